@@ -7,7 +7,9 @@ QString BigArray::joinKey(const Keys &parts) {
     return joined;
 }
 
-static QString fold(const QString &joined) { return joined.toCaseFolded(); }
+static QString fold(const QString &joined) {
+    return joined.toCaseFolded();
+}
 
 void BigArray::Clear() {
     entries_.clear();
@@ -20,7 +22,9 @@ void BigArray::Clear(const Variant &newDefault) {
     default_ = newDefault;
 }
 
-bool BigArray::Exists(const Keys &parts) const { return index_.contains(fold(joinKey(parts))); }
+bool BigArray::Exists(const Keys &parts) const {
+    return index_.contains(fold(joinKey(parts)));
+}
 
 Variant BigArray::Item(const Keys &parts) const {
     const auto it = index_.constFind(fold(joinKey(parts)));

@@ -44,5 +44,9 @@ bool isValidServerHost(const QString &host) {
     return re.match(host).hasMatch() && !host.contains(QStringLiteral(".."));
 }
 
-HauptInterface *mainWindow() { return g_mainWindow; }
-void setMainWindow(HauptInterface *window) { g_mainWindow = window; }
+HauptInterface *mainWindow() {
+    return g_mainWindow;
+}
+void setMainWindow(HauptInterface *window) {
+    g_mainWindow = window;
+}

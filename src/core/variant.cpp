@@ -25,21 +25,30 @@ Variant Variant::decimal(const QString &canonical) {
 
 int Variant::typeCode() const {
     switch (kind()) {
-    case Kind::Empty: return vtEmpty;
-    case Kind::Null: return vtNull;
-    case Kind::Boolean: return vtBoolean;
+    case Kind::Empty:
+        return vtEmpty;
+    case Kind::Null:
+        return vtNull;
+    case Kind::Boolean:
+        return vtBoolean;
     case Kind::Integer: {
         const qint64 i = std::get<qint64>(v_);
         return (i >= std::numeric_limits<qint32>::min() && i <= std::numeric_limits<qint32>::max())
                    ? vtI4
                    : vtI8;
     }
-    case Kind::Double: return vtR8;
-    case Kind::Currency: return vtCurrency;
-    case Kind::Decimal: return vtDecimal;
-    case Kind::Date: return vtDate;
-    case Kind::Text: return vtText;
-    case Kind::Object: return vtObject;
+    case Kind::Double:
+        return vtR8;
+    case Kind::Currency:
+        return vtCurrency;
+    case Kind::Decimal:
+        return vtDecimal;
+    case Kind::Date:
+        return vtDate;
+    case Kind::Text:
+        return vtText;
+    case Kind::Object:
+        return vtObject;
     }
     return vtEmpty;
 }
@@ -49,8 +58,10 @@ bool Variant::isNumber() const {
     case Kind::Integer:
     case Kind::Double:
     case Kind::Currency:
-    case Kind::Decimal: return true;
-    default: return false;
+    case Kind::Decimal:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -71,20 +82,28 @@ static QString currencyText(qint64 scaled) {
 QString Variant::toString() const {
     switch (kind()) {
     case Kind::Empty:
-    case Kind::Null: return {};
-    case Kind::Boolean: return std::get<bool>(v_) ? QStringLiteral("True") : QStringLiteral("False");
-    case Kind::Integer: return QString::number(std::get<qint64>(v_));
+    case Kind::Null:
+        return {};
+    case Kind::Boolean:
+        return std::get<bool>(v_) ? QStringLiteral("True") : QStringLiteral("False");
+    case Kind::Integer:
+        return QString::number(std::get<qint64>(v_));
     case Kind::Double: {
         const double d = std::get<double>(v_);
         if (d == std::floor(d) && std::fabs(d) < 1e15)
             return QString::number(qint64(d));
         return QString::number(d, 'g', 15);
     }
-    case Kind::Currency: return currencyText(std::get<CurrencyValue>(v_).scaled);
-    case Kind::Decimal: return std::get<DecimalValue>(v_).text;
-    case Kind::Date: return std::get<QDateTime>(v_).toString(Qt::ISODate);
-    case Kind::Text: return std::get<QString>(v_);
-    case Kind::Object: return {};
+    case Kind::Currency:
+        return currencyText(std::get<CurrencyValue>(v_).scaled);
+    case Kind::Decimal:
+        return std::get<DecimalValue>(v_).text;
+    case Kind::Date:
+        return std::get<QDateTime>(v_).toString(Qt::ISODate);
+    case Kind::Text:
+        return std::get<QString>(v_);
+    case Kind::Object:
+        return {};
     }
     return {};
 }
@@ -93,14 +112,29 @@ double Variant::toDouble(bool *ok) const {
     bool good = true;
     double d = 0;
     switch (kind()) {
-    case Kind::Empty: d = 0; break;
-    case Kind::Boolean: d = std::get<bool>(v_) ? -1 : 0; break; // VB's True is -1
-    case Kind::Integer: d = double(std::get<qint64>(v_)); break;
-    case Kind::Double: d = std::get<double>(v_); break;
-    case Kind::Currency: d = double(std::get<CurrencyValue>(v_).scaled) / 10000.0; break;
-    case Kind::Decimal: d = std::get<DecimalValue>(v_).text.toDouble(&good); break;
-    case Kind::Text: d = std::get<QString>(v_).trimmed().toDouble(&good); break;
-    default: good = false;
+    case Kind::Empty:
+        d = 0;
+        break;
+    case Kind::Boolean:
+        d = std::get<bool>(v_) ? -1 : 0;
+        break; // VB's True is -1
+    case Kind::Integer:
+        d = double(std::get<qint64>(v_));
+        break;
+    case Kind::Double:
+        d = std::get<double>(v_);
+        break;
+    case Kind::Currency:
+        d = double(std::get<CurrencyValue>(v_).scaled) / 10000.0;
+        break;
+    case Kind::Decimal:
+        d = std::get<DecimalValue>(v_).text.toDouble(&good);
+        break;
+    case Kind::Text:
+        d = std::get<QString>(v_).trimmed().toDouble(&good);
+        break;
+    default:
+        good = false;
     }
     if (ok)
         *ok = good;
@@ -132,7 +166,8 @@ qint64 Variant::toInt64(bool *ok) const {
 
 bool Variant::toBool() const {
     switch (kind()) {
-    case Kind::Boolean: return std::get<bool>(v_);
+    case Kind::Boolean:
+        return std::get<bool>(v_);
     case Kind::Text: {
         const QString t = std::get<QString>(v_).trimmed();
         if (t.compare(u"true", Qt::CaseInsensitive) == 0)
@@ -141,7 +176,8 @@ bool Variant::toBool() const {
             return false;
         return toDouble() != 0;
     }
-    default: return toDouble() != 0;
+    default:
+        return toDouble() != 0;
     }
 }
 
@@ -180,4 +216,6 @@ bool Variant::sameValue(const Variant &other) const {
     return *this == other;
 }
 
-bool Variant::operator==(const Variant &other) const { return v_ == other.v_; }
+bool Variant::operator==(const Variant &other) const {
+    return v_ == other.v_;
+}

@@ -18,26 +18,56 @@ public:
 // null, text, numbers, Boolean, date and objects held by reference.
 class Variant {
 public:
-    enum class Kind { Empty, Null, Boolean, Integer, Double, Currency, Decimal, Date, Text, Object };
+    enum class Kind {
+        Empty,
+        Null,
+        Boolean,
+        Integer,
+        Double,
+        Currency,
+        Decimal,
+        Date,
+        Text,
+        Object
+    };
 
     // OLE Automation type codes, reported where the JSON writer names a kind.
     enum TypeCode {
-        vtEmpty = 0, vtNull = 1, vtI4 = 3, vtR8 = 5, vtCurrency = 6, vtDate = 7,
-        vtText = 8, vtObject = 9, vtBoolean = 11, vtDecimal = 14, vtI8 = 20
+        vtEmpty = 0,
+        vtNull = 1,
+        vtI4 = 3,
+        vtR8 = 5,
+        vtCurrency = 6,
+        vtDate = 7,
+        vtText = 8,
+        vtObject = 9,
+        vtBoolean = 11,
+        vtDecimal = 14,
+        vtI8 = 20
     };
 
     Variant() = default;
-    Variant(bool b) : v_(b) {}
-    Variant(int i) : v_(qint64(i)) {}
-    Variant(qint64 i) : v_(i) {}
-    Variant(double d) : v_(d) {}
-    Variant(const QString &s) : v_(s) {}
-    Variant(QString &&s) : v_(std::move(s)) {}
-    Variant(const char *utf8) : v_(QString::fromUtf8(utf8)) {}
-    Variant(const QDateTime &d) : v_(d) {}
-    Variant(std::shared_ptr<VariantObject> o) : v_(std::move(o)) {}
+    Variant(bool b)
+        : v_(b) {}
+    Variant(int i)
+        : v_(qint64(i)) {}
+    Variant(qint64 i)
+        : v_(i) {}
+    Variant(double d)
+        : v_(d) {}
+    Variant(const QString &s)
+        : v_(s) {}
+    Variant(QString &&s)
+        : v_(std::move(s)) {}
+    Variant(const char *utf8)
+        : v_(QString::fromUtf8(utf8)) {}
+    Variant(const QDateTime &d)
+        : v_(d) {}
+    Variant(std::shared_ptr<VariantObject> o)
+        : v_(std::move(o)) {}
     template <class T, class = std::enable_if_t<std::is_base_of_v<VariantObject, T>>>
-    Variant(std::shared_ptr<T> o) : v_(std::shared_ptr<VariantObject>(std::move(o))) {}
+    Variant(std::shared_ptr<T> o)
+        : v_(std::shared_ptr<VariantObject>(std::move(o))) {}
 
     static Variant null();
     // Fixed point with four decimals, given as value * 10000.

@@ -13,7 +13,8 @@ namespace {
 constexpr int kPanelTwips[] = {1700, 3000, 3870, 1440, 440};
 } // namespace
 
-Haupt::Haupt(QWidget *parent) : QMainWindow(parent) {
+Haupt::Haupt(QWidget *parent)
+    : QMainWindow(parent) {
     setObjectName(QStringLiteral("Haupt"));
     setWindowTitle(QStringLiteral("Zantor ") + versionText());
     mdi_ = new QMdiArea(this);

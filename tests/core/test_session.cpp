@@ -17,8 +17,8 @@ TEST(Session, AdminFlagIsTheNumericValueOne) {
     struct Case {
         const char *field;
         bool admin;
-    } cases[] = {{"1", true}, {"1.0", true}, {" 1 ", true}, {"0", false},
-                 {"2", false}, {"", false},  {"yes", false}};
+    } cases[] = {{"1", true},  {"1.0", true}, {" 1 ", true}, {"0", false},
+                 {"2", false}, {"", false},   {"yes", false}};
     for (const Case &c : cases)
         EXPECT_EQ(loginWith({{"is_admin", c.field}}).isAdmin, c.admin) << c.field;
 }

@@ -12,7 +12,8 @@ std::string RecordedRequest::queryValue(const std::string &name) const {
     return it == query.end() ? std::string() : it->second;
 }
 
-StandInServer::StandInServer(Tls tls) : tls_(tls) {
+StandInServer::StandInServer(Tls tls)
+    : tls_(tls) {
     if (tls_ == Tls::On) {
         const std::string dir = std::string(ZANTOR_FIXTURES) + "/tls/";
         server_ = std::make_unique<httplib::SSLServer>((dir + "server.pem").c_str(),
@@ -34,7 +35,9 @@ StandInServer::StandInServer(Tls tls) : tls_(tls) {
     server_->set_keep_alive_max_count(1);
 }
 
-StandInServer::~StandInServer() { stop(); }
+StandInServer::~StandInServer() {
+    stop();
+}
 
 void StandInServer::start() {
     if (thread_.joinable())
@@ -56,13 +59,17 @@ void StandInServer::stop() {
     thread_.join();
 }
 
-QString StandInServer::hostPort() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
+QString StandInServer::hostPort() const {
+    return QStringLiteral("127.0.0.1:%1").arg(port_);
+}
 
 QString StandInServer::baseUrl() const {
     return (tls_ == Tls::On ? QStringLiteral("https://") : QStringLiteral("http://")) + hostPort();
 }
 
-QString StandInServer::caFile() { return QStringLiteral(ZANTOR_FIXTURES "/tls/ca.pem"); }
+QString StandInServer::caFile() {
+    return QStringLiteral(ZANTOR_FIXTURES "/tls/ca.pem");
+}
 
 void StandInServer::route(const std::string &method, const std::string &path, Handler handler) {
     std::lock_guard lock(mutex_);
@@ -76,10 +83,11 @@ void StandInServer::fallback(Handler handler) {
 
 void StandInServer::reply(const std::string &method, const std::string &path,
                           const std::string &body, int status, const std::string &contentType) {
-    route(method, path, [body, status, contentType](const httplib::Request &, httplib::Response &res) {
-        res.status = status;
-        res.set_content(body, contentType.c_str());
-    });
+    route(method, path,
+          [body, status, contentType](const httplib::Request &, httplib::Response &res) {
+              res.status = status;
+              res.set_content(body, contentType.c_str());
+          });
 }
 
 void StandInServer::dispatch(const httplib::Request &req, httplib::Response &res) {
