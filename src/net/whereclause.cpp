@@ -1,0 +1,92 @@
+#include "net/whereclause.h"
+
+#include <QRegularExpression>
+
+QString WhereClause::literal(const QString &text) {
+    QString out;
+    out.reserve(text.size() + 2);
+    out += u'\'';
+    for (const QChar c : text) {
+        if (c == u'\'' || c == u'\\')
+            out += c;
+        out += c;
+    }
+    out += u'\'';
+    return out;
+}
+
+std::optional<QString> WhereClause::number(const QString &text) {
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(-?)0*([0-9]+?)(?:\.([0-9]+))?\s*$)"));
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    QString digits = m.captured(2);
+    QString fraction = m.captured(3);
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    QString out = digits;
+    if (!fraction.isEmpty())
+        out += u'.' + fraction;
+    if (!m.captured(1).isEmpty() && out != u"0")
+        out.prepend(u'-');
+    return out;
+}
+
+WhereClause::Condition WhereClause::equals(Constant field, const QString &text) {
+    return {field.toString() + QStringLiteral(" = ") + literal(text), true};
+}
+
+WhereClause::Condition WhereClause::equalsNumber(Constant field, const QString &value) {
+    const auto n = number(value);
+    if (!n)
+        return {QString(), false};
+    return {field.toString() + QStringLiteral(" = ") + *n, true};
+}
+
+WhereClause::Condition WhereClause::like(Constant field, Constant before, const QString &text,
+                                         Constant after) {
+    return {field.toString() + QStringLiteral(" like ") +
+                literal(before.toString() + text + after.toString()),
+            true};
+}
+
+WhereClause::Condition WhereClause::inNumbers(Constant field, const QStringList &numbers) {
+    if (numbers.isEmpty())
+        return {QString(), false};
+    QStringList parsed;
+    for (const QString &value : numbers) {
+        const auto n = number(value);
+        if (!n)
+            return {QString(), false};
+        parsed << *n;
+    }
+    return {field.toString() + QStringLiteral(" in (") + parsed.join(u',') + u')', true};
+}
+
+WhereClause::Condition WhereClause::join(std::initializer_list<Condition> parts, const char *op) {
+    QStringList texts;
+    for (const Condition &c : parts) {
+        if (!c.isValid())
+            return {QString(), false};
+        texts << c.text();
+    }
+    if (texts.isEmpty())
+        return {QString(), false};
+    if (texts.size() == 1)
+        return {texts.first(), true};
+    return {u'(' + texts.join(QString::fromLatin1(op)) + u')', true};
+}
+
+WhereClause::Condition WhereClause::allOf(std::initializer_list<Condition> parts) {
+    return join(parts, " and ");
+}
+
+WhereClause::Condition WhereClause::anyOf(std::initializer_list<Condition> parts) {
+    return join(parts, " or ");
+}
+
+std::optional<QString> WhereClause::where(const Condition &condition) {
+    if (!condition.isValid())
+        return std::nullopt;
+    return QStringLiteral("where ") + condition.text();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+// Builds the conditions some numbered transactions carry in an argument
+// ("where firma like 'Mei%' and plz = '12345'"). The server runs them in its
+// query language, so user text only ever appears inside a quoted literal,
+// numbers only after they parsed as numbers, and field names only from
+// constants written into the program.
+
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+#include <optional>
+
+class WhereClause {
+public:
+    // A field name or a fixed piece of pattern: only a string literal of the
+    // program converts to it (consteval), never text from outside.
+    class Constant {
+    public:
+        template <std::size_t N>
+        consteval Constant(const char (&text)[N])
+            : text_(text) {
+            for (std::size_t i = 0; i + 1 < N; ++i) {
+                const char c = text[i];
+                if (c == '\'' || c == '\\' || c == ';')
+                    throw "a constant may not hold quotes, backslashes or semicolons";
+            }
+        }
+        QString toString() const { return QString::fromLatin1(text_); }
+
+    private:
+        const char *text_;
+    };
+
+    // One condition; invalid when a number did not parse. Invalid parts make
+    // every condition built from them invalid.
+    class Condition {
+    public:
+        bool isValid() const { return valid_; }
+        const QString &text() const { return text_; }
+
+    private:
+        friend class WhereClause;
+        Condition(QString text, bool valid)
+            : text_(std::move(text))
+            , valid_(valid) {}
+        QString text_;
+        bool valid_;
+    };
+
+    // 'text' with every ' and \ doubled.
+    static QString literal(const QString &text);
+    // The canonical text of a decimal number ("-12", "3.5"), or nothing.
+    static std::optional<QString> number(const QString &text);
+
+    static Condition equals(Constant field, const QString &text);
+    static Condition equalsNumber(Constant field, const QString &number);
+    // field like '<before><text><after>': before and after are the program's
+    // own wildcards ("%", "% "); the user's text goes in as a literal part.
+    static Condition like(Constant field, Constant before, const QString &text, Constant after);
+    // field in (n1,n2,...); invalid when any entry is no number or the list is empty.
+    static Condition inNumbers(Constant field, const QStringList &numbers);
+    static Condition allOf(std::initializer_list<Condition> parts);
+    static Condition anyOf(std::initializer_list<Condition> parts);
+
+    // "where " + the condition, or nothing when it is invalid: the caller then
+    // sends no request.
+    static std::optional<QString> where(const Condition &condition);
+
+private:
+    static Condition join(std::initializer_list<Condition> parts, const char *op);
+};
