@@ -2,6 +2,10 @@
 
 #include <stdexcept>
 
+namespace {
+const char *const kHiddenContentType = "X-StandIn-Multipart-Type";
+}
+
 std::string RecordedRequest::header(const std::string &name) const {
     const auto it = headers.find(name);
     return it == headers.end() ? std::string() : it->second;
@@ -33,6 +37,20 @@ StandInServer::StandInServer(Tls tls)
     server_->Delete(".*", handler);
     server_->Options(".*", handler);
     server_->set_keep_alive_max_count(1);
+    // The Zantor multipart framing is not RFC 7578, and httplib refuses such a
+    // body before any handler runs. Hide the type until the raw body is read;
+    // dispatch() puts it back.
+    server_->set_pre_routing_handler([](const httplib::Request &req, httplib::Response &) {
+        auto &r = const_cast<httplib::Request &>(req);
+        const auto it = r.headers.find("Content-Type");
+        if (it != r.headers.end() && it->second.rfind("multipart/form-data", 0) == 0) {
+            const std::string type = it->second;
+            r.headers.erase(it);
+            r.headers.emplace("Content-Type", "application/octet-stream");
+            r.headers.emplace(kHiddenContentType, type);
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
 }
 
 StandInServer::~StandInServer() {
@@ -91,6 +109,13 @@ void StandInServer::reply(const std::string &method, const std::string &path,
 }
 
 void StandInServer::dispatch(const httplib::Request &req, httplib::Response &res) {
+    if (const auto hidden = req.headers.find(kHiddenContentType); hidden != req.headers.end()) {
+        auto &r = const_cast<httplib::Request &>(req);
+        const std::string type = hidden->second;
+        r.headers.erase(hidden);
+        r.headers.erase("Content-Type");
+        r.headers.emplace("Content-Type", type);
+    }
     RecordedRequest rec;
     rec.method = req.method;
     rec.path = req.path;
