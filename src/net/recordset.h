@@ -1,0 +1,95 @@
+#pragma once
+
+// The in-memory table in which server replies arrive: named text columns,
+// rows of cells that hold a text or null, and one current row.
+//
+// - Field names compare without regard to letter case.
+// - A cell reads back exactly the text stored in it, however long (no
+//   column widths are applied).
+// - The current row moves as in the original's record sets: before the
+//   first row bof() is true, after the last one eof() is true; on an empty
+//   table both are.
+//
+// Typical reading:
+//     for (rs.MoveFirst(); !rs.eof(); rs.MoveNext())
+//         list << rs.text("name");
+
+#include "core/variant.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Recordset : public VariantObject {
+public:
+    // The report fields that lead every client-service record set, in order.
+    static const QStringList &reportFieldNames();
+
+    // Columns.
+    int fieldCount() const { return int(names_.size()); }
+    QString fieldName(int column) const;
+    QStringList fieldNames() const { return names_; }
+    // -1 when there is no such field.
+    int fieldIndex(const QString &name) const;
+    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+    // Adds a column (null in every existing row); a name already present
+    // adds nothing. Returns the column's index.
+    int appendField(const QString &name);
+
+    // Rows and the current row.
+    int RecordCount() const { return rows_; }
+    bool bof() const { return rows_ == 0 || current_ < 0; }
+    bool eof() const { return rows_ == 0 || current_ >= rows_; }
+    bool hasCurrent() const { return current_ >= 0 && current_ < rows_; }
+    // 0-based; -1 before the first row, RecordCount() after the last.
+    int position() const { return current_; }
+    void setPosition(int row);
+    void MoveFirst() { current_ = 0; }
+    void MoveLast() { current_ = rows_ - 1; }
+    void MoveNext();
+    void MovePrevious();
+    // Appends a row of nulls and makes it current.
+    void AddNew();
+
+    // Cells of the current row. A missing field or no current row reads as
+    // an empty Variant; a null cell as Variant::null(); otherwise a text.
+    Variant value(const QString &name) const;
+    Variant value(int column) const { return valueAt(current_, column); }
+    // The text of a cell; null and missing read as the empty text.
+    QString text(const QString &name) const { return value(name).toString(); }
+    bool isNull(const QString &name) const { return value(name).isNull(); }
+    // Stores the value's text (null stays null); false when there is no such
+    // field or no current row.
+    bool setValue(const QString &name, const Variant &value);
+    bool setValue(int column, const Variant &value);
+
+    // Any cell, for models that show the whole table.
+    Variant valueAt(int row, int column) const;
+
+private:
+    friend class ReplyParser;
+    struct Cell {
+        std::uint32_t offset = 0;
+        std::int32_t length = -1; // -1: null
+    };
+    static constexpr std::size_t kMaxPool = 0xFFFFFFF0u;
+
+    Cell store(std::string_view utf8);
+    Cell &cell(int row, int column) { return cells_[std::size_t(row) * names_.size() + column]; }
+    const Cell &cell(int row, int column) const {
+        return cells_[std::size_t(row) * names_.size() + column];
+    }
+
+    QStringList names_;
+    QHash<QString, int> index_; // case-folded name -> column
+    std::vector<Cell> cells_;
+    std::string pool_; // every cell's text, UTF-8, back to back
+    int rows_ = 0;
+    int current_ = -1;
+};
