@@ -1,0 +1,256 @@
+#include "core/jsonbag.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Characters written as \uXXXX beyond the control characters: invisible or
+// line-breaking ones that would confuse readers of the text.
+inline bool needsUnicodeEscape(char16_t c) {
+    if (c < 0x7F)
+        return false; // decided by the caller
+    return c <= 0x9F || c == 0x34F || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202E) || c == 0x2060 || (c >= 0xFE01 && c <= 0xFE0F) ||
+           c == 0xFEFF || c == 0xFFFD || (c >= 0xD800 && c <= 0xDFFF);
+}
+
+inline bool plain(char16_t c) {
+    if (c < 0x7F)
+        return c >= 0x20 && c != u'"' && c != u'\\';
+    return !needsUnicodeEscape(c);
+}
+
+// Shortest text that reads back to the same double; fixed notation from 1e-4
+// up to 15 integer digits, otherwise d.ddde+XX, as the platform prints.
+int formatDouble(double d, char *out) {
+    char sci[40];
+    const auto r = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific);
+    *r.ptr = 0;
+    char *p = sci;
+    char *o = out;
+    if (*p == '-') {
+        *o++ = *p++;
+    }
+    char digits[24];
+    int nd = 0;
+    for (; *p && *p != 'e'; ++p)
+        if (*p != '.')
+            digits[nd++] = *p;
+    const int exp10 = std::atoi(p + 1);
+    if (nd == 1 && digits[0] == '0') {
+        *o++ = '0';
+        return int(o - out);
+    }
+    if (exp10 >= -4 && exp10 < 15) {
+        if (exp10 < 0) {
+            *o++ = '0';
+            *o++ = '.';
+            for (int k = 0; k < -exp10 - 1; ++k)
+                *o++ = '0';
+            std::memcpy(o, digits, size_t(nd));
+            o += nd;
+        } else {
+            for (int k = 0; k <= exp10; ++k)
+                *o++ = k < nd ? digits[k] : '0';
+            if (nd > exp10 + 1) {
+                *o++ = '.';
+                std::memcpy(o, digits + exp10 + 1, size_t(nd - exp10 - 1));
+                o += nd - exp10 - 1;
+            }
+        }
+        return int(o - out);
+    }
+    *o++ = digits[0];
+    if (nd > 1) {
+        *o++ = '.';
+        std::memcpy(o, digits + 1, size_t(nd - 1));
+        o += nd - 1;
+    }
+    *o++ = 'e';
+    *o++ = exp10 < 0 ? '-' : '+';
+    const int a = std::abs(exp10);
+    if (a >= 100)
+        *o++ = char('0' + a / 100);
+    *o++ = char('0' + a / 10 % 10);
+    *o++ = char('0' + a % 10);
+    return int(o - out);
+}
+
+} // namespace
+
+struct jsonBag::Writer {
+    QString buf;
+    char16_t *d = nullptr;
+    qsizetype pos = 0;
+
+    void reserve(qsizetype extra) {
+        if (pos + extra <= buf.size())
+            return;
+        buf.resize(std::max(buf.size() * 2, pos + extra + 512));
+        d = reinterpret_cast<char16_t *>(buf.data());
+    }
+    void put(char16_t c) {
+        reserve(1);
+        d[pos++] = c;
+    }
+    void put(const char16_t *p, qsizetype len) {
+        reserve(len);
+        std::memcpy(d + pos, p, size_t(len) * sizeof(char16_t));
+        pos += len;
+    }
+    void put(const QString &s) { put(reinterpret_cast<const char16_t *>(s.utf16()), s.size()); }
+    void putAscii(const char *p, qsizetype len) {
+        reserve(len);
+        for (qsizetype k = 0; k < len; ++k)
+            d[pos++] = char16_t(p[k]);
+    }
+    void spaces(qsizetype count) {
+        reserve(count);
+        for (qsizetype k = 0; k < count; ++k)
+            d[pos++] = u' ';
+    }
+
+    void escaped(const QString &text) {
+        static const char hex[] = "0123456789ABCDEF";
+        const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
+        const qsizetype n = text.size();
+        put(u'"');
+        qsizetype k = 0;
+        while (k < n) {
+            const qsizetype run = k;
+            while (k < n && plain(s[k]))
+                ++k;
+            if (k > run)
+                put(s + run, k - run);
+            if (k >= n)
+                break;
+            const char16_t c = s[k++];
+            reserve(6);
+            d[pos++] = u'\\';
+            switch (c) {
+            case u'"':
+                d[pos++] = u'"';
+                break;
+            case u'\\':
+                d[pos++] = u'\\';
+                break;
+            case 8:
+                d[pos++] = u'b';
+                break;
+            case 12:
+                d[pos++] = u'f';
+                break;
+            case 10:
+                d[pos++] = u'n';
+                break;
+            case 13:
+                d[pos++] = u'r';
+                break;
+            case 9:
+                d[pos++] = u't';
+                break;
+            default:
+                d[pos++] = u'u';
+                d[pos++] = char16_t(hex[(c >> 12) & 15]);
+                d[pos++] = char16_t(hex[(c >> 8) & 15]);
+                d[pos++] = char16_t(hex[(c >> 4) & 15]);
+                d[pos++] = char16_t(hex[c & 15]);
+            }
+        }
+        put(u'"');
+    }
+
+    void value(const jsonBag &owner, const Variant &v, const QString *name, int level) {
+        if (owner.whitespace_)
+            spaces(qsizetype(level) * owner.indent_);
+        if (name) {
+            escaped(*name);
+            put(u':');
+        }
+        switch (v.kind()) {
+        case Variant::Kind::Empty:
+        case Variant::Kind::Null:
+            putAscii("null", 4);
+            return;
+        case Variant::Kind::Boolean:
+            if (v.toBool())
+                putAscii("true", 4);
+            else
+                putAscii("false", 5);
+            return;
+        case Variant::Kind::Integer: {
+            char b[24];
+            const auto r = std::to_chars(b, b + sizeof b, v.toInt64());
+            putAscii(b, r.ptr - b);
+            return;
+        }
+        case Variant::Kind::Double: {
+            const double x = v.toDouble();
+            if (!std::isfinite(x))
+                throw JsonBagError(JsonBagError::SerializeFailed,
+                                   QStringLiteral("Item \"") + (name ? *name : QString()) +
+                                       QStringLiteral("\" value ") + QString::number(x) +
+                                       QStringLiteral(" failed to serialize"));
+            char b[40];
+            putAscii(b, formatDouble(x, b));
+            return;
+        }
+        case Variant::Kind::Currency:
+        case Variant::Kind::Decimal:
+            put(v.toString().toLower());
+            return;
+        case Variant::Kind::Text:
+            escaped(v.toString());
+            return;
+        case Variant::Kind::Object:
+            if (auto nested = fromVariant(v)) {
+                bag(*nested, level);
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+        throw JsonBagError(JsonBagError::UnsupportedType,
+                           QStringLiteral("\"Item ") + (name ? *name : QString()) +
+                               QStringLiteral("\" unknown/unsupported type = ") +
+                               QString::number(v.typeCode()));
+    }
+
+    void bag(const jsonBag &b, int level) {
+        const bool array = b.isArray_;
+        if (b.Count() == 0) {
+            putAscii(array ? "[]" : "{}", 2);
+            return;
+        }
+        put(array ? u'[' : u'{');
+        if (b.whitespace_)
+            put(b.newLine_);
+        bool first = true;
+        for (const Entry &e : b.entries_) {
+            if (!e.live)
+                continue;
+            if (!first) {
+                put(u',');
+                if (b.whitespace_)
+                    put(b.newLine_);
+            }
+            first = false;
+            value(b, e.value, array ? nullptr : &e.name, level + 1);
+        }
+        if (b.whitespace_) {
+            put(b.newLine_);
+            spaces(qsizetype(level) * b.indent_);
+        }
+        put(array ? u']' : u'}');
+    }
+};
+
+QString jsonBag::JSON() const {
+    Writer w;
+    w.bag(*this, 0);
+    w.buf.truncate(w.pos);
+    return std::move(w.buf);
+}
