@@ -1,0 +1,182 @@
+#include "core/ztbox.h"
+
+#include "core/haupt_iface.h"
+#include "core/session.h"
+#include "core/zttranslator.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+ZTBox::TestHook &testHook() {
+    static ZTBox::TestHook hook;
+    return hook;
+}
+
+QString translated(const QString &text) {
+    const auto &t = session().translator;
+    return t ? t->translate(Variant(text)).toString() : text;
+}
+
+QMessageBox::StandardButton standardButton(int answer) {
+    switch (answer) {
+    case ZTBox::vbOK:
+        return QMessageBox::Ok;
+    case ZTBox::vbCancel:
+        return QMessageBox::Cancel;
+    case ZTBox::vbAbort:
+        return QMessageBox::Abort;
+    case ZTBox::vbRetry:
+        return QMessageBox::Retry;
+    case ZTBox::vbIgnore:
+        return QMessageBox::Ignore;
+    case ZTBox::vbYes:
+        return QMessageBox::Yes;
+    case ZTBox::vbNo:
+        return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
+QMessageBox::Icon icon(int buttons) {
+    switch (buttons & 0x70) {
+    case ZTBox::vbCritical:
+        return QMessageBox::Critical;
+    case ZTBox::vbQuestion:
+        return QMessageBox::Question;
+    case ZTBox::vbExclamation:
+        return QMessageBox::Warning;
+    case ZTBox::vbInformation:
+        return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+std::vector<int> ZTBox::buttonSet(int buttons) {
+    switch (buttons & 0x7) {
+    case vbOKCancel:
+        return {vbOK, vbCancel};
+    case vbAbortRetryIgnore:
+        return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel:
+        return {vbYes, vbNo, vbCancel};
+    case vbYesNo:
+        return {vbYes, vbNo};
+    case vbRetryCancel:
+        return {vbRetry, vbCancel};
+    default:
+        return {vbOK};
+    }
+}
+
+int ZTBox::defaultAnswer(int buttons) {
+    const std::vector<int> set = buttonSet(buttons);
+    const size_t index = (buttons & 0x300) >> 8;
+    return index < set.size() ? set[index] : set.front();
+}
+
+ZTBox::TestHook ZTBox::setTestHook(TestHook hook) {
+    std::swap(testHook(), hook);
+    return hook;
+}
+
+QWidget *ZTBox::parentWidget() {
+    if (HauptInterface *haupt = mainWindow())
+        return haupt->widget();
+    return QApplication::activeWindow();
+}
+
+int ZTBox::show(const Variant &prompt, int buttons, const QString &title,
+                const std::optional<QString> &hint) const {
+    ZTBoxRequest request;
+    request.kind = ZTBoxRequest::Kind::Message;
+    request.buttons = buttons;
+    request.title = translated(title);
+    request.text = translated(prompt.toString());
+    if (hint)
+        request.text += QStringLiteral("\r\n") + *hint;
+
+    if (testHook())
+        return testHook()(request).button;
+
+    QMessageBox box(icon(buttons), request.title, QString(), QMessageBox::NoButton, parentWidget());
+    // Server texts reach the box: never let them render as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString(request.text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    const std::vector<int> set = buttonSet(buttons);
+    for (int answer : set)
+        box.addButton(standardButton(answer));
+    box.setDefaultButton(standardButton(defaultAnswer(buttons)));
+    if (std::find(set.begin(), set.end(), int(vbCancel)) != set.end())
+        box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
+    for (int answer : set)
+        if (standardButton(answer) == pressed)
+            return answer;
+    // Closed without a button: what Escape would have chosen.
+    for (int fallback : {int(vbCancel), int(vbNo)})
+        if (std::find(set.begin(), set.end(), fallback) != set.end())
+            return fallback;
+    return set.front();
+}
+
+QString ZTBox::Dialog(const QString &prompt, const QString &title, const QString &Default) const {
+    ZTBoxRequest request;
+    request.kind = ZTBoxRequest::Kind::Input;
+    request.title = translated(title);
+    request.text = translated(prompt);
+    request.defaultText = Default;
+
+    if (testHook()) {
+        const ZTBoxAnswer answer = testHook()(request);
+        if (answer.text)
+            return *answer.text;
+        return answer.button == vbCancel ? QString() : Default;
+    }
+
+    QInputDialog dialog(parentWidget());
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(request.title);
+    dialog.setLabelText(request.text);
+    dialog.setTextValue(Default);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.textValue();
+}
+
+ZTBoxAnswers::ZTBoxAnswers() {
+    previous_ = ZTBox::setTestHook([this](const ZTBoxRequest &r) { return answer(r); });
+}
+
+ZTBoxAnswers::~ZTBoxAnswers() {
+    ZTBox::setTestHook(std::move(previous_));
+}
+
+std::vector<QString> ZTBoxAnswers::texts() const {
+    std::vector<QString> out;
+    out.reserve(asked_.size());
+    for (const ZTBoxRequest &r : asked_)
+        out.push_back(r.text);
+    return out;
+}
+
+ZTBoxAnswer ZTBoxAnswers::answer(const ZTBoxRequest &request) {
+    asked_.push_back(request);
+    if (queue_.empty()) {
+        ++unanswered_;
+        if (request.kind == ZTBoxRequest::Kind::Input)
+            return {ZTBox::vbOK, request.defaultText};
+        return {ZTBox::defaultAnswer(request.buttons), std::nullopt};
+    }
+    ZTBoxAnswer a = queue_.front();
+    queue_.pop_front();
+    return a;
+}

@@ -1,0 +1,52 @@
+#include "platform/widgets/formcontrols.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace {
+
+// Composite widgets whose children are all Qt's own.
+bool isLeaf(const QWidget *w) {
+    return qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w) ||
+           qobject_cast<const QCalendarWidget *>(w) || qobject_cast<const QLineEdit *>(w) ||
+           qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w) ||
+           qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTabBar *>(w) ||
+           qobject_cast<const QScrollBar *>(w) || qobject_cast<const QMenuBar *>(w) ||
+           qobject_cast<const QMenu *>(w);
+}
+
+void walk(QWidget *parent, QList<QWidget *> &out) {
+    for (QObject *child : parent->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (!w || w->isWindow())
+            continue;
+        // A tab widget's page stack is internal, its pages are not.
+        if (!isQtInternal(w))
+            out.append(w);
+        if (!isLeaf(w))
+            walk(w, out);
+    }
+}
+
+} // namespace
+
+bool isQtInternal(const QWidget *widget) {
+    return widget->objectName().startsWith(QLatin1String("qt_"));
+}
+
+QList<QWidget *> formControls(QWidget *form) {
+    QList<QWidget *> out;
+    if (form)
+        walk(form, out);
+    return out;
+}
