@@ -4,6 +4,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 // Every test program gets one QApplication (offscreen) and isolated settings,
 // so no test touches the developer's own configuration.
 int main(int argc, char **argv) {
@@ -13,6 +15,9 @@ int main(int argc, char **argv) {
     for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         qputenv(var, (home.path() + u'/' + QString::fromLatin1(var)).toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
+    // Chromium refuses to start as root with its sandbox on; never off otherwise.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zantor"));

@@ -1,0 +1,264 @@
+#include "platform/webview/webview.h"
+
+#include "platform/webview/webbridge.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWebChannel>
+#include <QWebEngineHttpRequest>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+#include <memory>
+
+namespace {
+
+// Our helpers run in an isolated world: the page's scripts can neither see
+// the bridge nor replace the DOM functions we read with.
+constexpr quint32 kHelperWorld = QWebEngineScript::ApplicationWorld;
+
+const char *const kHelperScript = R"JS(
+(function () {
+  if (window.__zt) return;
+  var zt = window.__zt = { bridge: null, queued: [] };
+  // The channel connects asynchronously: clicks before that wait in a queue.
+  zt.send = function (args) {
+    if (zt.bridge) zt.bridge.clicked(args[0], args[1], args[2]); else zt.queued.push(args);
+  };
+  new QWebChannel(qt.webChannelTransport, function (ch) {
+    zt.bridge = ch.objects.ztBridge;
+    zt.queued.splice(0).forEach(zt.send);
+  });
+  zt.snap = function (el, index) {
+    var attrs = [];
+    for (var i = 0; i < el.attributes.length; i++)
+      attrs.push([el.attributes[i].name, el.attributes[i].value]);
+    var value = el.value;
+    return { tag: el.tagName.toLowerCase(), index: index, outer: el.outerHTML, attrs: attrs,
+             name: el.getAttribute('name') || '', type: (el.type ? String(el.type) : '').toLowerCase(),
+             value: (value === undefined || value === null) ? '' : String(value),
+             checked: !!el.checked };
+  };
+  zt.els = function (tag) { return document.getElementsByTagName(tag); };
+  zt.list = function (tag) {
+    var els = zt.els(tag), out = [];
+    for (var i = 0; i < els.length; i++) out.push(zt.snap(els[i], i));
+    return out;
+  };
+  zt.hook = function (tag, indices) {
+    var els = zt.els(tag);
+    indices.forEach(function (i) {
+      var el = els[i];
+      if (!el) return;
+      if (el.__ztClick) el.removeEventListener('click', el.__ztClick);
+      el.__ztClick = function () {
+        var idx = Array.prototype.indexOf.call(zt.els(tag), el);
+        var snap = zt.snap(el, idx);
+        snap.url = document.URL;
+        zt.send([tag, idx, JSON.stringify(snap)]);
+      };
+      el.addEventListener('click', el.__ztClick);
+    });
+    return true;
+  };
+  zt.mark = function (tag, indices, mark) {
+    var els = zt.els(tag), fresh = [];
+    indices.forEach(function (i) {
+      var el = els[i];
+      if (!el) return;
+      el.__ztMarks = el.__ztMarks || {};
+      if (!el.__ztMarks[mark]) { el.__ztMarks[mark] = true; fresh.push(i); }
+    });
+    return fresh;
+  };
+})();
+)JS";
+
+QString jsString(const QString &text) {
+    const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
+QString jsIntArray(const QList<int> &values) {
+    QStringList parts;
+    for (int v : values)
+        parts << QString::number(v);
+    return u'[' + parts.join(u',') + u']';
+}
+
+WebElement elementFrom(const QVariantMap &map) {
+    WebElement e;
+    e.tag = map.value(QStringLiteral("tag")).toString();
+    e.index = map.value(QStringLiteral("index")).toInt();
+    e.outerHtml = map.value(QStringLiteral("outer")).toString();
+    for (const QVariant &pair : map.value(QStringLiteral("attrs")).toList()) {
+        const QVariantList kv = pair.toList();
+        if (kv.size() == 2)
+            e.attributes.append({kv[0].toString(), kv[1].toString()});
+    }
+    e.name = map.value(QStringLiteral("name")).toString();
+    e.type = map.value(QStringLiteral("type")).toString();
+    e.value = map.value(QStringLiteral("value")).toString();
+    e.checked = map.value(QStringLiteral("checked")).toBool();
+    return e;
+}
+
+QString helperSource() {
+    QFile channelJs(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    QString source;
+    if (channelJs.open(QIODevice::ReadOnly))
+        source = QString::fromUtf8(channelJs.readAll());
+    return source + u'\n' + QString::fromUtf8(kHelperScript);
+}
+
+} // namespace
+
+WebView::WebView(QWidget *parent)
+    : QWebEngineView(parent) {
+    bridge_ = new WebBridge(this);
+    channel_ = new QWebChannel(this);
+    channel_->registerObject(QStringLiteral("ztBridge"), bridge_);
+    page()->setWebChannel(channel_, kHelperWorld);
+
+    QWebEngineScript script;
+    script.setName(QStringLiteral("zantor-helpers"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(kHelperWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(helperSource());
+    page()->scripts().insert(script);
+
+    connect(this, &QWebEngineView::loadStarted, this, [this] { loading_ = true; });
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        loading_ = false;
+        emit documentLoaded(ok);
+    });
+    connect(bridge_, &WebBridge::elementClicked, this, &WebView::onBridgeClick);
+}
+
+WebView::~WebView() = default;
+
+void WebView::navigate(const QUrl &url) {
+    loading_ = true;
+    load(url);
+}
+
+void WebView::navigatePost(const QUrl &url, const QByteArray &body, const QByteArray &contentType) {
+    QWebEngineHttpRequest request(url, QWebEngineHttpRequest::Post);
+    request.setHeader(QByteArrayLiteral("Content-Type"), contentType);
+    request.setPostData(body);
+    loading_ = true;
+    load(request);
+}
+
+bool WebView::waitForLoad(int timeoutMs) {
+    if (!loading_)
+        return true;
+    QEventLoop loop;
+    QPointer<WebView> self(this);
+    connect(this, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return self && !self->loading_;
+}
+
+QVariant WebView::evaluate(const QString &script, int timeoutMs, bool *ok) {
+    return evaluateIn(QWebEngineScript::MainWorld, script, timeoutMs, ok);
+}
+
+QVariant WebView::evaluateIn(quint32 world, const QString &script, int timeoutMs, bool *ok) {
+    // The answer may come after the time-out, when this frame is gone: the
+    // callback writes into shared state and quits the loop only if it lives.
+    struct Answer {
+        bool done = false;
+        QVariant value;
+    };
+    auto answer = std::make_shared<Answer>();
+    QEventLoop loop;
+    QPointer<QEventLoop> loopGuard(&loop);
+    page()->runJavaScript(script, world, [answer, loopGuard](const QVariant &value) {
+        answer->done = true;
+        answer->value = value;
+        if (loopGuard)
+            loopGuard->quit();
+    });
+    if (!answer->done) {
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (ok)
+        *ok = answer->done;
+    return answer->value;
+}
+
+QVariant WebView::helper(const QString &call) {
+    return evaluateIn(kHelperWorld, QStringLiteral("window.__zt ? __zt.%1 : null").arg(call),
+                      kDefaultTimeoutMs, nullptr);
+}
+
+QString WebView::readyState() {
+    return evaluateIn(kHelperWorld, QStringLiteral("document.readyState"), kDefaultTimeoutMs,
+                      nullptr)
+        .toString();
+}
+
+bool WebView::isHtmlDocument() {
+    return evaluateIn(kHelperWorld,
+                      QStringLiteral("document instanceof HTMLDocument && !!document.body"),
+                      kDefaultTimeoutMs, nullptr)
+        .toBool();
+}
+
+QList<WebElement> WebView::elements(const QString &tag) {
+    QList<WebElement> out;
+    for (const QVariant &item : helper(QStringLiteral("list(%1)").arg(jsString(tag))).toList())
+        out.append(elementFrom(item.toMap()));
+    return out;
+}
+
+QString WebView::bodyHtml() {
+    return evaluateIn(kHelperWorld, QStringLiteral("document.body ? document.body.innerHTML : ''"),
+                      kDefaultTimeoutMs, nullptr)
+        .toString();
+}
+
+void WebView::setBodyHtml(const QString &html) {
+    evaluateIn(
+        kHelperWorld,
+        QStringLiteral("if (document.body) document.body.innerHTML = %1; true").arg(jsString(html)),
+        kDefaultTimeoutMs, nullptr);
+}
+
+void WebView::hookClicks(const QString &tag, const QList<int> &indices) {
+    if (indices.isEmpty())
+        return;
+    helper(QStringLiteral("hook(%1, %2)").arg(jsString(tag), jsIntArray(indices)));
+}
+
+QList<int> WebView::markOnce(const QString &tag, const QList<int> &indices, const QString &mark) {
+    QList<int> fresh;
+    if (indices.isEmpty())
+        return fresh;
+    const QVariant result = helper(
+        QStringLiteral("mark(%1, %2, %3)").arg(jsString(tag), jsIntArray(indices), jsString(mark)));
+    for (const QVariant &v : result.toList())
+        fresh.append(v.toInt());
+    return fresh;
+}
+
+void WebView::onBridgeClick(const QString &tag, int index, const QString &snapshotJson) {
+    const QJsonDocument doc = QJsonDocument::fromJson(snapshotJson.toUtf8());
+    if (!doc.isObject())
+        return;
+    WebElement element = elementFrom(doc.object().toVariantMap());
+    element.tag = tag;
+    element.index = index;
+    // The document's own address at the click: the view may be navigating on.
+    emit elementClicked(element, QUrl(doc.object().value(QStringLiteral("url")).toString()));
+}

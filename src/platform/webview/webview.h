@@ -1,0 +1,67 @@
+#pragma once
+
+// The embedded browser: a QWebEngineView with the synchronous reads the
+// server pages need (element lists, markup, blocking script evaluation) and a
+// click hook on chosen elements.
+
+#include "platform/webview/webelement.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QUrl>
+#include <QVariant>
+#include <QWebEngineView>
+
+class QWebChannel;
+class WebBridge;
+
+class WebView : public QWebEngineView {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultTimeoutMs = 10000;
+
+    explicit WebView(QWidget *parent = nullptr);
+    ~WebView() override;
+
+    void navigate(const QUrl &url);
+    void navigatePost(const QUrl &url, const QByteArray &body, const QByteArray &contentType);
+
+    bool isLoading() const { return loading_; }
+    // Blocks (dispatching events) until the current load has finished; true
+    // at once when nothing is loading.
+    bool waitForLoad(int timeoutMs = kDefaultTimeoutMs);
+
+    // Runs a script in the page's own world (so it can call the page's
+    // functions) and waits for its value. ok is false on a time-out or when
+    // the view went away meanwhile.
+    QVariant evaluate(const QString &script, int timeoutMs = kDefaultTimeoutMs, bool *ok = nullptr);
+
+    // "loading", "interactive", "complete"; empty when the page cannot be read.
+    QString readyState();
+    bool isHtmlDocument();
+    QList<WebElement> elements(const QString &tag);
+    QString bodyHtml();
+    void setBodyHtml(const QString &html);
+
+    // Makes clicks on these elements (positions among the tag's elements)
+    // emit elementClicked; a second hook on an element replaces the first.
+    // The page's own handling of the click goes on afterwards.
+    void hookClicks(const QString &tag, const QList<int> &indices);
+    // Marks elements under a name and returns those that did not carry it.
+    // Marks live on the elements, so a new document starts unmarked.
+    QList<int> markOnce(const QString &tag, const QList<int> &indices, const QString &mark);
+
+signals:
+    void documentLoaded(bool ok);
+    // The element as it was when clicked; url is the document it belongs to.
+    void elementClicked(const WebElement &element, const QUrl &url);
+
+private:
+    QVariant evaluateIn(quint32 world, const QString &script, int timeoutMs, bool *ok);
+    QVariant helper(const QString &call);
+    void onBridgeClick(const QString &tag, int index, const QString &snapshotJson);
+
+    QWebChannel *channel_ = nullptr;
+    WebBridge *bridge_ = nullptr;
+    bool loading_ = false;
+};
