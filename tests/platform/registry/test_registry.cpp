@@ -1,8 +1,27 @@
 #include "platform/registry/registry.h"
 
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
+
+// In Qt's test mode every test program of this user shares ~/.qttest/config;
+// these tests delete whole sections, so they get a settings folder of their own.
+class OwnSettingsFolder : public ::testing::Environment {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, dir_.path());
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+const auto *const ownSettingsFolder = ::testing::AddGlobalTestEnvironment(new OwnSettingsFolder);
 
 const QString kEmulation =
     QStringLiteral("Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\"
@@ -59,6 +78,9 @@ TEST(ForeignRegistry, UnknownHiveWritesNothing) {
 }
 
 TEST(ProgramSettings, SectionAndKeyIgnoreLetterCase) {
+    ASSERT_TRUE(QSettings(QStringLiteral("Zantor"), QStringLiteral("Zantor"))
+                    .fileName()
+                    .startsWith(QDir::tempPath()));
     deleteSetting("Options");
     EXPECT_EQ(getSetting("Options", "TerminalMode"), QString());
     EXPECT_EQ(getSetting("Options", "TerminalMode", "0"), QStringLiteral("0"));
