@@ -1,0 +1,134 @@
+#include "core/keyfilter.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace Module4 {
+
+namespace {
+
+constexpr int Backspace = 8;
+
+bool isDigit(int k) {
+    return k >= '0' && k <= '9';
+}
+
+// A "." at or after the 4th character.
+bool dotFromFourth(const QString &text) {
+    return text.indexOf(u'.', 3) >= 0;
+}
+
+int numeric(int k) {
+    return isDigit(k) || k == Backspace ? k : 0;
+}
+
+int waehrung(int k, const QString &text) {
+    if (isDigit(k) || k == Backspace)
+        return k;
+    if (k == '.' || k == ',')
+        return text.contains(u'.') || text.contains(u',') ? 0 : k;
+    return 0;
+}
+
+int mmyy(int k, QLineEdit *box) {
+    const QString text = box->text();
+    const qsizetype n = text.size();
+    if (isDigit(k)) {
+        const bool full =
+            n == 2 || (n == 10 && dotFromFourth(text)) || (n == 7 && !dotFromFourth(text));
+        return full ? 0 : k;
+    }
+    if (k == '.')
+        return n == 2 || n == 5 ? k : 0;
+    if (k == '-') {
+        box->clear();
+        return k;
+    }
+    return k == Backspace ? k : 0;
+}
+
+int reifenlayout(int k, QLineEdit *box) {
+    const QString text = box->text();
+    if (isDigit(k)) {
+        if (text == u"-" || text == u"x")
+            box->clear();
+        return k;
+    }
+    if (k == '-' || k == 'x') {
+        if (text.isEmpty())
+            return k;
+        box->setText(QString(QChar(k)));
+        return 0;
+    }
+    return k == Backspace ? k : 0;
+}
+
+int skl(int k, const QString &text) {
+    if (k >= '0' && k <= '6')
+        return text.isEmpty() ? k : 0;
+    if (k == 'c' || k == 'd')
+        return text == u"6" ? k : 0;
+    return k == Backspace ? k : 0;
+}
+
+} // namespace
+
+bool isFilteredKind(const QString &kind) {
+    static const QStringList kinds{"0", "numeric", "1", "waehrung", "mmyy", "reifenlayout", "skl"};
+    return kinds.contains(kind);
+}
+
+int keyFilter(const QString &kind, int &keyCode, QLineEdit *box) {
+    const int k = keyCode;
+    if (kind == u"0" || kind == u"numeric")
+        keyCode = numeric(k);
+    else if (kind == u"1" || kind == u"waehrung")
+        keyCode = waehrung(k, box->text());
+    else if (kind == u"mmyy")
+        keyCode = mmyy(k, box);
+    else if (kind == u"reifenlayout")
+        keyCode = reifenlayout(k, box);
+    else if (kind == u"skl")
+        keyCode = skl(k, box->text());
+    return keyCode;
+}
+
+} // namespace Module4
+
+KeyFilter::KeyFilter(const QString &kind, QLineEdit *box)
+    : QObject(box)
+    , kind_(kind)
+    , box_(box) {}
+
+KeyFilter *KeyFilter::install(QLineEdit *box, const QString &kind) {
+    auto *filter = new KeyFilter(kind, box);
+    box->installEventFilter(filter);
+    return filter;
+}
+
+bool KeyFilter::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != box_ || event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    int code = 0;
+    if (key->key() == Qt::Key_Backspace) {
+        code = 8;
+    } else {
+        const QString text = key->text();
+        if (text.isEmpty() || (text.size() == 1 && (text[0] < u' ' || text[0] == u'\x7f')) ||
+            (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+            return false;
+        if (text.size() != 1) // composed input of several characters fits no kind
+            return Module4::isFilteredKind(kind_);
+        code = text[0].unicode();
+    }
+    const int typed = code;
+    Module4::keyFilter(kind_, code, box_);
+    if (code == 0)
+        return true;
+    if (code != typed) {
+        box_->insert(QString(QChar(code)));
+        return true;
+    }
+    return false;
+}

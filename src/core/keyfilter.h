@@ -1,0 +1,42 @@
+#pragma once
+
+// Key filters of the text boxes: a box accepts only the characters of its
+// field kind ("numeric", "waehrung", "mmyy", "reifenlayout", "skl"; "0" and
+// "1" are the old names of the first two). A kind that matches none accepts
+// every key.
+
+#include <QObject>
+#include <QString>
+
+class QLineEdit;
+
+namespace Module4 {
+
+// Decides on one typed key before the box inserts it: returns the key code
+// that remains (0 swallows the key) and may replace the box's whole text.
+int keyFilter(const QString &kind, int &keyCode, QLineEdit *box);
+
+// True for the kinds that filter at all.
+bool isFilteredKind(const QString &kind);
+
+} // namespace Module4
+
+// Runs Module4::keyFilter on every character typed into a line edit.
+// Control keys other than backspace (Enter, Escape, Ctrl+C/V) are not typed
+// characters and reach the box unfiltered.
+class KeyFilter : public QObject {
+public:
+    KeyFilter(const QString &kind, QLineEdit *box);
+
+    // Installs a filter owned by the box.
+    static KeyFilter *install(QLineEdit *box, const QString &kind);
+
+    const QString &kind() const { return kind_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString kind_;
+    QLineEdit *box_;
+};

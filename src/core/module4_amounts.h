@@ -1,0 +1,45 @@
+#pragma once
+
+// Amounts of money: read from text boxes, list cells and reply fields, shown
+// as amount text. An amount is fixed point with four decimals (value * 10000,
+// the Variant's currency kind).
+//
+// Reading is strict on every locale: optional blanks around, an optional sign,
+// digits with at most one "." or "," as the decimal mark, no group separators
+// and no exponent. So "12.50" and "12,50" are both twelve and a half, and
+// "1.234,5" is refused rather than guessed.
+
+#include "core/variant.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace Module4 {
+
+// The number a text stands for, times 10^scale, rounded half away from zero;
+// nullopt when the text is no number or the result overflows.
+std::optional<qint64> readDecimal(const QString &text, int scale);
+
+// The amount a value stands for: numbers directly, anything else by its text.
+// Empty and null read as 0.
+std::optional<qint64> readBetrag(const Variant &value);
+
+// "##########0.00#": no group separators, two decimals and a third when it is
+// not zero, the locale's decimal separator.
+QString betragText(qint64 scaled);
+
+// The amount text of a value, which becomes the amount itself (0 when it was
+// empty). On a value that is no number the variable keeps its content and the
+// result is nullopt.
+std::optional<QString> formatBetrag(Variant &value);
+
+// The amount (a currency Variant) of a value; an empty variable becomes the
+// number 0, any other keeps its content. nullopt when the value is no number.
+std::optional<Variant> toBetrag(Variant &value);
+
+// "###0.00" of a number written as text, as the amount columns of lists show
+// it; nullopt when the text is no number.
+std::optional<QString> formatTwoDecimals(const QString &text);
+
+} // namespace Module4
