@@ -1,5 +1,6 @@
 #include "core/jsonbag.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -206,6 +207,13 @@ struct jsonBag::Reader {
     const jsonBag *root;
     qsizetype i = 0; // 0-based; messages report i + 1
     int depth = 1;
+    // Records in an array tend to have one shape: a new bag reserves the size
+    // of the last bag completed at its depth.
+    std::vector<quint16> sizeHint = std::vector<quint16>(MaxDepth + 1, 0);
+    // Names and short values repeat throughout a document; sharing one copy
+    // saves an allocation for each repetition.
+    static constexpr qsizetype ShortText = 24;
+    std::array<QString, 512> recent;
 
     // The message is the prefix followed by the position.
     [[noreturn]] void fail(quint32 code, const char *prefix, qsizetype position) {
@@ -289,10 +297,13 @@ struct jsonBag::Reader {
         auto child = std::make_shared<jsonBag>();
         root->copySettingsTo(*child);
         child->isArray_ = array;
+        if (sizeHint[depth])
+            child->entries_.reserve(sizeHint[depth]);
         if (array)
             readArray(*child);
         else
             readObject(*child);
+        sizeHint[depth] = quint16(std::min<size_t>(child->entries_.size(), 64));
         --depth;
         return Variant(std::move(child));
     }
@@ -426,6 +437,19 @@ struct jsonBag::Reader {
         return Variant(d);
     }
 
+    QString text(qsizetype begin, qsizetype len) {
+        const QChar *p = reinterpret_cast<const QChar *>(s + begin);
+        if (len > ShortText)
+            return QString(p, len);
+        quint32 h = 2166136261u ^ quint32(len);
+        for (qsizetype k = 0; k < len; ++k)
+            h = (h ^ s[begin + k]) * 16777619u;
+        QString &slot = recent[(h ^ (h >> 15)) & (recent.size() - 1)];
+        if (slot.size() != len || std::memcmp(slot.constData(), p, size_t(len) * 2) != 0)
+            slot = QString(p, len);
+        return slot;
+    }
+
     QString readString() {
         const qsizetype begin = i;
         // The common case: no escape, one copy.
@@ -433,7 +457,7 @@ struct jsonBag::Reader {
             const char16_t c = s[i];
             if (c == u'"') {
                 ++i;
-                return QString(reinterpret_cast<const QChar *>(s + begin), i - 1 - begin);
+                return text(begin, i - 1 - begin);
             }
             if (c == u'\\')
                 break;

@@ -1,5 +1,6 @@
 #include "core/jsonbag.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -16,10 +17,17 @@ inline bool needsUnicodeEscape(char16_t c) {
            c == 0xFEFF || c == 0xFFFD || (c >= 0xD800 && c <= 0xDFFF);
 }
 
+// ASCII characters written as they are: the printable ones but the double
+// quote and the backslash.
+constexpr auto PlainAscii = [] {
+    std::array<bool, 128> t{};
+    for (int c = 0x20; c < 0x7F; ++c)
+        t[size_t(c)] = c != '"' && c != '\\';
+    return t;
+}();
+
 inline bool plain(char16_t c) {
-    if (c < 0x7F)
-        return c >= 0x20 && c != u'"' && c != u'\\';
-    return !needsUnicodeEscape(c);
+    return c < 128 ? PlainAscii[c] : !needsUnicodeEscape(c);
 }
 
 // Shortest text that reads back to the same double; fixed notation from 1e-4
@@ -38,7 +46,12 @@ int formatDouble(double d, char *out) {
     for (; *p && *p != 'e'; ++p)
         if (*p != '.')
             digits[nd++] = *p;
-    const int exp10 = std::atoi(p + 1);
+    int exp10 = 0;
+    const bool negativeExp = p[1] == '-';
+    for (p += 2; *p; ++p)
+        exp10 = exp10 * 10 + (*p - '0');
+    if (negativeExp)
+        exp10 = -exp10;
     if (nd == 1 && digits[0] == '0') {
         *o++ = '0';
         return int(o - out);
@@ -100,7 +113,7 @@ struct jsonBag::Writer {
         std::memcpy(d + pos, p, size_t(len) * sizeof(char16_t));
         pos += len;
     }
-    void put(const QString &s) { put(reinterpret_cast<const char16_t *>(s.utf16()), s.size()); }
+    void put(const QString &s) { put(reinterpret_cast<const char16_t *>(s.constData()), s.size()); }
     void putAscii(const char *p, qsizetype len) {
         reserve(len);
         for (qsizetype k = 0; k < len; ++k)
@@ -114,7 +127,7 @@ struct jsonBag::Writer {
 
     void escaped(const QString &text) {
         static const char hex[] = "0123456789ABCDEF";
-        const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
+        const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
         const qsizetype n = text.size();
         put(u'"');
         qsizetype k = 0;
