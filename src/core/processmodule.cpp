@@ -35,14 +35,20 @@ void centerForm(QWidget *form) {
     if (!form)
         return;
     QWidget *moved = form;
+    // A sub-window's position counts from its MDI area, a window's from the
+    // desktop: only the latter adds its screen's origin.
+    QPoint origin;
     if (auto *sub = qobject_cast<QMdiSubWindow *>(form->parentWidget()))
         moved = sub;
     const QScreen *screen = moved->screen() ? moved->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    if (moved->isWindow())
+        origin = screen->geometry().topLeft();
     const QSize area = screen->geometry().size();
     const QSize size = moved->frameGeometry().size();
-    moved->move((area.width() - size.width()) / 2, (area.height() - size.height()) / 2);
+    moved->move(origin +
+                QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2));
 }
 
 } // namespace ProcessModule
