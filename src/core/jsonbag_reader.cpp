@@ -202,6 +202,11 @@ bool isUnderflow(const std::string &token) {
 } // namespace
 
 struct jsonBag::Reader {
+    Reader(const QString &text, const jsonBag *top)
+        : s(reinterpret_cast<const char16_t *>(text.constData()))
+        , n(text.size())
+        , root(top) {}
+
     const char16_t *s;
     qsizetype n;
     const jsonBag *root;
@@ -531,7 +536,7 @@ struct jsonBag::Reader {
 
 void jsonBag::setJSON(const QString &text) {
     Clear();
-    Reader r{reinterpret_cast<const char16_t *>(text.utf16()), text.size(), this};
+    Reader r(text, this);
     r.skipSpace();
     if (r.i >= r.n)
         return;
