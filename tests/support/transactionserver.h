@@ -1,0 +1,58 @@
+#pragma once
+
+// The numbered-transaction endpoint of the stand-in server
+// (POST /zantor/zantserv/zantserv.php): replies scripted per transaction
+// number, requests parsed from their own multipart framing (text parts
+// without "form-data;", a boundary line after each part, no closing line).
+
+#include "support/standin_server.h"
+
+#include <QByteArray>
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct TransactionPart {
+    std::string name;
+    std::string filename; // file parts only
+    bool filePart = false;
+    QByteArray value;
+};
+
+struct ReceivedTransaction {
+    std::string contentType;
+    std::string version; // "HTTP/1.0"
+    QByteArray body;
+    std::vector<TransactionPart> parts;
+
+    // The value of the first part of that name ("" when there is none).
+    QByteArray value(const std::string &name) const;
+    bool has(const std::string &name) const;
+    const TransactionPart *part(const std::string &name) const;
+};
+
+// Parses a transaction body with the given boundary.
+std::vector<TransactionPart> parseTransactionBody(const QByteArray &body,
+                                                  const std::string &boundary);
+
+class TransactionServer {
+public:
+    static constexpr const char *Path = "/zantor/zantserv/zantserv.php";
+
+    explicit TransactionServer(StandInServer &server);
+
+    // The raw reply bytes for a transaction number (a missing script answers
+    // an envelope around "**ERROR**unknown transaction").
+    void script(const std::string &transid, const QByteArray &rawReply);
+    // "<ZTDATA>" + payload + ";&&;" + "</ZTDATA>".
+    static QByteArray envelope(const QByteArray &payload);
+
+    std::vector<ReceivedTransaction> received() const;
+
+private:
+    StandInServer &server_;
+    mutable std::mutex mutex_;
+    std::map<std::string, QByteArray> replies_;
+    std::vector<ReceivedTransaction> received_;
+};
