@@ -1,43 +1,69 @@
 #include "shell/haupt.h"
 
 #include "core/session.h"
+#include "core/ztbox.h"
+#include "platform/registry/registry.h"
+#include "shell/haupt_services.h"
+#include "shell/mainmenu.h"
+#include "shell/popupmenus.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDate>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 // Designed widths of the five status panels, in twips (15 twips a pixel).
 constexpr int kPanelTwips[] = {1700, 3000, 3870, 1440, 440};
+constexpr int kStartPanelTwips = 2295;
+constexpr int kInitLabelTwips = 4095;
+constexpr int kInitProcessTwips = 6255;
+
+int px(int twips) {
+    return twips / 15;
+}
 } // namespace
 
 Haupt::Haupt(QWidget *parent)
     : QMainWindow(parent) {
     setObjectName(QStringLiteral("Haupt"));
     setWindowTitle(QStringLiteral("Zantor ") + versionText());
-    mdi_ = new QMdiArea(this);
+    setWindowIcon(QApplication::windowIcon());
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildStartPanel();
+    layout->addWidget(initZantor_);
+    mdi_ = new QMdiArea(central);
     mdi_->setObjectName(QStringLiteral("MDIArea"));
     mdi_->setBackground(Qt::white);
-    setCentralWidget(mdi_);
+    layout->addWidget(mdi_, 1);
+    setCentralWidget(central);
 
-    QStatusBar *bar = statusBar();
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    for (int i = 0; i < 5; ++i) {
-        auto *label = new QLabel(bar);
-        label->setObjectName(QStringLiteral("StatusBar1_Panel%1").arg(i + 1));
-        label->setMinimumWidth(kPanelTwips[i] / 15);
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
-        bar->addWidget(label, i == 2 ? 1 : 0);
-        panels_.push_back(label);
-    }
-    panels_[0]->setText(QStringLiteral("Status"));
-    panels_[3]->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
-    panels_[4]->setToolTip(QStringLiteral("Notizblock ein/ausblenden"));
+    buildStatusBar();
+
+    listener_ = new QTimer(this);
+    listener_->setObjectName(QStringLiteral("ExternalListenerTimer"));
+    listener_->setInterval(1000);
+    connect(listener_, &QTimer::timeout, this, &Haupt::externalListenerTick);
+
+    menu_ = new MainMenu(this);
+    popups_ = new PopupMenus(this);
 
     setMainWindow(this);
+    registerShellWindows();
 }
 
 Haupt::~Haupt() {
@@ -50,6 +76,58 @@ QString Haupt::versionText() {
         .arg(ZANTOR_VERSION_MAJOR)
         .arg(ZANTOR_VERSION_MINOR)
         .arg(ZANTOR_VERSION_PATCH);
+}
+
+void Haupt::buildStartPanel() {
+    initZantor_ = new QWidget(this);
+    initZantor_->setObjectName(QStringLiteral("InitZantor"));
+    initZantor_->setFixedHeight(px(kStartPanelTwips));
+    initZantor_->setAutoFillBackground(true);
+    initZantor_->setBackgroundRole(QPalette::Window);
+
+    initProcessLabel_ = new QLabel(QStringLiteral("Bitte warten..."), initZantor_);
+    initProcessLabel_->setObjectName(QStringLiteral("initProcessLabel"));
+    initProcessLabel_->setFont(QFont(QStringLiteral("Arial"), 18));
+    initProcessLabel_->setAttribute(Qt::WA_TranslucentBackground);
+    initProcessLabel_->setGeometry(0, px(600), px(kInitLabelTwips), px(500));
+
+    initProcess_ = new QLabel(initZantor_);
+    initProcess_->setObjectName(QStringLiteral("initProcess"));
+    initProcess_->setAttribute(Qt::WA_TranslucentBackground);
+    initProcess_->setWordWrap(false);
+    initProcess_->setGeometry(0, px(1250), px(kInitProcessTwips), px(300));
+}
+
+void Haupt::buildStatusBar() {
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    for (int i = 0; i < 5; ++i) {
+        auto *label = new QLabel(bar);
+        label->setObjectName(QStringLiteral("StatusBar1_Panel%1").arg(i + 1));
+        label->setMinimumWidth(px(kPanelTwips[i]));
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->installEventFilter(this);
+        bar->addWidget(label, i == 2 ? 1 : 0);
+        panels_.push_back(label);
+    }
+    panels_[0]->setText(QStringLiteral("Status"));
+    panels_[2]->setProperty("key", QStringLiteral("user"));
+    panels_[3]->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    panels_[4]->setProperty("key", QStringLiteral("notepad"));
+    panels_[4]->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16, 16));
+    panels_[4]->setToolTip(QStringLiteral("Notizblock ein/ausblenden"));
+}
+
+void Haupt::centreStartTexts() {
+    const int left = std::max(0, width() / 2 - initProcessLabel_->width() / 2);
+    initProcessLabel_->move(left, initProcessLabel_->y());
+    initProcess_->move(left, initProcess_->y());
+}
+
+void Haupt::resizeEvent(QResizeEvent *event) {
+    QMainWindow::resizeEvent(event);
+    centreStartTexts();
 }
 
 void Haupt::setStatusPanel(int panel, const QString &text) {
@@ -65,4 +143,160 @@ QString Haupt::statusPanel(int panel) const {
     if (panel < 1 || panel > int(panels_.size()))
         return {};
     return panels_[panel - 1]->text();
+}
+
+bool Haupt::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (size_t i = 0; i < panels_.size(); ++i)
+            if (watched == panels_[i]) {
+                statusPanelClicked(int(i) + 1);
+                return true;
+            }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Haupt::statusPanelClicked(int panel) {
+    const QString key = panels_[panel - 1]->property("key").toString();
+    if (key == u"notepad") {
+        shell::WebModuleRequest r;
+        r.module = QStringLiteral("MerklisteController");
+        r.action = QStringLiteral("doEdit");
+        r.modal = true;
+        r.params = QStringLiteral("object=notizblock&id_object=1");
+        r.title = shell::translate(QStringLiteral("Notizblock"));
+        r.widthTwips = shell::pixelToTwipsX(500);
+        r.heightTwips = shell::pixelToTwipsY(500);
+        shell::showWebModule(r);
+    } else if (key == u"user") {
+        shell::WebModuleRequest r;
+        r.module = QStringLiteral("MitarbeiterController");
+        r.action = QStringLiteral("doUserEdit");
+        r.params = QStringLiteral("enableMandant=1&mitarbeiterid=") +
+                   settingsStore().text(QStringLiteral("User:mitarbeiterid"));
+        r.title = shell::translate(QStringLiteral("Benutzerkonto bearbeiten"));
+        shell::showWebModule(r);
+    }
+}
+
+void Haupt::ChildModal(QWidget *child, bool modal, bool notifyMdiMain, bool appModal) {
+    const bool enabled = !modal;
+    if (appModal || notifyMdiMain)
+        childModal_ = modal;
+    QWidget *childFrame = child;
+    if (child)
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(child->parentWidget()))
+            childFrame = sub;
+    const auto isChild = [&](QWidget *w) { return w == child || w == childFrame; };
+
+    if (appModal) {
+        for (QAction *a : menu_->allItems())
+            a->setEnabled(enabled);
+        for (QAction *a : popups_->allItems())
+            a->setEnabled(enabled);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != this && !isChild(w) && !qobject_cast<QMenu *>(w) && w->isVisible())
+                w->setEnabled(enabled);
+    }
+    for (QMdiSubWindow *sub : mdi_->subWindowList())
+        if (!isChild(sub))
+            sub->setEnabled(enabled);
+
+    if (modal && child) {
+        child->show();
+        if (childFrame != child)
+            childFrame->show();
+        childFrame->raise();
+        childFrame->activateWindow();
+        if (childFrame != child)
+            mdi_->setActiveSubWindow(static_cast<QMdiSubWindow *>(childFrame));
+    }
+}
+
+void Haupt::setMenuResponse(const Variant &responseArray) {
+    menuResponse_.set(QString(), responseArray);
+}
+
+Variant Haupt::getMenuResponse() const {
+    return menuResponse_.value(QString());
+}
+
+void Haupt::setSelectorEntries(const QList<QPair<QString, QString>> &entries) {
+    popups_->setSelectorEntries(entries);
+}
+
+QMenu *Haupt::popupMenu(const QString &name) const {
+    return popups_->menu(name);
+}
+
+void Haupt::showPopupMenu(const QString &name) {
+    popups_->popUp(name);
+}
+
+QAction *Haupt::menuItem(const QString &name) const {
+    if (QAction *a = menu_->item(name))
+        return a;
+    return popups_->item(name);
+}
+
+void Haupt::setMenuVisible(const QString &name, bool visible) {
+    if (QAction *a = menuItem(name))
+        a->setVisible(visible);
+}
+
+void Haupt::setInitProcess(const QString &text) {
+    initProcess_->setText(text);
+    initProcess_->repaint();
+}
+
+void Haupt::setStartPanelVisible(bool visible) {
+    initZantor_->setVisible(visible);
+}
+
+void Haupt::startExternalListener() {
+    listener_->start();
+}
+
+void Haupt::setMousePointer(int pointer) {
+    if (pointer == 11)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+bool Haupt::closeWithoutQuestion() const {
+    const Session &s = session();
+    if (s.quitRequested || s.mandantName.isEmpty())
+        return true;
+    bool ok = false;
+    const double terminalMode =
+        getSetting(QStringLiteral("Options"), QStringLiteral("TerminalMode"))
+            .trimmed()
+            .toDouble(&ok);
+    return ok && terminalMode != 0;
+}
+
+void Haupt::closeEvent(QCloseEvent *event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    if (!closeWithoutQuestion() &&
+        shell::box(QStringLiteral("Wollen Sie Zantor wirklich beenden?"), ZTBox::vbOKCancel,
+                   QStringLiteral("Beenden")) != ZTBox::vbOK) {
+        event->ignore();
+        return;
+    }
+    closeEverything();
+    event->accept();
+}
+
+void Haupt::closeEverything() {
+    closing_ = true;
+    session().quitRequested = true;
+    listener_->stop();
+    mdi_->closeAllSubWindows();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && !qobject_cast<QMenu *>(w))
+            w->close();
 }

@@ -12,7 +12,13 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zantor"));
     QCoreApplication::setApplicationName(QStringLiteral("Zantor"));
+
+    // The whole text behind the program name is one hand-off command.
+    QStringList args = QCoreApplication::arguments();
+    if (!args.isEmpty())
+        args.removeFirst();
     Haupt haupt;
-    haupt.showMaximized();
+    if (!haupt.load(args.join(u' ')))
+        return 0;
     return app.exec();
 }

@@ -1,0 +1,106 @@
+#include "shell/information.h"
+
+#include "core/ztbox.h"
+#include "platform/registry/registry.h"
+#include "shell/haupt.h"
+#include "shell/haupt_services.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<Information> g_instance;
+
+QFrame *line(QWidget *parent) {
+    auto *frame = new QFrame(parent);
+    frame->setFrameShape(QFrame::HLine);
+    frame->setFrameShadow(QFrame::Sunken);
+    return frame;
+}
+} // namespace
+
+Information *Information::instance(QWidget *parent) {
+    if (!g_instance)
+        g_instance = new Information(parent);
+    return g_instance;
+}
+
+Information::Information(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("Information"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const QString title = QStringLiteral("Zantor");
+    setWindowTitle(QStringLiteral("Info zu ") + title);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    auto *icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("picIcon"));
+    const QIcon logo = QApplication::windowIcon().isNull()
+                           ? style()->standardIcon(QStyle::SP_ComputerIcon)
+                           : QApplication::windowIcon();
+    icon->setPixmap(logo.pixmap(48, 48));
+    top->addWidget(icon, 0, Qt::AlignTop);
+
+    auto *texts = new QVBoxLayout;
+    auto *lblTitle = new QLabel(title, this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    QFont big = lblTitle->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    lblTitle->setFont(big);
+    auto *lblDescription = new QLabel(QStringLiteral("Nutzfahrzeughandel und Vermietung"), this);
+    lblDescription->setObjectName(QStringLiteral("lblDescription"));
+    auto *lblVersion = new QLabel(QStringLiteral("Version ") + Haupt::versionText(), this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    texts->addWidget(lblTitle);
+    texts->addWidget(lblVersion);
+    texts->addWidget(lblDescription);
+    top->addLayout(texts, 1);
+    layout->addLayout(top);
+
+    layout->addWidget(line(this));
+    auto *support = new QLabel(QStringLiteral("Support:  ") +
+                                   getSetting(QStringLiteral("Options"), QStringLiteral("Support")),
+                               this);
+    support->setObjectName(QStringLiteral("Label1"));
+    support->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(support);
+    layout->addWidget(line(this));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    auto *sysInfo = new QPushButton(QStringLiteral("&Systeminfo..."), this);
+    sysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
+    buttons->addWidget(ok);
+    buttons->addWidget(sysInfo);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &QDialog::close);
+    connect(sysInfo, &QPushButton::clicked, this, &Information::StartSysInfo);
+
+    shell::translateForm(this);
+    setFixedSize(sizeHint());
+}
+
+void Information::showToFront() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void Information::StartSysInfo() {
+    // The workstation has no system-information tool of the kind the
+    // program could start.
+    shell::box(QStringLiteral("Systeminformationen sind momentan nicht verfügbar"),
+               ZTBox::vbOKOnly);
+}

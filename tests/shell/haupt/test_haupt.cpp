@@ -1,0 +1,192 @@
+#include "haupt_fixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+TEST_F(HauptTest, CaptionCarriesTheVersionAndTheTimerStartsOff) {
+    EXPECT_EQ(haupt->windowTitle(), QStringLiteral("Zantor 7.19.1"));
+    EXPECT_FALSE(haupt->externalListenerTimer()->isActive());
+    EXPECT_EQ(haupt->externalListenerTimer()->interval(), 1000);
+    haupt->startExternalListener();
+    EXPECT_TRUE(haupt->externalListenerTimer()->isActive());
+    EXPECT_EQ(mainWindow(), haupt.get());
+}
+
+TEST_F(HauptTest, CloseQuestionAndWhenItIsSkipped) {
+    struct Case {
+        const char *what;
+        bool quitRequested;
+        const char *mandant;
+        const char *terminalMode; // nullptr: not set
+        int answer;
+        bool asked;
+        bool closed;
+    } cases[] = {
+        {"update ends the program", true, "Muster GmbH", nullptr, ZTBox::vbCancel, false, true},
+        {"nobody logged in", false, "", nullptr, ZTBox::vbCancel, false, true},
+        {"terminal mode", false, "Muster GmbH", "1", ZTBox::vbCancel, false, true},
+        {"terminal mode 0", false, "Muster GmbH", "0", ZTBox::vbOK, true, true},
+        {"terminal mode not numeric", false, "Muster GmbH", "ja", ZTBox::vbOK, true, true},
+        {"user cancels", false, "Muster GmbH", nullptr, ZTBox::vbCancel, true, false},
+        {"user confirms", false, "Muster GmbH", nullptr, ZTBox::vbOK, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Haupt window;
+        window.show();
+        session().quitRequested = c.quitRequested;
+        session().mandantName = QString::fromUtf8(c.mandant);
+        if (c.terminalMode)
+            saveSetting(QStringLiteral("Options"), QStringLiteral("TerminalMode"),
+                        QString::fromUtf8(c.terminalMode));
+        else
+            deleteSetting(QStringLiteral("Options"), QStringLiteral("TerminalMode"));
+        ZTBoxAnswers answers;
+        answers.push(c.answer);
+
+        EXPECT_EQ(window.close(), c.closed);
+        ASSERT_EQ(answers.asked().size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(answers.asked()[0].text,
+                      QStringLiteral("Wollen Sie Zantor wirklich beenden?"));
+            EXPECT_EQ(answers.asked()[0].title, QStringLiteral("Beenden"));
+            EXPECT_EQ(answers.asked()[0].buttons, int(ZTBox::vbOKCancel));
+        }
+        EXPECT_EQ(session().quitRequested, c.closed);
+        EXPECT_EQ(window.isVisible(), !c.closed);
+        session().quitRequested = false;
+    }
+}
+
+TEST_F(HauptTest, ClosingGoesOnToEveryOtherWindow) {
+    haupt->show();
+    auto *child = new QWidget;
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    haupt->mdiArea()->addSubWindow(child)->show();
+    QWidget loose;
+    loose.show();
+    ZTBoxAnswers answers;
+    answers.push(ZTBox::vbOK);
+    EXPECT_TRUE(haupt->close());
+    EXPECT_TRUE(haupt->mdiArea()->subWindowList().isEmpty());
+    EXPECT_FALSE(loose.isVisible());
+    EXPECT_TRUE(session().quitRequested);
+}
+
+class ChildModalTest : public HauptTest {
+protected:
+    void SetUp() override {
+        HauptTest::SetUp();
+        haupt->show();
+        child = new QWidget;
+        other = new QWidget;
+        childSub = haupt->mdiArea()->addSubWindow(child);
+        otherSub = haupt->mdiArea()->addSubWindow(other);
+        childSub->show();
+        otherSub->show();
+        dialog.show();
+    }
+    QWidget *child = nullptr;
+    QWidget *other = nullptr;
+    QMdiSubWindow *childSub = nullptr;
+    QMdiSubWindow *otherSub = nullptr;
+    QWidget dialog; // a window of its own above the main window
+};
+
+TEST_F(ChildModalTest, AppModalDisablesMenusAndOtherWindowsAndEndsForAll) {
+    const char *items[] = {"verwaltung", "kunden",           "globalConfig", "fenster",
+                           "pic_delete", "SelectBoxMenu(0)", "owner"};
+    haupt->ChildModal(child, true, true, true);
+    EXPECT_TRUE(haupt->childModalActive());
+    for (const char *name : items)
+        EXPECT_FALSE(haupt->menuItem(QString::fromUtf8(name))->isEnabled()) << name;
+    EXPECT_TRUE(childSub->isEnabled());
+    EXPECT_TRUE(child->isEnabled());
+    EXPECT_FALSE(otherSub->isEnabled());
+    EXPECT_FALSE(dialog.isEnabled());
+    EXPECT_TRUE(haupt->isEnabled());
+    EXPECT_EQ(haupt->mdiArea()->activeSubWindow(), childSub);
+
+    // A menu entry does nothing while the child is modal.
+    int opened = 0;
+    windows::registerOpener(QStringLiteral("kundenform"), [&] { ++opened; });
+    trigger("kunden");
+    EXPECT_EQ(opened, 0);
+
+    haupt->ChildModal(child, false, true, true);
+    EXPECT_FALSE(haupt->childModalActive());
+    for (const char *name : items)
+        EXPECT_TRUE(haupt->menuItem(QString::fromUtf8(name))->isEnabled()) << name;
+    // Also an entry that was disabled before ("nicht verfügbar", once shown).
+    QAction *nv = haupt->menuItem(QStringLiteral("nv"));
+    nv->setVisible(true);
+    EXPECT_TRUE(nv->isEnabled());
+    EXPECT_TRUE(otherSub->isEnabled());
+    EXPECT_TRUE(dialog.isEnabled());
+    trigger("kunden");
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(ChildModalTest, WithoutAppModalOnlyOtherChildWindowsAreDisabled) {
+    haupt->ChildModal(child, true, true, false);
+    EXPECT_FALSE(otherSub->isEnabled());
+    EXPECT_TRUE(childSub->isEnabled());
+    EXPECT_TRUE(haupt->menuItem(QStringLiteral("kunden"))->isEnabled());
+    EXPECT_TRUE(dialog.isEnabled());
+    haupt->ChildModal(child, false, true, false);
+    EXPECT_TRUE(otherSub->isEnabled());
+}
+
+TEST_F(HauptTest, StatusPanelClicksOpenNotepadAndUserAccount) {
+    settingsStore().set(QStringLiteral("User:mitarbeiterid"), QStringLiteral("17"));
+    haupt->show();
+    const auto click = [&](int panel) {
+        auto *label = haupt->findChild<QLabel *>(QStringLiteral("StatusBar1_Panel%1").arg(panel));
+        ASSERT_NE(label, nullptr);
+        QTest::mouseClick(label, Qt::LeftButton);
+    };
+    click(1);
+    click(2);
+    click(4);
+    EXPECT_TRUE(webRequests.isEmpty());
+
+    click(5);
+    ASSERT_EQ(webRequests.size(), 1);
+    EXPECT_EQ(webRequests[0].module, QStringLiteral("MerklisteController"));
+    EXPECT_EQ(webRequests[0].action, QStringLiteral("doEdit"));
+    EXPECT_TRUE(webRequests[0].modal);
+    EXPECT_EQ(webRequests[0].params, QStringLiteral("object=notizblock&id_object=1"));
+    EXPECT_EQ(webRequests[0].title, QStringLiteral("Notizblock"));
+    EXPECT_EQ(webRequests[0].widthTwips, shell::pixelToTwipsX(500));
+    EXPECT_EQ(webRequests[0].heightTwips, shell::pixelToTwipsY(500));
+
+    click(3);
+    ASSERT_EQ(webRequests.size(), 2);
+    EXPECT_EQ(webRequests[1].module, QStringLiteral("MitarbeiterController"));
+    EXPECT_EQ(webRequests[1].action, QStringLiteral("doUserEdit"));
+    EXPECT_FALSE(webRequests[1].modal);
+    EXPECT_EQ(webRequests[1].params, QStringLiteral("enableMandant=1&mitarbeiterid=17"));
+    EXPECT_EQ(webRequests[1].title, QStringLiteral("Benutzerkonto bearbeiten"));
+    EXPECT_EQ(webRequests[1].widthTwips, 0);
+    settingsStore().set(QStringLiteral("User:mitarbeiterid"), Variant());
+}
+
+TEST_F(HauptTest, StartTextsAreCentred) {
+    haupt->show();
+    auto *label = haupt->findChild<QLabel *>(QStringLiteral("initProcessLabel"));
+    auto *step = haupt->findChild<QLabel *>(QStringLiteral("initProcess"));
+    haupt->resize(1000, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(label->x(), haupt->width() / 2 - label->width() / 2);
+    EXPECT_EQ(step->x(), label->x());
+    EXPECT_EQ(label->text(), QStringLiteral("Bitte warten..."));
+}
+
+} // namespace
