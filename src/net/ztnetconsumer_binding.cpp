@@ -6,12 +6,9 @@
 #include "core/zttranslator.h"
 #include "platform/widgets/formcontrols.h"
 
-#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QSpinBox>
-#include <QTextEdit>
 #include <QTreeWidget>
 
 namespace {
@@ -104,22 +101,11 @@ void ZTNetConsumer::fillForm(QWidget *editForm) {
         if (value.isNull() || value.isObject())
             continue;
         const QString text = value.toString();
-        if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+        // Text boxes, masked and number inputs are line edits here; a
+        // multi-line text box is a plain-text edit.
+        if (auto *edit = qobject_cast<QLineEdit *>(control))
             edit->setText(text);
-        } else if (auto *plain = qobject_cast<QPlainTextEdit *>(control)) {
+        else if (auto *plain = qobject_cast<QPlainTextEdit *>(control))
             plain->setPlainText(text);
-        } else if (auto *rich = qobject_cast<QTextEdit *>(control)) {
-            rich->setPlainText(text);
-        } else if (auto *number = qobject_cast<QDoubleSpinBox *>(control)) {
-            bool ok = false;
-            const double d = value.toDouble(&ok);
-            if (ok)
-                number->setValue(d);
-        } else if (auto *integer = qobject_cast<QSpinBox *>(control)) {
-            bool ok = false;
-            const qint64 n = value.toInt64(&ok);
-            if (ok)
-                integer->setValue(int(n));
-        }
     }
 }

@@ -1,7 +1,10 @@
 #include "restfixture.h"
 
+#include "core/zttranslator.h"
+
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 namespace {
@@ -77,6 +80,24 @@ TEST_F(RestBinding, RowNumbersPadToTheCountAndOddRowsStayInPlace) {
     EXPECT_EQ(odd->text(2), QString());
 }
 
+TEST_F(RestBinding, TranslatedColumnsUseTheirContext) {
+    auto translator = std::make_shared<ZTTranslator>();
+    translator->setTranslations({{QStringLiteral("offen"), QStringLiteral("open")}});
+    session().translator = translator;
+    rest.script("GET", "/api/auftraege", {200, R"([{"status":"offen","nr":"offen"}])"});
+    ZTNetConsumer net;
+    net.request(QStringLiteral("auftraege"));
+    QTreeWidget list;
+    list.setColumnCount(2);
+    BigArray translate;
+    translate.set(QStringLiteral("status"), QStringLiteral("ZTClient:Form:Auftraege"));
+    net.fillListView(&list, {QStringLiteral("status"), QStringLiteral("nr")}, {}, true, translate);
+    session().translator.reset();
+    ASSERT_EQ(list.topLevelItemCount(), 1);
+    EXPECT_EQ(list.topLevelItem(0)->text(0), QStringLiteral("open"));
+    EXPECT_EQ(list.topLevelItem(0)->text(1), QStringLiteral("offen"));
+}
+
 TEST_F(RestBinding, FillListViewOnAnEmptyReplyOnlyClears) {
     rest.script("GET", "/api/leer", {200, "[]"});
     ZTNetConsumer net;
@@ -108,7 +129,10 @@ TEST_F(RestBinding, FillFormMatchesNamesExactly) {
     adresse->setObjectName(QStringLiteral("adresse"));
     auto *betrag = new QLineEdit(&form);
     betrag->setObjectName(QStringLiteral("betrag"));
+    auto *mehrzeilig = new QPlainTextEdit(&form);
+    mehrzeilig->setObjectName(QStringLiteral("nummer"));
     net.fillForm(&form);
+    EXPECT_EQ(mehrzeilig->toPlainText(), QStringLiteral("K-17"));
     EXPECT_EQ(nummer->text(), QStringLiteral("K-17"));
     EXPECT_EQ(Nummer->text(), QStringLiteral("bleibt"));
     EXPECT_EQ(plz->text(), QStringLiteral("12345"));
