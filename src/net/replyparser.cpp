@@ -1,0 +1,370 @@
+#include "net/replyparser.h"
+
+#include "platform/codepage/cp1252.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+template <typename Ch> using View = std::basic_string_view<Ch>;
+constexpr std::size_t npos = std::string_view::npos;
+
+// The markers of the envelope, in the reply's character type.
+template <typename Ch> struct Needles {
+    static std::basic_string<Ch> make(const char *ascii) {
+        std::basic_string<Ch> s;
+        for (; *ascii; ++ascii)
+            s.push_back(Ch(*ascii));
+        return s;
+    }
+    const std::basic_string<Ch> open = make("<ZTDATA>"), close = make("</ZTDATA>"),
+                                ret = make("</RET>"), data = make("<DATA>"),
+                                dataEnd = make("</DATA>"), row = make("<ROW>"),
+                                rowEnd = make("</ROW>"), error = make("<ERROR>"),
+                                errorEnd = make("</ERROR>"), headline = make("<HEADLINE>"),
+                                headlineEnd = make("</HEADLINE>"), message = make("<MESSAGE>"),
+                                messageEnd = make("</MESSAGE>");
+};
+
+QString toQString(View<char> v) {
+    return cp1252::decode(QByteArrayView(v.data(), v.size()));
+}
+QString toQString(View<char16_t> v) {
+    return QString(reinterpret_cast<const QChar *>(v.data()), qsizetype(v.size()));
+}
+
+// Appends text to a UTF-8 buffer.
+void appendUtf8(std::string &out, View<char> v) {
+    std::size_t i = 0;
+    while (i < v.size()) {
+        std::size_t run = i;
+        while (run < v.size() && static_cast<unsigned char>(v[run]) < 0x80)
+            ++run;
+        out.append(v.data() + i, run - i);
+        if (run == v.size())
+            break;
+        cp1252::appendUtf8(out, QByteArrayView(v.data() + run, 1));
+        i = run + 1;
+    }
+}
+
+void appendCodePoint(std::string &out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(char(c));
+    } else if (c < 0x800) {
+        out.push_back(char(0xC0 | (c >> 6)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(char(0xE0 | (c >> 12)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | (c >> 18)));
+        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
+
+void appendUtf8(std::string &out, View<char16_t> v) {
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const char16_t c = v[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < v.size() && QChar::isLowSurrogate(v[i + 1])) {
+            appendCodePoint(out, QChar::surrogateToUcs4(c, v[i + 1]));
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            appendCodePoint(out, 0xFFFD);
+        } else {
+            appendCodePoint(out, c);
+        }
+    }
+}
+
+// The five entities, matched at an "&"; returns the character and the
+// length of the entity, or 0.
+template <typename Ch> std::size_t matchEntity(View<Ch> v, std::size_t amp, char &decoded) {
+    static const struct {
+        const char *name;
+        char ch;
+    } entities[] = {
+        {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&lt;", '<'}, {"&gt;", '>'}};
+    for (const auto &e : entities) {
+        const std::size_t len = std::char_traits<char>::length(e.name);
+        if (amp + len > v.size())
+            continue;
+        bool same = true;
+        for (std::size_t k = 1; k < len && same; ++k)
+            same = v[amp + k] == Ch(e.name[k]);
+        if (same) {
+            decoded = e.ch;
+            return len;
+        }
+    }
+    return 0;
+}
+
+// Decodes the entities of v in one pass into UTF-8.
+template <typename Ch> void appendDecoded(std::string &out, View<Ch> v) {
+    std::size_t i = 0;
+    while (i < v.size()) {
+        const std::size_t amp = v.find(Ch('&'), i);
+        if (amp == npos) {
+            appendUtf8(out, v.substr(i));
+            return;
+        }
+        appendUtf8(out, v.substr(i, amp - i));
+        char decoded = 0;
+        if (const std::size_t len = matchEntity(v, amp, decoded)) {
+            out.push_back(decoded);
+            i = amp + len;
+        } else {
+            out.push_back('&');
+            i = amp + 1;
+        }
+    }
+}
+
+template <typename Ch>
+View<Ch> between(View<Ch> text, const std::basic_string<Ch> &open,
+                 const std::basic_string<Ch> &close, bool *found = nullptr) {
+    const std::size_t p = text.find(open);
+    if (found)
+        *found = p != npos;
+    if (p == npos)
+        return {};
+    const std::size_t start = p + open.size();
+    const std::size_t end = text.find(close, start);
+    return text.substr(start, end == npos ? npos : end - start);
+}
+
+// The content of a row piece: from its first "<ROW>" to the next one or the
+// piece's end; false when the piece has no "<ROW>".
+template <typename Ch> bool rowContent(View<Ch> piece, const Needles<Ch> &nd, View<Ch> &content) {
+    const std::size_t r = piece.find(nd.row);
+    if (r == npos)
+        return false;
+    const std::size_t start = r + nd.row.size();
+    const std::size_t next = piece.find(nd.row, start);
+    content = piece.substr(start, next == npos ? npos : next - start);
+    return true;
+}
+
+// Calls f(name, value) for each complete field element of a row: the name
+// is everything up to ">" except "<", the value runs to the next "<", and
+// the closing tag to the next ">" is skipped unread.
+template <typename Ch, typename F> void scanRow(View<Ch> content, F &&f) {
+    std::size_t pos = 0;
+    std::basic_string<Ch> name;
+    while (pos < content.size()) {
+        const std::size_t gt = content.find(Ch('>'), pos);
+        if (gt == npos)
+            return;
+        const std::size_t lt = content.find(Ch('<'), gt + 1);
+        if (lt == npos)
+            return;
+        const std::size_t close = content.find(Ch('>'), lt + 1);
+        if (close == npos)
+            return;
+        name.clear();
+        for (std::size_t i = pos; i < gt; ++i)
+            if (content[i] != Ch('<'))
+                name.push_back(content[i]);
+        f(View<Ch>(name), content.substr(gt + 1, lt - gt - 1));
+        pos = close + 1;
+    }
+}
+
+template <typename Ch> std::size_t countOf(View<Ch> text, const std::basic_string<Ch> &needle) {
+    std::size_t n = 0;
+    for (std::size_t p = text.find(needle); p != npos; p = text.find(needle, p + needle.size()))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+// Builds the record set with direct access to its storage, so a large reply
+// is read in one pass without a text object per cell.
+class ReplyParser::Builder {
+public:
+    explicit Builder(Recordset &rs)
+        : rs_(rs) {}
+
+    template <typename Ch> Recordset::Cell storeDecoded(View<Ch> value) {
+        const std::size_t offset = rs_.pool_.size();
+        appendDecoded(rs_.pool_, value);
+        const std::size_t length = rs_.pool_.size() - offset;
+        if (rs_.pool_.size() > Recordset::kMaxPool) {
+            rs_.pool_.resize(offset);
+            return {};
+        }
+        return {std::uint32_t(offset), std::int32_t(length)};
+    }
+    Recordset::Cell storeText(const QString &text) {
+        const QByteArray utf8 = text.toUtf8();
+        return rs_.store(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    }
+    void reserve(std::size_t poolBytes, std::size_t rows) {
+        rs_.pool_.reserve(poolBytes);
+        rs_.cells_.reserve(rows * std::size_t(rs_.fieldCount()));
+    }
+    // Values that every row starts with, in the first columns; stored once.
+    void setLeading(const QStringList &values, int count) {
+        leading_.clear();
+        for (int i = 0; i < count && i < rs_.fieldCount(); ++i)
+            leading_.push_back(storeText(values.value(i)));
+    }
+    void addRow() {
+        rs_.AddNew();
+        for (std::size_t c = 0; c < leading_.size(); ++c)
+            rs_.cell(rs_.current_, int(c)) = leading_[c];
+    }
+    void set(int column, Recordset::Cell cell) { rs_.cell(rs_.current_, column) = cell; }
+
+private:
+    Recordset &rs_;
+    std::vector<Recordset::Cell> leading_;
+};
+
+namespace {
+
+template <typename Ch> ReplyOutcome parseReply(View<Ch> t, const QStringList &reportValues) {
+    ReplyOutcome out;
+    const Needles<Ch> nd;
+    const std::size_t frame = nd.open.size() + nd.close.size();
+    if (t.size() < frame || t.substr(0, nd.open.size()) != View<Ch>(nd.open) ||
+        t.substr(t.size() - nd.close.size()) != View<Ch>(nd.close)) {
+        out.showReplyText = true;
+        return out;
+    }
+    const View<Ch> inner = t.substr(nd.open.size(), t.size() - frame);
+    const std::size_t ret = inner.find(nd.ret);
+    if (ret == npos)
+        return out;
+    const View<Ch> codeText = inner.substr(0, ret);
+    out.code = toQString(codeText.substr(std::min<std::size_t>(5, codeText.size())));
+    const View<Ch> rest = inner.substr(ret + nd.ret.size());
+
+    bool isNumber = false;
+    const double code = out.code.trimmed().toDouble(&isNumber);
+    if (!isNumber) {
+        out.showReplyText = true;
+        return out;
+    }
+    if (code == 25) {
+        out.kind = ReplyOutcome::Kind::Warning;
+        out.headline =
+            ReplyParser::decodeEntities(toQString(between(rest, nd.headline, nd.headlineEnd)));
+        out.message =
+            ReplyParser::decodeEntities(toQString(between(rest, nd.message, nd.messageEnd)));
+        return out;
+    }
+    if (code != 1) {
+        out.kind = ReplyOutcome::Kind::Error;
+        out.errorText = toQString(between(rest, nd.error, nd.errorEnd, &out.hasErrorText));
+        return out;
+    }
+
+    bool hasData = false;
+    const View<Ch> data = between(rest, nd.data, nd.dataEnd, &hasData);
+    if (!hasData)
+        return out;
+    out.kind = ReplyOutcome::Kind::Data;
+    out.dataset = std::make_shared<Recordset>();
+    Recordset &rs = *out.dataset;
+    for (const QString &name : Recordset::reportFieldNames())
+        rs.appendField(name);
+
+    std::size_t rowEnd = data.find(nd.rowEnd);
+    if (rowEnd == npos)
+        return out;
+
+    View<Ch> content;
+    if (!rowContent(data.substr(0, rowEnd), nd, content))
+        return out;
+    scanRow(content, [&](View<Ch> name, View<Ch>) { rs.appendField(toQString(name)); });
+
+    ReplyParser::Builder build(rs);
+    build.reserve(data.size(), countOf(data, nd.rowEnd));
+    build.setLeading(reportValues, int(Recordset::reportFieldNames().size()));
+
+    // Rows nearly always repeat the first row's names in its order: compare
+    // against the name seen at the same place before looking one up.
+    std::vector<std::pair<std::basic_string<Ch>, int>> seenAt;
+    std::size_t pieceStart = 0;
+    bool complete = true;
+    for (; rowEnd != npos; rowEnd = data.find(nd.rowEnd, pieceStart)) {
+        if (!rowContent(data.substr(pieceStart, rowEnd - pieceStart), nd, content)) {
+            complete = false;
+            break;
+        }
+        build.addRow();
+        std::size_t k = 0;
+        scanRow(content, [&](View<Ch> name, View<Ch> value) {
+            int column;
+            if (k < seenAt.size() && View<Ch>(seenAt[k].first) == name) {
+                column = seenAt[k].second;
+            } else {
+                column = rs.fieldIndex(toQString(name));
+                if (k < seenAt.size())
+                    seenAt[k] = {std::basic_string<Ch>(name), column};
+                else
+                    seenAt.emplace_back(std::basic_string<Ch>(name), column);
+            }
+            ++k;
+            if (column >= 0)
+                build.set(column, build.storeDecoded(value));
+        });
+        pieceStart = rowEnd + nd.rowEnd.size();
+    }
+    rs.MoveFirst();
+    out.complete = complete;
+    out.rows = complete ? rs.RecordCount() : 0;
+    return out;
+}
+
+} // namespace
+
+ReplyOutcome ReplyParser::parse(QByteArrayView cp1252Reply, const QStringList &reportValues) {
+    return parseReply(View<char>(cp1252Reply.data(), std::size_t(cp1252Reply.size())),
+                      reportValues);
+}
+
+ReplyOutcome ReplyParser::parse(QStringView reply, const QStringList &reportValues) {
+    return parseReply(View<char16_t>(reply.utf16(), std::size_t(reply.size())), reportValues);
+}
+
+QString ReplyParser::decodeEntities(QStringView text) {
+    std::string utf8;
+    appendDecoded(utf8, View<char16_t>(text.utf16(), std::size_t(text.size())));
+    return QString::fromStdString(utf8);
+}
+
+QString ReplyParser::encodeEntities(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\'':
+            out += QLatin1String("&apos;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+// One request to the server's client service: a module and an action with
+// named parameters, posted as a multipart body, answered with a record set.
+//
+//     auto c = sharedConsumer().getInstance();
+//     c->initializeAction(session().serverHost, "Kategorien", "doGetList");
+//     c->addParameter("id", id);
+//     c->process();
+//     if (c->hasData) ... c->dataset ...
+//
+// The body accumulates until it is sent and process() does not clear it, so
+// processing the same object again repeats every parameter (the
+// confirmation exchange relies on this). Failures are shown to the user by
+// the object itself and reported by its flags.
+
+#include "core/variant.h"
+#include "net/recordset.h"
+#include "net/replyparser.h"
+#include "platform/http/httpclient.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class ZTConsumer {
+public:
+    std::shared_ptr<Recordset> dataset; // rows of the last reply with a data block
+    QString errorMessage;
+    bool hasError = false;
+    bool hasData = false;
+    int DataCount = 0;
+
+    // Kind 0 appends a text part (entity-encoded), kind 1 a file part made of
+    // the value; any other kind appends nothing.
+    void addParameter(const QString &name, const QString &value, qint16 kind = 0);
+    // Sends the body with the identity parameters and parses the reply.
+    void process();
+    // Remembers the server and appends "module", "action" and the program
+    // version; clears hasError and errorMessage, but not the body.
+    void initializeAction(const QString &server, const QString &module, const QString &action);
+    QString getRawResponse() const;
+    // Parses a kept reply text, trimmed, as process() parses a received one.
+    void setResponse(const QString &reply);
+    static QString decodeEntities(const QString &text);
+    static QString encodeEntities(const QString &text);
+
+    std::shared_ptr<ZTConsumer> getInstance() const { return std::make_shared<ZTConsumer>(); }
+    // The whole request in one call. Without names the body is cleared; an
+    // empty list keeps the parameters added before ("module" follows them);
+    // a list with names clears the body and adds name/value pairs.
+    ZTConsumer &request(const Variant &module, const Variant &action,
+                        const std::optional<QStringList> &names = std::nullopt,
+                        const QStringList &values = {});
+    // Field of the current row; the Boolean false without record set, row
+    // or field.
+    Variant getValue(const Variant &field) const;
+    std::shared_ptr<Recordset> getDataset() const { return dataset; }
+    // The whole file as a part; its file name is the text after the last
+    // path separator. A file that cannot be read gives an empty part.
+    void addFile(const Variant &path, const Variant &name = Variant());
+    // Sends the body with the identity parameters as a plain upload and
+    // returns the reply text unparsed ("" when the transfer failed); touches
+    // neither the flags nor the status bar.
+    QString sendBinaryForm();
+
+    // The body built so far, framed as it would be sent.
+    QByteArray body() const { return render(boundary()); }
+    // "AaB03x", unless a part holds that text: then a fresh random one.
+    QByteArray boundary() const;
+
+    // Time-outs of every client-service exchange of the program.
+    static http::Timeouts timeouts();
+    static void setTimeouts(const http::Timeouts &t);
+
+    static constexpr const char *kPath = "/zantor/zantserv/clientservice.php";
+
+private:
+    struct Part {
+        enum Kind { Text, ValueFile, File } kind;
+        QByteArray name;
+        QByteArray fileName;
+        QByteArray content;
+        bool leadingBreak = false; // a file part after others starts with CR LF
+    };
+    void addIdentity();
+    void startParse();
+    void apply(const ReplyOutcome &outcome);
+    void reportCommError(const QString &replyText);
+    QByteArray render(const QByteArray &boundary) const;
+    static QStringList reportValues();
+
+    std::vector<Part> parts_;
+    QString server_;
+    QByteArray rawBytes_; // the reply as received, Windows-1252
+    QString rawText_;     // or as given to setResponse
+    bool rawIsText_ = false;
+};
+
+// The program-wide request object for one-call requests and for making
+// fresh ones; created on first use.
+ZTConsumer &sharedConsumer();
+
+// The program version as the server expects it: "7.19.1".
+QString clientVersion();
