@@ -1,0 +1,119 @@
+#include "net/webaddress.h"
+
+#include "core/session.h"
+#include "core/zttranslator.h"
+#include "platform/codepage/cp1252.h"
+#include "platform/webview/webview.h"
+
+#include <QDesktopServices>
+
+namespace {
+
+OpenInBrowserHook &browserHook() {
+    static OpenInBrowserHook hook;
+    return hook;
+}
+
+// The original waited one pass of the message loop; a web view needs the
+// blank page loaded before its body can be written.
+constexpr int kBlankPageTimeoutMs = 5000;
+
+} // namespace
+
+QString serverBaseUrl() {
+    const QString host = session().serverHost;
+    if (host.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
+        host.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
+        return host;
+    return QStringLiteral("http://") + host;
+}
+
+QString getWebUrl(const Variant &module, const Variant &action, const Variant &params) {
+    const Session &s = session();
+    return serverBaseUrl() + QStringLiteral("/zantor/zantserv/clientservice.php?webmodule=1") +
+           QStringLiteral("&mitarbeiterid=") + s.userId + QStringLiteral("&md5pass=") +
+           s.passwordHash + QStringLiteral("&module=") + module.toString() +
+           QStringLiteral("&action=") + action.toString() + QStringLiteral("&_ZTlanguage_=") +
+           QString::number(ZTTranslator::sessionLanguage()) + u'&' + params.toString();
+}
+
+QString waitingPageHtml() {
+    const auto &translator = session().translator;
+    const QString text =
+        translator ? translator->translate(QStringLiteral("Bitte warten...")) : QString();
+    return QStringLiteral(
+               "<style>html,body{margin:0;height:100%;overflow:hidden}</style>"
+               "<div style=\"position:absolute;top:0;left:0;right:0;bottom:0;overflow:hidden;"
+               "color:#31708f;background-image:linear-gradient(to bottom,#d9edf7 0,#b9def0 100%);"
+               "border:1px solid #9acfea;border-radius:4px;padding:15px;"
+               "font-family:Arial;font-size:85%\">"
+               "<div style=\"position:absolute;top:47%;left:47%;font-family:Arial;font-size:8pt\">"
+               "%1</div></div>")
+        .arg(text.toHtmlEscaped());
+}
+
+void displayWeb(WebView *browser, const QString &module, const QString &action,
+                const QString &params, bool integrated, const Variant &postData) {
+    if (!browser)
+        return;
+    if (!integrated) {
+        browser->navigate(QUrl(QStringLiteral("about:blank")));
+        browser->waitForLoad(kBlankPageTimeoutMs);
+        browser->setBodyHtml(waitingPageHtml());
+    }
+    const QString address = getWebUrl(module, action, params);
+    if (postData.isEmptyOrNull()) {
+        browser->navigate(QUrl(address));
+        return;
+    }
+    const QString body = address.mid(address.indexOf(u'?')) + u'&' + postData.toString();
+    browser->navigatePost(
+        QUrl(serverBaseUrl() + QStringLiteral("/zantor/zantserv/clientservice.php")),
+        cp1252::encode(body), QByteArrayLiteral("application/x-www-form-urlencoded"));
+}
+
+void OpenFile(const Variant &module, const Variant &action, const Variant &params) {
+    openInBrowser(QUrl(getWebUrl(module, action, params)));
+}
+
+void OpenUrl(const QString &path) {
+    openInBrowser(QUrl(serverBaseUrl() + QStringLiteral("/zantor/") + path));
+}
+
+QString URLEncode(const QString &text, bool plusForBlank) {
+    static const char hex[] = "0123456789ABCDEF";
+    QString out;
+    const QByteArray bytes = cp1252::encode(text);
+    out.reserve(bytes.size() * 3);
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            out += QChar(c);
+        } else if (c == ' ' && plusForBlank) {
+            out += u'+';
+        } else {
+            // Always two digits: "%A" followed by a digit would read as another byte.
+            out += u'%';
+            out += QChar(hex[c >> 4]);
+            out += QChar(hex[c & 0x0F]);
+        }
+    }
+    return out;
+}
+
+bool openInBrowser(const QUrl &url) {
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty())
+        return false;
+    if (browserHook()) {
+        browserHook()(url);
+        return true;
+    }
+    return QDesktopServices::openUrl(url);
+}
+
+OpenInBrowserHook setOpenInBrowserHook(OpenInBrowserHook hook) {
+    OpenInBrowserHook previous = std::move(browserHook());
+    browserHook() = std::move(hook);
+    return previous;
+}
