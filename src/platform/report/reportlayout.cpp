@@ -1,0 +1,350 @@
+#include "platform/report/reportlayout.h"
+
+#include "platform/report/reporthtml.h"
+
+#include <kainjow/mustache.hpp>
+
+#include <QAbstractTextDocumentLayout>
+#include <QFileInfo>
+#include <QImage>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextDocument>
+#include <QUrl>
+
+namespace mustache = kainjow::mustache;
+
+namespace {
+
+constexpr qreal layoutDpi = 96.0;
+constexpr qreal partGap = 6.0;
+constexpr qreal minimumBody = 48.0;
+
+// Fonts are measured against one fixed device, so a page breaks the same way
+// on every screen, in the preview and on paper.
+QPaintDevice *layoutDevice() {
+    static QImage image = [] {
+        QImage img(8, 8, QImage::Format_RGB32);
+        const int dpm = qRound(layoutDpi / 0.0254);
+        img.setDotsPerMeterX(dpm);
+        img.setDotsPerMeterY(dpm);
+        return img;
+    }();
+    return &image;
+}
+
+std::string utf8(const QString &s) {
+    return s.toStdString();
+}
+
+mustache::data textData(const QString &escaped) {
+    // An empty value is false, so that a section on it stays out.
+    return escaped.isEmpty() ? mustache::data(false) : mustache::data(utf8(escaped));
+}
+
+bool blank(const QString &part) {
+    return part.trimmed().isEmpty();
+}
+
+} // namespace
+
+struct ReportLayout::Templates {
+    mustache::mustache header;
+    mustache::mustache body;
+    mustache::mustache footer;
+    Templates(const ReportProject &p)
+        : header(utf8(p.header()))
+        , body(utf8(p.body()))
+        , footer(utf8(p.footer())) {
+        // Values are escaped before they reach the template (ReportHtml).
+        const auto identity = [](const std::string &s) { return s; };
+        header.set_custom_escape(identity);
+        body.set_custom_escape(identity);
+        footer.set_custom_escape(identity);
+    }
+};
+
+ReportLayout::ReportLayout(const ReportProject &project, const QString &title)
+    : project_(project)
+    , title_(title)
+    , templates_(std::make_unique<Templates>(project)) {
+    const QPageLayout layout(project.pageSize(), project.orientation(), QMarginsF());
+    const QSizeF inches = layout.fullRect(QPageLayout::Inch).size();
+    pageSize_ = QSizeF(inches.width() * layoutDpi, inches.height() * layoutDpi);
+    margin_ = project.marginMillimetres() / 25.4 * layoutDpi;
+}
+
+ReportLayout::~ReportLayout() = default;
+
+bool ReportLayout::hiddenName(const QString &name) const {
+    for (const QString &h : hidden_) {
+        if (h.endsWith(u'*') ? name.startsWith(QStringView(h).chopped(1)) : name == h)
+            return true;
+    }
+    return false;
+}
+
+QString ReportLayout::translated(const QString &text) const {
+    return translate_ ? translate_(text) : text;
+}
+
+QString ReportLayout::render(Part part, const ReportPage &page, const Numbers &n) const {
+    mustache::data ctx(mustache::data::type::object);
+    // The fields declared when the page began (as a rule its first row) can
+    // be used outside the table too; a variable of the same name wins.
+    for (const ReportValue &f : page.fields)
+        ctx.set(utf8(f.name), textData(ReportHtml::valueForTemplate(f.text, f.type)));
+    mustache::data variables(mustache::data::type::list);
+    for (const ReportValue &v : page.variables) {
+        const QString value = ReportHtml::valueForTemplate(v.text, v.type);
+        ctx.set(utf8(v.name), textData(value));
+        if (!hiddenName(v.name)) {
+            mustache::data entry(mustache::data::type::object);
+            entry.set("name", utf8(ReportHtml::escapeText(v.name)));
+            entry.set("value", textData(value));
+            variables.push_back(entry);
+        }
+    }
+    const ReportValues &columns = page.rows.isEmpty() ? page.fields : page.rows.first();
+    QStringList names;
+    mustache::data fieldNames(mustache::data::type::list);
+    for (const ReportValue &f : columns) {
+        if (hiddenName(f.name) || names.contains(f.name))
+            continue;
+        names << f.name;
+        fieldNames.push_back(utf8(ReportHtml::escapeText(f.name)));
+    }
+    mustache::data rows(mustache::data::type::list);
+    for (const ReportValues &row : page.rows) {
+        mustache::data r(mustache::data::type::object);
+        QHash<QString, QString> byName;
+        for (const ReportValue &f : row) {
+            const QString value = ReportHtml::valueForTemplate(f.text, f.type);
+            r.set(utf8(f.name), textData(value));
+            byName.insert(f.name, value);
+        }
+        mustache::data cells(mustache::data::type::list);
+        for (const QString &name : names)
+            cells.push_back(utf8(byName.value(name)));
+        r.set("_cells", cells);
+        rows.push_back(r);
+    }
+    ctx.set("_title", textData(ReportHtml::escapeText(title_)));
+    ctx.set("_page", utf8(QString::number(n.page)));
+    ctx.set("_pages", utf8(QString::number(n.pages)));
+    ctx.set("_pageText", utf8(ReportHtml::escapeText(translated(QStringLiteral("Seite")))));
+    ctx.set("_firstPage", mustache::data(n.first));
+    ctx.set("_lastPage", mustache::data(n.last));
+    ctx.set("_tableEnd", mustache::data(page.tableEnd));
+    ctx.set("_variables", variables);
+    ctx.set("_fieldNames", fieldNames);
+    ctx.set("_hasFields", mustache::data(!names.isEmpty()));
+    ctx.set("_rows", rows);
+
+    mustache::mustache &tmpl = part == Part::Header   ? templates_->header
+                               : part == Part::Footer ? templates_->footer
+                                                      : templates_->body;
+    return QString::fromStdString(tmpl.render(ctx));
+}
+
+std::unique_ptr<QTextDocument> ReportLayout::document(const QString &html, qreal width,
+                                                      qreal pageHeight) const {
+    auto doc = std::make_unique<QTextDocument>();
+    doc->documentLayout()->setPaintDevice(layoutDevice());
+    doc->setDocumentMargin(0);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(10);
+    doc->setDefaultFont(font);
+    if (!project_.path().isEmpty())
+        doc->setBaseUrl(
+            QUrl::fromLocalFile(QFileInfo(project_.path()).absolutePath() + QLatin1Char('/')));
+    doc->setDefaultStyleSheet(project_.styleSheet());
+    doc->setHtml(html);
+    if (pageHeight > 0)
+        doc->setPageSize(QSizeF(width, pageHeight));
+    else
+        doc->setTextWidth(width);
+    return doc;
+}
+
+qreal ReportLayout::partHeight(Part part, const ReportPage &page, const Numbers &n) const {
+    const QString &source = part == Part::Header ? project_.header() : project_.footer();
+    if (blank(source))
+        return 0;
+    const qreal width = pageSize_.width() - 2 * margin_;
+    return document(render(part, page, n), width)->size().height() + partGap;
+}
+
+qreal ReportLayout::bodyHeight(const ReportPage &page, const Numbers &n) const {
+    const qreal h = pageSize_.height() - 2 * margin_ - partHeight(Part::Header, page, n) -
+                    partHeight(Part::Footer, page, n);
+    return qMax(h, minimumBody);
+}
+
+bool ReportLayout::fits(const ReportPage &page) const {
+    const Numbers n;
+    const qreal width = pageSize_.width() - 2 * margin_;
+    return document(render(Part::Body, page, n), width, bodyHeight(page, n))->pageCount() <= 1;
+}
+
+QList<int> ReportLayout::sheetCounts(const QList<ReportPage> &pages) const {
+    QList<int> counts;
+    const qreal width = pageSize_.width() - 2 * margin_;
+    for (const ReportPage &page : pages) {
+        const Numbers n;
+        counts << qMax(
+            1, document(render(Part::Body, page, n), width, bodyHeight(page, n))->pageCount());
+    }
+    return counts;
+}
+
+bool ReportLayout::paint(QPagedPaintDevice &device, const QList<ReportPage> &pages,
+                         QString *error) const {
+    if (pages.isEmpty()) {
+        if (error)
+            *error = translated(QStringLiteral("Der Druckauftrag enthält keine Seite."));
+        return false;
+    }
+    device.setPageLayout(QPageLayout(project_.pageSize(), project_.orientation(), QMarginsF()));
+    const QList<int> counts = sheetCounts(pages);
+    QHash<int, int> sheetsOfDocument;
+    for (int i = 0; i < pages.size(); ++i)
+        sheetsOfDocument[pages[i].document] += counts[i];
+
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        if (error)
+            *error = translated(QStringLiteral("Die Ausgabe konnte nicht begonnen werden."));
+        return false;
+    }
+    painter.scale(device.logicalDpiX() / layoutDpi, device.logicalDpiY() / layoutDpi);
+    const qreal width = pageSize_.width() - 2 * margin_;
+    bool firstSheet = true;
+    int sheetInDocument = 0;
+    for (int i = 0; i < pages.size(); ++i) {
+        const ReportPage &page = pages[i];
+        if (i == 0 || page.document != pages[i - 1].document)
+            sheetInDocument = 0;
+        const int total = sheetsOfDocument.value(page.document);
+        auto numbers = [&](int sheet) {
+            Numbers n;
+            n.page = sheetInDocument + sheet + 1;
+            n.pages = total;
+            n.first = n.page == 1;
+            n.last = n.page == total;
+            return n;
+        };
+        const Numbers start = numbers(0);
+        const qreal headerHeight = partHeight(Part::Header, page, start);
+        const qreal height = bodyHeight(page, start);
+        const auto body = document(render(Part::Body, page, start), width, height);
+        const int sheets = counts[i];
+        for (int k = 0; k < sheets; ++k) {
+            if (!firstSheet)
+                device.newPage();
+            firstSheet = false;
+            const Numbers n = numbers(k);
+            if (!blank(project_.header())) {
+                const auto header = document(render(Part::Header, page, n), width);
+                painter.save();
+                painter.translate(margin_, margin_);
+                header->drawContents(&painter);
+                painter.restore();
+            }
+            painter.save();
+            painter.translate(margin_, margin_ + headerHeight - k * height);
+            body->drawContents(&painter, QRectF(0, k * height, width, height));
+            painter.restore();
+            if (!blank(project_.footer())) {
+                const auto footer = document(render(Part::Footer, page, n), width);
+                painter.save();
+                painter.translate(margin_, pageSize_.height() - margin_ - footer->size().height());
+                footer->drawContents(&painter);
+                painter.restore();
+            }
+        }
+        sheetInDocument += sheets;
+    }
+    return painter.end();
+}
+
+bool ReportLayout::writePdf(const QList<ReportPage> &pages, const QString &file,
+                            QString *error) const {
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    {
+        QPdfWriter writer(&out);
+        writer.setResolution(300);
+        writer.setCreator(QStringLiteral("Zantor"));
+        writer.setTitle(title_);
+        if (!paint(writer, pages, error)) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (!out.commit()) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString ReportLayout::html(const QList<ReportPage> &pages) const {
+    const QList<int> counts = sheetCounts(pages);
+    QHash<int, int> sheetsOfDocument;
+    for (int i = 0; i < pages.size(); ++i)
+        sheetsOfDocument[pages[i].document] += counts[i];
+    QString out = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") +
+                  ReportHtml::escapeText(title_) + QStringLiteral("</title>\n<style>\n") +
+                  project_.styleSheet() +
+                  QStringLiteral("\n.zt-page { page-break-after: always; }\n</style></head>"
+                                 "<body>\n");
+    int sheet = 0;
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i == 0 || pages[i].document != pages[i - 1].document)
+            sheet = 0;
+        Numbers n;
+        n.page = sheet + 1;
+        n.pages = sheetsOfDocument.value(pages[i].document);
+        n.first = n.page == 1;
+        n.last = sheet + counts[i] == n.pages;
+        out += QStringLiteral("<div class=\"zt-page\">\n") + render(Part::Header, pages[i], n) +
+               render(Part::Body, pages[i], n) + render(Part::Footer, pages[i], n) +
+               QStringLiteral("\n</div>\n");
+        sheet += counts[i];
+    }
+    out += QStringLiteral("</body></html>\n");
+    return out;
+}
+
+bool ReportLayout::writeHtml(const QList<ReportPage> &pages, const QString &file,
+                             QString *error) const {
+    if (pages.isEmpty()) {
+        if (error)
+            *error = translated(QStringLiteral("Der Druckauftrag enthält keine Seite."));
+        return false;
+    }
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(html(pages).toUtf8()) < 0 || !out.commit()) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString ReportLayout::pageHtml(const ReportPage &page) const {
+    const Numbers n;
+    return QStringLiteral("<html><head><style>") + project_.styleSheet() +
+           QStringLiteral("</style></head><body>") + render(Part::Header, page, n) +
+           render(Part::Body, page, n) + QStringLiteral("<hr/>") + render(Part::Footer, page, n) +
+           QStringLiteral("</body></html>");
+}
