@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -11,10 +10,12 @@
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    // A home of its own per test program: settings, data and caches land
+    // there, and test programs running side by side never share a file.
     QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
     for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         qputenv(var, (home.path() + u'/' + QString::fromLatin1(var)).toLocal8Bit());
-    QStandardPaths::setTestModeEnabled(true);
     // Chromium refuses to start as root with its sandbox on; never off otherwise.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
