@@ -7,6 +7,7 @@
 #include <QString>
 
 class QAction;
+class QIcon;
 class QMenu;
 class QWidget;
 
@@ -70,4 +71,8 @@ public:
 
     // Mouse pointer of the main window: 11 busy, 0 default.
     virtual void setMousePointer(int pointer) = 0;
+
+    // The shared icons ("ZantorImageList") by key ("bookmark", "print", ...);
+    // a null icon for an unknown key.
+    virtual QIcon imageListIcon(const QString &key) const = 0;
 };

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -262,6 +263,48 @@ void Haupt::setMousePointer(int pointer) {
         setCursor(Qt::WaitCursor);
     else
         unsetCursor();
+}
+
+QIcon Haupt::imageListIcon(const QString &key) const {
+    // Theme icons where the desktop has them, the style's own otherwise.
+    struct Image {
+        const char *key;
+        const char *theme;
+        QStyle::StandardPixmap fallback;
+    };
+    static constexpr Image kImages[] = {
+        {"copy", "edit-copy", QStyle::SP_FileIcon},
+        {"ablehnen", "dialog-cancel", QStyle::SP_DialogNoButton},
+        {"bookmark_greyed", "bookmark-new", QStyle::SP_DirClosedIcon},
+        {"erledigt", "dialog-ok", QStyle::SP_DialogApplyButton},
+        {"save", "document-save", QStyle::SP_DialogSaveButton},
+        {"mietvertrag_verlaengern", "view-refresh", QStyle::SP_BrowserReload},
+        {"calendar", "x-office-calendar", QStyle::SP_FileDialogDetailedView},
+        {"calendar_add", "appointment-new", QStyle::SP_FileDialogNewFolder},
+        {"mietvertrag_add", "document-new", QStyle::SP_FileDialogNewFolder},
+        {"contract_new", "document-new", QStyle::SP_FileIcon},
+        {"admin", "preferences-system", QStyle::SP_ComputerIcon},
+        {"calender_delete", "edit-delete", QStyle::SP_TrashIcon},
+        {"calendar_edit", "document-edit", QStyle::SP_FileDialogContentsView},
+        {"car", "applications-system", QStyle::SP_DriveHDIcon},
+        {"car_add", "list-add", QStyle::SP_FileDialogNewFolder},
+        {"car_delete", "list-remove", QStyle::SP_TrashIcon},
+        {"mietvertrag_neu", "document-new", QStyle::SP_FileIcon},
+        {"print", "document-print", QStyle::SP_DialogOkButton},
+        {"cancel", "process-stop", QStyle::SP_DialogCancelButton},
+        {"email", "mail-send", QStyle::SP_ArrowRight},
+        {"notices", "accessories-text-editor", QStyle::SP_FileDialogInfoView},
+        {"documents", "folder-documents", QStyle::SP_DirIcon},
+        {"bookmark", "bookmarks", QStyle::SP_DirOpenIcon},
+        {"bookmark_add", "bookmark-new", QStyle::SP_FileDialogNewFolder},
+        {"bookmark_folder", "folder", QStyle::SP_DirIcon},
+        {"bookmark_edit", "document-edit", QStyle::SP_FileDialogContentsView},
+    };
+    for (const Image &image : kImages)
+        if (key == QLatin1String(image.key))
+            return QIcon::fromTheme(QString::fromLatin1(image.theme),
+                                    style()->standardIcon(image.fallback));
+    return {};
 }
 
 bool Haupt::closeWithoutQuestion() const {

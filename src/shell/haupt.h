@@ -73,6 +73,7 @@ public:
     void setStartPanelVisible(bool visible) override;
     void startExternalListener() override;
     void setMousePointer(int pointer) override;
+    QIcon imageListIcon(const QString &key) const override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -190,3 +190,13 @@ TEST_F(HauptTest, StartTextsAreCentred) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HauptTest, SharedIconsByKey) {
+    for (const char *key : {"bookmark", "bookmark_greyed", "print", "calender_delete", "car_add"})
+        EXPECT_FALSE(haupt->imageListIcon(QString::fromUtf8(key)).isNull()) << key;
+    EXPECT_TRUE(haupt->imageListIcon(QStringLiteral("Bookmark_unbekannt")).isNull());
+}
+
+} // namespace
