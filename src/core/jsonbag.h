@@ -114,10 +114,16 @@ private:
 // Exists, Count, ItemNames, NewEnum and the getters never throw.
 // A failing call leaves the bag as it was, except that a failing setJSON keeps
 // the members read completely before the error.
+//
+// Reader errors of our own choosing: the text ends inside an object or array:
+// EndOfText "Ran off end of JSON text"; inside an object a character that is
+// neither a quoted name, a comma nor "}" (a stray word, a name in single
+// quotes): MemberExpected "Member name, comma or closing brace expected at
+// character " + n, which ends the read; more than MaxDepth levels: TooDeep.
 class jsonBag : public VariantObject {
 public:
-    // Nesting deeper than this (counting the outermost bracket) in a text is refused (a stack of
-    // brackets from outside must not overflow the call stack).
+    // Nesting levels a text may hold, the outermost bracket included; deeper
+    // text from outside must not overflow the call stack.
     static constexpr int MaxDepth = 1000;
 
     jsonBag() = default;
