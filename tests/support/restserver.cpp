@@ -151,16 +151,6 @@ RestServer::Reply RestServer::invalidErrors(const std::vector<std::string> &mess
             {{"X-ZT-INVALID-ERRORS", std::to_string(messages.size())}}};
 }
 
-std::string boundaryOf(const std::string &contentType) {
-    const std::string key = "boundary=";
-    const size_t at = contentType.find(key);
-    if (at == std::string::npos)
-        return {};
-    std::string b = contentType.substr(at + key.size());
-    const size_t end = b.find_first_of("; ");
-    return end == std::string::npos ? b : b.substr(0, end);
-}
-
 static std::string headerParam(const std::string &headers, const std::string &key) {
     const std::string needle = key + "=\"";
     size_t at = 0;
@@ -177,10 +167,10 @@ static std::string headerParam(const std::string &headers, const std::string &ke
     return end == std::string::npos ? std::string() : headers.substr(start, end - start);
 }
 
-std::vector<MultipartPart> parseRestMultipart(const QByteArray &body, const std::string &boundary) {
+std::vector<MultipartPart> parseRestMultipart(const QByteArray &body, const QByteArray &boundary) {
     std::vector<MultipartPart> parts;
-    const QByteArray open = QByteArray::fromStdString("--" + boundary + "\r\n");
-    const QByteArray close = QByteArray::fromStdString("\r\n--" + boundary + "--");
+    const QByteArray open = "--" + boundary + "\r\n";
+    const QByteArray close = "\r\n--" + boundary + "--";
     qsizetype pos = 0;
     while ((pos = body.indexOf(open, pos)) >= 0) {
         const qsizetype headStart = pos + open.size();

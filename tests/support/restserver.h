@@ -79,6 +79,5 @@ struct MultipartPart {
 
 // Reads a REST multipart body whose every part ends with "--boundary--"
 // (a conforming parser would stop after the first part).
-std::vector<MultipartPart> parseRestMultipart(const QByteArray &body, const std::string &boundary);
-// The boundary named in a Content-Type header value, or empty.
-std::string boundaryOf(const std::string &contentType);
+// The boundary comes from boundaryOf() of the client-service helpers.
+std::vector<MultipartPart> parseRestMultipart(const QByteArray &body, const QByteArray &boundary);

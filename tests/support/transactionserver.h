@@ -2,9 +2,9 @@
 
 // The numbered-transaction endpoint of the stand-in server
 // (POST /zantor/zantserv/zantserv.php): replies scripted per transaction
-// number, requests parsed from their own multipart framing (text parts
-// without "form-data;", a boundary line after each part, no closing line).
+// number, requests parsed like the client service's (the same framing).
 
+#include "support/clientservice.h"
 #include "support/standin_server.h"
 
 #include <QByteArray>
@@ -13,28 +13,17 @@
 #include <string>
 #include <vector>
 
-struct TransactionPart {
-    std::string name;
-    std::string filename; // file parts only
-    bool filePart = false;
-    QByteArray value;
-};
-
 struct ReceivedTransaction {
     std::string contentType;
     std::string version; // "HTTP/1.0"
     QByteArray body;
-    std::vector<TransactionPart> parts;
+    std::vector<ClientPart> parts;
 
-    // The value of the first part of that name ("" when there is none).
+    // The bytes of the first part of that name ("" when there is none).
     QByteArray value(const std::string &name) const;
     bool has(const std::string &name) const;
-    const TransactionPart *part(const std::string &name) const;
+    const ClientPart *part(const std::string &name) const;
 };
-
-// Parses a transaction body with the given boundary.
-std::vector<TransactionPart> parseTransactionBody(const QByteArray &body,
-                                                  const std::string &boundary);
 
 class TransactionServer {
 public:
@@ -50,9 +39,16 @@ public:
 
     std::vector<ReceivedTransaction> received() const;
 
+    // From now on a request without this employee id and hash is answered
+    // "**RIGHTS**", as a server that checks the caller does.
+    void requireCredential(const std::string &mitarbeiterid, const std::string &md5pass);
+
 private:
     StandInServer &server_;
     mutable std::mutex mutex_;
     std::map<std::string, QByteArray> replies_;
     std::vector<ReceivedTransaction> received_;
+    bool checkCredential_ = false;
+    std::string mitarbeiterid_;
+    std::string md5pass_;
 };

@@ -5,6 +5,7 @@
 #include "core/ztbox.h"
 #include "net/ztnetconsumer.h"
 #include "platform/registry/registry.h"
+#include "support/clientservice.h"
 #include "support/restserver.h"
 
 #include <gtest/gtest.h>

@@ -22,7 +22,7 @@ TEST_F(RestFixture, MultipartBodyIsFramedExactly) {
     QTemporaryDir dir;
     const QByteArray pdf("%PDF-1.4\r\n\x00\x01\xff binary", 20);
     writeFile(dir.filePath("x.pdf"), pdf);
-    rest.script("POST", "/api/dokumente", {201, R"({"id":3})"});
+    rest.script("POST", "/api/dokumente", {201, R"({"id":3})", "application/json", {}});
 
     ZTNetConsumer net;
     net.addFormParam(QStringLiteral("typ"), QStringLiteral("3"));
@@ -69,9 +69,9 @@ TEST_F(RestFixture, AValueHoldingTheBoundaryGetsAFreshOne) {
     net.request(QStringLiteral("import"));
     ASSERT_TRUE(net.Success());
     const RecordedRequest r = rest.requestsTo("/api/import").at(0);
-    const std::string boundary = boundaryOf(r.header("Content-Type"));
-    EXPECT_NE(boundary, ZTNetConsumer::Boundary);
-    EXPECT_FALSE(boundary.empty());
+    const QByteArray boundary = boundaryOf(r.header("Content-Type"));
+    EXPECT_NE(boundary, QByteArray(ZTNetConsumer::Boundary));
+    EXPECT_FALSE(boundary.isEmpty());
     const auto parts = parseRestMultipart(r.body, boundary);
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_EQ(parts[0].value, sneaky.toLatin1());
