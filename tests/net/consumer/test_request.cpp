@@ -1,6 +1,7 @@
 #include "consumer_fixture.h"
 
 #include "platform/registry/registry.h"
+#include "shell/haupt.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -309,6 +310,58 @@ TEST_F(ConsumerTest, SendBinaryFormReturnsTheReplyUnparsed) {
     server.stop();
     EXPECT_EQ(c.sendBinaryForm(), "");
     EXPECT_TRUE(shown.errors.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The real main window, recording what panel 2 shows during a request.
+class RecordingHaupt : public Haupt {
+public:
+    void setStatusPanel(int panel, const QString &text) override {
+        if (panel == 2)
+            texts << text;
+        Haupt::setStatusPanel(panel, text);
+    }
+    QStringList texts;
+};
+
+TEST_F(ConsumerTest, TransferProgressShowsInPanelTwo) {
+    std::vector<ztreply::Row> rows;
+    for (int i = 0; i < 400; ++i)
+        rows.push_back({{"zeile", QString::number(i)}, {"text", QString(40, u'x')}});
+    const std::string reply = ztreply::rows(rows);
+    service.on("m", "a", reply);
+    RecordingHaupt main;
+    ZTConsumer c;
+    c.request("m", "a");
+    ASSERT_TRUE(c.hasData);
+
+    ASSERT_GE(main.texts.size(), 3);
+    EXPECT_EQ(main.texts.last(), "OK");
+    EXPECT_EQ(main.texts[main.texts.size() - 2], "Empfange 0 Bytes");
+    qint64 total = 0;
+    for (const QString &t : main.texts.mid(0, main.texts.size() - 2)) {
+        ASSERT_TRUE(t.startsWith("Empfange ") && t.endsWith(" Bytes")) << t.toStdString();
+        total += t.mid(9, t.size() - 15).toLongLong();
+    }
+    EXPECT_EQ(total, qint64(reply.size()));
+    EXPECT_EQ(main.statusPanel(2), "OK");
+}
+
+TEST_F(ConsumerTest, SharedConsumerMakesFreshObjects) {
+    ZTConsumer &shared = sharedConsumer();
+    EXPECT_EQ(&shared, &sharedConsumer());
+    const auto a = shared.getInstance();
+    const auto b = shared.getInstance();
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(a->body().isEmpty());
+    EXPECT_FALSE(a->hasData || a->hasError);
+    EXPECT_EQ(a->dataset, nullptr);
+
+    service.on("m", "a", ztreply::rows({{{"id", "5"}}}));
+    EXPECT_EQ(shared.request("m", "a").getValue("id").toString(), "5");
 }
 
 } // namespace
