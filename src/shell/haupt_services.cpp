@@ -4,10 +4,10 @@
 #include "core/session.h"
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
+#include "net/module4_rights.h"
+#include "net/ztconsumer.h"
 
 #include <QDesktopServices>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QUrl>
 #include <QWidget>
 
@@ -25,14 +25,6 @@ std::function<void(const QString &)> &externHook() {
 std::function<void(const QUrl &)> &openUrlHook() {
     static std::function<void(const QUrl &)> hook;
     return hook;
-}
-
-double twipsPerPixel(bool horizontal) {
-    const QWidget *w = mainWindow() ? mainWindow()->widget() : nullptr;
-    const QScreen *screen = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    const double dpi =
-        screen ? (horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY()) : 96;
-    return dpi > 0 ? 1440.0 / dpi : 15.0;
 }
 
 } // namespace
@@ -85,8 +77,17 @@ bool openExternalUrl(const QUrl &url) {
 }
 
 void openFinanceDashboard() {
-    // The client-service request object is not part of the program yet.
-    notAvailable(QStringLiteral("VerkaufsangebotController/getExternalFinanceDashboardUrl"));
+    ZTConsumer consumer;
+    consumer.initializeAction(session().serverHost, QStringLiteral("VerkaufsangebotController"),
+                              QStringLiteral("getExternalFinanceDashboardUrl"));
+    consumer.process();
+    if (!consumer.hasData || !consumer.dataset)
+        return;
+    const QString address = consumer.dataset->text(QStringLiteral("login")).trimmed();
+    // The address comes from the server: only a web address may reach the browser.
+    if (!openExternalUrl(QUrl(address, QUrl::StrictMode)))
+        box(QStringLiteral("Die Adresse des Finanzierungs-Dashboards ist ungültig."),
+            ZTBox::vbOKOnly | ZTBox::vbCritical);
 }
 
 void setWebModuleHookForTests(std::function<QString(const WebModuleRequest &)> hook) {
@@ -100,10 +101,10 @@ void setOpenUrlHookForTests(std::function<void(const QUrl &)> hook) {
 }
 
 int pixelToTwipsX(int pixels) {
-    return int(pixels * twipsPerPixel(true) + 0.5);
+    return Module4::pixelToTwipsX(pixels);
 }
 int pixelToTwipsY(int pixels) {
-    return int(pixels * twipsPerPixel(false) + 0.5);
+    return Module4::pixelToTwipsY(pixels);
 }
 
 } // namespace shell

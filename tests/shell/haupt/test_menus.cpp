@@ -1,12 +1,16 @@
 #include "haupt_fixture.h"
 
 #include "shell/mainmenu.h"
+#include "support/clientservice.h"
+#include "support/shownwindows.h"
+#include "support/standin_server.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QUrl>
 
 namespace {
 
@@ -175,6 +179,46 @@ TEST_F(MenuTest, ManualOpensOnTheServerWithoutScheme) {
     shell::setExternHookForTests([&](const QString &address) { shown << address; });
     trigger("dokuOnline");
     EXPECT_EQ(shown, QStringList{QStringLiteral("zantor.example/zantor/doc/zantor.pdf")});
+}
+
+TEST_F(MenuTest, FinanceDashboardOpensOnlyWebAddressesFromTheServer) {
+    StandInServer server;
+    server.start();
+    ClientService service(server);
+    ShownWindows shown;
+    session().serverHost = server.hostPort();
+    QList<QUrl> opened;
+    shell::setOpenUrlHookForTests([&](const QUrl &url) { opened << url; });
+
+    const struct {
+        const char *login; // nullptr: a reply without data
+        bool opens;
+        bool complains;
+    } cases[] = {
+        {"https://finanz.example/dashboard?token=a1", true, false},
+        {"http://finanz.example/", true, false},
+        {"file:///etc/passwd", false, true},
+        {"javascript:alert(1)", false, true},
+        {"", false, true},
+        {nullptr, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.login ? c.login : "no data");
+        opened.clear();
+        service.on("VerkaufsangebotController", "getExternalFinanceDashboardUrl",
+                   c.login ? ztreply::rows({{{"login", QString::fromUtf8(c.login)}}})
+                           : ztreply::emptyData());
+        ZTBoxAnswers answers;
+        trigger("menu_external_finance");
+        EXPECT_EQ(service.last().module(), QStringLiteral("VerkaufsangebotController"));
+        ASSERT_EQ(opened.size(), c.opens ? 1 : 0);
+        if (c.opens)
+            EXPECT_EQ(opened[0].toString(), QString::fromUtf8(c.login));
+        EXPECT_EQ(answers.asked().size(), c.complains ? 1u : 0u);
+    }
+    for (const auto &e : shown.errors)
+        ADD_FAILURE() << e.caption.toStdString() << ": " << e.text.toStdString();
+    shell::setOpenUrlHookForTests({});
 }
 
 TEST_F(MenuTest, WindowMenuListsAndActivatesChildWindows) {
