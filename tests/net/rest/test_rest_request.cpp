@@ -221,16 +221,20 @@ TEST_F(RestFixture, ErrorRepliesAreFailuresWithTheirMessages) {
 }
 
 TEST_F(RestFixture, SendFailuresShowOneMessage) {
-    // A server that answers only once the test lets it: the client gives up first.
-    std::mutex m;
-    std::condition_variable cv;
-    bool released = false;
-    rest.server().route("GET", "/api/langsam",
-                        [&](const httplib::Request &, httplib::Response &res) {
-                            std::unique_lock lock(m);
-                            cv.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
-                            res.set_content("{}", "application/json");
-                        });
+    // A server that answers only once the test lets it: the client gives up
+    // first. The gate outlives the test body, the handler may still hold it.
+    struct Gate {
+        std::mutex m;
+        std::condition_variable cv;
+        bool released = false;
+    };
+    const auto gate = std::make_shared<Gate>();
+    rest.server().route(
+        "GET", "/api/langsam", [gate](const httplib::Request &, httplib::Response &res) {
+            std::unique_lock lock(gate->m);
+            gate->cv.wait_for(lock, std::chrono::seconds(20), [&] { return gate->released; });
+            res.set_content("{}", "application/json");
+        });
     settingsStore().set(QStringLiteral("netApiToken"), QStringLiteral("t"));
     http::Timeouts quick;
     quick.totalMs = 300;
@@ -241,10 +245,10 @@ TEST_F(RestFixture, SendFailuresShowOneMessage) {
         EXPECT_FALSE(net.Success());
     }
     {
-        std::lock_guard lock(m);
-        released = true;
+        std::lock_guard lock(gate->m);
+        gate->released = true;
     }
-    cv.notify_all();
+    gate->cv.notify_all();
     ASSERT_EQ(answers.asked().size(), 1u);
     EXPECT_EQ(answers.asked()[0].title, QStringLiteral("Zeitüberschreitung"));
     EXPECT_EQ(answers.asked()[0].text,
