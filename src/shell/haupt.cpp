@@ -26,6 +26,7 @@
 namespace {
 // Designed widths of the five status panels, in twips (15 twips a pixel).
 constexpr int kPanelTwips[] = {1700, 3000, 3870, 1440, 440};
+constexpr int kUserPanelMinTwips = 1440;
 constexpr int kStartPanelTwips = 2295;
 constexpr int kInitLabelTwips = 4095;
 constexpr int kInitProcessTwips = 6255;
@@ -105,7 +106,9 @@ void Haupt::buildStatusBar() {
     for (int i = 0; i < 5; ++i) {
         auto *label = new QLabel(bar);
         label->setObjectName(QStringLiteral("StatusBar1_Panel%1").arg(i + 1));
-        label->setMinimumWidth(px(kPanelTwips[i]));
+        label->setMinimumWidth(px(i == 2 ? kUserPanelMinTwips : kPanelTwips[i]));
+        if (i == 2)
+            label->resize(px(kPanelTwips[i]), label->height());
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->installEventFilter(this);
@@ -114,7 +117,15 @@ void Haupt::buildStatusBar() {
     }
     panels_[0]->setText(QStringLiteral("Status"));
     panels_[2]->setProperty("key", QStringLiteral("user"));
-    panels_[3]->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    // The date panel follows the calendar, also across midnight.
+    const auto showDate = [this] {
+        panels_[3]->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    };
+    showDate();
+    auto *dateTimer = new QTimer(this);
+    dateTimer->setInterval(60 * 1000);
+    connect(dateTimer, &QTimer::timeout, this, showDate);
+    dateTimer->start();
     panels_[4]->setProperty("key", QStringLiteral("notepad"));
     panels_[4]->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16, 16));
     panels_[4]->setToolTip(QStringLiteral("Notizblock ein/ausblenden"));

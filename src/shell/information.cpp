@@ -67,13 +67,13 @@ Information::Information(QWidget *parent)
     layout->addLayout(top);
 
     layout->addWidget(line(this));
+    layout->addWidget(line(this));
     auto *support = new QLabel(QStringLiteral("Support:  ") +
                                    getSetting(QStringLiteral("Options"), QStringLiteral("Support")),
                                this);
     support->setObjectName(QStringLiteral("Label1"));
     support->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(support);
-    layout->addWidget(line(this));
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
