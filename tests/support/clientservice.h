@@ -80,7 +80,8 @@ class ClientService {
 public:
     using Handler = std::function<std::string(const ClientRequest &)>;
 
-    // Takes over POST /zantor/zantserv/clientservice.php of the server.
+    // Takes over POST /zantor/zantserv/clientservice.php of the server. An
+    // unscripted module/action gets code 99 with "not scripted: m/a".
     explicit ClientService(StandInServer &server);
 
     void on(const QString &module, const QString &action, std::string reply);
