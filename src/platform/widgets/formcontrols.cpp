@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace {
@@ -49,4 +50,33 @@ QList<QWidget *> formControls(QWidget *form) {
     if (form)
         walk(form, out);
     return out;
+}
+
+ControlName parseControlName(const QString &objectName) {
+    if (objectName.endsWith(u')')) {
+        const qsizetype open = objectName.lastIndexOf(u'(');
+        if (open > 0) {
+            bool ok = false;
+            const int index = objectName.mid(open + 1, objectName.size() - open - 2).toInt(&ok);
+            if (ok && index >= 0)
+                return {objectName.left(open), index};
+        }
+    }
+    return {objectName, std::nullopt};
+}
+
+QString controlTag(const QObject *control) {
+    return control->property("tag").toString();
+}
+
+void setControlTag(QObject *control, const QString &tag) {
+    control->setProperty("tag", tag);
+}
+
+QString itemTag(const QTreeWidgetItem *item) {
+    return item->data(0, Qt::UserRole).toString();
+}
+
+void setItemTag(QTreeWidgetItem *item, const QString &tag) {
+    item->setData(0, Qt::UserRole, tag);
 }

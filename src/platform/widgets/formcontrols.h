@@ -1,7 +1,13 @@
 #pragma once
 
 #include <QList>
+#include <QString>
+#include <QVariant>
 
+#include <optional>
+
+class QObject;
+class QTreeWidgetItem;
 class QWidget;
 
 // The controls of a form in the form's order (depth first, children in
@@ -14,3 +20,20 @@ QList<QWidget *> formControls(QWidget *form);
 // Widgets that Qt creates inside a composite widget carry names beginning
 // with "qt_".
 bool isQtInternal(const QWidget *widget);
+
+// A member of a control array carries its index in its name: "zahlart(2)".
+struct ControlName {
+    QString base;
+    std::optional<int> index;
+};
+ControlName parseControlName(const QString &objectName);
+
+// The free text "tag" that the forms set on a control when they are designed
+// ("itemdata", "listvalue", the id of an "id_" box). Kept in the dynamic
+// property "tag".
+QString controlTag(const QObject *control);
+void setControlTag(QObject *control, const QString &tag);
+
+// The tag of a list item (the record's id): data of column 0, Qt::UserRole.
+QString itemTag(const QTreeWidgetItem *item);
+void setItemTag(QTreeWidgetItem *item, const QString &tag);

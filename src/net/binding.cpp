@@ -1,0 +1,472 @@
+#include "net/binding.h"
+
+#include "core/module4_amounts.h"
+#include "net/recordset.h"
+#include "net/ztconsumer.h"
+#include "platform/webview/webview.h"
+#include "platform/widgets/dateedit.h"
+#include "platform/widgets/formcontrols.h"
+#include "platform/widgets/maskedit.h"
+#include "platform/widgets/numberedit.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+enum class Kind {
+    None,
+    IdBox,
+    TextBox,
+    ListByItemData,
+    ListByText,
+    ListByPosition,
+    FreeCombo,
+    CheckBox,
+    Option,
+    Calendar,
+    DateTimePicker,
+    Number,
+    RichText
+};
+
+bool hasIdPrefix(const QString &name) {
+    return name.startsWith(QLatin1String("id_"), Qt::CaseInsensitive);
+}
+
+// Subclasses before their bases: a NumberEdit or MaskEdit is a QLineEdit too.
+Kind kindOf(QWidget *w) {
+    if (qobject_cast<NumberEdit *>(w))
+        return Kind::Number;
+    if (qobject_cast<MaskEdit *>(w))
+        return Kind::None;
+    if (qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w))
+        return hasIdPrefix(parseControlName(w->objectName()).base) ? Kind::IdBox : Kind::TextBox;
+    if (qobject_cast<QTextEdit *>(w))
+        return Kind::RichText;
+    if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        if (combo->isEditable())
+            return Kind::FreeCombo;
+        const QString tag = controlTag(combo);
+        if (tag == u"itemdata")
+            return Kind::ListByItemData;
+        if (tag == u"listvalue")
+            return Kind::ListByText;
+        return Kind::ListByPosition;
+    }
+    if (qobject_cast<QCheckBox *>(w))
+        return Kind::CheckBox;
+    if (qobject_cast<QRadioButton *>(w))
+        return Kind::Option;
+    if (qobject_cast<DateEdit *>(w))
+        return Kind::Calendar;
+    if (qobject_cast<DateTimePicker *>(w))
+        return Kind::DateTimePicker;
+    return Kind::None;
+}
+
+QString boxText(QWidget *w) {
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->text();
+    if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+        return p->toPlainText();
+    return QString();
+}
+
+void setBoxText(QWidget *w, const QString &text) {
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        e->setText(text);
+    else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+        p->setPlainText(text);
+}
+
+// VB's Val: the number at the start of the text, 0 when there is none.
+double leadingNumber(const QString &text) {
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    const qsizetype start = i;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    while (i < text.size() && (text[i].isDigit() || text[i] == u'.'))
+        ++i;
+    bool ok = false;
+    const double d = text.mid(start, i - start).toDouble(&ok);
+    return ok ? d : 0;
+}
+
+std::optional<QDate> readDate(const QString &value) {
+    const QString t = value.trimmed();
+    for (const char *format : {"yyyy-MM-dd", "dd.MM.yyyy"}) {
+        const QString f = QString::fromLatin1(format);
+        const QDate d = QDate::fromString(t.left(f.size()), f);
+        if (d.isValid())
+            return d;
+    }
+    return std::nullopt;
+}
+
+std::optional<QDateTime> readDateTime(const QString &value, const QString &ownFormat) {
+    const QString t = value.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    const QStringList formats{QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+                              QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+                              QStringLiteral("yyyy-MM-dd HH:mm"), ownFormat};
+    for (const QString &f : formats) {
+        const QDateTime dt = QDateTime::fromString(t, f);
+        if (dt.isValid())
+            return dt;
+    }
+    if (std::optional<QDate> d = readDate(t))
+        return QDateTime(*d, QTime(0, 0));
+    for (const char *f : {"HH:mm:ss", "HH:mm"}) {
+        const QTime time = QTime::fromString(t, QString::fromLatin1(f));
+        if (time.isValid())
+            return QDateTime(QDate::currentDate(), time);
+    }
+    return std::nullopt;
+}
+
+// The controls of a form by folded name; a control array (option group)
+// under its base name, its members ordered by index.
+struct NamedControls {
+    explicit NamedControls(QWidget *form) {
+        const QList<QWidget *> controls = formControls(form);
+        for (QWidget *w : controls) {
+            if (w->objectName().isEmpty())
+                continue;
+            const ControlName n = parseControlName(w->objectName());
+            const QString key = n.base.toCaseFolded();
+            if (n.index) {
+                auto &members = arrays[key];
+                members.push_back({*n.index, w});
+            } else if (!single.contains(key)) {
+                single.insert(key, w);
+            }
+        }
+        for (auto &members : arrays)
+            std::sort(members.begin(), members.end(),
+                      [](const auto &a, const auto &b) { return a.first < b.first; });
+    }
+    QHash<QString, QWidget *> single;
+    QHash<QString, std::vector<std::pair<int, QWidget *>>> arrays;
+};
+
+void fillIdBox(QWidget *box, const QString &name, const QString &value, const Recordset &rs) {
+    setControlTag(box, value);
+    const QString base = parseControlName(name).base.mid(3);
+    const QString labelField = base + QStringLiteral("_label");
+    // Always from this row: a box the row gives no label still shows the id,
+    // never the previous record's label.
+    QString text;
+    if (rs.hasField(labelField))
+        text = rs.text(labelField);
+    if (text.isEmpty() && rs.hasField(base))
+        text = rs.text(base);
+    if (text.isEmpty())
+        text = value;
+    setBoxText(box, text);
+}
+
+void selectEntry(QComboBox *combo, const QString &value, bool byItemData) {
+    const QString wanted = value.trimmed();
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString entry = byItemData ? combo->itemData(i).toString() : combo->itemText(i);
+        if (entry.trimmed() == wanted) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    }
+    combo->setCurrentIndex(-1);
+}
+
+void fillOptionGroup(const std::vector<std::pair<int, QWidget *>> &members, const QString &value) {
+    const double wanted = leadingNumber(value);
+    QRadioButton *chosen = nullptr;
+    for (const auto &[index, w] : members)
+        if (index == wanted)
+            chosen = qobject_cast<QRadioButton *>(w);
+    if (chosen) {
+        chosen->setChecked(true);
+        return;
+    }
+    // No button stands for the value: none stays chosen. Exclusive buttons
+    // refuse to be unchecked, so lift that for the moment.
+    for (const auto &[index, w] : members) {
+        auto *radio = qobject_cast<QRadioButton *>(w);
+        if (!radio || !radio->isChecked())
+            continue;
+        QButtonGroup *group = radio->group();
+        const bool groupExclusive = group && group->exclusive();
+        const bool autoExclusive = radio->autoExclusive();
+        if (group)
+            group->setExclusive(false);
+        radio->setAutoExclusive(false);
+        radio->setChecked(false);
+        radio->setAutoExclusive(autoExclusive);
+        if (group)
+            group->setExclusive(groupExclusive);
+    }
+}
+
+void fillControl(QWidget *w, const QString &name, const Variant &field, const Recordset &rs) {
+    const QString value = field.toString();
+    switch (kindOf(w)) {
+    case Kind::IdBox:
+        fillIdBox(w, name, value, rs);
+        break;
+    case Kind::TextBox:
+        setBoxText(w, value == u"0000-00-00" ? QString() : value);
+        break;
+    case Kind::ListByItemData:
+        selectEntry(static_cast<QComboBox *>(w), value, true);
+        break;
+    case Kind::ListByText:
+        selectEntry(static_cast<QComboBox *>(w), value, false);
+        break;
+    case Kind::ListByPosition: {
+        auto *combo = static_cast<QComboBox *>(w);
+        const std::optional<qint64> pos = Module4::readDecimal(value, 0);
+        combo->setCurrentIndex(pos && *pos >= 0 && *pos < combo->count() ? int(*pos) : -1);
+        break;
+    }
+    case Kind::FreeCombo:
+        static_cast<QComboBox *>(w)->setCurrentText(value);
+        break;
+    case Kind::CheckBox: {
+        const std::optional<qint64> n = Module4::readDecimal(value, 4);
+        const Qt::CheckState state = n == 10000   ? Qt::Checked
+                                     : n == 20000 ? Qt::PartiallyChecked
+                                                  : Qt::Unchecked;
+        static_cast<QCheckBox *>(w)->setCheckState(state);
+        break;
+    }
+    case Kind::Calendar: {
+        auto *edit = static_cast<DateEdit *>(w);
+        edit->setValue(readDate(value));
+        break;
+    }
+    case Kind::DateTimePicker: {
+        auto *edit = static_cast<DateTimePicker *>(w);
+        edit->setValue(readDateTime(value, edit->displayFormat()));
+        break;
+    }
+    case Kind::Number: {
+        // No value, or one that is no amount, leaves the box empty.
+        Variant v(value);
+        const std::optional<QString> text =
+            value.trimmed().isEmpty() ? std::nullopt : Module4::formatBetrag(v);
+        static_cast<NumberEdit *>(w)->setText(text.value_or(QString()));
+        break;
+    }
+    case Kind::Option:
+    case Kind::RichText:
+    case Kind::None:
+        break;
+    }
+}
+
+std::optional<QString> controlValue(QWidget *w, Kind kind) {
+    switch (kind) {
+    case Kind::IdBox: {
+        // Only a plain non-negative id travels; anything else is no id.
+        const QString tag = controlTag(w).trimmed();
+        bool ok = false;
+        const qint64 id = tag.toLongLong(&ok);
+        return ok && id >= 0 ? QString::number(id) : QStringLiteral("0");
+    }
+    case Kind::TextBox:
+        return boxText(w);
+    case Kind::RichText:
+        return static_cast<QTextEdit *>(w)->toPlainText();
+    case Kind::ListByItemData:
+    case Kind::ListByText: {
+        // Without a choice nothing is sent, so a save keeps the server's value.
+        auto *combo = static_cast<QComboBox *>(w);
+        const int i = combo->currentIndex();
+        if (i < 0)
+            return std::nullopt;
+        return kind == Kind::ListByItemData ? combo->itemData(i).toString() : combo->itemText(i);
+    }
+    case Kind::ListByPosition:
+        return QString::number(static_cast<QComboBox *>(w)->currentIndex());
+    case Kind::FreeCombo:
+        return static_cast<QComboBox *>(w)->currentText();
+    case Kind::CheckBox:
+        switch (static_cast<QCheckBox *>(w)->checkState()) {
+        case Qt::Checked:
+            return QStringLiteral("1");
+        case Qt::PartiallyChecked:
+            return QStringLiteral("2");
+        default:
+            return QStringLiteral("0");
+        }
+    case Kind::Option: {
+        const std::optional<int> index = parseControlName(w->objectName()).index;
+        if (!index || !static_cast<QRadioButton *>(w)->isChecked())
+            return std::nullopt;
+        return QString::number(*index);
+    }
+    case Kind::Calendar: {
+        const std::optional<QDate> d = static_cast<DateEdit *>(w)->value();
+        if (!d)
+            return std::nullopt;
+        return d->toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    case Kind::DateTimePicker: {
+        auto *edit = static_cast<DateTimePicker *>(w);
+        const std::optional<QDateTime> v = edit->value();
+        if (!v)
+            return std::nullopt;
+        return v->toString(edit->displayFormat());
+    }
+    case Kind::Number: {
+        const std::optional<qint64> amount =
+            Module4::readBetrag(Variant(static_cast<NumberEdit *>(w)->text()));
+        if (static_cast<NumberEdit *>(w)->isNull() || !amount)
+            return std::nullopt;
+        // The number as the workstation writes it: "12,5" under German.
+        return Variant::currency(*amount).toString().replace(u'.', QLocale().decimalPoint());
+    }
+    case Kind::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void fillForm(QWidget *form, const Recordset &dataset) {
+    if (!form || !dataset.hasCurrent())
+        return;
+    const NamedControls controls(form);
+    for (int c = 0; c < dataset.fieldCount(); ++c) {
+        const QString name = dataset.fieldName(c);
+        const QString key = name.toCaseFolded();
+        if (QWidget *w = controls.single.value(key)) {
+            fillControl(w, w->objectName(), dataset.value(c), dataset);
+            continue;
+        }
+        const auto array = controls.arrays.constFind(key);
+        if (array == controls.arrays.cend())
+            continue;
+        // Of the control arrays only option groups take a value.
+        bool options = true;
+        for (const auto &member : *array)
+            options = options && qobject_cast<QRadioButton *>(member.second);
+        if (options)
+            fillOptionGroup(*array, dataset.value(c).toString());
+    }
+}
+
+FormParameters formParameters(QWidget *form) {
+    FormParameters out;
+    if (!form)
+        return out;
+    const QList<QWidget *> controls = formControls(form);
+    for (QWidget *w : controls) {
+        if (w->objectName().isEmpty())
+            continue;
+        const Kind kind = kindOf(w);
+        if (std::optional<QString> value = controlValue(w, kind))
+            out.append({parseControlName(w->objectName()).base, *value});
+    }
+    return out;
+}
+
+void addParameterFromForm(ZTConsumer &consumer, QWidget *form) {
+    const FormParameters parameters = formParameters(form);
+    for (const auto &[name, value] : parameters)
+        consumer.addParameter(name, value);
+}
+
+FormParameters webFormParameters(const QList<WebElement> &inputs,
+                                 const QList<WebElement> &textareas) {
+    static const QString marker = QStringLiteral("zt_input");
+    FormParameters out;
+    for (const WebElement &e : inputs) {
+        if (!e.outerHtml.contains(marker))
+            continue;
+        if (e.outerHtml.contains(QLatin1String("checkbox")))
+            out.append({e.name, e.checked ? QStringLiteral("1") : QStringLiteral("0")});
+        else if (e.type != u"radio" || e.checked) // only the chosen option of a group
+            out.append({e.name, e.value});
+    }
+    for (const WebElement &e : textareas)
+        if (e.outerHtml.contains(marker))
+            out.append({e.name, e.value});
+    return out;
+}
+
+void addParametersFromWebForm(ZTConsumer &consumer, WebView *browser) {
+    if (!browser)
+        return;
+    const FormParameters parameters = webFormParameters(
+        browser->elements(QStringLiteral("input")), browser->elements(QStringLiteral("textarea")));
+    for (const auto &[name, value] : parameters)
+        consumer.addParameter(name, value);
+}
+
+void fillListView(QTreeWidget *list, Recordset *dataset, bool hasData, const QStringList &fields,
+                  const QString &identifier, bool sorted) {
+    if (!list)
+        return;
+    list->clear();
+    if (!hasData || !dataset)
+        return;
+    list->setSortingEnabled(false);
+
+    struct Column {
+        int field;
+        bool money;
+    };
+    std::vector<Column> columns;
+    columns.reserve(fields.size());
+    for (const QString &name : fields) {
+        const bool money = name.endsWith(kWaehrungSuffix);
+        const QString field = money ? name.chopped(kWaehrungSuffix.size()) : name;
+        columns.push_back({dataset->fieldIndex(field), money});
+    }
+    const int idField = identifier.isEmpty() ? -1 : dataset->fieldIndex(identifier);
+
+    if (dataset->position() < 0)
+        dataset->MoveFirst();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(std::max(0, dataset->RecordCount() - dataset->position()));
+    for (; !dataset->eof(); dataset->MoveNext()) {
+        QStringList texts;
+        texts.reserve(qsizetype(columns.size()));
+        for (const Column &col : columns) {
+            if (col.field < 0) {
+                texts.append(QString()); // keeps the later columns under their headers
+                continue;
+            }
+            QString text = dataset->value(col.field).toString();
+            if (col.money) {
+                if (std::optional<QString> formatted = Module4::formatTwoDecimals(text)) {
+                    text = *formatted;
+                    dataset->setValue(col.field, text);
+                }
+            }
+            texts.append(text);
+        }
+        auto *item = new QTreeWidgetItem(texts);
+        if (idField >= 0)
+            setItemTag(item, dataset->value(idField).toString());
+        items.append(item);
+    }
+    list->addTopLevelItems(items);
+    list->setSortingEnabled(sorted);
+}

@@ -1,0 +1,95 @@
+#include "platform/widgets/dateedit.h"
+
+#include <QCalendarWidget>
+#include <QEvent>
+
+namespace {
+
+// The lowest value stands for "no date"; the special value text shows it
+// as an empty field.
+const QDateTime &noDate() {
+    static const QDateTime d(QDate(1752, 9, 14), QTime(0, 0));
+    return d;
+}
+
+void makeNullable(QDateTimeEdit *edit, QObject *filter) {
+    edit->setMinimumDateTime(noDate());
+    edit->setSpecialValueText(QStringLiteral(" "));
+    edit->setCalendarPopup(true);
+    edit->calendarWidget()->installEventFilter(filter);
+    edit->setDateTime(noDate());
+}
+
+// A popup opened on an empty field starts at today's month, not in 1752.
+bool showToday(QDateTimeEdit *edit, QObject *watched, QEvent *event) {
+    if (watched == edit->calendarWidget() && event->type() == QEvent::Show &&
+        edit->dateTime() == noDate()) {
+        const QDate today = QDate::currentDate();
+        edit->calendarWidget()->setCurrentPage(today.year(), today.month());
+    }
+    return false;
+}
+
+} // namespace
+
+DateEdit::DateEdit(QWidget *parent)
+    : QDateEdit(parent) {
+    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    makeNullable(this, this);
+}
+
+std::optional<QDate> DateEdit::value() const {
+    if (isNull())
+        return std::nullopt;
+    return date();
+}
+
+void DateEdit::setValue(const std::optional<QDate> &d) {
+    setDateTime(d && d->isValid() ? QDateTime(*d, QTime(0, 0)) : noDate());
+}
+
+bool DateEdit::isNull() const {
+    return dateTime() == noDate();
+}
+
+void DateEdit::stepBy(int steps) {
+    if (isNull())
+        setDate(QDate::currentDate());
+    else
+        QDateEdit::stepBy(steps);
+}
+
+bool DateEdit::eventFilter(QObject *watched, QEvent *event) {
+    return showToday(this, watched, event) || QDateEdit::eventFilter(watched, event);
+}
+
+DateTimePicker::DateTimePicker(QWidget *parent)
+    : QDateTimeEdit(parent) {
+    setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
+    makeNullable(this, this);
+}
+
+std::optional<QDateTime> DateTimePicker::value() const {
+    if (isNull())
+        return std::nullopt;
+    return dateTime();
+}
+
+void DateTimePicker::setValue(const std::optional<QDateTime> &v) {
+    setDateTime(v && v->isValid() ? *v : noDate());
+}
+
+bool DateTimePicker::isNull() const {
+    return dateTime() == noDate();
+}
+
+void DateTimePicker::stepBy(int steps) {
+    if (isNull())
+        setDateTime(QDateTime::currentDateTime());
+    else
+        QDateTimeEdit::stepBy(steps);
+}
+
+bool DateTimePicker::eventFilter(QObject *watched, QEvent *event) {
+    return showToday(this, watched, event) || QDateTimeEdit::eventFilter(watched, event);
+}

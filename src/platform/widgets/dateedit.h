@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDateEdit>
+#include <QDateTimeEdit>
+
+#include <optional>
+
+// The calendar control of the forms: a date edit with a calendar popup that
+// can also hold no date (shown empty), so that a record without a date never
+// shows the previous record's date.
+class DateEdit : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DateEdit(QWidget *parent = nullptr);
+
+    std::optional<QDate> value() const;
+    void setValue(const std::optional<QDate> &date);
+    bool isNull() const;
+    void setNull() { setValue(std::nullopt); }
+
+    void stepBy(int steps) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// The date-time picker of the forms: its value is shown and sent in its
+// own display format (its custom format); it can hold no value as well.
+class DateTimePicker : public QDateTimeEdit {
+    Q_OBJECT
+public:
+    explicit DateTimePicker(QWidget *parent = nullptr);
+
+    std::optional<QDateTime> value() const;
+    void setValue(const std::optional<QDateTime> &value);
+    bool isNull() const;
+    void setNull() { setValue(std::nullopt); }
+
+    void stepBy(int steps) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};

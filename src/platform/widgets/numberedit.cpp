@@ -1,0 +1,10 @@
+#include "platform/widgets/numberedit.h"
+
+#include <QRegularExpressionValidator>
+
+NumberEdit::NumberEdit(QWidget *parent)
+    : QLineEdit(parent) {
+    static const QRegularExpression number(QStringLiteral(R"(\s*[+-]?[0-9]*[.,]?[0-9]*\s*)"));
+    setValidator(new QRegularExpressionValidator(number, this));
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}

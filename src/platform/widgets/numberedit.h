@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QLineEdit>
+
+// The number input of the forms: a line edit that takes digits, a sign and
+// one decimal mark ("." or ","). Empty means no value. The binding reads and
+// writes it as an amount.
+class NumberEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit NumberEdit(QWidget *parent = nullptr);
+
+    bool isNull() const { return text().trimmed().isEmpty(); }
+};

@@ -1,0 +1,278 @@
+#include "binding_form.h"
+
+#include "net/binding.h"
+#include "net/recordset.h"
+#include "platform/widgets/formcontrols.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <QTreeWidget>
+
+namespace {
+
+class FillFormTest : public ::testing::Test {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+};
+
+struct FillCase {
+    std::vector<std::pair<const char *, Variant>> fields;
+    const char *control;
+    const char *shown;
+};
+
+// Every case starts from a form that shows a previous record, so a control
+// the row leaves without a value shows whether it was cleared.
+const FillCase fillCases[] = {
+    {{{"id_kunde", "42"}, {"kunde_label", "Muster GmbH"}, {"kunde", "Muster"}},
+     "id_kunde",
+     "Muster GmbH|42"},
+    {{{"id_kunde", "42"}, {"kunde", "Muster"}}, "id_kunde", "Muster|42"},
+    {{{"id_kunde", "42"}}, "id_kunde", "42|42"},
+    {{{"id_kunde", "42"}, {"kunde_label", ""}, {"kunde", ""}}, "id_kunde", "42|42"},
+    {{{"id_kunde", "42"}, {"kunde_label", Variant::null()}, {"kunde", "M"}}, "id_kunde", "M|42"},
+    {{{"datum", "0000-00-00"}}, "datum", ""},
+    {{{"datum", "2024-05-17"}}, "datum", "2024-05-17"},
+    {{{"NAME", "Meier"}}, "name", "Meier"},
+    {{{"name", Variant::null()}}, "name", ""},
+    {{{"status", "16"}}, "status", "1"},
+    {{{"status", " 128 "}}, "status", "2"},
+    {{{"status", "5"}}, "status", "-1"},
+    {{{"limit", "5000"}}, "limit", "1"},
+    {{{"limit", "7"}}, "limit", "-1"},
+    {{{"anrede", "1"}}, "anrede", "1"},
+    {{{"anrede", ""}}, "anrede", "-1"},
+    {{{"anrede", "9"}}, "anrede", "-1"},
+    {{{"ort", "Köln"}}, "ort", "Köln"},
+    {{{"aktiv", "1"}}, "aktiv", "1"},
+    {{{"aktiv", "2"}}, "aktiv", "2"},
+    {{{"aktiv", "0"}}, "aktiv", "0"},
+    {{{"aktiv", ""}}, "aktiv", "0"},
+    {{{"aktiv", "ja"}}, "aktiv", "0"},
+    {{{"zahlart", "2"}}, "zahlart", "2"},
+    {{{"zahlart", ""}}, "zahlart", "0"},
+    {{{"zahlart", "abc"}}, "zahlart", "0"},
+    {{{"zahlart", "1x"}}, "zahlart", "1"},
+    {{{"zahlart", "7"}}, "zahlart", "-"},
+    {{{"vertragsbeginn", "2024-05-17"}}, "vertragsbeginn", "2024-05-17"},
+    {{{"vertragsbeginn", "0000-00-00"}}, "vertragsbeginn", "null"},
+    {{{"vertragsbeginn", ""}}, "vertragsbeginn", "null"},
+    {{{"abholung", "2024-05-17 10:30:00"}}, "abholung", "17.05.2024 10:30"},
+    {{{"abholung", "0000-00-00 00:00:00"}}, "abholung", "null"},
+    {{{"kaution", "1234.5"}}, "kaution", "1234,50"},
+    {{{"kaution", "0.1234"}}, "kaution", "0,123"},
+    {{{"kaution", ""}}, "kaution", ""},
+    {{{"kaution", "abc"}}, "kaution", ""},
+    {{{"bemerkung", "neu"}}, "bemerkung", "alt"},
+    {{{"plz", "12345"}}, "plz", "99999"},
+    {{{"telefon", "123"}}, "telefon(0)", "0711"},
+    {{{"anzahl", "5"}}, "anzahl", "3"},
+};
+
+TEST_F(FillFormTest, ReplyFieldsAgainstControls) {
+    for (const FillCase &c : fillCases) {
+        BindingForm form;
+        form.showPreviousRecord();
+        Recordset rs;
+        for (const auto &f : c.fields)
+            rs.appendField(QString::fromUtf8(f.first));
+        rs.AddNew();
+        for (const auto &f : c.fields)
+            rs.setValue(QString::fromUtf8(f.first), f.second);
+        fillForm(&form, rs);
+        EXPECT_EQ(form.shown(c.control).toStdString(), c.shown)
+            << c.control << " = " << c.fields.front().second.toString().toStdString();
+    }
+}
+
+TEST_F(FillFormTest, WithoutCurrentRowNothingChanges) {
+    BindingForm form;
+    form.showPreviousRecord();
+    Recordset rs;
+    rs.appendField("name");
+    rs.AddNew();
+    rs.setValue("name", "Meier");
+    rs.MoveNext();
+    fillForm(&form, rs);
+    EXPECT_EQ(form.shown("name"), "Alt");
+}
+
+TEST_F(FillFormTest, FormSendsEveryControlInOrder) {
+    BindingForm form;
+    form.showPreviousRecord();
+    EXPECT_EQ(formParameters(&form), BindingForm::previousRecordParameters());
+}
+
+TEST_F(FillFormTest, ControlsWithoutValueSendNothingOrTheirEmptyForm) {
+    BindingForm form;
+    // Fresh controls: no tag, nothing chosen, no date, no amount.
+    const FormParameters expected{
+        {"id_kunde", "0"}, {"datum", ""},     {"name", ""},    {"anrede", "-1"}, {"ort", ""},
+        {"aktiv", "0"},    {"bemerkung", ""}, {"telefon", ""}, {"telefon", ""},  {"versteckt", ""},
+    };
+    EXPECT_EQ(formParameters(&form), expected);
+}
+
+TEST_F(FillFormTest, IdTagThatIsNoPlainIdSendsZero) {
+    for (const char *tag : {"", "abc", "12; DROP", "-5", "1.5"}) {
+        BindingForm form;
+        setControlTag(form.control("id_kunde"), tag);
+        EXPECT_EQ(formParameters(&form).front(), (QPair<QString, QString>("id_kunde", "0"))) << tag;
+    }
+    BindingForm form;
+    setControlTag(form.control("id_kunde"), " 42 ");
+    EXPECT_EQ(formParameters(&form).front().second, "42");
+}
+
+TEST_F(FillFormTest, RoundTripKeepsTheRecord) {
+    Recordset rs;
+    const std::vector<std::pair<QString, QString>> record{
+        {"id_kunde", "42"},
+        {"kunde_label", "Muster GmbH"},
+        {"datum", "2024-05-17"},
+        {"name", "Meier"},
+        {"status", "16"},
+        {"limit", "5000"},
+        {"anrede", "1"},
+        {"ort", "Köln"},
+        {"aktiv", "2"},
+        {"zahlart", "2"},
+        {"vertragsbeginn", "2024-05-17"},
+        {"abholung", "2024-05-17 10:30"},
+        {"kaution", "250"},
+    };
+    for (const auto &f : record)
+        rs.appendField(f.first);
+    rs.AddNew();
+    for (const auto &f : record)
+        rs.setValue(f.first, f.second);
+    BindingForm form;
+    form.showPreviousRecord();
+    fillForm(&form, rs);
+    const FormParameters sent = formParameters(&form);
+    const FormParameters head(sent.begin(), sent.begin() + 12);
+    const FormParameters expected{
+        {"id_kunde", "42"},
+        {"datum", "2024-05-17"},
+        {"name", "Meier"},
+        {"status", "16"},
+        {"limit", "5000"},
+        {"anrede", "1"},
+        {"ort", "Köln"},
+        {"aktiv", "2"},
+        {"zahlart", "2"},
+        {"vertragsbeginn", "2024-05-17"},
+        {"abholung", "17.05.2024 10:30"},
+        {"kaution", "250"},
+    };
+    EXPECT_EQ(head, expected);
+}
+
+TEST(WebFormTest, MarkedInputsByKind) {
+    auto input = [](const char *html, const char *name, const char *type, const char *value,
+                    bool checked = false) {
+        WebElement e;
+        e.tag = "input";
+        e.outerHtml = html;
+        e.name = name;
+        e.type = type;
+        e.value = value;
+        e.checked = checked;
+        return e;
+    };
+    const QList<WebElement> inputs{
+        input(R"(<input class="zt_input" name="a" value="1">)", "a", "text", "eins"),
+        input(R"(<input name="b" value="2">)", "b", "text", "zwei"),
+        input(R"(<input class="ZT_INPUT" name="c">)", "c", "text", "drei"),
+        input(R"(<input class="zt_input" type="checkbox" name="d">)", "d", "checkbox", "on", true),
+        input(R"(<input class="zt_input" type="checkbox" name="e">)", "e", "checkbox", "on", false),
+        input(R"(<input class="zt_input" type="radio" name="f" value="x">)", "f", "radio", "x"),
+        input(R"(<input class="zt_input" type="radio" name="f" value="y" checked>)", "f", "radio",
+              "y", true),
+        input(R"(<input class="zt_input" type="hidden" name="g" value="h">)", "g", "hidden", "h"),
+    };
+    WebElement area;
+    area.tag = "textarea";
+    area.outerHtml = R"(<textarea class="zt_input" name="t">Text</textarea>)";
+    area.name = "t";
+    area.value = "Text";
+    WebElement unmarked = area;
+    unmarked.outerHtml = R"(<textarea name="u"></textarea>)";
+    unmarked.name = "u";
+
+    const FormParameters expected{{"a", "eins"}, {"d", "1"}, {"e", "0"},
+                                  {"f", "y"},    {"g", "h"}, {"t", "Text"}};
+    EXPECT_EQ(webFormParameters(inputs, {unmarked, area}), expected);
+}
+
+class ListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        for (const char *f : {"id", "name", "netto"})
+            rs.appendField(f);
+        const char *rows[][3] = {{"1", "Alpha", "12.5"}, {"2", "Beta", "n/a"}, {"3", "Gamma", ""}};
+        for (const auto &row : rows) {
+            rs.AddNew();
+            rs.setValue("id", row[0]);
+            rs.setValue("name", row[1]);
+            rs.setValue("netto", row[2]);
+        }
+        rs.MoveFirst();
+        list.setColumnCount(3);
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    QStringList row(int i) const {
+        QStringList out;
+        for (int c = 0; c < list.columnCount(); ++c)
+            out << list.topLevelItem(i)->text(c);
+        return out;
+    }
+
+    Recordset rs;
+    QTreeWidget list;
+};
+
+TEST_F(ListTest, AmountColumnWithTwoDecimalsAndWrittenBack) {
+    fillListView(&list, &rs, true, {"id", "name", "netto__WAEHRUNG__"}, "id", false);
+    ASSERT_EQ(list.topLevelItemCount(), 3);
+    EXPECT_EQ(row(0), (QStringList{"1", "Alpha", "12,50"}));
+    EXPECT_EQ(row(1), (QStringList{"2", "Beta", "n/a"}));
+    EXPECT_EQ(row(2), (QStringList{"3", "Gamma", ""}));
+    EXPECT_EQ(itemTag(list.topLevelItem(1)), "2");
+    EXPECT_TRUE(rs.eof());
+    rs.MoveFirst();
+    EXPECT_EQ(rs.text("netto"), "12,50");
+    EXPECT_FALSE(list.isSortingEnabled());
+}
+
+TEST_F(ListTest, MissingFieldGivesAnEmptyCell) {
+    fillListView(&list, &rs, true, {"id", "fehlt", "name"}, QString(), false);
+    ASSERT_EQ(list.topLevelItemCount(), 3);
+    EXPECT_EQ(row(0), (QStringList{"1", "", "Alpha"}));
+    list.clear();
+    rs.MoveFirst();
+    fillListView(&list, &rs, true, {"fehlt", "name", "id"}, "id");
+    ASSERT_EQ(list.topLevelItemCount(), 3);
+    EXPECT_TRUE(list.isSortingEnabled());
+    list.sortItems(2, Qt::AscendingOrder);
+    EXPECT_EQ(row(0), (QStringList{"", "Alpha", "1"}));
+}
+
+TEST_F(ListTest, StartsAtTheCurrentRowAndNoDataLeavesItEmpty) {
+    rs.MoveNext();
+    fillListView(&list, &rs, true, {"name"}, QString(), false);
+    ASSERT_EQ(list.topLevelItemCount(), 2);
+    EXPECT_EQ(list.topLevelItem(0)->text(0), "Beta");
+    EXPECT_TRUE(itemTag(list.topLevelItem(0)).isEmpty());
+
+    fillListView(&list, &rs, false, {"name"});
+    EXPECT_EQ(list.topLevelItemCount(), 0);
+    fillListView(&list, nullptr, true, {"name"});
+    EXPECT_EQ(list.topLevelItemCount(), 0);
+}
+
+} // namespace
