@@ -213,8 +213,17 @@ Variant ZTTranslator::translate(const Variant &data, bool sanitizeString,
     Variant result = data;
     if (termDictionary_.Exists({key})) {
         result = termDictionary_.Item({key});
-    } else if (!session().serverHost.isEmpty() && reporter()) {
-        if (std::optional<Variant> answer = reporter()(text, context)) {
+    } else if (!session().serverHost.isEmpty() && reporter() && !reporting_) {
+        // A text shown while the report runs (an error window) is not
+        // reported in turn.
+        reporting_ = true;
+        std::optional<Variant> answer = reporter()(text, context);
+        reporting_ = false;
+        if (answer) {
+            // An empty answer maps the text to itself, as an empty row of
+            // the dictionary does, so the text never vanishes from the screen.
+            if (answer->toString().isEmpty())
+                answer = Variant(text);
             result = *answer;
             termDictionary_.setFieldValue({key}, *answer);
         }

@@ -54,6 +54,7 @@ private:
     BigArray termDictionary_;
     qint16 language_ = 0;
     bool loaded_ = false;
+    bool reporting_ = false;
 };
 
 // The session translator's translation of a text shown to the user; the text
