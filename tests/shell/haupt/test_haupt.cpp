@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -197,6 +198,21 @@ TEST_F(HauptTest, SharedIconsByKey) {
     for (const char *key : {"bookmark", "bookmark_greyed", "print", "calender_delete", "car_add"})
         EXPECT_FALSE(haupt->imageListIcon(QString::fromUtf8(key)).isNull()) << key;
     EXPECT_TRUE(haupt->imageListIcon(QStringLiteral("Bookmark_unbekannt")).isNull());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HauptTest, EveryToolbarGetsTheProgramBackground) {
+    ASSERT_TRUE(haupt->load(QString()));
+    QWidget window;
+    auto *bar = new QToolBar(&window);
+    bar->resize(200, 30);
+    window.resize(200, 30);
+    window.show();
+    const QImage image = bar->grab().toImage();
+    EXPECT_EQ(image.pixelColor(100, 15), QColor(220, 235, 252));
 }
 
 } // namespace
