@@ -15,6 +15,7 @@
 // the object itself and reported by its flags.
 
 #include "core/variant.h"
+#include "net/binding.h"
 #include "net/recordset.h"
 #include "net/replyparser.h"
 #include "platform/http/httpclient.h"
@@ -48,6 +49,18 @@ public:
     void setResponse(const QString &reply);
     static QString decodeEntities(const QString &text);
     static QString encodeEntities(const QString &text);
+
+    // Form and list binding by control name (net/binding.h).
+    void fillForm(QWidget *form) const {
+        if (dataset)
+            ::fillForm(form, *dataset);
+    }
+    void fillListView(QTreeWidget *list, const QStringList &fields,
+                      const QString &identifier = QString(), bool sorted = true) {
+        ::fillListView(list, dataset.get(), hasData, fields, identifier, sorted);
+    }
+    void addParameterFromForm(QWidget *form) { ::addParameterFromForm(*this, form); }
+    void addParametersFromWebForm(WebView *browser) { ::addParametersFromWebForm(*this, browser); }
 
     std::shared_ptr<ZTConsumer> getInstance() const { return std::make_shared<ZTConsumer>(); }
     // The whole request in one call. Without names the body is cleared; an
