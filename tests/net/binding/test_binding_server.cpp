@@ -78,11 +78,11 @@ TEST_F(BindingServerTest, ReplyFillsTheFormAndTheFormSendsItBack) {
     load.initializeAction(session().serverHost, "Kunde", "load");
     load.process();
     ASSERT_TRUE(load.hasData);
-    fillForm(&form, *load.dataset);
+    load.fillForm(&form);
 
     ZTConsumer save;
     save.initializeAction(session().serverHost, "Kunde", "save");
-    addParameterFromForm(save, &form);
+    save.addParameterFromForm(&form);
     save.process();
     // The no-match list and the empty date send nothing, so the previous
     // record's values never reach this one.
@@ -116,8 +116,7 @@ TEST_F(BindingServerTest, ListFromAReply) {
     c.process();
     QTreeWidget list;
     list.setColumnCount(3);
-    fillListView(&list, c.dataset.get(), c.hasData, {"id", "name", "netto__WAEHRUNG__"}, "id",
-                 false);
+    c.fillListView(&list, {"id", "name", "netto__WAEHRUNG__"}, "id", false);
     ASSERT_EQ(list.topLevelItemCount(), 2);
     EXPECT_EQ(list.topLevelItem(0)->text(1), "A & B");
     EXPECT_EQ(list.topLevelItem(0)->text(2), "12,50");
