@@ -6,13 +6,19 @@
 namespace {
 
 // The lowest value stands for "no date"; the special value text shows it
-// as an empty field.
+// as an empty field. The edits hold wall-clock values in UTC: local time
+// zones (1752 is in local mean time) would shift the days they show.
 const QDateTime &noDate() {
-    static const QDateTime d(QDate(1752, 9, 14), QTime(0, 0));
+    static const QDateTime d(QDate(1752, 9, 14), QTime(0, 0), Qt::UTC);
     return d;
 }
 
+QDateTime wallClock(const QDateTime &v) {
+    return QDateTime(v.date(), v.time(), Qt::UTC);
+}
+
 void makeNullable(QDateTimeEdit *edit, QObject *filter) {
+    edit->setTimeSpec(Qt::UTC);
     edit->setMinimumDateTime(noDate());
     edit->setSpecialValueText(QStringLiteral(" "));
     edit->setCalendarPopup(true);
@@ -45,7 +51,7 @@ std::optional<QDate> DateEdit::value() const {
 }
 
 void DateEdit::setValue(const std::optional<QDate> &d) {
-    setDateTime(d && d->isValid() ? QDateTime(*d, QTime(0, 0)) : noDate());
+    setDateTime(d && d->isValid() ? QDateTime(*d, QTime(0, 0), Qt::UTC) : noDate());
 }
 
 bool DateEdit::isNull() const {
@@ -72,11 +78,12 @@ DateTimePicker::DateTimePicker(QWidget *parent)
 std::optional<QDateTime> DateTimePicker::value() const {
     if (isNull())
         return std::nullopt;
-    return dateTime();
+    const QDateTime v = dateTime();
+    return QDateTime(v.date(), v.time());
 }
 
 void DateTimePicker::setValue(const std::optional<QDateTime> &v) {
-    setDateTime(v && v->isValid() ? *v : noDate());
+    setDateTime(v && v->isValid() ? wallClock(*v) : noDate());
 }
 
 bool DateTimePicker::isNull() const {
@@ -85,7 +92,7 @@ bool DateTimePicker::isNull() const {
 
 void DateTimePicker::stepBy(int steps) {
     if (isNull())
-        setDateTime(QDateTime::currentDateTime());
+        setDateTime(wallClock(QDateTime::currentDateTime()));
     else
         QDateTimeEdit::stepBy(steps);
 }
