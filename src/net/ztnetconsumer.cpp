@@ -33,9 +33,9 @@ qint32 errorNumber(http::Failure failure) {
     }
 }
 
-qint64 headerCount(const http::Response &response, const char *name) {
+qint64 headerCount(const QByteArray &value) {
     bool ok = false;
-    const qint64 n = response.header(name).trimmed().toLongLong(&ok);
+    const qint64 n = value.trimmed().toLongLong(&ok);
     return ok ? n : 0;
 }
 
@@ -161,17 +161,21 @@ bool ZTNetConsumer::readReply(const QByteArray &bytes) {
     }
 }
 
-QString ZTNetConsumer::errorHeaderText(const http::Response &response, bool *anyHeader) {
-    const qint64 validation = headerCount(response, "X-ZT-VALIDATION-ERRORS");
-    const qint64 invalid = headerCount(response, "X-ZT-INVALID-ERRORS");
-    *anyHeader = validation > 0 || invalid > 0;
-    if (!*anyHeader)
+QString ZTNetConsumer::errorHeaderText(const QByteArray &validationHeader,
+                                       const QByteArray &invalidHeader, const QByteArray &body,
+                                       jsonBag &bag, bool *refused) {
+    const qint64 validation = headerCount(validationHeader);
+    const qint64 invalid = headerCount(invalidHeader);
+    *refused = validation > 0 || invalid > 0;
+    if (!*refused)
         return {};
+    try {
+        bag.setJSON(body);
+    } catch (const JsonBagError &) {
+        return {};
+    }
     QString text;
-    readReply(response.body);
-    const Variant errors = reply_->Exists(QStringLiteral("errors"))
-                               ? reply_->Item(QStringLiteral("errors"))
-                               : Variant();
+    const Variant errors = bag.Item(QStringLiteral("errors"));
     const auto list = jsonBag::fromVariant(errors);
     const auto appendMessages = [&text](const Variant &item) {
         if (const auto messages = jsonBag::fromVariant(item)) {
@@ -248,9 +252,11 @@ ZTNetConsumer::Outcome ZTNetConsumer::perform(const QString &endpoint, bool isRe
         return {};
     }
 
-    bool anyHeader = false;
-    QString errors = errorHeaderText(res, &anyHeader);
-    if (anyHeader) {
+    bool refused = false;
+    QString errors =
+        errorHeaderText(res.header("X-ZT-VALIDATION-ERRORS"), res.header("X-ZT-INVALID-ERRORS"),
+                        res.body, *reply_, &refused);
+    if (refused) {
         // A count without readable messages is still a refusal, never a success.
         if (errors.isEmpty())
             errors = QString::fromUtf8(res.body);

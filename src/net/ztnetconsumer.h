@@ -71,6 +71,13 @@ public:
     static http::Timeouts defaultRequestTimeouts();
     static http::Timeouts defaultTokenTimeouts();
 
+    // The messages that the error headers X-ZT-VALIDATION-ERRORS and
+    // X-ZT-INVALID-ERRORS announce, read from the reply body into bag, each
+    // followed by CR LF. refused is set when either header counts above 0.
+    static QString errorHeaderText(const QByteArray &validationHeader,
+                                   const QByteArray &invalidHeader, const QByteArray &body,
+                                   jsonBag &bag, bool *refused);
+
     // The query text built from the parameters ("?" alone, or "?a=1&b=2&").
     QString queryText() const;
     // The multipart body as it would be sent, and its boundary.
@@ -95,7 +102,6 @@ private:
     static QString restHost();
     static void showSendFailure(const http::Response &response);
     bool readReply(const QByteArray &bytes);
-    QString errorHeaderText(const http::Response &response, bool *anyHeader);
 
     QString method_ = QStringLiteral("GET");
     QString body_;
