@@ -2,18 +2,17 @@
 
 #include "net/ztnetconsumer.h"
 
+#include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/zttranslator.h"
+#include "net/binding.h"
 #include "platform/widgets/formcontrols.h"
 
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
 namespace {
-
-const QString kAmountSuffix = QStringLiteral("__WAEHRUNG__");
 
 // A dotted path through nested objects; a path that ends at an object or
 // runs through a simple value shows nothing.
@@ -34,11 +33,8 @@ Variant pathValue(const std::shared_ptr<jsonBag> &row, const QString &path) {
 QString cellText(const Variant &value, bool amount) {
     if (value.isEmptyOrNull() || value.isObject())
         return {};
-    if (amount && value.isNumber()) {
-        QLocale locale;
-        locale.setNumberOptions(QLocale::OmitGroupSeparator);
-        return locale.toString(value.toDouble(), 'f', 2);
-    }
+    if (amount && value.isNumber())
+        return Module4::formatTwoDecimals(value.toString()).value_or(value.toString());
     return value.toString();
 }
 
@@ -62,9 +58,9 @@ void ZTNetConsumer::fillListView(QTreeWidget *List, const QStringList &fields,
             auto *item = new QTreeWidgetItem();
             for (int c = 0; c < fields.size(); ++c) {
                 QString name = fields[c];
-                const bool amount = name.endsWith(kAmountSuffix);
+                const bool amount = name.endsWith(kWaehrungSuffix);
                 if (amount)
-                    name.chop(kAmountSuffix.size());
+                    name.chop(kWaehrungSuffix.size());
                 Variant value;
                 if (name == u"::rowcount")
                     value = QStringLiteral("%1").arg(r + 1, digits, 10, QChar(u'0'));
@@ -81,7 +77,7 @@ void ZTNetConsumer::fillListView(QTreeWidget *List, const QStringList &fields,
                 item->setText(c, text);
             }
             if (!identifier.isEmpty())
-                item->setData(0, Qt::UserRole, row->Item(identifier).toString());
+                setItemTag(item, row->Item(identifier).toString());
             List->addTopLevelItem(item);
         }
         ++r;
