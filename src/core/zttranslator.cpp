@@ -67,6 +67,11 @@ public:
             translateActions(w);
         }
         translateActions(form_);
+        // Popup menus the form keeps for itself (context menus) are windows of
+        // their own and not among the controls.
+        const QList<QMenu *> menus = form_->findChildren<QMenu *>();
+        for (QMenu *menu : menus)
+            action(menu->menuAction(), false);
     }
 
 private:

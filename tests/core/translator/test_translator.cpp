@@ -181,6 +181,8 @@ TEST_F(TranslatorTest, FormTextsAreTranslatedWithTheFormContext) {
     QAction *newAction = fileMenu->addAction("Neu");
     auto *toolBar = new QToolBar;
     toolBar->addAction(newAction); // shown in menu and bar, translated once
+    auto *contextMenu = new QMenu("Datei", &form);
+    QAction *contextNew = contextMenu->addAction("Neu");
     QAction *printAction = toolBar->addAction("Druck");
     printAction->setToolTip("Drucken");
     for (QWidget *w : std::initializer_list<QWidget *>{menuBar, toolBar, label, tipLabel, edit,
@@ -207,6 +209,8 @@ TEST_F(TranslatorTest, FormTextsAreTranslatedWithTheFormContext) {
     EXPECT_EQ(group->title(), "Address");
     EXPECT_EQ(fileMenu->title(), "File");
     EXPECT_EQ(newAction->text(), "New");
+    EXPECT_EQ(contextMenu->title(), "File");
+    EXPECT_EQ(contextNew->text(), "New");
     EXPECT_EQ(printAction->text(), "Print");
     EXPECT_EQ(printAction->toolTip(), "Print it");
 
