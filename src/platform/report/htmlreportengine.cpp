@@ -236,6 +236,9 @@ int HtmlReportEngine::printPage() {
     if (!job_)
         return NoJob;
     job_->pageOpen = false;
+    // Every card is a document of its own: its pages count from 1.
+    if (job_->kind == ProjectCard && !job_->pages.isEmpty())
+        ++job_->document;
     openPage();
     return Ok;
 }
