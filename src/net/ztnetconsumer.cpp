@@ -207,7 +207,9 @@ QByteArray ZTNetConsumer::requestBytes(const QString &endpoint, bool isRetry) {
 ZTNetConsumer::Outcome ZTNetConsumer::perform(const QString &endpoint, bool isRetry,
                                               bool returnResponse) {
     success_ = false;
-    if (settingsStore().text(kTokenKey).isEmpty())
+    // The repetition after a renewal never fetches again: at most two
+    // fetches for one request.
+    if (!isRetry && settingsStore().text(kTokenKey).isEmpty())
         renewToken();
 
     reply_ = std::make_shared<jsonBag>();

@@ -138,6 +138,22 @@ TEST_F(RestFixture, ASecondExpiredAnswerShowsOneMessageAndDoesNotLoop) {
               QStringLiteral("Sie sind nicht authorisiert diesen Vorgang durchzuführen"));
 }
 
+TEST_F(RestFixture, ARenewalWithoutTokenIsNotFetchedAgainOnTheRepetition) {
+    rest.script("GET", "/api/kunden", {200, "[]"});
+    {
+        ZTNetConsumer warmup;
+        warmup.request(QStringLiteral("kunden"));
+    }
+    rest.expireTokens();
+    rest.setTokenReply({200, R"({"refresh":"x"})"});
+    ZTNetConsumer net;
+    net.request(QStringLiteral("kunden"));
+    EXPECT_FALSE(net.Success());
+    EXPECT_EQ(rest.tokenRequests(), 2);
+    EXPECT_EQ(rest.requestsTo("/api/kunden").size(), 3u);
+    EXPECT_EQ(titles(), std::vector<QString>{QStringLiteral("Fehlende Berechtigung")});
+}
+
 TEST_F(RestFixture, OtherUnauthorisedAnswersFetchNoToken) {
     settingsStore().set(QStringLiteral("netApiToken"), QStringLiteral("old"));
     for (const char *body : {R"({"code":401,"message":"Access denied"})", "", "<html>no</html>"}) {
