@@ -1,0 +1,131 @@
+#include "shell/programupdate.h"
+
+#include "core/haupt_iface.h"
+#include "core/session.h"
+#include "core/windows.h"
+#include "core/ztbox.h"
+#include "platform/http/httpclient.h"
+#include "platform/signature/signature.h"
+#include "print/filedownload.h"
+#include "shell/haupt_services.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+#include <QWidget>
+
+namespace {
+
+QString &caBundle() {
+    static QString bundle;
+    return bundle;
+}
+
+ProgramUpdate::Starter &starter() {
+    static ProgramUpdate::Starter s;
+    return s;
+}
+
+bool startSetup(const QString &path) {
+    if (starter())
+        return starter()(path, {});
+    return QProcess::startDetached(path, {});
+}
+
+// Closes the top-level windows of that name (the transfer window, the login).
+void closeTopLevel(const QString &name) {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            w->close();
+}
+
+// Removes the rejected file and the fresh folder it was downloaded into.
+void discard(const QString &path) {
+    FileDownload::deleteFile(path);
+    QDir folder = QFileInfo(path).absoluteDir();
+    if (folder.dirName().startsWith(QLatin1String(FileDownload::DefaultPrefix)) && folder.isEmpty())
+        folder.rmdir(folder.absolutePath());
+}
+
+void failure(const QString &description) {
+    // No path and no advice to run a file by hand: an unverified setup
+    // program must not be started at all.
+    ZTBox().show(QStringLiteral("Es trat ein Fehler beim Start der Update-Software auf. Bitte "
+                                "prüfen Sie Ihre Antiviren-Programme und Berechtigungen."),
+                 ZTBox::vbOKOnly, ZTBox::defaultTitle(), description);
+    const QString page =
+        http::serverUrl(session().serverHost, QString::fromLatin1(ProgramUpdate::SetupPage));
+    if (!page.isEmpty())
+        shell::openExternalUrl(QUrl(page));
+
+    // Closing the main window must not end the program while the login
+    // dialog is about to come back.
+    const bool quitOnLast = QApplication::quitOnLastWindowClosed();
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (HauptInterface *main = mainWindow()) {
+        // Leaving for the login is no question of ending the program.
+        session().quitRequested = true;
+        if (main->widget()->isVisible())
+            main->widget()->close();
+    }
+    // The user carries on: the close question must work again.
+    session().quitRequested = false;
+    windows::open(QStringLiteral("login"));
+    QApplication::setQuitOnLastWindowClosed(quitOnLast);
+}
+
+} // namespace
+
+QString ProgramUpdate::setupAddress(const QString &serverHost, const QString &version) {
+    return http::serverUrl(serverHost, QString::fromLatin1(SetupPath) +
+                                           QStringLiteral("?version=") +
+                                           QString::fromLatin1(QUrl::toPercentEncoding(version)));
+}
+
+bool ProgramUpdate::runUpdate() {
+    const QString address =
+        setupAddress(session().serverHost, settingsStore().text(QStringLiteral("Version")));
+    if (address.isEmpty()) {
+        failure(QStringLiteral("Ungültige Serveradresse"));
+        return false;
+    }
+    const QString path =
+        FileDownload::downloadFile(address, QStringLiteral("ztsetup.exe"), /*ownFolder=*/true);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        failure(QStringLiteral("Das Setup-Programm konnte nicht heruntergeladen werden."));
+        return false;
+    }
+    const signature::Verdict verdict = signature::verifyAuthenticode(path, caBundle());
+    if (!verdict.trusted) {
+        discard(path);
+        failure(QStringLiteral("Die Signatur des Setup-Programms ist ungültig: ") + verdict.reason);
+        return false;
+    }
+    // Started before the windows go, so that a setup that cannot start
+    // leaves the user where they were.
+    if (!startSetup(path)) {
+        failure(QStringLiteral("Das Setup-Programm konnte nicht gestartet werden."));
+        return false;
+    }
+    session().quitRequested = true;
+    if (HauptInterface *main = mainWindow())
+        main->widget()->close();
+    closeTopLevel(QStringLiteral("waiting"));
+    closeTopLevel(QStringLiteral("login"));
+    return true;
+}
+
+void ProgramUpdate::registerOperation() {
+    windows::registerOperation(QStringLiteral("Module1"), QStringLiteral("runUpdate"),
+                               windows::ArgKind::None, [](const Variant &) { runUpdate(); });
+}
+
+QString ProgramUpdate::setCaBundleForTests(const QString &bundle) {
+    return std::exchange(caBundle(), bundle);
+}
+
+ProgramUpdate::Starter ProgramUpdate::setStarterForTests(Starter s) {
+    return std::exchange(starter(), std::move(s));
+}

@@ -1,0 +1,132 @@
+#include "core/session.h"
+#include "core/windows.h"
+#include "core/ztbox.h"
+#include "shell/haupt.h"
+#include "shell/haupt_services.h"
+#include "shell/programupdate.h"
+#include "support/standin_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+// Every download of the test lands in a temporary folder of its own, so the
+// test can see whether a setup file was left behind.
+class UpdateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousTmp_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", tmp.path().toLocal8Bit());
+        server.start();
+        Session &s = session();
+        s.serverHost = server.hostPort();
+        s.mandantName = QStringLiteral("Muster GmbH");
+        s.quitRequested = false;
+        settingsStore().Clear();
+        settingsStore().set(QStringLiteral("Version"), QStringLiteral("7.20.0"));
+        shell::setOpenUrlHookForTests([this](const QUrl &u) { opened.append(u.toString()); });
+        ProgramUpdate::setStarterForTests([this](const QString &p, const QStringList &) {
+            started.append(p);
+            return true;
+        });
+        windows::registerOpener(QStringLiteral("login"), [this] { ++loginShown; });
+        haupt = std::make_unique<Haupt>();
+        haupt->show();
+    }
+    void TearDown() override {
+        haupt.reset();
+        windows::clearRegistry();
+        shell::setOpenUrlHookForTests({});
+        ProgramUpdate::setStarterForTests({});
+        session().quitRequested = false;
+        session().mandantName.clear();
+        settingsStore().Clear();
+        qputenv("TMPDIR", previousTmp_);
+    }
+
+    QStringList setupFilesLeft() const {
+        QStringList found;
+        QDirIterator it(tmp.path(), {QStringLiteral("ztsetup.exe")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        return found;
+    }
+
+    QTemporaryDir tmp;
+    StandInServer server;
+    ZTBoxAnswers answers;
+    std::unique_ptr<Haupt> haupt;
+    QStringList opened;
+    QStringList started;
+    int loginShown = 0;
+
+private:
+    QByteArray previousTmp_;
+};
+
+const char *kMessage = "Es trat ein Fehler beim Start der Update-Software auf. Bitte prüfen Sie "
+                       "Ihre Antiviren-Programme und Berechtigungen.";
+
+} // namespace
+
+TEST_F(UpdateTest, FailedDownloadOrSignatureEndsAtTheLoginWithoutStartingAnything) {
+    struct Case {
+        const char *name;
+        int status;
+        QByteArray body;
+        const char *reason; // part of the description line
+    };
+    // Looks like a program but carries no signature: osslsigncode rejects it.
+    QByteArray unsigned_("MZ");
+    unsigned_ += QByteArray(4094, '\x90');
+    const Case cases[] = {
+        {"server without the file", 404, "not found", "heruntergeladen"},
+        {"unsigned setup program", 200, unsigned_, "Signatur"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.reply("GET", ProgramUpdate::SetupPath, c.body.toStdString(), c.status,
+                     "application/octet-stream");
+        server.clearRequests();
+        answers.clear();
+        opened.clear();
+        loginShown = 0;
+        haupt->show();
+
+        EXPECT_FALSE(ProgramUpdate::runUpdate());
+
+        ASSERT_EQ(server.requestCount(), 1u);
+        EXPECT_EQ(server.lastRequest().rawTarget,
+                  "/zantor/update/client/ztsetup.exe?version=7.20.0");
+        ASSERT_EQ(answers.asked().size(), 1u);
+        const QString text = answers.asked()[0].text;
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(kMessage) + QStringLiteral("\r\n")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.reason))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("manuell")));
+        EXPECT_FALSE(text.contains(QLatin1String("ztsetup")));
+        EXPECT_EQ(answers.asked()[0].title, "Hinweis");
+        EXPECT_EQ(opened,
+                  QStringList{"http://" + server.hostPort() + "/zantor/zantweb/setup.html"});
+        EXPECT_EQ(loginShown, 1);
+        EXPECT_FALSE(haupt->isVisible());
+        EXPECT_FALSE(session().quitRequested);
+        EXPECT_TRUE(started.isEmpty());
+        EXPECT_TRUE(setupFilesLeft().isEmpty()) << setupFilesLeft().join(", ").toStdString();
+    }
+}
+
+TEST_F(UpdateTest, AddressCarriesTheOfferedVersionEncoded) {
+    EXPECT_EQ(ProgramUpdate::setupAddress(QStringLiteral("zantor.example"), QString()),
+              "http://zantor.example/zantor/update/client/ztsetup.exe?version=");
+    EXPECT_EQ(ProgramUpdate::setupAddress(QStringLiteral("https://zantor.example:8443"),
+                                          QStringLiteral("7.20&x=1")),
+              "https://zantor.example:8443/zantor/update/client/ztsetup.exe?version=7.20%26x%3D1");
+}
