@@ -1,0 +1,105 @@
+#include "platform/widgets/dateedit.h"
+#include "platform/widgets/formcontrols.h"
+#include "platform/widgets/numberedit.h"
+
+#include <gtest/gtest.h>
+
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+TEST(DateEditTest, HoldsNoDateAndShowsItEmpty) {
+    DateEdit edit;
+    EXPECT_TRUE(edit.isNull());
+    EXPECT_FALSE(edit.value().has_value());
+    EXPECT_TRUE(edit.text().trimmed().isEmpty());
+    edit.setValue(QDate(2024, 5, 17));
+    EXPECT_EQ(edit.value(), QDate(2024, 5, 17));
+    EXPECT_EQ(edit.text(), "17.05.2024");
+    edit.setNull();
+    EXPECT_TRUE(edit.isNull());
+    edit.setValue(QDate()); // an invalid date is no date
+    EXPECT_TRUE(edit.isNull());
+}
+
+TEST(DateEditTest, StepFromNoDateStartsToday) {
+    DateEdit date;
+    date.stepBy(1);
+    EXPECT_EQ(date.value(), QDate::currentDate());
+    date.stepBy(1);
+    EXPECT_EQ(date.value(), QDate::currentDate().addDays(1));
+
+    DateTimePicker picker;
+    EXPECT_TRUE(picker.isNull());
+    picker.stepBy(-1);
+    ASSERT_TRUE(picker.value().has_value());
+    EXPECT_EQ(picker.value()->date(), QDate::currentDate());
+}
+
+TEST(DateEditTest, PopupOnNoDateOpensAtThisMonth) {
+    DateEdit edit;
+    edit.resize(160, 24);
+    edit.show();
+    // A click on the arrow opens the calendar popup.
+    QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(edit.width() - 4, edit.height() / 2));
+    QCalendarWidget *calendar = edit.calendarWidget();
+    ASSERT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->yearShown(), QDate::currentDate().year());
+    EXPECT_EQ(calendar->monthShown(), QDate::currentDate().month());
+    calendar->window()->close(); // closing without a choice leaves no date
+    EXPECT_TRUE(edit.isNull());
+}
+
+TEST(NumberEditTest, TakesOnlyNumbers) {
+    struct {
+        const char *typed;
+        const char *text;
+    } cases[] = {{"12,50", "12,50"}, {"12.5", "12.5"}, {"-3", "-3"},
+                 {"1,2,3", "1,23"},  {"12a", "12"},    {"1e5", "15"}};
+    for (const auto &c : cases) {
+        NumberEdit edit;
+        QTest::keyClicks(&edit, c.typed);
+        EXPECT_EQ(edit.text().toStdString(), c.text) << c.typed;
+    }
+    NumberEdit edit;
+    EXPECT_TRUE(edit.isNull());
+}
+
+TEST(FormControlsTest, InnerWidgetsAreNoControls) {
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *tabs = new QTabWidget;
+    auto *page = new QWidget;
+    auto *inPage = new QLineEdit(page);
+    inPage->setObjectName("name");
+    tabs->addTab(page, "Seite");
+    auto *spin = new QSpinBox;
+    auto *date = new QDateEdit;
+    date->setCalendarPopup(true);
+    layout->addWidget(tabs);
+    layout->addWidget(spin);
+    layout->addWidget(date);
+    EXPECT_EQ(formControls(&form), (QList<QWidget *>{tabs, page, inPage, spin, date}));
+}
+
+TEST(FormControlsTest, ControlArrayNames) {
+    struct {
+        const char *name;
+        const char *base;
+        int index; // -1: no array
+    } cases[] = {{"zahlart(2)", "zahlart", 2}, {"zahlart", "zahlart", -1}, {"a(12)", "a", 12},
+                 {"(3)", "(3)", -1},           {"x(-1)", "x(-1)", -1},     {"x(a)", "x(a)", -1}};
+    for (const auto &c : cases) {
+        const ControlName n = parseControlName(c.name);
+        EXPECT_EQ(n.base.toStdString(), c.base) << c.name;
+        EXPECT_EQ(n.index.value_or(-1), c.index) << c.name;
+    }
+}
+
+} // namespace
