@@ -41,6 +41,36 @@ std::unique_ptr<QTemporaryDir> freshFolder() {
     return dir;
 }
 
+// What the last exact layout of the open page told, so that rows which
+// surely fit need no layout of their own.
+struct PageFit {
+    qreal used = 0;
+    qreal available = 0;
+    qreal rowHeight = 0;               // the tallest row measured
+    int unmeasured = 0;                // rows taken since the last layout
+    QHash<QString, qsizetype> longest; // per field, the longest text measured
+
+    bool surelyFits(const ReportValues &row) const {
+        if (rowHeight <= 0)
+            return false;
+        for (const ReportValue &f : row) {
+            // A longer text could widen its column and every row with it.
+            if (f.text.size() > longest.value(f.name, -1) || f.text.contains(u'\n'))
+                return false;
+        }
+        return available - used - (unmeasured + 1) * rowHeight > 3 * rowHeight;
+    }
+    void measured(const ReportValues &row, qreal nowUsed, qreal nowAvailable, int rows) {
+        if (rows > 1)
+            rowHeight = qMax(rowHeight, (nowUsed - used) / (unmeasured + 1));
+        used = nowUsed;
+        available = nowAvailable;
+        unmeasured = 0;
+        for (const ReportValue &f : row)
+            longest[f.name] = qMax(longest.value(f.name, -1), f.text.size());
+    }
+};
+
 } // namespace
 
 struct HtmlReportEngine::Job {
@@ -54,6 +84,7 @@ struct HtmlReportEngine::Job {
     QList<ReportPage> pages;
     bool pageOpen = false;
     int document = 0;
+    PageFit fit;
 };
 
 HtmlReportEngine::HtmlReportEngine()
@@ -169,6 +200,7 @@ void HtmlReportEngine::openPage() {
     page.document = job_->document;
     job_->pages.append(std::move(page));
     job_->pageOpen = true;
+    job_->fit = PageFit();
 }
 
 int HtmlReportEngine::startPrintWithBox(int projectKind, const QString &projectPath,
@@ -250,12 +282,19 @@ int HtmlReportEngine::printRow() {
         openPage();
     ReportPage &page = job_->pages.last();
     page.rows.append(fields_);
+    PageFit &fit = job_->fit;
+    if (fit.surelyFits(fields_)) {
+        ++fit.unmeasured;
+        return Ok;
+    }
+    const ReportLayout::Fit now = job_->layout->measure(page);
     // A row that does not fit even on an empty page is printed all the same,
     // so that a caller's repeat loop always ends.
-    if (page.rows.size() > 1 && !job_->layout->fits(page)) {
+    if (!now.fits && page.rows.size() > 1) {
         page.rows.removeLast();
         return RepeatData;
     }
+    fit.measured(fields_, now.used, now.available, int(page.rows.size()));
     return Ok;
 }
 

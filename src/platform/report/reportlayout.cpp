@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -184,10 +185,15 @@ qreal ReportLayout::bodyHeight(const ReportPage &page, const Numbers &n) const {
     return qMax(h, minimumBody);
 }
 
-bool ReportLayout::fits(const ReportPage &page) const {
+ReportLayout::Fit ReportLayout::measure(const ReportPage &page) const {
     const Numbers n;
     const qreal width = pageSize_.width() - 2 * margin_;
-    return document(render(Part::Body, page, n), width, bodyHeight(page, n))->pageCount() <= 1;
+    Fit fit;
+    fit.available = bodyHeight(page, n);
+    const auto doc = document(render(Part::Body, page, n), width, fit.available);
+    fit.fits = doc->pageCount() <= 1;
+    fit.used = doc->documentLayout()->blockBoundingRect(doc->lastBlock()).bottom();
+    return fit;
 }
 
 QList<int> ReportLayout::sheetCounts(const QList<ReportPage> &pages) const {

@@ -31,7 +31,13 @@ public:
     QSizeF pageSize() const { return pageSize_; }
 
     // True when the page's body fits on one sheet below header and above footer.
-    bool fits(const ReportPage &page) const;
+    bool fits(const ReportPage &page) const { return measure(page).fits; }
+    struct Fit {
+        bool fits = true;
+        qreal used = 0;      // height the body takes
+        qreal available = 0; // height the sheet gives it
+    };
+    Fit measure(const ReportPage &page) const;
     // Sheets per page and in all; page numbers count within each document.
     QList<int> sheetCounts(const QList<ReportPage> &pages) const;
 
