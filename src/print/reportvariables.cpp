@@ -1,6 +1,7 @@
 #include "print/reportvariables.h"
 
 #include "core/session.h"
+#include "net/module4_rights.h"
 #include "net/recordset.h"
 #include "platform/registry/inidat.h"
 #include "platform/registry/registry.h"
@@ -46,22 +47,13 @@ bool isHtmlName(const QString &name) {
 
 } // namespace
 
-QString ReportVariables::reportFolder() {
-    const QString root = getSetting(QStringLiteral("Reports"), QStringLiteral("Path")).trimmed();
-    if (root.isEmpty())
-        return {};
-    return root + QLatin1Char('\\') + session().serverHost.trimmed();
-}
-
 QList<QPair<QString, QString>> ReportVariables::extraValues() {
     const BigArray &store = settingsStore();
     QString www;
-    const QString folder = reportFolder();
-    if (!folder.isEmpty()) {
-        QString ini = folder + QStringLiteral("\\reports.ini");
-        ini.replace(u'\\', u'/');
-        www = INIDat::readIni(ini, QStringLiteral("Niederlassung"), QStringLiteral("www"));
-    }
+    const QString folder = Module4::getReportPath();
+    if (!folder.isEmpty())
+        www = INIDat::readIni(folder + QStringLiteral("/reports.ini"),
+                              QStringLiteral("Niederlassung"), QStringLiteral("www"));
     return {
         {QStringLiteral("Bildpfad"), getSetting(QStringLiteral("Bilder"), QStringLiteral("Path"))},
         {QStringLiteral("_NiederlassungFirma"), store.text(QStringLiteral("User:standort_firma"))},

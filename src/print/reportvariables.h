@@ -36,8 +36,4 @@ public:
     // Days since 30 December 1899 with the time as fraction, in single
     // precision, with the locale's decimal separator; empty for no date.
     static QString dateSerialText(const QDateTime &when);
-
-    // The per-server report folder (the registry's report root, a backslash
-    // and the server host); empty when no root is set.
-    static QString reportFolder();
 };

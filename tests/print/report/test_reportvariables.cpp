@@ -218,10 +218,8 @@ TEST_F(ReportVariablesTest, LocationWebAddressComesFromTheReportFolder) {
     ASSERT_TRUE(INIDat::writeIni(root.filePath(QStringLiteral("demo.example/reports.ini")),
                                  QStringLiteral("Niederlassung"), QStringLiteral("www"),
                                  QStringLiteral("www.demo.example")));
-    EXPECT_EQ(ReportVariables::reportFolder(), root.path() + QStringLiteral("\\demo.example"));
     EXPECT_EQ(ReportVariables::extraValues()[8].second, QStringLiteral("www.demo.example"));
     deleteSetting(QStringLiteral("Reports"));
-    EXPECT_EQ(ReportVariables::reportFolder(), QString());
     EXPECT_EQ(ReportVariables::extraValues()[8].second, QString());
     session().serverHost.clear();
 }
