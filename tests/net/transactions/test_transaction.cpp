@@ -43,7 +43,7 @@ TEST_F(TransactionFixture, BodyIsFramedExactlyAndSemicolonsBecomeBlanks) {
         "900150983cd24fb0d6963f7d28e17f72\r\n"
         "--AaB03x\r\n";
     EXPECT_EQ(got[0].body, expected);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(shown.errors.empty());
 }
 
 TEST_F(TransactionFixture, Transaction305SendsTheThirdArgumentAsAFilePart) {
@@ -100,16 +100,15 @@ TEST_F(TransactionFixture, ReplyCheck) {
         {"empty reply", "", true, QString(), QStringLiteral("\r\n&&;\r\n")},
     };
     for (const Case &c : cases) {
-        errors.clear();
+        shown.errors.clear();
         transactions.script("70", c.reply);
         transaction(QStringLiteral("70"), QStringLiteral("1"));
         EXPECT_EQ(transactionError(), c.error) << c.label;
         EXPECT_EQ(transactionData(), c.data) << c.label;
         if (c.shown.isNull()) {
-            EXPECT_TRUE(errors.empty()) << c.label;
+            EXPECT_TRUE(shown.errors.empty()) << c.label;
         } else {
-            ASSERT_EQ(errors.size(), 1u) << c.label;
-            EXPECT_EQ(errors[0], c.shown) << c.label;
+            ASSERT_EQ(errorTexts(), std::vector<QString>{c.shown}) << c.label;
         }
     }
 }
@@ -124,7 +123,7 @@ TEST_F(TransactionFixture, TheServerCanCheckTheSessionCredential) {
     session().passwordHash = QStringLiteral("ffffffffffffffffffffffffffffffff");
     transaction(QStringLiteral("70"), QStringLiteral("1"));
     EXPECT_TRUE(transactionError());
-    EXPECT_EQ(errors,
+    EXPECT_EQ(errorTexts(),
               std::vector<QString>{QStringLiteral(
                   "Sie verfügen nicht über die erforderlichen Rechte für diese Transaktion!")});
 }
@@ -157,8 +156,7 @@ TEST_F(TransactionFixture, ServerDownShowsTheEmptyReply) {
     transaction(QStringLiteral("70"), QStringLiteral("1"));
     EXPECT_TRUE(transactionError());
     EXPECT_TRUE(transactionData().isEmpty());
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], QStringLiteral("\r\n&&;\r\n"));
+    EXPECT_EQ(errorTexts(), std::vector<QString>{QStringLiteral("\r\n&&;\r\n")});
 }
 
 TEST_F(TransactionFixture, PictureBytesAreStoredOnlyOnSuccess) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/session.h"
-#include "net/errorhandle.h"
 #include "net/transaction.h"
 #include "platform/registry/registry.h"
+#include "support/shownwindows.h"
 #include "support/transactionserver.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +20,9 @@ protected:
         s.serverHost = server.hostPort();
         s.userId = QStringLiteral("42");
         s.passwordHash = QStringLiteral("900150983cd24fb0d6963f7d28e17f72");
-        Errorhandle::setTestHook([this](Errorhandle &w) { errors.push_back(w.text()); });
         saveSetting(QStringLiteral("Bilder"), QStringLiteral("Path"), pictures.path());
     }
     void TearDown() override {
-        Errorhandle::setTestHook({});
         deleteSetting(QStringLiteral("Bilder"), QStringLiteral("Path"));
         Session &s = session();
         s.serverHost.clear();
@@ -36,5 +34,16 @@ protected:
     StandInServer server;
     TransactionServer transactions{server};
     QTemporaryDir pictures;
-    std::vector<QString> errors;
+    ShownWindows shown;
+
+    // The texts of the error windows shown so far, all with the caption
+    // "Transaktionsfehler".
+    std::vector<QString> errorTexts() const {
+        std::vector<QString> out;
+        for (const ShownWindows::Error &e : shown.errors) {
+            EXPECT_EQ(e.caption, QStringLiteral("Transaktionsfehler"));
+            out.push_back(e.text);
+        }
+        return out;
+    }
 };
