@@ -3,9 +3,7 @@
 #include "core/credentials.h"
 #include "core/session.h"
 #include "core/ztbox.h"
-#include "platform/codepage/cp1252.h"
 
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace {

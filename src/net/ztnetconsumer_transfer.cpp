@@ -24,14 +24,10 @@ void ZTNetConsumer::addFile(const QString &sFIle, const QString &sParameter) {
     multipart_ = true;
     method_ = QStringLiteral("POST");
     QFile file(sFIle);
-    if (!file.open(QIODevice::ReadOnly)) {
-        success_ = false;
-        ZTBox().show(QStringLiteral("Beim Zugriff auf die Datei trat ein Fehler auf"),
-                     ZTBox::vbOKOnly, QStringLiteral("Fehler Dateiupload"));
-        return;
-    }
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    QByteArray content;
+    if (file.open(QIODevice::ReadOnly))
+        content = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
         success_ = false;
         ZTBox().show(QStringLiteral("Beim Zugriff auf die Datei trat ein Fehler auf"),
                      ZTBox::vbOKOnly, QStringLiteral("Fehler Dateiupload"));
