@@ -206,15 +206,19 @@ void HtmlReportEngine::openPage() {
 int HtmlReportEngine::startPrintWithBox(int projectKind, const QString &projectPath,
                                         int targetFlags, int boxType, QWidget *window,
                                         const QString &title) {
-    Q_UNUSED(targetFlags);
     Q_UNUSED(boxType); // no progress box: a job is laid out in one go
     beginJob(projectKind, projectPath, title, window);
+    if (!(targetFlags & TargetUserSelect))
+        job_->output.target = ReportOutput::Target::Preview;
     return Ok;
 }
 
 int HtmlReportEngine::startPrint(int projectKind, const QString &projectPath, int targetFlags) {
-    Q_UNUSED(targetFlags);
     beginJob(projectKind, projectPath, QString(), nullptr);
+    // Without the user's choice the job goes to the preview, unless a saved
+    // printer configuration is restored.
+    if (!(targetFlags & TargetUserSelect))
+        job_->output.target = ReportOutput::Target::Preview;
     return Ok;
 }
 
@@ -546,6 +550,8 @@ int HtmlReportEngine::printProject(int userData, int projectKind, const QString 
     Q_UNUSED(boxType);
     Q_UNUSED(tempFolder); // previews live in a fresh folder of their own
     beginJob(projectKind, projectPath, title, window);
+    if (!(targetFlags & TargetUserSelect))
+        job_->output.target = ReportOutput::Target::Preview;
     if (targetFlags & TargetUserSelect) {
         const int chosen = printOptionsDialog(window, title);
         if (chosen != Ok)

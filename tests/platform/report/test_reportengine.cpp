@@ -360,6 +360,10 @@ TEST_F(ReportEngineTest, SavedPrinterConfigurationCarriesTheChoiceToTheNextJob) 
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("config"))).entryList(QDir::Files),
               QStringList{QStringLiteral("curconfig.___")});
 
+    // A job without the dialog goes to the preview until the choice is restored.
+    engine.startPrint(ReportEngine::ProjectList, invoiceProject, 256);
+    EXPECT_EQ(engine.output().target, ReportOutput::Target::Preview);
+
     HtmlReportEngine next;
     next.setConfigurationFolder(dir.filePath(QStringLiteral("config")));
     next.startPrint(ReportEngine::ProjectList, invoiceProject, 256);
