@@ -10,6 +10,8 @@
 
 #include <QLocale>
 
+#include <functional>
+
 namespace {
 
 constexpr int adVarWChar = 200;
@@ -111,32 +113,49 @@ int ReportVariables::columnTypeCode(const Recordset &recordset, int column) {
     return adVarWChar;
 }
 
+namespace {
+
+using Declare = void (*)(const QString &name, const QString &text, qint64 type);
+// The text and type of one column of the current record.
+using Cell = std::function<QPair<QString, qint64>(const Recordset &, int column)>;
+
+// One pass of a define event: the current record's columns (only their names,
+// empty, without a current record), the extra values, then on to the next
+// record, reporting the last one. Without a record the pass ends.
+void declarePass(Recordset *rs, Declare declare, const Cell &cell, int &lastRec) {
+    const bool current = rs && rs->hasCurrent();
+    for (int c = 0; rs && c < rs->fieldCount(); ++c) {
+        const auto [text, type] = cell(*rs, c);
+        declare(rs->fieldName(c), current ? text : QString(), type);
+    }
+    for (const auto &[name, value] : ReportVariables::extraValues())
+        declare(name, value, ReportEngine::TypeText);
+    if (!current) {
+        lastRec = 1;
+        return;
+    }
+    rs->MoveNext();
+    if (rs->eof())
+        lastRec = 1;
+}
+
+} // namespace
+
 void ReportVariables::CmndDefineVariables(int nUserData, bool bDummy, int &nProgressInPerc,
                                           int &pbLastRec) {
     Q_UNUSED(nUserData);
     Q_UNUSED(bDummy);
-    PrintState &state = printState();
+    const PrintState &state = printState();
     if (nProgressInPerc != -1 && state.printHasPositions)
         return;
-    Recordset *header = state.printHeaderRecordset.get();
-    // Without a current record the names go over empty and the pass ends.
-    const bool current = header && header->hasCurrent();
-    if (header) {
-        for (int c = 0; c < header->fieldCount(); ++c) {
-            const QString name = header->fieldName(c);
-            declareVariable(name, current ? header->value(c).toString() : QString(),
-                            isHtmlName(name) ? ReportEngine::TypeHtml : ReportEngine::TypeText);
-        }
-    }
-    for (const auto &[name, value] : extraValues())
-        declareVariable(name, value, ReportEngine::TypeText);
-    if (!current) {
-        pbLastRec = 1;
-        return;
-    }
-    header->MoveNext();
-    if (header->eof())
-        pbLastRec = 1;
+    declarePass(
+        state.printHeaderRecordset.get(), &declareVariable,
+        [](const Recordset &rs, int c) {
+            return qMakePair(rs.value(c).toString(), isHtmlName(rs.fieldName(c))
+                                                         ? ReportEngine::TypeHtml
+                                                         : ReportEngine::TypeText);
+        },
+        pbLastRec);
 }
 
 void ReportVariables::CmndDefineFields(int nUserData, bool bDummy, int &nProgressInPerc,
@@ -144,27 +163,16 @@ void ReportVariables::CmndDefineFields(int nUserData, bool bDummy, int &nProgres
     Q_UNUSED(nUserData);
     Q_UNUSED(bDummy);
     Q_UNUSED(nProgressInPerc);
-    PrintState &state = printState();
+    const PrintState &state = printState();
     if (!state.printHasPositions)
         return;
-    Recordset *rows = state.printPositionsRecordset.get();
-    const bool current = rows && rows->hasCurrent();
-    if (rows) {
-        for (int c = 0; c < rows->fieldCount(); ++c) {
-            const int code = columnTypeCode(*rows, c);
-            declareField(rows->fieldName(c), current ? engineText(code, rows->value(c)) : QString(),
-                         engineType(code));
-        }
-    }
-    for (const auto &[name, value] : extraValues())
-        declareField(name, value, ReportEngine::TypeText);
-    if (!current) {
-        pbLastRec = 1;
-        return;
-    }
-    rows->MoveNext();
-    if (rows->eof())
-        pbLastRec = 1;
+    declarePass(
+        state.printPositionsRecordset.get(), &declareField,
+        [](const Recordset &rs, int c) {
+            const int code = columnTypeCode(rs, c);
+            return qMakePair(engineText(code, rs.value(c)), engineType(code));
+        },
+        pbLastRec);
 }
 
 void ReportVariables::defineVariablesFromRecordset() {
