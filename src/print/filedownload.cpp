@@ -166,6 +166,11 @@ QByteArray FileDownload::formBody(const QString &formData, QByteArray *boundaryO
         // A value may itself hold "=": only the first one separates.
         pairs.append({cp1252::encode(piece.left(eq)), cp1252::encode(piece.mid(eq + 1))});
     }
+    return multipartBody(pairs, boundaryOut);
+}
+
+QByteArray FileDownload::multipartBody(const QList<QPair<QByteArray, QByteArray>> &pairs,
+                                       QByteArray *boundaryOut) {
     QByteArray boundary = "AaB03x";
     const auto clashes = [&pairs](const QByteArray &b) {
         for (const auto &p : pairs)

@@ -12,6 +12,8 @@
 // are never removed here; their owners delete them.
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +51,10 @@ public:
                               const QString &formData);
     // The multipart body postToFile sends, and its boundary.
     static QByteArray formBody(const QString &formData, QByteArray *boundary);
+    // Text parts (name, value) in the client-service framing: boundary
+    // "AaB03x" unless a name or value holds it.
+    static QByteArray multipartBody(const QList<QPair<QByteArray, QByteArray>> &parts,
+                                    QByteArray *boundary);
 
     // The whole file, one character per byte (Windows-1252); "" when there
     // is no such file.
