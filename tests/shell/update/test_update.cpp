@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -83,12 +85,15 @@ TEST_F(UpdateTest, FailedDownloadOrSignatureEndsAtTheLoginWithoutStartingAnythin
         QByteArray body;
         const char *reason; // part of the description line
     };
-    // Looks like a program but carries no signature: osslsigncode rejects it.
-    QByteArray unsigned_("MZ");
-    unsigned_ += QByteArray(4094, '\x90');
+    const auto fixture = [](const char *name) {
+        QFile f(QStringLiteral(ZANTOR_FIXTURES "/update/") + QString::fromLatin1(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
     const Case cases[] = {
         {"server without the file", 404, "not found", "heruntergeladen"},
-        {"unsigned setup program", 200, unsigned_, "Signatur"},
+        {"unsigned setup program", 200, fixture("unsigned_setup.exe"), "Signatur"},
+        // A valid signature, but by a CA the workstation does not trust.
+        {"signed by an unknown CA", 200, fixture("signed_setup.exe"), "Signatur"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,4 +134,25 @@ TEST_F(UpdateTest, AddressCarriesTheOfferedVersionEncoded) {
     EXPECT_EQ(ProgramUpdate::setupAddress(QStringLiteral("https://zantor.example:8443"),
                                           QStringLiteral("7.20&x=1")),
               "https://zantor.example:8443/zantor/update/client/ztsetup.exe?version=7.20%26x%3D1");
+}
+
+TEST_F(UpdateTest, VerifiedSetupStartsAndEveryWindowCloses) {
+    QFile signedSetup(QStringLiteral(ZANTOR_FIXTURES "/update/signed_setup.exe"));
+    ASSERT_TRUE(signedSetup.open(QIODevice::ReadOnly));
+    server.reply("GET", ProgramUpdate::SetupPath, signedSetup.readAll().toStdString(), 200,
+                 "application/octet-stream");
+    const QString previous = ProgramUpdate::setCaBundleForTests(
+        QStringLiteral(ZANTOR_FIXTURES "/update/codesign_ca.pem"));
+
+    EXPECT_TRUE(ProgramUpdate::runUpdate());
+    ProgramUpdate::setCaBundleForTests(previous);
+
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(setupFilesLeft(), started);
+    EXPECT_TRUE(QFileInfo(started[0]).absolutePath().startsWith(tmp.path() + "/zantor_"));
+    EXPECT_TRUE(session().quitRequested);
+    EXPECT_FALSE(haupt->isVisible());
+    EXPECT_TRUE(answers.asked().empty()); // no close question, no failure
+    EXPECT_EQ(loginShown, 0);
+    EXPECT_TRUE(opened.isEmpty());
 }
