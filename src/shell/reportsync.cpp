@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 ReportSync::FolderChooser &folderChooser() {
