@@ -102,7 +102,21 @@ int ZTBox::show(const Variant &prompt, int buttons, const QString &title,
     request.text = translated(prompt.toString());
     if (hint)
         request.text += QStringLiteral("\r\n") + *hint;
+    return present(request);
+}
 
+int ZTBox::showPlain(const QString &prompt, int buttons, const QString &title) const {
+    ZTBoxRequest request;
+    request.kind = ZTBoxRequest::Kind::Message;
+    request.buttons = buttons;
+    request.title = title;
+    request.text = prompt;
+    request.translated = false;
+    return present(request);
+}
+
+int ZTBox::present(const ZTBoxRequest &request) {
+    const int buttons = request.buttons;
     if (testHook())
         return testHook()(request).button;
 

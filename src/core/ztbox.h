@@ -32,8 +32,9 @@ class QWidget;
 struct ZTBoxRequest {
     enum class Kind { Message, Input };
     Kind kind = Kind::Message;
-    QString title;       // translated
-    QString text;        // translated prompt, then CR LF and the hint when one was given
+    QString title; // translated (unless shown through showPlain)
+    QString text;  // translated prompt, then CR LF and the hint when one was given
+    bool translated = true;
     int buttons = 0;     // the style flags as passed (Message only)
     QString defaultText; // the preset answer (Input only)
 };
@@ -79,6 +80,10 @@ public:
     // A hint that is given, even an empty one, adds a line break and itself.
     int show(const Variant &prompt, int buttons = 0, const QString &title = defaultTitle(),
              const std::optional<QString> &hint = std::nullopt) const;
+    // The platform's plain box: prompt and title exactly as given, never
+    // translated (transport failures, which must read the same in every
+    // language and even without a translator).
+    int showPlain(const QString &prompt, int buttons, const QString &title) const;
     // The typed text; the empty text when the user cancels.
     QString Dialog(const QString &prompt, const QString &title, const QString &Default) const;
 
@@ -94,6 +99,7 @@ public:
 
 private:
     static QWidget *parentWidget();
+    static int present(const ZTBoxRequest &request);
 };
 
 // Test guard: installs a queue-answering hook for its lifetime and restores

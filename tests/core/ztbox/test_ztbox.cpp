@@ -65,6 +65,17 @@ TEST_F(ZTBoxTest, UntranslatedTextsShowAsTheProgramHoldsThem) {
     EXPECT_EQ(answers.asked()[0].title, "Unbekannt");
 }
 
+TEST_F(ZTBoxTest, PlainBoxKeepsPromptAndTitleAsGiven) {
+    ZTBoxAnswers answers;
+    EXPECT_EQ(box.showPlain("Fahrgestellnummer", ZTBox::vbOKOnly, "Hinweis"), ZTBox::vbOK);
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(answers.asked()[0].text, "Fahrgestellnummer");
+    EXPECT_EQ(answers.asked()[0].title, "Hinweis");
+    EXPECT_FALSE(answers.asked()[0].translated);
+    box.show("Fahrgestellnummer");
+    EXPECT_TRUE(answers.asked()[1].translated);
+}
+
 TEST(ZTBoxButtons, SetsAndDefaults) {
     struct Case {
         int buttons;
