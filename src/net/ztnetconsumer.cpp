@@ -128,24 +128,26 @@ QString ZTNetConsumer::restHost() {
 }
 
 void ZTNetConsumer::showSendFailure(const http::Response &response) {
-    ZTBox box;
+    // The platform's own box: these texts never pass the translator.
+    const ZTBox box;
     switch (response.failure) {
     case http::Failure::Timeout:
-        box.show(QStringLiteral("Es trat eine Zeitüberschreitung während der Kommunikation mit dem "
-                                "Zantor-Server auf. Bitte probieren Sie es später noch einmal."),
-                 ZTBox::vbOKOnly, QStringLiteral("Zeitüberschreitung"));
+        box.showPlain(QStringLiteral("Es trat eine Zeitüberschreitung während der Kommunikation "
+                                     "mit dem Zantor-Server auf. Bitte probieren Sie es später "
+                                     "noch einmal."),
+                      ZTBox::vbOKOnly, QStringLiteral("Zeitüberschreitung"));
         break;
     case http::Failure::BadUrl:
     case http::Failure::NoConnection:
-        box.show(QStringLiteral("Der Zantor-Server konnte nicht erreicht werden. Bitte prüfen Sie "
-                                "Ihre Netzwerkverbindung."),
-                 ZTBox::vbOKOnly, QStringLiteral("Verbindungsfehler"));
+        box.showPlain(QStringLiteral("Der Zantor-Server konnte nicht erreicht werden. Bitte prüfen "
+                                     "Sie Ihre Netzwerkverbindung."),
+                      ZTBox::vbOKOnly, QStringLiteral("Verbindungsfehler"));
         break;
     default:
-        box.show(response.errorText + QStringLiteral("\r\nFehlernummer ") +
-                     QString::number(errorNumber(response.failure)) +
-                     QStringLiteral("\r\n\r\nBitte prüfen Sie Ihre Netzwerkverbindung."),
-                 ZTBox::vbOKOnly, QStringLiteral("Es trat ein Verbindungsfehler auf"));
+        box.showPlain(response.errorText + QStringLiteral("\r\nFehlernummer ") +
+                          QString::number(errorNumber(response.failure)) +
+                          QStringLiteral("\r\n\r\nBitte prüfen Sie Ihre Netzwerkverbindung."),
+                      ZTBox::vbOKOnly, QStringLiteral("Es trat ein Verbindungsfehler auf"));
         break;
     }
 }
@@ -256,15 +258,18 @@ ZTNetConsumer::Outcome ZTNetConsumer::perform(const QString &endpoint, bool isRe
     QString errors =
         errorHeaderText(res.header("X-ZT-VALIDATION-ERRORS"), res.header("X-ZT-INVALID-ERRORS"),
                         res.body, *reply_, &refused);
-    if (refused) {
-        // A count without readable messages is still a refusal, never a success.
-        if (errors.isEmpty())
-            errors = QString::fromUtf8(res.body);
+    const bool statusOk = res.status >= 200 && res.status <= 299;
+    // A count without readable messages on a 2xx is still a refusal, never a
+    // success; on an error status it is reported as that error below.
+    const bool refusedAnyway = refused && errors.isEmpty() && statusOk;
+    if (refusedAnyway)
+        errors = QString::fromUtf8(res.body);
+    if (!errors.isEmpty() || refusedAnyway) {
         ZTBox().show(errors, ZTBox::vbOKOnly, QStringLiteral("Bitte prüfen Sie Ihre Eingabe"));
         return {};
     }
 
-    if (res.status < 200 || res.status > 299) {
+    if (!statusOk) {
         QString message = QString::fromUtf8(res.body);
         if (readReply(res.body) && reply_->Exists(QStringLiteral("message")))
             message = reply_->Item(QStringLiteral("message")).toString();

@@ -1,5 +1,7 @@
 #include "restfixture.h"
 
+#include "core/zttranslator.h"
+
 #include <condition_variable>
 #include <mutex>
 
@@ -211,6 +213,15 @@ TEST_F(RestFixture, ErrorRepliesAreFailuresWithTheirMessages) {
         {"a count without messages is still a refusal",
          Reply{200, R"({"ok":true})", "application/json", {{"X-ZT-INVALID-ERRORS", "3"}}},
          QStringLiteral(R"({"ok":true})"), QStringLiteral("Bitte prüfen Sie Ihre Eingabe")},
+        {"a count without messages on an error status is that error",
+         Reply{500,
+               R"({"message":"Datenbank weg"})",
+               "application/json",
+               {{"X-ZT-VALIDATION-ERRORS", "1"}}},
+         QStringLiteral("Datenbank weg"), QStringLiteral("Es ist ein Fehler aufgetreten")},
+        {"a count on 204 without any body",
+         Reply{204, "", "application/json", {{"X-ZT-INVALID-ERRORS", "1"}}}, QString(),
+         QStringLiteral("Bitte prüfen Sie Ihre Eingabe")},
         {"500 with JSON", Reply{500, R"({"code":500,"message":"Datenbank weg"})"},
          QStringLiteral("Datenbank weg"), QStringLiteral("Es ist ein Fehler aufgetreten")},
         {"500 with HTML", Reply{500, "<html><body>Fatal error</body></html>", "text/html"},
@@ -297,6 +308,48 @@ TEST_F(RestFixture, UnreachableOrRefusedAddresses) {
     EXPECT_EQ(answers.asked().back().text,
               QStringLiteral("Der Zantor-Server konnte nicht erreicht werden. Bitte prüfen Sie "
                              "Ihre Netzwerkverbindung."));
+}
+
+TEST_F(RestFixture, SendFailuresAreNeverTranslated) {
+    const QString unreachable = QStringLiteral("Der Zantor-Server konnte nicht erreicht werden. "
+                                               "Bitte prüfen Sie Ihre Netzwerkverbindung.");
+    auto translator = std::make_shared<ZTTranslator>();
+    translator->setTranslations(
+        {{unreachable, QStringLiteral("Server unreachable.")},
+         {QStringLiteral("Verbindungsfehler"), QStringLiteral("Error")},
+         {QStringLiteral("Es trat ein Verbindungsfehler auf"), QStringLiteral("Error")}});
+    session().translator = translator;
+    struct Case {
+        const char *label;
+        QString serverNet;
+        bool trusted;
+        QString title;
+    };
+    const Case cases[] = {
+        {"nobody listening", QStringLiteral("127.0.0.1:1"), true,
+         QStringLiteral("Verbindungsfehler")},
+        {"certificate not trusted", rest.hostPort(), false,
+         QStringLiteral("Es trat ein Verbindungsfehler auf")},
+    };
+    rest.script("GET", "/api/kunden", {200, "[]"});
+    for (const Case &c : cases) {
+        answers.clear();
+        settingsStore().set(QStringLiteral("Server.Net"), c.serverNet);
+        if (!c.trusted)
+            deleteSetting(QStringLiteral("Options"), QStringLiteral("CAFile"));
+        ZTNetConsumer net;
+        net.request(QStringLiteral("kunden"));
+        ASSERT_EQ(answers.asked().size(), 1u) << c.label;
+        EXPECT_FALSE(answers.asked()[0].translated) << c.label;
+        EXPECT_EQ(answers.asked()[0].title, c.title) << c.label;
+        if (c.trusted)
+            EXPECT_EQ(answers.asked()[0].text, unreachable) << c.label;
+        else
+            EXPECT_TRUE(answers.asked()[0].text.endsWith(
+                QStringLiteral("Bitte prüfen Sie Ihre Netzwerkverbindung.")))
+                << c.label;
+    }
+    session().translator.reset();
 }
 
 TEST_F(RestFixture, ACertificateWithoutTrustIsRefused) {
