@@ -35,7 +35,7 @@ struct ReplyOutcome {
     // row piece was read; rows counts the rows of a complete parse.
     std::shared_ptr<Recordset> dataset;
     bool complete = false;
-    int rows = 0;
+    qint64 rows = 0;
 };
 
 class ReplyParser {

@@ -34,7 +34,7 @@ public:
     QString errorMessage;
     bool hasError = false;
     bool hasData = false;
-    int DataCount = 0;
+    qint64 DataCount = 0; // 64-bit: a reply has no row limit
 
     // Kind 0 appends a text part (entity-encoded), kind 1 a file part made of
     // the value; any other kind appends nothing.

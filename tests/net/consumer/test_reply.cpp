@@ -150,6 +150,15 @@ TEST_F(ReplyTest, FailedRepliesSetTheFlagsAndShowTheErrorWindow) {
     }
 }
 
+TEST_F(ReplyTest, LegacyErrorMarksAreLeftOutOfTheWindowOnly) {
+    ZTConsumer c;
+    c.setResponse("<ZTDATA><RET>100</RET><ERROR>**ERROR**;Gesperrt**ERROR**;</ERROR></ZTDATA>");
+    EXPECT_EQ(c.errorMessage, "**ERROR**;Gesperrt**ERROR**;");
+    ASSERT_EQ(shown.errors.size(), 1u);
+    EXPECT_EQ(shown.errors[0].caption, "Fehler");
+    EXPECT_EQ(shown.errors[0].text, "Gesperrt");
+}
+
 TEST_F(ReplyTest, EmptyDataBlockGivesOnlyTheReportFields) {
     ZTConsumer c;
     c.setResponse("<ZTDATA><RET>1</RET><DATA></DATA></ZTDATA>");
