@@ -117,6 +117,8 @@ std::optional<QDate> readDate(const QString &value) {
     return std::nullopt;
 }
 
+// Read as wall-clock time in UTC: read as local time, the hour that
+// daylight saving skips would not parse and lose its time of day.
 std::optional<QDateTime> readDateTime(const QString &value, const QString &ownFormat) {
     const QString t = value.trimmed();
     if (t.isEmpty())
@@ -125,16 +127,17 @@ std::optional<QDateTime> readDateTime(const QString &value, const QString &ownFo
                               QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
                               QStringLiteral("yyyy-MM-dd HH:mm"), ownFormat};
     for (const QString &f : formats) {
-        const QDateTime dt = QDateTime::fromString(t, f);
+        const QDateTime dt =
+            QDateTime::fromString(t + QStringLiteral(" UTC"), f + QStringLiteral(" t"));
         if (dt.isValid())
             return dt;
     }
     if (std::optional<QDate> d = readDate(t))
-        return QDateTime(*d, QTime(0, 0));
+        return QDateTime(*d, QTime(0, 0), Qt::UTC);
     for (const char *f : {"HH:mm:ss", "HH:mm"}) {
         const QTime time = QTime::fromString(t, QString::fromLatin1(f));
         if (time.isValid())
-            return QDateTime(QDate::currentDate(), time);
+            return QDateTime(QDate::currentDate(), time, Qt::UTC);
     }
     return std::nullopt;
 }

@@ -78,8 +78,7 @@ DateTimePicker::DateTimePicker(QWidget *parent)
 std::optional<QDateTime> DateTimePicker::value() const {
     if (isNull())
         return std::nullopt;
-    const QDateTime v = dateTime();
-    return QDateTime(v.date(), v.time());
+    return dateTime();
 }
 
 void DateTimePicker::setValue(const std::optional<QDateTime> &v) {

@@ -31,6 +31,8 @@ class DateTimePicker : public QDateTimeEdit {
 public:
     explicit DateTimePicker(QWidget *parent = nullptr);
 
+    // The wall-clock value in UTC: as local time the hour that daylight
+    // saving skips would be no valid time at all.
     std::optional<QDateTime> value() const;
     void setValue(const std::optional<QDateTime> &value);
     bool isNull() const;

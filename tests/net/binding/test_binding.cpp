@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QLocale>
 #include <QTreeWidget>
 
@@ -61,6 +63,9 @@ const FillCase fillCases[] = {
     {{{"vertragsbeginn", ""}}, "vertragsbeginn", "null"},
     {{{"abholung", "2024-05-17 10:30:00"}}, "abholung", "17.05.2024 10:30"},
     {{{"abholung", "0000-00-00 00:00:00"}}, "abholung", "null"},
+    // Wall-clock values: the hour the clocks skip in Berlin is a time like any other.
+    {{{"abholung", "2024-03-31 02:30:00"}}, "abholung", "31.03.2024 02:30"},
+    {{{"abholung", "31.03.2024 02:30"}}, "abholung", "31.03.2024 02:30"},
     {{{"kaution", "1234.5"}}, "kaution", "1234,50"},
     {{{"kaution", "0.1234"}}, "kaution", "0,123"},
     {{{"kaution", ""}}, "kaution", ""},
@@ -113,6 +118,18 @@ TEST_F(FillFormTest, ControlsWithoutValueSendNothingOrTheirEmptyForm) {
         {"aktiv", "0"},    {"bemerkung", ""}, {"telefon", ""}, {"telefon", ""},  {"versteckt", ""},
     };
     EXPECT_EQ(formParameters(&form), expected);
+}
+
+TEST_F(FillFormTest, DateTimeInTheSkippedHourIsSentAsShown) {
+    BindingForm form;
+    form.showPreviousRecord();
+    auto *picker = form.control<DateTimePicker>("abholung");
+    picker->setDateTime(QDateTime(QDate(2024, 3, 31), QTime(2, 30), Qt::UTC));
+    const FormParameters sent = formParameters(&form);
+    const auto it = std::find_if(sent.begin(), sent.end(),
+                                 [](const auto &p) { return p.first == u"abholung"; });
+    ASSERT_NE(it, sent.end());
+    EXPECT_EQ(it->second, "31.03.2024 02:30");
 }
 
 TEST_F(FillFormTest, IdTagThatIsNoPlainIdSendsZero) {
