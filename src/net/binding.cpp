@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -426,6 +427,10 @@ void fillListView(QTreeWidget *list, Recordset *dataset, bool hasData, const QSt
                   const QString &identifier, bool sorted) {
     if (!list)
         return;
+    // Qt's header starts out descending; until the form or the user chose an
+    // order, a sorted list goes ascending by its sort column, as list views do.
+    QHeaderView *header = list->header();
+    const bool orderChosen = list->isSortingEnabled() || header->isSortIndicatorShown();
     list->clear();
     if (!hasData || !dataset)
         return;
@@ -471,5 +476,7 @@ void fillListView(QTreeWidget *list, Recordset *dataset, bool hasData, const QSt
         items.append(item);
     }
     list->addTopLevelItems(items);
+    if (sorted && !orderChosen)
+        header->setSortIndicator(header->sortIndicatorSection(), Qt::AscendingOrder);
     list->setSortingEnabled(sorted);
 }

@@ -279,6 +279,26 @@ TEST_F(ListTest, MissingFieldGivesAnEmptyCell) {
     EXPECT_EQ(row(0), (QStringList{"", "Alpha", "1"}));
 }
 
+TEST_F(ListTest, SortedListStartsAscendingAndKeepsTheUsersOrder) {
+    rs.MoveLast();
+    rs.setValue("name", "Aaron"); // the rows no longer come in order
+    rs.MoveFirst();
+    const auto names = [&] {
+        QStringList out;
+        for (int i = 0; i < list.topLevelItemCount(); ++i)
+            out << list.topLevelItem(i)->text(0);
+        return out.join(u',').toStdString();
+    };
+    fillListView(&list, &rs, true, {"name", "id"});
+    EXPECT_EQ(names(), "Aaron,Alpha,Beta");
+
+    // A click on the header chose another order: the next filling keeps it.
+    list.sortByColumn(1, Qt::DescendingOrder);
+    rs.MoveFirst();
+    fillListView(&list, &rs, true, {"name", "id"});
+    EXPECT_EQ(names(), "Aaron,Beta,Alpha");
+}
+
 TEST_F(ListTest, StartsAtTheCurrentRowAndNoDataLeavesItEmpty) {
     rs.MoveNext();
     fillListView(&list, &rs, true, {"name"}, QString(), false);
