@@ -6,8 +6,9 @@ class QWidget;
 namespace ProcessModule {
 
 // True when another process of this program runs for the same user: its
-// executable name contains ours (letter case ignored) and it is not this
-// process. Other users' copies never count.
+// executable name contains ours (letter case ignored), followed by the end of
+// the name or a ".", and it is not this process. Other users' copies and
+// programs that only begin with our name never count.
 bool otherInstanceRunning();
 
 // Shows the main window maximised, then maximises, shows and raises window

@@ -19,6 +19,19 @@ QString baseNameOfLink(const QString &link) {
     return QFileInfo(target).fileName();
 }
 
+// The name holds the program's name where a Windows client's image name holds
+// "name.exe": followed by the end or a ".", so that "zantor.old" counts and
+// "zantor-testserver" does not.
+bool holdsProgramName(const QString &executable, const QString &program) {
+    for (qsizetype at = executable.indexOf(program); at >= 0;
+         at = executable.indexOf(program, at + 1)) {
+        const qsizetype end = at + program.size();
+        if (end == executable.size() || executable.at(end) == u'.')
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString processExecutableName(qint64 pid) {
@@ -44,7 +57,7 @@ bool otherProcessRunning(const QString &nameFragment, uint uid, qint64 exceptPid
         if (::stat(QFile::encodeName(proc.filePath(entry)).constData(), &st) != 0 ||
             st.st_uid != uid)
             continue;
-        if (processExecutableName(pid).toLower().contains(nameFragment))
+        if (holdsProgramName(processExecutableName(pid).toLower(), nameFragment))
             return true;
     }
     return false;

@@ -13,6 +13,6 @@ QString processExecutableName(qint64 pid);
 QString ownExecutableName();
 
 // True when a process of user uid other than exceptPid has an executable name
-// that, lower-cased, contains nameFragment (given in lower case). False also
-// when the process list cannot be read.
+// that, lower-cased, contains nameFragment (given in lower case) followed by
+// the end of the name or a ".". False also when the process list cannot be read.
 bool otherProcessRunning(const QString &nameFragment, uint uid, qint64 exceptPid);

@@ -107,6 +107,10 @@ TEST_F(OtherInstance, SecondCopyCountsByLowerCasedSubstring) {
         {n.toUpper(), true},
         {QStringLiteral("Alt-") + n.toUpper() + QStringLiteral(".bak"), true},
         {n.left(n.size() - 1), false},
+        {n + QStringLiteral(".old"), true},
+        // Our own helper programs (the stand-in server) share the name as a prefix.
+        {n + QStringLiteral("-testserver"), false},
+        {n + QStringLiteral("2"), false},
     };
     for (const Case &c : cases) {
         startSecond(c.secondName);
