@@ -1,4 +1,6 @@
 #include "shell/haupt.h"
+#include "shell/login.h"
+#include "shell/startup.h"
 
 #include <QApplication>
 
@@ -18,6 +20,8 @@ int main(int argc, char *argv[]) {
     if (!args.isEmpty())
         args.removeFirst();
     Haupt haupt;
+    StartUp::registerOperations();
+    login::registerWindows();
     if (!haupt.load(args.join(u' ')))
         return 0;
     return app.exec();

@@ -1,0 +1,364 @@
+// The login dialog: controls, captions, the server chooser and Anmelden.
+
+#include "shell/login.h"
+
+#include "core/cmd5.h"
+#include "core/haupt_iface.h"
+#include "core/session.h"
+#include "core/windows.h"
+#include "core/ztbox.h"
+#include "core/zttranslator.h"
+#include "net/consumer.h"
+#include "net/webaddress.h"
+#include "platform/registry/registry.h"
+#include "platform/webview/webview.h"
+#include "shell/loginautomation.h"
+#include "shell/server.h"
+#include "shell/serverlist.h"
+#include "shell/translationcache.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<login> &defaultInstance() {
+    static QPointer<login> w;
+    return w;
+}
+
+constexpr int px(int twips) {
+    return twips / 15;
+}
+
+struct Captions {
+    const char *user, *password, *server, *language, *save, *login, *subtitle;
+};
+
+// By language index; written as the form shows them.
+const Captions kCaptions[7] = {
+    {"Benutzername", "Passwort", "Server", "Sprache", "Anmeldeinformationen speichern", "Anmelden",
+     "Die Software für Nutzfahrzeughandel und Vermietung"},
+    {"Nome utente", "Password", "Server", "Lingua", "Credential salva", "Login",
+     "Software per la vendita di veicoli commerciali e noleggio"},
+    {"Nom d'utilisateur", "Mot de passe", "Serveur", "Langue",
+     "Magasin d'informations d'identification", "Inscrire",
+     "Logiciel pour les ventes de véhicules utilitaires et de location"},
+    {"User", "Password", "Server", "Language", "Save credentials", "Login",
+     "Software for commercial vehicle sales and rental"},
+    {"Gebruikers", "Wachtwoord", "Server", "Taal", "Inloggegevens opslaan", "Inloggen",
+     "Software voor de verhuur en verkoop van commerciële voertuigen"},
+    {"Uzytkownicy", "Haslo", "Serwer", "Jezyk", "Zapisywanie danych logowania", "Logowanie",
+     "Oprogramowanie do wynajmu i sprzedazy pojazdów komercyjnych"},
+    {"Lietotaji", "Parole", "Serveris", "Valoda", "Saglabat pieteiksanas datus", "Piesakieties",
+     "Programmatura komercialo transportlidzeklu nomai un pardosanai"},
+};
+
+const QString kDemoName = QStringLiteral("Zantor Demo");
+
+} // namespace
+
+login *login::instance() {
+    QPointer<login> &w = defaultInstance();
+    if (!w)
+        w = new login();
+    return w;
+}
+
+login *login::existingInstance() {
+    return defaultInstance();
+}
+
+void login::registerWindows() {
+    windows::registerOpener(QStringLiteral("login"), [] {
+        const bool fresh = !existingInstance();
+        login *w = instance();
+        w->show();
+        if (fresh) {
+            w->Form_Load();
+            LoginAutomation::attach(w);
+        }
+        w->raise();
+        w->activateWindow();
+    });
+    // The start-up sequence writes its progress into the status line.
+    windows::registerOperation(QStringLiteral("login"), QStringLiteral("setStatus"),
+                               windows::ArgKind::Text, [](const Variant &note) {
+                                   if (login *w = existingInstance())
+                                       w->setStatus(note.toString());
+                               });
+}
+
+login::login()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("login"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Zantor Anmeldung"));
+    setFixedSize(px(7065), px(4185));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    setAutoFillBackground(true);
+    buildControls();
+    applyCaptions(0);
+}
+
+void login::buildControls() {
+    const QColor darkBlue(0, 0, 128);
+    const auto label = [this, darkBlue](const QString &name, int l, int t, int w, int h) {
+        auto *lab = new QLabel(this);
+        lab->setObjectName(name);
+        lab->setGeometry(px(l), px(t), px(w), px(h));
+        QPalette p = lab->palette();
+        p.setColor(QPalette::WindowText, darkBlue);
+        lab->setPalette(p);
+        return lab;
+    };
+    Label2 = label(QStringLiteral("Label2"), 390, 90, 3500, 870);
+    Label2->setText(QStringLiteral("Zantor"));
+    QFont title(QStringLiteral("Arial"), 36, QFont::Bold);
+    title.setUnderline(true);
+    Label2->setFont(title);
+    Label3 = label(QStringLiteral("Label3"), 390, 960, 6500, 285);
+    QFont bold = Label3->font();
+    bold.setBold(true);
+    Label3->setFont(bold);
+    Label5 = label(QStringLiteral("Label5"), 5880, 0, 1185, 255);
+    Label5->setText(QStringLiteral("Version ") + clientVersion());
+    const int tops[4] = {1335, 1790, 2215, 2640};
+    for (int i = 0; i < 4; ++i)
+        Label1[i] = label(QStringLiteral("Label1(%1)").arg(i), 270, tops[i], 1200, 315);
+
+    const auto field = [this](QWidget *w, const QString &name, int top) {
+        w->setObjectName(name);
+        w->setGeometry(px(1485), px(top), px(1755), px(315));
+    };
+    Text1 = new QLineEdit(this);
+    field(Text1, QStringLiteral("Text1"), 1335);
+    Text2 = new QLineEdit(this);
+    Text2->setEchoMode(QLineEdit::Password);
+    field(Text2, QStringLiteral("Text2"), 1790);
+    servs = new QComboBox(this);
+    field(servs, QStringLiteral("servs"), 2215);
+    selLanguage = new QComboBox(this);
+    field(selLanguage, QStringLiteral("selLanguage"), 2640);
+    selLanguage->addItems(TranslationCache::languageNames());
+    selLanguage->setCurrentIndex(-1);
+
+    Check1 = new QCheckBox(this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setGeometry(px(285), px(3000), px(3435), px(285));
+    Command1 = new QPushButton(this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(px(1680), px(3315), px(1425), px(315));
+    Command1->setAutoDefault(false);
+    Command3 = new QPushButton(this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3->setGeometry(px(255), px(3750), px(420), px(345));
+    Command3->setAutoDefault(false);
+    Command3->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(px(3720), px(1320), px(2895), px(2055));
+    Frame1->setFrameShape(QFrame::NoFrame);
+    Frame1->setStyleSheet(QStringLiteral("#Frame1 { border-top: 1px solid #808080; }"));
+    Frame1->hide();
+    statustext = label(QStringLiteral("statustext"), 3720, 3360, 3015, 255);
+    statustext->hide();
+
+    connect(Text1, &QLineEdit::returnPressed, this, &login::anmelden);
+    connect(Text2, &QLineEdit::returnPressed, this, &login::anmelden);
+    connect(Command1, &QPushButton::clicked, this, &login::anmelden);
+    connect(Command3, &QPushButton::clicked, this, &login::openServerList);
+    connect(selLanguage, &QComboBox::currentIndexChanged, this, &login::applyCaptions);
+    connect(servs, &QComboBox::currentIndexChanged, this, [this](int entry) {
+        if (!loading_)
+            serverChosen(entry, false);
+    });
+}
+
+void login::applyCaptions(int language) {
+    if (language < 0 || language >= 7)
+        return;
+    const Captions &c = kCaptions[language];
+    Label1[0]->setText(QString::fromUtf8(c.user));
+    Label1[1]->setText(QString::fromUtf8(c.password));
+    Label1[2]->setText(QString::fromUtf8(c.server));
+    Label1[3]->setText(QString::fromUtf8(c.language));
+    Check1->setText(QString::fromUtf8(c.save));
+    Command1->setText(QString::fromUtf8(c.login));
+    Label3->setText(QString::fromUtf8(c.subtitle));
+    setWindowTitle(language == 0 ? QStringLiteral("Zantor Anmeldung")
+                                 : QStringLiteral("Zantor Login"));
+}
+
+void login::Form_Load() {
+    if (HauptInterface *main = mainWindow())
+        main->widget()->hide();
+    // The program's own executable, not the original's "zantor.exe".
+    saveSetting(QStringLiteral("Options"), QStringLiteral("lastRun"),
+                QCoreApplication::applicationFilePath());
+    const bool terminal =
+        getSetting(QStringLiteral("Options"), QStringLiteral("TerminalMode")).trimmed().toInt() ==
+        1;
+    Check1->setVisible(!terminal);
+    Command3->setVisible(!terminal);
+    session().messageBox = std::make_shared<ZTBox>();
+    Label5->setText(QStringLiteral("Version ") + clientVersion());
+    Text1->setText(getSetting(QStringLiteral("Login"), QStringLiteral("name")));
+
+    bool ok = false;
+    const QString storedLanguage = getSetting(QStringLiteral("Login"), QStringLiteral("language"));
+    const int language = storedLanguage.isEmpty() ? 0 : storedLanguage.trimmed().toInt(&ok);
+    if ((storedLanguage.isEmpty() || ok) && language >= 0 && language < selLanguage->count())
+        selLanguage->setCurrentIndex(language);
+
+    loading_ = true;
+    servs->clear();
+    if (!Text1->text().isEmpty())
+        Check1->setChecked(true);
+    presetDemoServer();
+    const QList<ServerEntry> list = ServerList::read();
+    for (const ServerEntry &e : list)
+        servs->addItem(e.name);
+    const QString last = getSetting(QStringLiteral("Server"), QStringLiteral("lastserver"));
+    if (!last.isEmpty()) {
+        const int n = last.trimmed().toInt(&ok);
+        servs->setCurrentIndex(ok && n >= 0 && n < list.size() ? n : -1);
+    } else if (!list.isEmpty()) {
+        servs->setCurrentIndex(0);
+    }
+    const QString demo = qEnvironmentVariable("ZANTOR_DEMO_SERVER").trimmed();
+    if (!demo.isEmpty()) {
+        for (int i = 0; i < list.size(); ++i)
+            if (list[i].address == demo)
+                servs->setCurrentIndex(i);
+    }
+    loading_ = false;
+
+    const int entry = servs->currentIndex();
+    const QString address = entry >= 0 ? list[entry].address : QString();
+    if (!address.isEmpty())
+        showLoginPage(address, true);
+    else
+        hideBrowser();
+    applyCaptions(selLanguage->currentIndex());
+}
+
+// The stand-in server that "./dev run" starts: offered as an entry of its own.
+void login::presetDemoServer() {
+    const QString demo = qEnvironmentVariable("ZANTOR_DEMO_SERVER").trimmed();
+    if (demo.isEmpty() || !isValidServerHost(demo))
+        return;
+    const QList<ServerEntry> list = ServerList::read();
+    for (int i = 0; i < list.size(); ++i) {
+        if (list[i].address == demo)
+            return;
+        if (list[i].name == kDemoName) {
+            ServerList::writeAddress(i, demo);
+            return;
+        }
+    }
+    ServerList::writeName(int(list.size()), kDemoName);
+    ServerList::writeAddress(int(list.size()), demo);
+}
+
+void login::serverChosen(int entry, bool integrated) {
+    const QString address = ServerList::address(entry);
+    if (address.isEmpty()) {
+        hideBrowser();
+        return;
+    }
+    showLoginPage(address, integrated);
+}
+
+void login::showLoginPage(const QString &address, bool integrated) {
+    if (!WebBrowser1) {
+        WebBrowser1 = new WebView(Frame1);
+        WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+        auto *layout = new QVBoxLayout(Frame1);
+        layout->setContentsMargins(0, 1, 0, 0);
+        layout->addWidget(WebBrowser1);
+    }
+    Frame1->show();
+    session().serverHost = address;
+    displayWeb(WebBrowser1, QStringLiteral("login"), QStringLiteral("showLoginScreen"), QString(),
+               integrated);
+}
+
+void login::hideBrowser() {
+    Frame1->hide();
+}
+
+void login::setStatus(const QString &note) {
+    statustext->setText(note);
+    statustext->setVisible(!note.isEmpty());
+    statustext->repaint();
+    QCoreApplication::processEvents();
+}
+
+void login::anmelden() {
+    const int entry = servs->currentIndex();
+    if (entry < 0)
+        return;
+    if (Check1->isChecked()) {
+        saveSetting(QStringLiteral("Login"), QStringLiteral("name"), Text1->text());
+        saveSetting(QStringLiteral("Server"), QStringLiteral("lastserver"), QString::number(entry));
+    } else {
+        saveSetting(QStringLiteral("Login"), QStringLiteral("name"), QString());
+    }
+    saveSetting(QStringLiteral("Login"), QStringLiteral("language"),
+                QString::number(std::max(selLanguage->currentIndex(), 0)));
+    const QString address = ServerList::address(entry);
+    session().serverHost = address;
+    session().passwordHash = CMD5().MD5(Text2->text());
+    processLogin(Text1->text(), Text2->text(), address, entry);
+}
+
+void login::openServerList() {
+    auto t = std::make_shared<ZTTranslator>();
+    t->setLanguage(qint16(std::max(selLanguage->currentIndex(), 0)));
+    session().translator = t;
+    auto *dialog = new Server(this, [self = QPointer<login>(this)] {
+        if (self)
+            self->Form_Load();
+    });
+    dialog->open();
+}
+
+void login::keyPressEvent(QKeyEvent *event) {
+    // Neither Escape nor Enter may close the dialog behind the user's back.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void login::closeEvent(QCloseEvent *event) {
+    event->accept();
+    HauptInterface *main = mainWindow();
+    if (!main)
+        return;
+    QWidget *w = main->widget();
+    if (session().mandantName.isEmpty()) {
+        // Nobody is logged in: closing the main window ends the program.
+        QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    if (!w->isVisible())
+        w->showMaximized();
+    w->setEnabled(true);
+}

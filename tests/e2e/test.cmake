@@ -1,0 +1,12 @@
+# The real program against the stand-in server program: its own label, and
+# QtWebEngine's settings for the program it starts (see tests/net/web).
+add_dependencies(${test_target} zantor zantor-testserver)
+target_compile_definitions(${test_target} PRIVATE
+    ZANTOR_BIN="$<TARGET_FILE:zantor>"
+    ZANTOR_TESTSERVER_BIN="$<TARGET_FILE:zantor-testserver>"
+    ZANTOR_E2E_ARTEFACTS="${CMAKE_CURRENT_BINARY_DIR}/e2e-artefacts")
+set_property(TEST ${test_target} APPEND PROPERTY LABELS e2e)
+set_property(TEST ${test_target} PROPERTY TIMEOUT 120)
+set_property(TEST ${test_target} APPEND PROPERTY ENVIRONMENT
+    "ASAN_OPTIONS=new_delete_type_mismatch=0:detect_leaks=0"
+    "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu")

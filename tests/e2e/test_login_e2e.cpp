@@ -1,0 +1,124 @@
+// The program as a user starts it: zantor-testserver with the demo data,
+// then zantor, which logs in through its own login dialog and ends with a
+// picture of its main window.
+
+#include "platform/registry/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kRunMs = 50000;
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.setProgram(QStringLiteral(ZANTOR_TESTSERVER_BIN));
+        server.setArguments({QStringLiteral("--port"), QStringLiteral("0"),
+                             QStringLiteral(ZANTOR_FIXTURES "/demo")});
+        server.start();
+        ASSERT_TRUE(server.waitForStarted());
+        ASSERT_TRUE(server.waitForReadyRead(10000)) << "the server names its address";
+        const QString line = QString::fromUtf8(server.readLine());
+        const auto m = QRegularExpression(QStringLiteral("listening on (\\S+:\\d+)")).match(line);
+        ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+        address = m.captured(1);
+        // The start-up needs a report folder; a fresh workstation would ask.
+        saveSetting(QStringLiteral("Reports"), QStringLiteral("Path"), reports.path());
+        QDir().mkpath(QStringLiteral(ZANTOR_E2E_ARTEFACTS));
+    }
+    void TearDown() override {
+        if (server.state() == QProcess::NotRunning)
+            return;
+        server.terminate();
+        if (!server.waitForFinished(5000))
+            server.kill();
+    }
+
+    struct Run {
+        int exitCode = -1;
+        QString log;
+    };
+    Run runClient(const QString &credentials, const QString &screenshot) {
+        QProcess client;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZANTOR_DEMO_SERVER"), address);
+        env.insert(QStringLiteral("ZANTOR_E2E_LOGIN"), credentials);
+        env.insert(QStringLiteral("ZANTOR_E2E_SCREENSHOT"), screenshot);
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+        if (!xvfb.isEmpty()) {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            client.setProgram(xvfb);
+            client.setArguments({QStringLiteral("-a"), QStringLiteral("-s"),
+                                 QStringLiteral("-screen 0 1600x1000x24"),
+                                 QStringLiteral(ZANTOR_BIN)});
+        } else {
+            client.setProgram(QStringLiteral(ZANTOR_BIN));
+        }
+        client.setProcessEnvironment(env);
+        client.setProcessChannelMode(QProcess::MergedChannels);
+        client.start();
+        Run run;
+        if (!client.waitForStarted() || !client.waitForFinished(kRunMs)) {
+            client.kill();
+            client.waitForFinished();
+            run.log = QString::fromUtf8(client.readAll());
+            return run;
+        }
+        run.exitCode = client.exitCode();
+        run.log = QString::fromUtf8(client.readAll());
+        return run;
+    }
+    // Everything the server wrote, once it has ended.
+    QString serverLog() {
+        server.terminate();
+        server.waitForFinished(5000);
+        return QString::fromUtf8(server.readAllStandardError());
+    }
+
+    QProcess server;
+    QString address;
+    QTemporaryDir reports;
+};
+
+} // namespace
+
+TEST_F(EndToEnd, DemoUserLogsInAndReachesTheMainWindow) {
+    const QString shot = QStringLiteral(ZANTOR_E2E_ARTEFACTS "/main-window.png");
+    QFile::remove(shot);
+    const Run run = runClient(QStringLiteral("demo:demo"), shot);
+    ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: menus: Fahrzeugstamm|Vermietung")))
+        << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: user line: User Dora Demo on server "
+                                                "Zantor Demo, Location Hamburg, Tenant Demo "
+                                                "Nutzfahrzeuge GmbH")))
+        << run.log.toStdString();
+    const QImage picture(shot);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GT(picture.width(), 400);
+
+    const QString log = serverLog();
+    for (const char *step : {"answered login/doLogin", "answered Login/getTranslation",
+                             "transaction 251", "answered RechteController/getUserClientRechte"})
+        EXPECT_TRUE(log.contains(QLatin1String(step))) << step << "\n" << log.toStdString();
+    // The report projects arrived in the server's folder.
+    EXPECT_TRUE(QFileInfo::exists(reports.path() + u'/' + address.replace(u':', u'_') +
+                                  QStringLiteral("/de/mietvertrag.lst")));
+}
+
+TEST_F(EndToEnd, WrongPasswordStaysAtTheLogin) {
+    const Run run = runClient(QStringLiteral("demo:falsch"), QString());
+    EXPECT_EQ(run.exitCode, 2) << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("Benutzername / Passwortkombination ungültig!")))
+        << run.log.toStdString();
+    EXPECT_TRUE(serverLog().contains(QStringLiteral("refused login/doLogin")));
+}

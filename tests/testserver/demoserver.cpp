@@ -1,0 +1,208 @@
+#include "demoserver.h"
+
+#include "net/ztconsumer.h"
+#include "platform/codepage/cp1252.h"
+#include "support/clientservice.h"
+#include "support/transactionserver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cstdio>
+
+namespace {
+
+QString readText(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+struct Fixture {
+    std::vector<ztreply::Row> rows;
+    std::map<QString, QString> directives; // "@user demo" -> user: demo
+};
+
+Fixture parseRows(const QString &text, const QString &host) {
+    Fixture f;
+    ztreply::Row row;
+    for (QString line : text.split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (line.trimmed() == u"---") {
+            f.rows.push_back(row);
+            row.clear();
+            continue;
+        }
+        if (line.startsWith(u'@')) {
+            const qsizetype blank = line.indexOf(u' ');
+            f.directives[line.mid(1, blank - 1)] = blank < 0 ? QString() : line.mid(blank + 1);
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0)
+            continue;
+        QString value = line.mid(eq + 1);
+        value.replace(QLatin1String("${HOST}"), host);
+        row.emplace_back(line.left(eq), value);
+    }
+    if (!row.empty())
+        f.rows.push_back(row);
+    return f;
+}
+
+const char *const kHiddenType = "X-Demo-Multipart-Type";
+
+// The client's multipart framing is not RFC 7578: the boundary is read from
+// the type that the pre-routing handler set aside.
+std::vector<ClientPart> partsOf(const httplib::Request &req) {
+    const QByteArray body(req.body.data(), qsizetype(req.body.size()));
+    return parseClientBody(body, boundaryOf(req.get_header_value(kHiddenType)));
+}
+
+void log(const char *kind, const QString &what) {
+    std::fprintf(stderr, "zantor-testserver: %s %s\n", kind, qUtf8Printable(what));
+}
+
+bool plainName(const QString &name) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.-]*$"));
+    return re.match(name).hasMatch() && !name.contains(QLatin1String(".."));
+}
+
+} // namespace
+
+DemoServer::DemoServer(QString root)
+    : root_(std::move(root)) {}
+
+void DemoServer::install(httplib::Server &server) {
+    const auto bind = [this](auto member) {
+        return [this, member](const httplib::Request &req, httplib::Response &res) {
+            (this->*member)(req, res);
+        };
+    };
+    server.set_keep_alive_max_count(1);
+    // httplib refuses such a body before any handler runs.
+    server.set_pre_routing_handler([](const httplib::Request &req, httplib::Response &) {
+        auto &r = const_cast<httplib::Request &>(req);
+        const auto it = r.headers.find("Content-Type");
+        if (it != r.headers.end() && it->second.rfind("multipart/form-data", 0) == 0) {
+            const std::string type = it->second;
+            r.headers.erase(it);
+            r.headers.emplace("Content-Type", "application/octet-stream");
+            r.headers.emplace(kHiddenType, type);
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server.Post(ZTConsumer::kPath, bind(&DemoServer::clientService));
+    server.Get(ZTConsumer::kPath, bind(&DemoServer::webModule));
+    server.Post(TransactionServer::Path, bind(&DemoServer::transaction));
+    server.Post("/zantor/update/client/update.php", bind(&DemoServer::updateService));
+}
+
+// The file of that module and action, letter case ignored; empty when none.
+QString DemoServer::fixture(const QString &folder, const QString &module, const QString &action,
+                            const QString &suffix) const {
+    if (!plainName(module) || !plainName(action))
+        return {};
+    const QDir base(root_ + u'/' + folder);
+    for (const QFileInfo &m : base.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (m.fileName().compare(module, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QFileInfo &a : QDir(m.filePath()).entryInfoList(QDir::Files))
+            if (a.fileName().compare(action + suffix, Qt::CaseInsensitive) == 0)
+                return a.filePath();
+    }
+    return {};
+}
+
+void DemoServer::clientService(const httplib::Request &req, httplib::Response &res) {
+    ClientRequest parsed;
+    parsed.parts = partsOf(req);
+    const QString module = parsed.module();
+    const QString action = parsed.action();
+    const QString host = QString::fromStdString(req.get_header_value("Host"));
+    std::string reply;
+
+    if (action.compare(QLatin1String("setMissingTranslation"), Qt::CaseInsensitive) == 0) {
+        // Every term the dictionary lacks stays as it is.
+        reply = ztreply::rows(
+            {{{QStringLiteral("translation"), parsed.param(QStringLiteral("term"))}}});
+    } else if (const QString path =
+                   fixture(QStringLiteral("clientservice"), module, action, QStringLiteral(".txt"));
+               path.isEmpty()) {
+        log("no fixture for", module + u'/' + action);
+        reply = ztreply::emptyData();
+    } else {
+        const Fixture f = parseRows(readText(path), host);
+        const auto user = f.directives.find(QStringLiteral("user"));
+        const auto password = f.directives.find(QStringLiteral("password"));
+        const bool refused =
+            (user != f.directives.end() && parsed.param(QStringLiteral("user")) != user->second) ||
+            (password != f.directives.end() &&
+             parsed.param(QStringLiteral("password")) != password->second);
+        reply = refused ? ztreply::rows({{{QStringLiteral("status"), QStringLiteral("FAILED")}}})
+                        : ztreply::rows(f.rows);
+        log(refused ? "refused" : "answered", module + u'/' + action);
+    }
+    res.set_content(reply, "text/html; charset=windows-1252");
+}
+
+void DemoServer::webModule(const httplib::Request &req, httplib::Response &res) {
+    const QString module = QString::fromStdString(req.get_param_value("module"));
+    const QString action = QString::fromStdString(req.get_param_value("action"));
+    QString page;
+    if (req.get_param_value("webmodule") == "1") {
+        const QString path =
+            fixture(QStringLiteral("pages"), module, action, QStringLiteral(".html"));
+        page = readText(path);
+        if (page.isEmpty())
+            page = QStringLiteral("<html><body style=\"font-family:Arial\"><p>Demo-Server: keine "
+                                  "Seite für %1/%2.</p></body></html>")
+                       .arg(module.toHtmlEscaped(), action.toHtmlEscaped());
+    }
+    if (page.isEmpty()) {
+        res.status = 404;
+        return;
+    }
+    log("page", module + u'/' + action);
+    res.set_content(page.toStdString(), "text/html; charset=utf-8");
+}
+
+void DemoServer::transaction(const httplib::Request &req, httplib::Response &res) {
+    QString transid;
+    for (const ClientPart &p : partsOf(req))
+        if (p.name == u"transid")
+            transid = p.text().trimmed();
+    QByteArray payload = "**ERROR**unknown transaction";
+    if (plainName(transid)) {
+        QFile f(root_ + QStringLiteral("/transactions/") + transid + QStringLiteral(".txt"));
+        if (f.open(QIODevice::ReadOnly))
+            payload = cp1252::encode(QString::fromUtf8(f.readAll()).trimmed());
+    }
+    log("transaction", transid);
+    res.set_content(TransactionServer::envelope(payload).toStdString(),
+                    "text/html; charset=windows-1252");
+}
+
+void DemoServer::updateService(const httplib::Request &req, httplib::Response &res) {
+    QString file, remote;
+    for (const ClientPart &p : partsOf(req)) {
+        if (p.name == u"bild")
+            file = p.text().trimmed();
+        else if (p.name == u"remotePath")
+            remote = p.text().trimmed();
+    }
+    static const QRegularExpression reports(QStringLiteral("^Reports/([a-z]{2})/$"));
+    const auto m = reports.match(remote);
+    QFile f(m.hasMatch() && plainName(file)
+                ? root_ + QStringLiteral("/reports/") + m.captured(1) + u'/' + file
+                : QString());
+    log("update", remote + file);
+    if (f.open(QIODevice::ReadOnly))
+        res.set_content(f.readAll().toStdString(), "application/octet-stream");
+    else
+        res.set_content("NOFILE;&&;", "text/html");
+}
