@@ -4,15 +4,15 @@
 #include "net/binding.h"
 #include "net/recordset.h"
 
+#include "ratioreporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTreeWidget>
 
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -81,17 +81,6 @@ void BM_DirectItems(benchmark::State &state) {
 }
 BENCHMARK(BM_DirectItems)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -105,8 +94,8 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const double binding = reporter.seconds["BM_FillListView"];
-    const double direct = reporter.seconds["BM_DirectItems"];
+    const double binding = reporter.times["BM_FillListView"];
+    const double direct = reporter.times["BM_DirectItems"];
     if (binding > 0 && direct > 0)
         std::printf("fillListView 20000x10: binding %.1f ms, direct %.1f ms, ratio %.2f "
                     "(goal < 2.00)\n",

@@ -2,11 +2,12 @@
 
 #include "core/jsonbag.h"
 
+#include "ratioreporter.h"
+
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 
@@ -130,18 +131,6 @@ BENCHMARK(BM_JsonBagWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonBagWriteUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NlohmannDump)->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration of each benchmark for the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -153,9 +142,9 @@ int main(int argc, char **argv) {
     benchmark::Shutdown();
 
     const auto ratio = [&](const char *ours, const char *theirs) {
-        const auto a = reporter.seconds.find(ours);
-        const auto b = reporter.seconds.find(theirs);
-        if (a == reporter.seconds.end() || b == reporter.seconds.end() || a->second <= 0)
+        const auto a = reporter.times.find(ours);
+        const auto b = reporter.times.find(theirs);
+        if (a == reporter.times.end() || b == reporter.times.end() || a->second <= 0)
             return;
         // Speed ratio: above 1 means jsonBag is faster.
         std::printf("%-22s / %-17s speed ratio %.2f\n", ours, theirs, b->second / a->second);

@@ -3,14 +3,14 @@
 
 #include "core/cmd5.h"
 
+#include "ratioreporter.h"
+
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
 #include <QString>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -55,20 +55,6 @@ void BM_OpenSSL_MD5(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_OpenSSL_MD5);
-
-// Keeps each run's rate so the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            const auto it = run.counters.find("bytes_per_second");
-            if (run.run_type == Run::RT_Iteration && it != run.counters.end())
-                rates[run.benchmark_name()] = it->second.value;
-        }
-    }
-    std::map<std::string, double> rates;
-};
 
 } // namespace
 

@@ -1,0 +1,30 @@
+#pragma once
+
+// The console table of Google Benchmark, plus what each benchmark's run
+// measured, so that a benchmark program can print its ratios after the table.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const auto rate = run.counters.find("bytes_per_second");
+            if (rate != run.counters.end())
+                rates[run.benchmark_name()] = rate->second.value;
+        }
+    }
+
+    // Real time per iteration, in the benchmark's time unit.
+    std::map<std::string, double> times;
+    // Bytes per second, for benchmarks that set the bytes they processed.
+    std::map<std::string, double> rates;
+};
