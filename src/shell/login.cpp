@@ -310,7 +310,7 @@ void login::setStatus(const QString &note) {
 
 void login::anmelden() {
     const int entry = servs->currentIndex();
-    if (entry < 0)
+    if (entry < 0 || loggingIn_)
         return;
     if (Check1->isChecked()) {
         saveSetting(QStringLiteral("Login"), QStringLiteral("name"), Text1->text());
@@ -323,7 +323,12 @@ void login::anmelden() {
     const QString address = ServerList::address(entry);
     session().serverHost = address;
     session().passwordHash = CMD5().MD5(Text2->text());
+    loggingIn_ = true;
+    // The dialog may be gone when the exchange returns (closed on success).
+    const QPointer<login> self(this);
     processLogin(Text1->text(), Text2->text(), address, entry);
+    if (self)
+        loggingIn_ = false;
 }
 
 void login::openServerList() {

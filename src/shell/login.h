@@ -79,4 +79,5 @@ private:
     WebView *WebBrowser1 = nullptr; // made when a login page is first shown
     QLabel *statustext = nullptr;
     bool loading_ = false;
+    bool loggingIn_ = false; // the exchange lets events run: no second Anmelden meanwhile
 };

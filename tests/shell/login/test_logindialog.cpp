@@ -258,3 +258,24 @@ TEST_F(LoginDialogTest, ServerListDialogEdgeCases) {
     EXPECT_EQ(getSetting(QStringLiteral("Server"), QStringLiteral("server2ip")),
               QStringLiteral("drei.example"));
 }
+
+// "./dev run" names its stand-in server; the login offers and chooses it.
+TEST_F(LoginDialogTest, DemoServerFromTheEnvironmentIsPreset) {
+    setServer(0, QStringLiteral("Alt"), QStringLiteral("alt.invalid"));
+    saveSetting(QStringLiteral("Server"), QStringLiteral("lastserver"), QStringLiteral("0"));
+    qputenv("ZANTOR_DEMO_SERVER", server.hostPort().toUtf8());
+    load();
+    qunsetenv("ZANTOR_DEMO_SERVER");
+    EXPECT_EQ(serverItems(), (QStringList{QStringLiteral("Alt"), QStringLiteral("Zantor Demo")}));
+    EXPECT_EQ(control<QComboBox>("servs")->currentIndex(), 1);
+    EXPECT_EQ(session().serverHost, server.hostPort());
+    login::instance()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Without the variable the list is the workstation's own.
+    deleteSetting(QStringLiteral("Server"));
+    setServer(0, QStringLiteral("Alt"), QStringLiteral("alt.invalid"));
+    saveSetting(QStringLiteral("Server"), QStringLiteral("lastserver"), QStringLiteral("5"));
+    load();
+    EXPECT_EQ(serverItems(), QStringList{QStringLiteral("Alt")});
+}
