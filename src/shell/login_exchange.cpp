@@ -56,12 +56,13 @@ QString schemeOf(const QString &address) {
     return hasScheme(address) ? address.left(address.indexOf(QLatin1String("://")) + 3) : QString();
 }
 
-// The server names itself without a scheme: an entry that asked for TLS keeps
-// it, so the new address never falls back to plain HTTP.
+// The workstation's entry decides the scheme, not the server: an entry that
+// asked for TLS keeps it, so the new address never falls back to plain HTTP.
 QString withSchemeOf(const QString &host, const QString &loginAddress) {
-    if (host.isEmpty() || hasScheme(host))
+    if (host.isEmpty())
         return host;
-    return schemeOf(loginAddress) + host;
+    const QString bare = hasScheme(host) ? host.mid(host.indexOf(QLatin1String("://")) + 3) : host;
+    return schemeOf(loginAddress) + bare;
 }
 
 // A message that must not pass the translator: the session's translator is

@@ -344,6 +344,14 @@ TEST_F(LoginTest, ServerNameWithoutSchemeKeepsTheEntrysTls) {
     EXPECT_EQ(ServerList::address(0), QStringLiteral("https://zantor.muster.example"));
     EXPECT_EQ(session().serverHost, QStringLiteral("https://zantor.muster.example"));
 
+    // Nor does a scheme the server names itself.
+    answers.clear();
+    saveSetting(QStringLiteral("Server"), QStringLiteral("server_ip"), tlsEntry);
+    answerLogin({{"Server", "http://zantor.muster.example"}});
+    session().serverHost = server.hostPort();
+    login::instance()->processLogin(QStringLiteral("erika"), kPassword, tlsEntry, 0);
+    EXPECT_EQ(ServerList::address(0), QStringLiteral("https://zantor.muster.example"));
+
     answers.clear();
     saveSetting(QStringLiteral("Server"), QStringLiteral("server_ip"), tlsEntry);
     answerLogin({{"Server", server.hostPort()}});
