@@ -76,8 +76,12 @@ QByteArray Waiting::transactionBody(const QString &number, const QString &first,
                               {QStringLiteral("arg3"), cp1252::encode(third), number == u"305"}};
     if (adminFlag)
         fields.push_back({QStringLiteral("__ADMINFLAG__"), "1"});
-    // The transaction service takes no password hash: it stays off this wire.
-    fields.push_back({QStringLiteral("mitarbeiterid"), cp1252::encode(session().userId)});
+    const Session &s = session();
+    fields.push_back({QStringLiteral("mitarbeiterid"), cp1252::encode(s.userId)});
+    // The session credential, as the client service sends it, so the server
+    // can check who asks instead of trusting the employee id alone.
+    if (!s.passwordHash.isEmpty())
+        fields.push_back({QStringLiteral("md5pass"), cp1252::encode(s.passwordHash)});
 
     QByteArray boundary = Boundary;
     const auto clashes = [&fields](const QByteArray &b) {

@@ -33,6 +33,9 @@ TransactionServer::TransactionServer(StandInServer &server)
             reply = it != replies_.end() ? it->second
                                          : envelope("**ERROR**unknown transaction " +
                                                     QByteArray::fromStdString(transid));
+            if (checkCredential_ && (t.value("mitarbeiterid").toStdString() != mitarbeiterid_ ||
+                                     t.value("md5pass").toStdString() != md5pass_))
+                reply = envelope("**RIGHTS**");
         }
         res.status = 200;
         res.set_content(reply.toStdString(), "text/html");
@@ -46,6 +49,14 @@ void TransactionServer::script(const std::string &transid, const QByteArray &raw
 
 QByteArray TransactionServer::envelope(const QByteArray &payload) {
     return "<ZTDATA>" + payload + ";&&;</ZTDATA>";
+}
+
+void TransactionServer::requireCredential(const std::string &mitarbeiterid,
+                                          const std::string &md5pass) {
+    std::lock_guard lock(mutex_);
+    checkCredential_ = true;
+    mitarbeiterid_ = mitarbeiterid;
+    md5pass_ = md5pass;
 }
 
 std::vector<ReceivedTransaction> TransactionServer::received() const {

@@ -39,9 +39,16 @@ public:
 
     std::vector<ReceivedTransaction> received() const;
 
+    // From now on a request without this employee id and hash is answered
+    // "**RIGHTS**", as a server that checks the caller does.
+    void requireCredential(const std::string &mitarbeiterid, const std::string &md5pass);
+
 private:
     StandInServer &server_;
     mutable std::mutex mutex_;
     std::map<std::string, QByteArray> replies_;
     std::vector<ReceivedTransaction> received_;
+    bool checkCredential_ = false;
+    std::string mitarbeiterid_;
+    std::string md5pass_;
 };

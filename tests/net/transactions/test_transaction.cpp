@@ -38,6 +38,9 @@ TEST_F(TransactionFixture, BodyIsFramedExactlyAndSemicolonsBecomeBlanks) {
         "--AaB03x\r\nContent-Disposition: name=\"arg3\"\r\n\r\nM\xfcller \x80\r\n"
         "--AaB03x\r\n"
         "--AaB03x\r\nContent-Disposition: name=\"mitarbeiterid\"\r\n\r\n42\r\n"
+        "--AaB03x\r\n"
+        "--AaB03x\r\nContent-Disposition: name=\"md5pass\"\r\n\r\n"
+        "900150983cd24fb0d6963f7d28e17f72\r\n"
         "--AaB03x\r\n";
     EXPECT_EQ(got[0].body, expected);
     EXPECT_TRUE(shown.errors.empty());
@@ -110,17 +113,19 @@ TEST_F(TransactionFixture, ReplyCheck) {
     }
 }
 
-TEST_F(TransactionFixture, PartsAreTheTransactionsOwnAndCarryNoPasswordHash) {
+TEST_F(TransactionFixture, TheServerCanCheckTheSessionCredential) {
+    transactions.requireCredential("42", "900150983cd24fb0d6963f7d28e17f72");
     transactions.script("70", TransactionServer::envelope("Firma;Strasse"));
-    transaction(QStringLiteral("70"), QStringLiteral("1"), QString(), QString(), true);
+    transaction(QStringLiteral("70"), QStringLiteral("1"));
     EXPECT_FALSE(transactionError());
-    const auto got = transactions.received().at(0);
-    QStringList names;
-    for (const ClientPart &p : got.parts)
-        names << p.name;
-    EXPECT_EQ(names,
-              QStringList({"transid", "arg1", "arg2", "arg3", "__ADMINFLAG__", "mitarbeiterid"}));
-    EXPECT_FALSE(got.body.contains(session().passwordHash.toLatin1()));
+    EXPECT_EQ(transactionData(), QStringLiteral("Firma;Strasse"));
+
+    session().passwordHash = QStringLiteral("ffffffffffffffffffffffffffffffff");
+    transaction(QStringLiteral("70"), QStringLiteral("1"));
+    EXPECT_TRUE(transactionError());
+    EXPECT_EQ(errorTexts(),
+              std::vector<QString>{QStringLiteral(
+                  "Sie verfügen nicht über die erforderlichen Rechte für diese Transaktion!")});
 }
 
 // The main window, recording what panel 2 showed during a transaction.
