@@ -4,6 +4,7 @@
 
 #include "core/cmd5.h"
 #include "core/haupt_iface.h"
+#include "core/processmodule.h"
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
@@ -84,6 +85,7 @@ void login::registerWindows() {
         login *w = instance();
         w->show();
         if (fresh) {
+            ProcessModule::centerForm(w);
             w->Form_Load();
             LoginAutomation::attach(w);
         }
