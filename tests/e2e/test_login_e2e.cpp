@@ -47,7 +47,15 @@ protected:
         int exitCode = -1;
         QString log;
     };
+    // xvfb-run -a can lose the race for a display number to another one
+    // starting at the same moment: that start is tried once more.
     Run runClient(const QString &credentials, const QString &screenshot) {
+        Run run = runOnce(credentials, screenshot);
+        if (run.log.contains(QLatin1String("xvfb-run: error")))
+            run = runOnce(credentials, screenshot);
+        return run;
+    }
+    Run runOnce(const QString &credentials, const QString &screenshot) {
         QProcess client;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ZANTOR_DEMO_SERVER"), address);
