@@ -42,6 +42,24 @@ TEST(SystemPfade, SpecialFoldersByIdWithoutTrailingSeparator) {
     }
 }
 
+// The counterpart of a drive root ("C:" without its backslash) is the root
+// without its "/": callers join "/" and a name themselves.
+TEST(SystemPfade, FolderAtTheRootLosesItsSeparator) {
+    const QByteArray old = qgetenv("XDG_DATA_HOME");
+    QTemporaryDir tmp;
+    const QString path = QDir(tmp.path()).canonicalPath();
+    struct Case {
+        QString dataHome;
+        QString expected;
+    } cases[] = {{QStringLiteral("/"), QString()}, {path + u'/', path}, {path, path}};
+    for (const Case &c : cases) {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(c.dataHome));
+        EXPECT_EQ(SystemPfade::spezialOrdnerPfad(SystemPfade::LocalAppData), c.expected)
+            << c.dataHome.toStdString();
+    }
+    qputenv("XDG_DATA_HOME", old);
+}
+
 TEST(SystemPfade, UnknownFolderIdGivesEmptyText) {
     for (qint32 id : {0, -1, 26, 35, 0x8000, 2147483647})
         EXPECT_TRUE(SystemPfade::spezialOrdnerPfad(id).isEmpty()) << id;
