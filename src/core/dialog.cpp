@@ -1,0 +1,228 @@
+#include "core/dialog.h"
+
+#include "core/haupt_iface.h"
+#include "core/session.h"
+#include "core/zttranslator.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStyle>
+#include <QToolButton>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+Dialog::ShowHook &showHook() {
+    static Dialog::ShowHook hook;
+    return hook;
+}
+
+// Form positions are in twips; 15 twips are one pixel at 96 dpi.
+int px(int twips) {
+    return (twips + 7) / 15;
+}
+
+// A whole number that fits the list's 32-bit item number.
+std::optional<qint32> itemNumber(const Variant &value) {
+    bool ok = false;
+    qint64 n = 0;
+    if (value.isText()) {
+        n = value.toString().trimmed().toLongLong(&ok);
+    } else if (value.kind() == Variant::Kind::Integer) {
+        n = value.toInt64(&ok);
+    } else if (value.isNumber()) {
+        const double d = value.toDouble(&ok);
+        ok = ok && d == double(qint64(d));
+        n = qint64(d);
+    }
+    if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return qint32(n);
+}
+
+} // namespace
+
+bool SelectionArray::isChosen(const Variant &result) {
+    if (const auto a = result.objectAs<SelectionArray>())
+        return a->UBound() >= 1;
+    return bool(result.objectAs<MenuResponsePair>());
+}
+
+bool SelectionArray::isClear(const Variant &result) {
+    return result.isBool() && !result.toBool();
+}
+
+Variant SelectionArray::id(const Variant &result) {
+    if (const auto a = result.objectAs<SelectionArray>())
+        return a->at(0);
+    if (const auto p = result.objectAs<MenuResponsePair>())
+        return Variant(p->id);
+    return Variant();
+}
+
+QString SelectionArray::label(const Variant &result) {
+    if (const auto a = result.objectAs<SelectionArray>())
+        return a->at(1).toString();
+    if (const auto p = result.objectAs<MenuResponsePair>())
+        return p->label;
+    return QString();
+}
+
+Dialog::ShowHook Dialog::setShowHook(ShowHook hook) {
+    return std::exchange(showHook(), std::move(hook));
+}
+
+Dialog::Dialog(QWidget *owner)
+    : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("Dialog"));
+    setWindowTitle(QStringLiteral("Auswahl"));
+    setFixedSize(px(3150), px(5460));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    setPalette(pal);
+
+    filter_ = new QLineEdit(this);
+    filter_->setObjectName(QStringLiteral("Text1"));
+    filter_->setGeometry(0, 0, px(2295), px(285));
+    filter_->installEventFilter(this);
+
+    auto *hint = new QLabel(this);
+    hint->setObjectName(QStringLiteral("Image1"));
+    hint->setGeometry(px(2350), 0, px(300), px(300));
+    hint->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(px(300)));
+    hint->setScaledContents(true);
+    hint->setToolTip(
+        QStringLiteral("Dieses Feld kann im Suchmodus als Suchkriterium verwendet werden"));
+
+    delete_ = new QToolButton(this);
+    delete_->setObjectName(QStringLiteral("btnDelete"));
+    delete_->setGeometry(px(2760), 0, px(300), px(300));
+    delete_->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
+    delete_->setAutoRaise(true);
+    delete_->setToolTip(QStringLiteral("Eintrag aus Feld löschen"));
+    delete_->hide();
+    connect(delete_, &QToolButton::clicked, this, &Dialog::deleteClicked);
+
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("List1"));
+    list_->setGeometry(0, px(360), px(3165), px(5100));
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->viewport()->installEventFilter(this);
+
+    if (const auto &t = session().translator)
+        t->translateForm(this);
+}
+
+Variant Dialog::showRows(const std::optional<std::vector<Row>> &rows, bool hasIdField,
+                         const std::optional<QList<Variant>> &ignoreIds, bool showDelete,
+                         QWidget *owner) {
+    if (!owner)
+        if (HauptInterface *haupt = mainWindow())
+            owner = haupt->widget();
+    // A fresh, freshly translated window per call; it ends with the call.
+    auto dialog = std::unique_ptr<Dialog>(new Dialog(owner));
+    dialog->answer_.reset();
+    if (showDelete)
+        dialog->delete_->show();
+    dialog->fill(rows, hasIdField, ignoreIds.value_or(QList<Variant>()));
+
+    if (showHook()) {
+        QPointer<Dialog> open = dialog.get();
+        dialog->open();
+        showHook()(*dialog);
+        if (open && open->isVisible())
+            open->reject();
+    } else {
+        dialog->exec();
+    }
+    return dialog->answer_ ? *dialog->answer_ : SelectionArray::nothing();
+}
+
+void Dialog::fill(const std::optional<std::vector<Row>> &rows, bool hasIdField,
+                  const QList<Variant> &ignoreIds) {
+    list_->clear();
+    all_.clear();
+    filter_->clear();
+    if (!rows)
+        return;
+
+    QStringList ignored;
+    for (const Variant &id : ignoreIds)
+        ignored << id.toString();
+    const QString skip = u' ' + ignored.join(u' ') + u' ';
+
+    qint32 counter = 0; // a plain int: no row limit
+    for (const Row &row : *rows) {
+        const QString label = row.label.toString(); // no value: an empty label
+        if (!hasIdField) {
+            all_.append({label, counter++});
+            continue;
+        }
+        if (skip.contains(u' ' + row.id.toString() + u' '))
+            continue;
+        // A row without a whole-number id cannot be handed back: leave it out.
+        const std::optional<qint32> id = itemNumber(row.id);
+        if (!id)
+            continue;
+        all_.append({label, *id});
+        ++counter;
+    }
+    for (const auto &[text, number] : all_) {
+        auto *item = new QListWidgetItem(text, list_);
+        item->setData(Qt::UserRole, number);
+    }
+}
+
+void Dialog::applyFilter() {
+    const QString text = filter_->text();
+    list_->clear();
+    for (const auto &[label, number] : all_) {
+        if (text.isEmpty() || label.contains(text, Qt::CaseInsensitive)) {
+            auto *item = new QListWidgetItem(label, list_);
+            item->setData(Qt::UserRole, number);
+        }
+    }
+}
+
+void Dialog::choose() {
+    const QList<QListWidgetItem *> selected = list_->selectedItems();
+    if (selected.isEmpty())
+        answer_ = SelectionArray::nothing();
+    else
+        answer_ = SelectionArray::chosen(Variant(selected.first()->data(Qt::UserRole).toInt()),
+                                         selected.first()->text());
+    accept();
+}
+
+void Dialog::deleteClicked() {
+    answer_ = Variant(false);
+    accept();
+}
+
+QList<std::pair<QString, qint32>> Dialog::visibleEntries() const {
+    QList<std::pair<QString, qint32>> entries;
+    for (int i = 0; i < list_->count(); ++i)
+        entries.append({list_->item(i)->text(), list_->item(i)->data(Qt::UserRole).toInt()});
+    return entries;
+}
+
+bool Dialog::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == filter_ && event->type() == QEvent::KeyRelease) {
+        applyFilter();
+    } else if (watched == list_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        // Also below the last entry: the selection decides, not the spot.
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            choose();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

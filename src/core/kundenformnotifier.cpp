@@ -1,0 +1,6 @@
+#include "core/kundenformnotifier.h"
+
+KundenformNotifier &KundenformNotifier::instance() {
+    static KundenformNotifier notifier;
+    return notifier;
+}
