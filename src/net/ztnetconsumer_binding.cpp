@@ -8,6 +8,7 @@
 #include "net/binding.h"
 #include "platform/widgets/formcontrols.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
@@ -45,6 +46,10 @@ void ZTNetConsumer::fillListView(QTreeWidget *List, const QStringList &fields,
                                  const BigArray &translateColumns) {
     if (!List)
         return;
+    // As with client-service lists: ascending until the form or the user chose
+    // an order (Qt's header starts out descending).
+    QHeaderView *header = List->header();
+    const bool orderChosen = List->isSortingEnabled() || header->isSortIndicatorShown();
     List->clear();
     if (!reply_ || reply_->Count() == 0)
         return;
@@ -82,6 +87,8 @@ void ZTNetConsumer::fillListView(QTreeWidget *List, const QStringList &fields,
         }
         ++r;
     }
+    if (sorted && !orderChosen)
+        header->setSortIndicator(header->sortIndicatorSection(), Qt::AscendingOrder);
     List->setSortingEnabled(sorted);
     List->viewport()->update();
 }

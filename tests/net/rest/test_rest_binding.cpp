@@ -80,6 +80,22 @@ TEST_F(RestBinding, RowNumbersPadToTheCountAndOddRowsStayInPlace) {
     EXPECT_EQ(odd->text(2), QString());
 }
 
+TEST_F(RestBinding, SortedListStartsAscendingAndKeepsTheUsersOrder) {
+    rest.script("GET", "/api/rechnungen", {200, rows(3)});
+    ZTNetConsumer net;
+    net.request(QStringLiteral("rechnungen"));
+    QTreeWidget list;
+    list.setColumnCount(2);
+    net.fillListView(&list, {QStringLiteral("number"), QStringLiteral("customer.company")});
+    ASSERT_EQ(list.topLevelItemCount(), 3);
+    EXPECT_EQ(list.topLevelItem(0)->text(0), QStringLiteral("R-1"));
+    EXPECT_EQ(list.topLevelItem(2)->text(0), QStringLiteral("R-3"));
+
+    list.sortItems(1, Qt::DescendingOrder); // the user's choice survives a refill
+    net.fillListView(&list, {QStringLiteral("number"), QStringLiteral("customer.company")});
+    EXPECT_EQ(list.topLevelItem(0)->text(1), QStringLiteral("Firma 3"));
+}
+
 TEST_F(RestBinding, TranslatedColumnsUseTheirContext) {
     auto translator = std::make_shared<ZTTranslator>();
     translator->setTranslations({{QStringLiteral("offen"), QStringLiteral("open")}});
