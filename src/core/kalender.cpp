@@ -85,9 +85,13 @@ std::optional<QDate> Kalender::readDate(const Variant &value) {
     }
     const QLocale locale;
     for (const auto format : {QLocale::ShortFormat, QLocale::LongFormat}) {
-        const QDate d = locale.toDate(text, format);
-        if (d.isValid())
-            return d;
+        QDate d = locale.toDate(text, format);
+        if (!d.isValid())
+            continue;
+        // Two-digit years read as 19xx; below 30 they are meant as 20xx.
+        if (!locale.dateFormat(format).contains(QStringLiteral("yyyy")) && d.year() < 1930)
+            d = d.addYears(100);
+        return d;
     }
     return std::nullopt;
 }
@@ -168,9 +172,12 @@ void Kalender::Init(Variant &datum, bool canDelete, const QString &title) {
     setWindowTitle(translateText(title));
     clear_->setVisible(canDelete);
     const Variant given = datum;
-    if (noStart(datum))
+    if (noStart(datum)) {
         datum = Variant(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
-    setStart(datum);
+        calendar_->setSelectedDate(QDate::currentDate());
+    } else {
+        setStart(datum);
+    }
     // Cancel hands back what the caller gave, never the replacement.
     result_ = given.toString();
     setMainTag(QString());

@@ -134,6 +134,9 @@ TEST_F(KalenderTest, ReadsDateTexts) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(Kalender::readDate(c.value), c.date) << c.value.toString().toStdString();
+    // The user's own short format reads back, two-digit years included.
+    const QDate d(2026, 3, 1);
+    EXPECT_EQ(Kalender::readDate(Variant(QLocale().toString(d, QLocale::ShortFormat))), d);
 }
 
 } // namespace
