@@ -295,6 +295,7 @@ PickResult selectFahrzeug(bool load, const Variant &pool, const Variant &nichtVe
 }
 
 QString selectTextbaustein(const Variant &context) {
+    setTag(QString()); // no window, no block: never an old answer
     windows::call(QStringLiteral("Textbausteine"), QStringLiteral("show"), context);
     return tag();
 }

@@ -99,7 +99,7 @@ QString pickDateValue(const Variant &title, const Variant &startDate, bool canDe
 // Not loading: the Tag text, or with doreturnID the vehicle id (its last "#"
 // part) or the Boolean false when cancelled. Loading: "Fahrzeuge" /
 // "doGetFahrzeug" for the chosen vehicle's id.
-PickResult selectFahrzeug(bool load, const Variant &pool = Variant(),
+PickResult selectFahrzeug(bool load = false, const Variant &pool = Variant(),
                           const Variant &nichtVerfuegbar = Variant(true), bool doreturnID = false);
 // The chosen text block, the empty text when cancelled.
 QString selectTextbaustein(const Variant &context = Variant());

@@ -186,6 +186,9 @@ TEST_F(PickerTest, SelectKundeAnswersAndLoads) {
 }
 
 TEST_F(PickerTest, TextBlocksAndFolders) {
+    haupt->setTag(QStringLiteral("ein alter Text"));
+    EXPECT_EQ(Module4::selectTextbaustein(Variant("Rechnung")), QString()); // no window yet
+
     Variant context;
     windows::registerOperation(QStringLiteral("Textbausteine"), QStringLiteral("show"),
                                windows::ArgKind::Text, [&](const Variant &v) {
