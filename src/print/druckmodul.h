@@ -1,0 +1,112 @@
+#pragma once
+
+// The print routines of the documents, and the frame they share: language
+// default, the output choice by the document's "asPDF" setting (server print
+// page, server PDF or the local report engine), the print data request, the
+// project path and the standard engine sequences.
+//
+// Every routine takes the document id, the print mode (0 print, 1 design,
+// other values as the routine says) and an optional language code.
+
+#include "core/variant.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <memory>
+
+class QTreeWidget;
+class Recordset;
+
+class Druckmodul {
+public:
+    // Where a document goes.
+    enum class Output { ReportEngine, PrintPage, ServerPdf };
+    // How a document reads its output setting.
+    enum class OutputRule {
+        PageOrPdf, // 1 print page, 2 server PDF
+        PdfAt2,    // only 2 counts: server PDF
+        PdfAbove0, // any value above 0: server PDF
+        PageAt1,   // only 1 counts: print page
+        None       // the setting is not read
+    };
+    // The rule of a document's settings word ("Kaufvertrag", "Checklist").
+    static OutputRule outputRule(const QString &settingsWord);
+    // "Formulare:<word>:asPDF" as a number; 0 when missing or not a number.
+    static double outputSetting(const QString &settingsWord);
+    static Output outputChoice(const QString &settingsWord);
+    // "Formulare:<word>:Briefpapier" as it stands, for the PDF window.
+    static Variant letterheadSetting(const QString &settingsWord);
+
+    // The language given, or the workstation's document language.
+    static QString languageOrDefault(const QString &language);
+    // The report folder of the server, the language and the project file,
+    // joined with backslashes as the engine reads them.
+    static QString reportProjectPath(const QString &language, const QString &projectFile);
+    // A word translated and reduced to an identifier ("Rechnungsliste").
+    static QString identifierWord(const QString &word);
+    // A name from server or user text as a plain file name: separators
+    // become "_" like every other character a file name must not hold.
+    static QString safeFileName(const QString &name);
+    // identifierWord(word) + "_" + the trimmed id + ".pdf", as a safe file name.
+    static QString pdfFileName(const QString &documentWord, const Variant &id);
+    // A fresh random number between 0 and 1, as text, against caches.
+    static QString randomText();
+    // The print mode as a number (False is 0).
+    static qint64 modeOf(const Variant &printMode);
+
+    // The server print page in a new, modal web-module window.
+    static void showPrintPage(const QString &module, const QString &action,
+                              const QString &documentWord, const Variant &id,
+                              const QString &language);
+    // The server PDF in a new PDF window, with the document's letterhead setting.
+    static void showServerPdf(const QString &module, const QString &action, const QString &params,
+                              const QString &fileName, const QString &settingsWord,
+                              const QString &language, const QString &post = {});
+
+    // Engine option 10, the positions flag and a fresh print state; with
+    // buildRows the positions become a new empty record set.
+    static void prepareEngine(bool hasPositions, bool buildRows = false);
+    // The print data of a client-service action, or null when the reply
+    // carries none (a failed exchange has been shown by the request).
+    static std::shared_ptr<Recordset>
+    loadPrintData(const QString &module, const QString &action,
+                  const QList<QPair<QString, QString>> &parameters);
+    // Appends a copy of the first record and moves to the first record: the
+    // engine learns the names from the first record it pulls.
+    static void appendFirstRecordCopy(Recordset &recordset);
+
+    // The standard sequences.
+    static void designSequence(const QString &title, int projectKind, const QString &projectPath);
+    static void designDeclaredList(const QString &title, const QString &projectPath);
+    static void cardPrintSequence(const QString &title, const QString &projectPath);
+    static void listPrintSequence(const QString &title, const QString &projectPath);
+    // False when the options dialog was cancelled.
+    static bool previewLoop(const QString &title, const QString &projectPath);
+    static bool mailSequence(const QString &projectPath);
+
+    // The purchase contract (only the form designer calls it).
+    static void druckKaufvertrag(const Variant &id, const Variant &printMode,
+                                 const QString &language = {});
+    // The vehicle offer for a customer: always the server PDF.
+    static void druckVerkaufsangebot(const Variant &id, const Variant &printMode,
+                                     const QString &language = {});
+
+    // Server-made lists.
+    static void druckRechnungsliste(const Variant &unused1 = {}, const Variant &unused2 = {},
+                                    const QString &language = {});
+    static void druckEinzelfahrten(const Variant &tripIds, const Variant &printMode = {},
+                                   const QString &language = {});
+    static void druckRechnungEinzelfahrten(const Variant &invoiceId, const Variant &invoiceNumber,
+                                           const QString &language = {});
+    static void druckBuchungsvorlauf(const Variant &batchId, const Variant &printMode = {},
+                                     const QString &language = {});
+    // The tags of the selected rows, or of every row when none is selected,
+    // joined by ";".
+    static QString invoiceIds(const QTreeWidget *list);
+
+    // The vehicle checklist of a rental contract.
+    static void druckCheckliste(const Variant &contractNumber, const Variant &printMode,
+                                const QString &language = {});
+};
