@@ -301,3 +301,20 @@ TEST_F(PdfWindowFixture, PostDataIsSentAsAFormPost) {
     EXPECT_TRUE(pdfs.last().body.contains("4;5"));
     EXPECT_FALSE(w->shownFile().isEmpty());
 }
+
+TEST_F(PdfWindowFixture, ANewDocumentOnTheSameWindowIsFetchedOnce) {
+    saveSetting(QStringLiteral("Options"), QStringLiteral("mv_language"), QStringLiteral("5"));
+    PDFPrinter *w = openInvoice(0, QStringLiteral("de"));
+    ASSERT_EQ(pdfs.count(), 1u);
+    w->reportLanguage()->setCurrentIndex(3);
+    ASSERT_EQ(pdfs.count(), 2u);
+
+    w->openControllerActionPdf(QStringLiteral("RechnungController"),
+                               QStringLiteral("printRechnung"), QStringLiteral("id=18"),
+                               QStringLiteral("Rechnung_18.pdf"), 2, QStringLiteral("pl"));
+    ASSERT_EQ(pdfs.count(), 3u);
+    EXPECT_EQ(pdfs.last().queryValue("id"), "18");
+    EXPECT_EQ(pdfs.last().queryValue("_printLanguage"), "5");
+    EXPECT_EQ(pdfs.last().queryValue("_printBriefpapier"), "1");
+    EXPECT_EQ(QFileInfo(w->shownFile()).fileName(), "Rechnung_18.pdf");
+}
