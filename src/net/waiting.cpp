@@ -3,6 +3,7 @@
 #include "core/haupt_iface.h"
 #include "core/session.h"
 #include "net/errorhandle.h"
+#include "net/multipartframing.h"
 #include "net/safename.h"
 #include "net/transaction.h"
 #include "platform/codepage/cp1252.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
-#include <QUuid>
 
 namespace {
 
@@ -27,12 +27,6 @@ void setStatus(const QString &text) {
 void showError(const QString &text) {
     Errorhandle::show_error(text);
 }
-
-struct Field {
-    QString name;
-    QByteArray value;
-    bool file = false;
-};
 
 // The picture bytes go into the cache only through a complete replacement.
 bool writePicture(const QString &first, const QByteArray &bytes) {
@@ -70,54 +64,19 @@ void Waiting::unload() {
 QByteArray Waiting::transactionBody(const QString &number, const QString &first,
                                     const QString &second, const QString &third, bool adminFlag,
                                     QByteArray *boundaryOut) {
-    std::vector<Field> fields{{QStringLiteral("transid"), cp1252::encode(number)},
-                              {QStringLiteral("arg1"), cp1252::encode(first)},
-                              {QStringLiteral("arg2"), cp1252::encode(second)},
-                              {QStringLiteral("arg3"), cp1252::encode(third), number == u"305"}};
+    std::vector<MultipartPart> parts{{"transid", cp1252::encode(number)},
+                                     {"arg1", cp1252::encode(first)},
+                                     {"arg2", cp1252::encode(second)},
+                                     {"arg3", cp1252::encode(third), number == u"305"}};
     if (adminFlag)
-        fields.push_back({QStringLiteral("__ADMINFLAG__"), "1"});
+        parts.push_back({"__ADMINFLAG__", "1"});
     const Session &s = session();
-    fields.push_back({QStringLiteral("mitarbeiterid"), cp1252::encode(s.userId)});
+    parts.push_back({"mitarbeiterid", cp1252::encode(s.userId)});
     // The session credential, as the client service sends it, so the server
     // can check who asks instead of trusting the employee id alone.
     if (!s.passwordHash.isEmpty())
-        fields.push_back({QStringLiteral("md5pass"), cp1252::encode(s.passwordHash)});
-
-    QByteArray boundary = Boundary;
-    const auto clashes = [&fields](const QByteArray &b) {
-        for (const Field &f : fields)
-            if (f.value.contains(b))
-                return true;
-        return false;
-    };
-    // A value holding the boundary would split its part and could add
-    // parameters of its own: that request gets a boundary of its own.
-    while (clashes(boundary))
-        boundary = QUuid::createUuid().toByteArray(QUuid::Id128);
-
-    const QByteArray line = "--" + boundary + "\r\n";
-    QByteArray body;
-    for (const Field &f : fields) {
-        const QByteArray name = f.name.toLatin1();
-        if (f.file) {
-            body += line;
-            body += "Content-Disposition: form-data; name=\"" + name + "\"; filename=\"" + name +
-                    "\"\r\n";
-            body += "Content-Transfer-Encoding: binary\r\n";
-            body += "Content-Type: application/octet-stream\r\n";
-            body += "\r\n";
-            body += f.value + "\r\n";
-        } else {
-            body += line;
-            body += "Content-Disposition: name=\"" + name + "\"\r\n";
-            body += "\r\n";
-            body += f.value + "\r\n";
-            body += line;
-        }
-    }
-    if (boundaryOut)
-        *boundaryOut = boundary;
-    return body;
+        parts.push_back({"md5pass", cp1252::encode(s.passwordHash)});
+    return frameMultipart(parts, boundaryOut);
 }
 
 QByteArray Waiting::postMultipart(const QString &serverHost, const QString &path,

@@ -1,5 +1,6 @@
 #include "print/filedownload.h"
 
+#include "net/multipartframing.h"
 #include "net/safename.h"
 #include "platform/codepage/cp1252.h"
 #include "platform/folders/folders.h"
@@ -14,7 +15,6 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QUrl>
-#include <QUuid>
 
 namespace {
 
@@ -171,29 +171,11 @@ QByteArray FileDownload::formBody(const QString &formData, QByteArray *boundaryO
 
 QByteArray FileDownload::multipartBody(const QList<QPair<QByteArray, QByteArray>> &pairs,
                                        QByteArray *boundaryOut) {
-    QByteArray boundary = "AaB03x";
-    const auto clashes = [&pairs](const QByteArray &b) {
-        for (const auto &p : pairs)
-            if (p.first.contains(b) || p.second.contains(b))
-                return true;
-        return false;
-    };
-    // A value holding the boundary would end its part early.
-    while (clashes(boundary))
-        boundary = QUuid::createUuid().toByteArray(QUuid::Id128);
-
-    const QByteArray line = "--" + boundary + "\r\n";
-    QByteArray body;
-    for (const auto &[name, value] : pairs) {
-        body += line;
-        body += "Content-Disposition: name=\"" + name + "\"\r\n";
-        body += "\r\n";
-        body += value + "\r\n";
-        body += line;
-    }
-    if (boundaryOut)
-        *boundaryOut = boundary;
-    return body;
+    std::vector<MultipartPart> parts;
+    parts.reserve(size_t(pairs.size()));
+    for (const auto &[name, value] : pairs)
+        parts.push_back({name, value});
+    return frameMultipart(parts, boundaryOut);
 }
 
 QString FileDownload::postToFile(const QString &address, const QString &target,
