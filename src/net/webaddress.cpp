@@ -14,8 +14,8 @@ OpenInBrowserHook &browserHook() {
     return hook;
 }
 
-// The original waited one pass of the message loop; a web view needs the
-// blank page loaded before its body can be written.
+// The waiting page must have loaded, or the module's load would cancel it
+// before it shows.
 constexpr int kBlankPageTimeoutMs = 5000;
 
 } // namespace
@@ -57,9 +57,9 @@ void displayWeb(WebView *browser, const QString &module, const QString &action,
     if (!browser)
         return;
     if (!integrated) {
-        browser->navigate(QUrl(QStringLiteral("about:blank")));
+        browser->showPageHtml(QStringLiteral("<html><body>") + waitingPageHtml() +
+                              QStringLiteral("</body></html>"));
         browser->waitForLoad(kBlankPageTimeoutMs);
-        browser->setBodyHtml(waitingPageHtml());
     }
     const QString address = getWebUrl(module, action, params);
     if (postData.isEmptyOrNull()) {

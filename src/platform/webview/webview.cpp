@@ -51,6 +51,10 @@ const char *const kHelperScript = R"JS(
     for (var i = 0; i < els.length; i++) out.push(zt.snap(els[i], i));
     return out;
   };
+  zt.inspect = function (tag) {
+    return { html: document instanceof HTMLDocument && !!document.body,
+             state: document.readyState, list: zt.list(tag) };
+  };
   zt.hook = function (tag, indices) {
     var els = zt.els(tag);
     indices.forEach(function (i) {
@@ -135,14 +139,21 @@ WebView::WebView(QWidget *parent)
     page()->scripts().insert(script);
 
     connect(this, &QWebEngineView::loadStarted, this, [this] { loading_ = true; });
+    // Both come from inside the engine's own tasks. Handlers wait on the page
+    // (nested event loops), which the engine cannot serve from there: they
+    // run once control is back in our event loop.
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
         loading_ = false;
-        emit documentLoaded(ok);
+        QMetaObject::invokeMethod(
+            this, [this, ok] { emit documentLoaded(ok); }, Qt::QueuedConnection);
     });
-    connect(bridge_, &WebBridge::elementClicked, this, &WebView::onBridgeClick);
+    connect(bridge_, &WebBridge::elementClicked, this, &WebView::onBridgeClick,
+            Qt::QueuedConnection);
 }
 
-WebView::~WebView() = default;
+WebView::~WebView() {
+    cancelWaits();
+}
 
 void WebView::navigate(const QUrl &url) {
     loading_ = true;
@@ -157,6 +168,11 @@ void WebView::navigatePost(const QUrl &url, const QByteArray &body, const QByteA
     load(request);
 }
 
+void WebView::showPageHtml(const QString &html) {
+    loading_ = true;
+    setHtml(html);
+}
+
 bool WebView::waitForLoad(int timeoutMs) {
     if (!loading_)
         return true;
@@ -164,8 +180,12 @@ bool WebView::waitForLoad(int timeoutMs) {
     QPointer<WebView> self(this);
     connect(this, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    waits_.append(&loop);
     loop.exec();
-    return self && !self->loading_;
+    if (!self)
+        return false;
+    waits_.removeAll(&loop);
+    return !loading_;
 }
 
 QVariant WebView::evaluate(const QString &script, int timeoutMs, bool *ok) {
@@ -189,8 +209,12 @@ QVariant WebView::evaluateIn(quint32 world, const QString &script, int timeoutMs
             loopGuard->quit();
     });
     if (!answer->done) {
+        QPointer<WebView> self(this);
         QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        waits_.append(&loop);
         loop.exec();
+        if (self)
+            waits_.removeAll(&loop);
     }
     if (ok)
         *ok = answer->done;
@@ -200,6 +224,49 @@ QVariant WebView::evaluateIn(quint32 world, const QString &script, int timeoutMs
 QVariant WebView::helper(const QString &call) {
     return evaluateIn(kHelperWorld, QStringLiteral("window.__zt ? __zt.%1 : null").arg(call),
                       kDefaultTimeoutMs, nullptr);
+}
+
+void WebView::cancelWaits() {
+    for (const QPointer<QEventLoop> &loop : std::as_const(waits_))
+        if (loop)
+            loop->quit();
+    waits_.clear();
+}
+
+void WebView::helperAsync(const QString &call, std::function<void(const QVariant &)> done) {
+    QPointer<WebView> self(this);
+    page()->runJavaScript(QStringLiteral("window.__zt ? __zt.%1 : null").arg(call), kHelperWorld,
+                          [self, done = std::move(done)](const QVariant &value) {
+                              if (!self)
+                                  return;
+                              QMetaObject::invokeMethod(
+                                  self, [done, value] { done(value); }, Qt::QueuedConnection);
+                          });
+}
+
+void WebView::inspectAsync(const QString &tag, std::function<void(const DocumentSnapshot &)> done) {
+    helperAsync(QStringLiteral("inspect(%1)").arg(jsString(tag)),
+                [done = std::move(done)](const QVariant &value) {
+                    const QVariantMap map = value.toMap();
+                    DocumentSnapshot snapshot;
+                    snapshot.html = map.value(QStringLiteral("html")).toBool();
+                    snapshot.readyState = map.value(QStringLiteral("state")).toString();
+                    for (const QVariant &item : map.value(QStringLiteral("list")).toList())
+                        snapshot.elements.append(elementFrom(item.toMap()));
+                    done(snapshot);
+                });
+}
+
+void WebView::markOnceAsync(const QString &tag, const QList<int> &indices, const QString &mark,
+                            std::function<void(const QList<int> &)> done) {
+    helperAsync(
+        QStringLiteral("mark(%1, %2, %3)").arg(jsString(tag), jsIntArray(indices), jsString(mark)),
+        [done = std::move(done)](const QVariant &value) {
+            QList<int> fresh;
+            for (const QVariant &v : value.toList())
+                fresh.append(v.toInt());
+            done(fresh);
+        });
 }
 
 QString WebView::readyState() {
@@ -238,7 +305,10 @@ void WebView::setBodyHtml(const QString &html) {
 void WebView::hookClicks(const QString &tag, const QList<int> &indices) {
     if (indices.isEmpty())
         return;
-    helper(QStringLiteral("hook(%1, %2)").arg(jsString(tag), jsIntArray(indices)));
+    // Nothing to wait for: scripts of one world run in the order they were sent.
+    page()->runJavaScript(
+        QStringLiteral("window.__zt && __zt.hook(%1, %2)").arg(jsString(tag), jsIntArray(indices)),
+        kHelperWorld);
 }
 
 QList<int> WebView::markOnce(const QString &tag, const QList<int> &indices, const QString &mark) {

@@ -8,10 +8,14 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPointer>
 #include <QUrl>
 #include <QVariant>
 #include <QWebEngineView>
 
+#include <functional>
+
+class QEventLoop;
 class QWebChannel;
 class WebBridge;
 
@@ -25,6 +29,9 @@ public:
 
     void navigate(const QUrl &url);
     void navigatePost(const QUrl &url, const QByteArray &body, const QByteArray &contentType);
+    // A page of our own making. Unlike "about:blank" it gets a renderer at
+    // once, so scripts can run on it without delay.
+    void showPageHtml(const QString &html);
 
     bool isLoading() const { return loading_; }
     // Blocks (dispatching events) until the current load has finished; true
@@ -36,12 +43,27 @@ public:
     // the view went away meanwhile.
     QVariant evaluate(const QString &script, int timeoutMs = kDefaultTimeoutMs, bool *ok = nullptr);
 
+    // Ends every wait of this view at once (evaluate reports not ok): a
+    // closed window gets no more answers from its page.
+    void cancelWaits();
+
     // "loading", "interactive", "complete"; empty when the page cannot be read.
     QString readyState();
     bool isHtmlDocument();
     QList<WebElement> elements(const QString &tag);
     QString bodyHtml();
     void setBodyHtml(const QString &html);
+
+    // The same reads without waiting: done runs later from the event loop,
+    // never inside the engine's own call, and not at all when the view went.
+    struct DocumentSnapshot {
+        bool html = false;
+        QString readyState;
+        QList<WebElement> elements;
+    };
+    void inspectAsync(const QString &tag, std::function<void(const DocumentSnapshot &)> done);
+    void markOnceAsync(const QString &tag, const QList<int> &indices, const QString &mark,
+                       std::function<void(const QList<int> &)> done);
 
     // Makes clicks on these elements (positions among the tag's elements)
     // emit elementClicked; a second hook on an element replaces the first.
@@ -52,6 +74,7 @@ public:
     QList<int> markOnce(const QString &tag, const QList<int> &indices, const QString &mark);
 
 signals:
+    // After each finished load, delivered through the event loop.
     void documentLoaded(bool ok);
     // The element as it was when clicked; url is the document it belongs to.
     void elementClicked(const WebElement &element, const QUrl &url);
@@ -59,9 +82,11 @@ signals:
 private:
     QVariant evaluateIn(quint32 world, const QString &script, int timeoutMs, bool *ok);
     QVariant helper(const QString &call);
+    void helperAsync(const QString &call, std::function<void(const QVariant &)> done);
     void onBridgeClick(const QString &tag, int index, const QString &snapshotJson);
 
     QWebChannel *channel_ = nullptr;
     WebBridge *bridge_ = nullptr;
     bool loading_ = false;
+    QList<QPointer<QEventLoop>> waits_;
 };
