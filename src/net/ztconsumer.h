@@ -18,6 +18,7 @@
 #include "net/binding.h"
 #include "net/recordset.h"
 #include "net/replyparser.h"
+#include "net/webaddress.h"
 #include "platform/http/httpclient.h"
 
 #include <QByteArray>
@@ -49,6 +50,13 @@ public:
     void setResponse(const QString &reply);
     static QString decodeEntities(const QString &text);
     static QString encodeEntities(const QString &text);
+    void displayWeb(WebView *browser, const QString &module, const QString &action,
+                    const QString &params, bool integrated = false, const Variant &postData = {}) {
+        ::displayWeb(browser, module, action, params, integrated, postData);
+    }
+    QString getWebUrl(const Variant &module, const Variant &action, const Variant &params) const {
+        return ::getWebUrl(module, action, params);
+    }
 
     // Form and list binding by control name (net/binding.h).
     void fillForm(QWidget *form) const {
@@ -61,6 +69,13 @@ public:
     }
     void addParameterFromForm(QWidget *form) { ::addParameterFromForm(*this, form); }
     void addParametersFromWebForm(WebView *browser) { ::addParametersFromWebForm(*this, browser); }
+    void OpenFile(const Variant &module, const Variant &action, const Variant &params) const {
+        ::OpenFile(module, action, params);
+    }
+    void OpenUrl(const QString &path) const { ::OpenUrl(path); }
+    static QString URLEncode(const QString &text, bool plusForBlank = false) {
+        return ::URLEncode(text, plusForBlank);
+    }
 
     std::shared_ptr<ZTConsumer> getInstance() const { return std::make_shared<ZTConsumer>(); }
     // The whole request in one call. Without names the body is cleared; an
