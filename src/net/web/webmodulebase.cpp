@@ -8,9 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QMainWindow>
-#include <QMdiSubWindow>
-#include <QMenuBar>
+#include <QMenu>
 
 namespace {
 
@@ -30,26 +28,16 @@ bool sameOrigin(const QUrl &a, const QUrl &b) {
            a.port(defaultPort(scheme)) == b.port(defaultPort(scheme));
 }
 
-// Application-wide modal state for a window inside or beside the main
-// window: the menus and every other window are disabled until the wait ends.
+// Application-wide modal state while no main window is there (the login's
+// dialogs, tests): every other window is disabled until the wait ends.
 QList<QPointer<QWidget>> disableOtherWindows(QWidget *keep) {
     QList<QPointer<QWidget>> out;
-    auto disable = [&](QWidget *w) {
-        if (w && w != keep && w->isEnabled() && !w->isAncestorOf(keep)) {
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != keep && w->isVisible() && w->isEnabled() && !qobject_cast<QMenu *>(w)) {
             w->setEnabled(false);
             out << w;
         }
-    };
-    QWidget *main = mainWindow() ? mainWindow()->widget() : nullptr;
-    if (main) {
-        if (auto *mw = qobject_cast<QMainWindow *>(main))
-            disable(mw->menuBar());
-        for (QMdiSubWindow *sub : main->findChildren<QMdiSubWindow *>())
-            disable(sub);
     }
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w != main && w->isVisible())
-            disable(w);
     return out;
 }
 
@@ -161,8 +149,13 @@ QString WebModuleBase::waitModal() {
     modal_ = true;
     // Closing during the wait only ends it; the window goes after the result is read.
     frameWidget()->setAttribute(Qt::WA_DeleteOnClose, false);
-    const QList<QPointer<QWidget>> disabled = disableOtherWindows(frameWidget());
     showWindow();
+    HauptInterface *haupt = mainWindow();
+    QList<QPointer<QWidget>> disabled;
+    if (haupt)
+        haupt->ChildModal(this, true, true, true);
+    else
+        disabled = disableOtherWindows(frameWidget());
     if (self && modal_) {
         QEventLoop loop;
         modalLoop_ = &loop;
@@ -171,6 +164,8 @@ QString WebModuleBase::waitModal() {
     if (!self)
         return {};
     modalLoop_ = nullptr;
+    if (haupt && mainWindow() == haupt)
+        haupt->ChildModal(this, false, true, true);
     for (const QPointer<QWidget> &w : disabled)
         if (w)
             w->setEnabled(true);

@@ -2,8 +2,11 @@
 #include "net/web/webmodul.h"
 
 #include "platform/webview/webview.h"
+#include "shell/haupt.h"
 #include "webtestsupport.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -140,6 +143,35 @@ TEST_F(WebModuleWindow, FramedWindowStaysWhenItLosesTheFocus) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
     EXPECT_TRUE(window->isVisible());
     window->close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WebModuleWindow, ModalChildInsideTheMainWindowDisablesTheOtherWindows) {
+    Haupt haupt;
+    haupt.resize(1200, 900);
+    haupt.show();
+    QWidget *other = new QWidget;
+    QMdiSubWindow *otherSub = haupt.mdiArea()->addSubWindow(other);
+    otherSub->show();
+
+    pages.set("doEdit", kCloseLink);
+    OnlineModul *window = OnlineModul::create();
+    bool otherDisabled = false;
+    bool insideMdi = false;
+    onServerPage(window, [&] {
+        otherDisabled = !otherSub->isEnabled();
+        insideMdi = qobject_cast<QMdiSubWindow *>(window->parentWidget()) != nullptr;
+        window->web()->page()->runJavaScript("document.getElementById('ok').click();");
+    });
+    EXPECT_EQ(window->showWebModule("M", "doEdit", true, "", "T").toString(), "1");
+    EXPECT_TRUE(insideMdi);
+    EXPECT_TRUE(otherDisabled);
+    EXPECT_TRUE(otherSub->isEnabled());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(haupt.mdiArea()->subWindowList().size(), 1);
 }
 
 } // namespace
