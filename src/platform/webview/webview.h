@@ -40,7 +40,8 @@ public:
 
     // Runs a script in the page's own world (so it can call the page's
     // functions) and waits for its value. ok is false on a time-out or when
-    // the view went away meanwhile.
+    // the view went away meanwhile. Call it from our own handlers (buttons,
+    // documentLoaded), never from a callback the engine makes directly.
     QVariant evaluate(const QString &script, int timeoutMs = kDefaultTimeoutMs, bool *ok = nullptr);
 
     // Ends every wait of this view at once (evaluate reports not ok): a
