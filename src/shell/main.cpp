@@ -1,3 +1,4 @@
+#include "print/pdfprinter.h"
 #include "shell/haupt.h"
 #include "shell/login.h"
 #include "shell/startup.h"
@@ -22,6 +23,7 @@ int main(int argc, char *argv[]) {
     Haupt haupt;
     StartUp::registerOperations();
     login::registerWindows();
+    PDFPrinter::registerOperations();
     if (!haupt.load(args.join(u' ')))
         return 0;
     return app.exec();
