@@ -10,6 +10,7 @@
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
 #include "net/consumer.h"
+#include "net/web/linkarguments.h"
 #include "net/webaddress.h"
 #include "platform/registry/registry.h"
 #include "platform/webview/webview.h"
@@ -92,6 +93,17 @@ void login::registerWindows() {
         w->raise();
         w->activateWindow();
     });
+    // The re-login of the web modules: user, password and host of the page.
+    windows::registerOperation(QStringLiteral("login"), QStringLiteral("processLogin"),
+                               windows::ArgKind::Text, [](const Variant &arg) {
+                                   const auto args = arg.objectAs<LinkArguments>();
+                                   if (!args)
+                                       return;
+                                   instance()->processLogin(
+                                       args->text(QStringLiteral("user")),
+                                       args->text(QStringLiteral("password")),
+                                       args->text(QStringLiteral("serverHost")));
+                               });
     // The start-up sequence writes its progress into the status line.
     windows::registerOperation(QStringLiteral("login"), QStringLiteral("setStatus"),
                                windows::ArgKind::Text, [](const Variant &note) {

@@ -11,8 +11,8 @@
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
 #include "net/consumer.h"
+#include "net/web/webmodul.h"
 #include "platform/registry/registry.h"
-#include "shell/haupt_services.h"
 #include "shell/serverlist.h"
 #include "shell/translationcache.h"
 
@@ -78,17 +78,10 @@ login::PasswordPageHook &passwordPageHook() {
     return hook;
 }
 
-// Until the web-module window of its own is part of the program, the page
-// opens through the shell's web-module service.
+// A window of its own: the main window is still hidden.
 void showPasswordPage(const QString &module, const QString &action, const QString &params,
                       const QString &title) {
-    shell::WebModuleRequest request;
-    request.module = module;
-    request.action = action;
-    request.modal = true;
-    request.params = params;
-    request.title = title;
-    shell::showWebModule(request);
+    WebModul::create()->showWebModule(module, action, true, params, title);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/versioncompare.h"
 #include "net/module4_rights.h"
+#include "net/web/linkarguments.h"
 #include "shell/haupt.h"
 #include "shell/serverlist.h"
 
@@ -360,4 +361,28 @@ TEST_F(LoginTest, ServerNameWithoutSchemeKeepsTheEntrysTls) {
     EXPECT_TRUE(answers.asked().empty()) << "the same server under its TLS entry";
     EXPECT_EQ(ServerList::address(0), tlsEntry);
     EXPECT_EQ(session().serverHost, tlsEntry);
+}
+
+// A web page asks for a new login: the same exchange without a server entry.
+TEST_F(LoginTest, ReloginThroughTheWindowRegistry) {
+    login::registerWindows();
+    answerLogin();
+    auto args = std::make_shared<LinkArguments>();
+    args->set(QStringLiteral("user"), QStringLiteral("erika"));
+    args->set(QStringLiteral("password"), kPassword);
+    args->set(QStringLiteral("serverHost"), server.hostPort());
+    EXPECT_TRUE(
+        windows::call(QStringLiteral("login"), QStringLiteral("processLogin"), Variant(args)));
+    ASSERT_EQ(requestsFor("doLogin"), 1u);
+    EXPECT_EQ(service.requests().front().param(QStringLiteral("password")), kPassword);
+    EXPECT_EQ(startUps.size(), 1);
+    EXPECT_EQ(getSetting(QStringLiteral("Server"), QStringLiteral("server_name")),
+              QStringLiteral("Zentrale"))
+        << "no entry: the list stays";
+    EXPECT_EQ(credentials().password(), kPassword);
+
+    // Anything but the page's arguments is ignored.
+    EXPECT_TRUE(windows::call(QStringLiteral("login"), QStringLiteral("processLogin"),
+                              Variant(QStringLiteral("erika"))));
+    EXPECT_EQ(requestsFor("doLogin"), 1u);
 }
