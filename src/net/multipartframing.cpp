@@ -2,10 +2,10 @@
 
 #include <QUuid>
 
-QByteArray frameMultipart(const std::vector<MultipartPart> &parts, QByteArray *boundaryOut) {
+QByteArray frameMultipart(const std::vector<FramedPart> &parts, QByteArray *boundaryOut) {
     QByteArray boundary = QByteArrayLiteral("AaB03x");
     const auto clashes = [&parts](const QByteArray &b) {
-        for (const MultipartPart &p : parts)
+        for (const FramedPart &p : parts)
             if (p.name.contains(b) || p.value.contains(b))
                 return true;
         return false;
@@ -15,7 +15,7 @@ QByteArray frameMultipart(const std::vector<MultipartPart> &parts, QByteArray *b
 
     const QByteArray line = "--" + boundary + "\r\n";
     QByteArray body;
-    for (const MultipartPart &p : parts) {
+    for (const FramedPart &p : parts) {
         body += line;
         if (p.file) {
             body += "Content-Disposition: form-data; name=\"" + p.name + "\"; filename=\"" +

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-struct MultipartPart {
+struct FramedPart {
     QByteArray name;
     QByteArray value;
     bool file = false; // sent as a file part named after itself
@@ -17,4 +17,4 @@ struct MultipartPart {
 // The body and the boundary it uses: "AaB03x", unless a name or value holds
 // it, which would split its part and could add parameters of its own; that
 // body then gets a fresh random boundary.
-QByteArray frameMultipart(const std::vector<MultipartPart> &parts, QByteArray *boundaryOut);
+QByteArray frameMultipart(const std::vector<FramedPart> &parts, QByteArray *boundaryOut);

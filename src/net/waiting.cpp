@@ -64,10 +64,10 @@ void Waiting::unload() {
 QByteArray Waiting::transactionBody(const QString &number, const QString &first,
                                     const QString &second, const QString &third, bool adminFlag,
                                     QByteArray *boundaryOut) {
-    std::vector<MultipartPart> parts{{"transid", cp1252::encode(number)},
-                                     {"arg1", cp1252::encode(first)},
-                                     {"arg2", cp1252::encode(second)},
-                                     {"arg3", cp1252::encode(third), number == u"305"}};
+    std::vector<FramedPart> parts{{"transid", cp1252::encode(number)},
+                                  {"arg1", cp1252::encode(first)},
+                                  {"arg2", cp1252::encode(second)},
+                                  {"arg3", cp1252::encode(third), number == u"305"}};
     if (adminFlag)
         parts.push_back({"__ADMINFLAG__", "1"});
     const Session &s = session();

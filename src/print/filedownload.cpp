@@ -171,7 +171,7 @@ QByteArray FileDownload::formBody(const QString &formData, QByteArray *boundaryO
 
 QByteArray FileDownload::multipartBody(const QList<QPair<QByteArray, QByteArray>> &pairs,
                                        QByteArray *boundaryOut) {
-    std::vector<MultipartPart> parts;
+    std::vector<FramedPart> parts;
     parts.reserve(size_t(pairs.size()));
     for (const auto &[name, value] : pairs)
         parts.push_back({name, value});
