@@ -5,6 +5,7 @@
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
 #include "net/module4_rights.h"
+#include "net/web/onlinemodul.h"
 #include "net/ztconsumer.h"
 
 #include <QDesktopServices>
@@ -52,9 +53,12 @@ void notAvailable(const QString &what) {
 QString showWebModule(const WebModuleRequest &request) {
     if (webModuleHook())
         return webModuleHook()(request);
-    // The web-module windows are not part of the program yet.
-    notAvailable(request.module + u'/' + request.action);
-    return {};
+    OnlineModul *window = request.sharedWindow ? OnlineModul::instance() : OnlineModul::create();
+    const auto twips = [](int value) { return value > 0 ? Variant(value) : Variant(); };
+    return window
+        ->showWebModule(request.module, request.action, request.modal, request.params,
+                        request.title, twips(request.widthTwips), twips(request.heightTwips))
+        .toString();
 }
 
 void showExtern(const QString &address) {
@@ -62,7 +66,7 @@ void showExtern(const QString &address) {
         externHook()(address);
         return;
     }
-    notAvailable(address);
+    OnlineModul::create()->showExtern(Variant(address));
 }
 
 bool openExternalUrl(const QUrl &url) {
