@@ -69,6 +69,14 @@ TEST(WebAddress, OnlyHttpAddressesReachTheBrowser) {
 
 class DisplayWeb : public WebSessionTest {
 protected:
+    // The browser may ask for a favicon after the page: look past it.
+    RecordedRequest lastServiceRequest() const {
+        const std::vector<RecordedRequest> all = server.requests();
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if (it->path == "/zantor/zantserv/clientservice.php")
+                return *it;
+        return {};
+    }
     WebView view;
 };
 
@@ -76,7 +84,7 @@ TEST_F(DisplayWeb, GetLoadsTheAddressAndPostSendsTheIdentityInTheBody) {
     pages.set("doList", "Liste");
     displayWeb(&view, "KundenController", "doList", "id=7", true);
     ASSERT_TRUE(view.waitForLoad());
-    RecordedRequest req = server.lastRequest();
+    RecordedRequest req = lastServiceRequest();
     EXPECT_EQ(req.method, "GET");
     EXPECT_EQ(
         req.rawTarget,
@@ -89,7 +97,7 @@ TEST_F(DisplayWeb, GetLoadsTheAddressAndPostSendsTheIdentityInTheBody) {
                  });
     displayWeb(&view, "KundenController", "doSave", "id=7", true, QString("name=M\u00FCller"));
     ASSERT_TRUE(view.waitForLoad());
-    req = server.lastRequest();
+    req = lastServiceRequest();
     EXPECT_EQ(req.method, "POST");
     EXPECT_EQ(req.path, "/zantor/zantserv/clientservice.php");
     EXPECT_EQ(req.header("Content-Type"), "application/x-www-form-urlencoded");
