@@ -10,6 +10,7 @@
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
 #include "net/consumer.h"
+#include "net/waiting.h"
 #include "net/web/linkarguments.h"
 #include "net/webaddress.h"
 #include "platform/registry/registry.h"
@@ -368,6 +369,7 @@ void login::keyPressEvent(QKeyEvent *event) {
 
 void login::closeEvent(QCloseEvent *event) {
     event->accept();
+    Waiting::unload();
     HauptInterface *main = mainWindow();
     if (!main)
         return;

@@ -1,5 +1,6 @@
 #include "loginfixture.h"
 
+#include "net/waiting.h"
 #include "shell/haupt.h"
 #include "shell/server.h"
 #include "shell/serverlist.h"
@@ -178,6 +179,20 @@ TEST_F(LoginDialogTest, ClosingBeforeALoginClosesTheMainWindow) {
     EXPECT_FALSE(haupt.isVisible());
     EXPECT_TRUE(session().quitRequested);
     EXPECT_EQ(answers.asked().size(), 1u) << "only the login's own message";
+}
+
+TEST_F(LoginDialogTest, ClosingUnloadsTheTransferWindow) {
+    const auto transferWindows = [] {
+        int n = 0;
+        for (QWidget *w : QApplication::allWidgets())
+            n += w->objectName() == u"waiting";
+        return n;
+    };
+    Waiting::instance();
+    ASSERT_EQ(transferWindows(), 1);
+    login *w = load();
+    w->close();
+    EXPECT_EQ(transferWindows(), 0);
 }
 
 TEST_F(LoginDialogTest, ServerListDialogSavesAndTheLoginReloads) {
