@@ -1,3 +1,4 @@
+#include "net/translationreport.h"
 #include "print/pdfprinter.h"
 #include "shell/haupt.h"
 #include "shell/login.h"
@@ -24,6 +25,8 @@ int main(int argc, char *argv[]) {
     StartUp::registerOperations();
     login::registerWindows();
     PDFPrinter::registerOperations();
+    // Terms the dictionary lacks go to the server, from every translator.
+    installTranslationReporter();
     if (!haupt.load(args.join(u' ')))
         return 0;
     return app.exec();
