@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
+#include "net/waiting.h"
 #include "platform/http/httpclient.h"
 #include "platform/signature/signature.h"
 #include "print/filedownload.h"
@@ -34,7 +35,7 @@ bool startSetup(const QString &path) {
     return QProcess::startDetached(path, {});
 }
 
-// Closes the top-level windows of that name (the transfer window, the login).
+// Closes the top-level windows of that name (the login).
 void closeTopLevel(const QString &name) {
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName().compare(name, Qt::CaseInsensitive) == 0)
@@ -51,10 +52,12 @@ void discard(const QString &path) {
 
 void failure(const QString &description) {
     // No path and no advice to run a file by hand: an unverified setup
-    // program must not be started at all.
-    ZTBox().show(QStringLiteral("Es trat ein Fehler beim Start der Update-Software auf. Bitte "
-                                "prüfen Sie Ihre Antiviren-Programme und Berechtigungen."),
-                 ZTBox::vbOKOnly, ZTBox::defaultTitle(), description);
+    // program must not be started at all. Plain: the session's translator
+    // may be the very thing the update replaces.
+    ZTBox().showPlain(QStringLiteral("Es trat ein Fehler beim Start der Update-Software auf. Bitte "
+                                     "prüfen Sie Ihre Antiviren-Programme und Berechtigungen.") +
+                          QStringLiteral("\r\n") + description,
+                      ZTBox::vbOKOnly, ZTBox::defaultTitle());
     const QString page =
         http::serverUrl(session().serverHost, QString::fromLatin1(ProgramUpdate::SetupPage));
     if (!page.isEmpty())
@@ -64,14 +67,15 @@ void failure(const QString &description) {
     // dialog is about to come back.
     const bool quitOnLast = QApplication::quitOnLastWindowClosed();
     QApplication::setQuitOnLastWindowClosed(false);
+    // Leaving for the login is no question of ending the program; the flag
+    // is left as the failure found it.
+    const bool quitBefore = session().quitRequested;
     if (HauptInterface *main = mainWindow()) {
-        // Leaving for the login is no question of ending the program.
         session().quitRequested = true;
         if (main->widget()->isVisible())
             main->widget()->close();
     }
-    // The user carries on: the close question must work again.
-    session().quitRequested = false;
+    session().quitRequested = quitBefore;
     windows::open(QStringLiteral("login"));
     QApplication::setQuitOnLastWindowClosed(quitOnLast);
 }
@@ -103,8 +107,10 @@ bool ProgramUpdate::runUpdate() {
         failure(QStringLiteral("Die Signatur des Setup-Programms ist ungültig: ") + verdict.reason);
         return false;
     }
-    // Started before the windows go, so that a setup that cannot start
-    // leaves the user where they were.
+    // The transfer window goes before the setup runs; the other windows only
+    // once it has started, so that a setup that cannot start leaves the user
+    // where they were.
+    Waiting::unload();
     if (!startSetup(path)) {
         failure(QStringLiteral("Das Setup-Programm konnte nicht gestartet werden."));
         return false;
@@ -112,7 +118,6 @@ bool ProgramUpdate::runUpdate() {
     session().quitRequested = true;
     if (HauptInterface *main = mainWindow())
         main->widget()->close();
-    closeTopLevel(QStringLiteral("waiting"));
     closeTopLevel(QStringLiteral("login"));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
+#include "net/waiting.h"
 #include "shell/haupt.h"
 #include "shell/haupt_services.h"
 #include "shell/programupdate.h"
@@ -11,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -118,6 +120,7 @@ TEST_F(UpdateTest, FailedDownloadOrSignatureEndsAtTheLoginWithoutStartingAnythin
         EXPECT_FALSE(text.contains(QLatin1String("manuell")));
         EXPECT_FALSE(text.contains(QLatin1String("ztsetup")));
         EXPECT_EQ(answers.asked()[0].title, "Hinweis");
+        EXPECT_FALSE(answers.asked()[0].translated);
         EXPECT_EQ(opened,
                   QStringList{"http://" + server.hostPort() + "/zantor/zantweb/setup.html"});
         EXPECT_EQ(loginShown, 1);
@@ -143,9 +146,18 @@ TEST_F(UpdateTest, VerifiedSetupStartsAndEveryWindowCloses) {
                  "application/octet-stream");
     const QString previous = ProgramUpdate::setCaBundleForTests(
         QStringLiteral(ZANTOR_FIXTURES "/update/codesign_ca.pem"));
+    // The transfer window must be gone by the time the setup program runs.
+    QPointer<Waiting> waiting = Waiting::instance();
+    bool waitingGoneAtStart = false;
+    ProgramUpdate::setStarterForTests([&](const QString &p, const QStringList &) {
+        waitingGoneAtStart = waiting.isNull();
+        started.append(p);
+        return true;
+    });
 
     EXPECT_TRUE(ProgramUpdate::runUpdate());
     ProgramUpdate::setCaBundleForTests(previous);
+    EXPECT_TRUE(waitingGoneAtStart);
 
     ASSERT_EQ(started.size(), 1);
     EXPECT_EQ(setupFilesLeft(), started);
