@@ -126,7 +126,12 @@ TEST_F(MenuTest, EntriesReachTheirWindowsThroughTheRegistry) {
     opener("load:Kaufverwaltung");
     opener("new:VertriebTrucksListe");
     opener("Fahrzeugverwaltung");
-    operation("new:Reservierung", "res_neu", windows::ArgKind::None);
+    opener("new:Reservierung");
+    opener("new:Mietneu");
+    // What the page links and the hand-off call with a vehicle id; the menu's
+    // new records without one must not end up here and be refused.
+    operation("Reservierung", "res_neu", windows::ArgKind::Id);
+    operation("Mietneu", "makemietvertrag", windows::ArgKind::Id);
     operation("Fahrzeugverwaltung", "setFahrzeugpool", windows::ArgKind::Text);
     operation("Rechnungen", "rechverwaltung", windows::ArgKind::Text);
     operation("new:Kaufneu", "makeKaufvertrag", windows::ArgKind::None);
@@ -138,7 +143,8 @@ TEST_F(MenuTest, EntriesReachTheirWindowsThroughTheRegistry) {
         {"mvverwaltung", {"Mietverwaltung"}},
         {"Kaufvertragverwaltung", {"load:Kaufverwaltung"}},
         {"menu_vertrieb_fahrzeuge", {"new:VertriebTrucksListe"}},
-        {"resneu", {"new:Reservierung.res_neu"}},
+        {"resneu", {"new:Reservierung"}},
+        {"mvneu", {"new:Mietneu"}},
         {"kaufvertragneu", {"new:Kaufneu.makeKaufvertrag"}},
         {"verkauf", {"Fahrzeugverwaltung.setFahrzeugpool 2"}},
         {"vermietung", {"Fahrzeugverwaltung.setFahrzeugpool 1", "Fahrzeugverwaltung"}},
