@@ -28,6 +28,20 @@ QString htmlBody(const QString &text, int kind) {
     return body;
 }
 
+const QString kWidthMarker = QStringLiteral("<!--width-->");
+
+// The tip window's width limit holds for every text it shows, also one set
+// later; only a text wider than the limit gets the fixed width.
+QString composeHtml(const QString &frame, const QString &text, int kind, int maxWidth) {
+    int widest = 0;
+    const QFontMetrics metrics(QToolTip::font());
+    for (const QString &line : text.split(kCrLf))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    const QString width =
+        maxWidth > 0 && widest > maxWidth ? QStringLiteral(" width=%1").arg(maxWidth) : QString();
+    return QString(frame).replace(kWidthMarker, width).replace(kTextMarker, htmlBody(text, kind));
+}
+
 quint64 nextSerial() {
     static quint64 serial = 0;
     return ++serial;
@@ -251,8 +265,7 @@ void clToolTips::SetToolTip(QWidget *ControlhWnd, QString &TipText, qint32 Icon,
         entry.registeredText = TipText;
         Balloon &b = existing->balloon();
         b.text = TipText;
-        b.html =
-            existing->property("frame").toString().replace(kTextMarker, htmlBody(TipText, kind));
+        b.html = composeHtml(existing->property("frame").toString(), TipText, kind, b.maxWidth);
         return;
     }
 
@@ -277,13 +290,7 @@ void clToolTips::SetToolTip(QWidget *ControlhWnd, QString &TipText, qint32 Icon,
                     ? QString()
                     : QStringLiteral("<b>") + title.toHtmlEscaped() + QStringLiteral("</b>")) +
                QStringLiteral("<br>");
-    int widest = 0;
-    const QFontMetrics metrics(QToolTip::font());
-    for (const QString &line : TipText.split(kCrLf))
-        widest = qMax(widest, metrics.horizontalAdvance(line));
-    QString tableAttributes;
-    if (b.maxWidth > 0 && widest > b.maxWidth)
-        tableAttributes += QStringLiteral(" width=%1").arg(b.maxWidth);
+    QString tableAttributes = kWidthMarker;
     if (TTBackColor != -1)
         tableAttributes += QStringLiteral(" bgcolor=\"%1\"").arg(colourName(TTBackColor));
     QString cellStyle;
@@ -299,7 +306,7 @@ void clToolTips::SetToolTip(QWidget *ControlhWnd, QString &TipText, qint32 Icon,
         text = QStringLiteral("<font color=\"%1\">%2</font>").arg(colourName(TTForeColor), text);
     const QString frame = QStringLiteral("<table cellspacing=0%1><tr><td%2>%3%4</td></tr></table>")
                               .arg(tableAttributes, cellStyle, head, text);
-    b.html = QString(frame).replace(kTextMarker, htmlBody(TipText, kind));
+    b.html = composeHtml(frame, TipText, kind, b.maxWidth);
 
     auto *tip = new BalloonTip(ControlhWnd, b);
     tip->setProperty("frame", frame);

@@ -175,6 +175,17 @@ TEST_F(ToolTipForm, WrappingIsWrittenBackAndWideTipsAreLimited) {
     EXPECT_GT(b->maxWidth, 0);
     EXPECT_TRUE(b->html.contains(QStringLiteral("width=%1").arg(b->maxWidth)));
     EXPECT_FALSE(clToolTips::balloonOf(edit)->html.contains(QStringLiteral("width=")));
+
+    // The limit belongs to the balloon: a wide text given later is held to it,
+    // and a short one after that is not stretched to it.
+    const quint64 serial = clToolTips::balloonOf(edit)->serial;
+    tips.SetToolTip(edit, wide, 0, QString());
+    ASSERT_EQ(clToolTips::balloonOf(edit)->serial, serial);
+    EXPECT_TRUE(
+        clToolTips::balloonOf(edit)->html.contains(QStringLiteral("width=%1").arg(b->maxWidth)));
+    QString shortAgain = QStringLiteral("kurz");
+    tips.SetToolTip(edit, shortAgain, 0, QString());
+    EXPECT_FALSE(clToolTips::balloonOf(edit)->html.contains(QStringLiteral("width=")));
 }
 
 TEST_F(ToolTipForm, ActivateAndIconsFollowTheWindowsVersion) {
