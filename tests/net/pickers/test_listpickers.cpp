@@ -140,6 +140,13 @@ std::string threeRows(const ListCase &c) {
 }
 
 TEST_F(PickerTest, EveryListPickerSendsItsRequestAndReturnsTheChosenRow) {
+    // What every request carries; a picker adds its own parameters and nothing else.
+    service.on("probe", "probe", ztreply::emptyData());
+    auto probe = sharedConsumer().getInstance();
+    probe->initializeAction(session().serverHost, QStringLiteral("probe"), QStringLiteral("probe"));
+    probe->process();
+    const QStringList always = service.last().names();
+
     for (const ListCase &c : listCases()) {
         SCOPED_TRACE(c.picker);
         service.on(QString::fromLatin1(c.module), QString::fromLatin1(c.action), threeRows(c));
@@ -150,10 +157,15 @@ TEST_F(PickerTest, EveryListPickerSendsItsRequestAndReturnsTheChosenRow) {
         const ClientRequest r = service.last();
         EXPECT_EQ(r.module(), QString::fromLatin1(c.module));
         EXPECT_EQ(r.action(), QString::fromLatin1(c.action));
-        for (const auto &[name, value] : c.params)
+        QStringList own = r.names();
+        for (const QString &name : always)
+            own.removeOne(name);
+        QStringList expected;
+        for (const auto &[name, value] : c.params) {
+            expected << name;
             EXPECT_EQ(r.param(name), value) << name.toStdString();
-        if (c.params.empty())
-            EXPECT_FALSE(r.has(QStringLiteral("mandant")));
+        }
+        EXPECT_EQ(own, expected);
         ASSERT_TRUE(SelectionArray::isChosen(result));
         EXPECT_EQ(SelectionArray::id(result), Variant(c.idField ? 33 : 2));
         EXPECT_EQ(SelectionArray::label(result), QStringLiteral("Dritter"));
