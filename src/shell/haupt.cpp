@@ -345,6 +345,13 @@ void Haupt::closeEvent(QCloseEvent *event) {
     event->accept();
 }
 
+void Haupt::showEvent(QShowEvent *event) {
+    // The login brings a closed main window back (failed update, cancelled
+    // report folder): its next close asks again.
+    closing_ = false;
+    QMainWindow::showEvent(event);
+}
+
 void Haupt::closeEverything() {
     closing_ = true;
     session().quitRequested = true;

@@ -66,6 +66,21 @@ TEST_F(HauptTest, CloseQuestionAndWhenItIsSkipped) {
     }
 }
 
+TEST_F(HauptTest, AMainWindowShownAgainAfterItClosedAsksAgain) {
+    // The login shows the main window again after a failed update.
+    haupt->show();
+    session().quitRequested = true;
+    ASSERT_TRUE(haupt->close());
+    session().quitRequested = false;
+    haupt->show();
+
+    ZTBoxAnswers answers;
+    answers.push(ZTBox::vbCancel);
+    EXPECT_FALSE(haupt->close());
+    EXPECT_EQ(answers.asked().size(), 1u);
+    EXPECT_TRUE(haupt->isVisible());
+}
+
 TEST_F(HauptTest, ClosingGoesOnToEveryOtherWindow) {
     haupt->show();
     auto *child = new QWidget;
