@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -136,8 +137,9 @@ QString PDFPrinter::defaultLanguageCode() {
 }
 
 QString PDFPrinter::defaultPostboxLauncher() {
-    return QStringLiteral(
-        "C:\\Program Files (x86)\\Binect\\E-POSTBUSINESS BOX\\bin\\hlauncher.exe");
+    // The vendor's fixed install folder exists only on Windows; here the
+    // launcher is whatever "hlauncher" the search path holds.
+    return QStandardPaths::findExecutable(QStringLiteral("hlauncher"));
 }
 
 PDFPrinter::LauncherStarter PDFPrinter::setLauncherStarterForTests(LauncherStarter starter) {
@@ -232,7 +234,11 @@ int PDFPrinter::letterheadValue() const {
 }
 
 QString PDFPrinter::targetName() const {
-    return settingsStore().text(QStringLiteral("Formulare:PrefixFilename")) + fileName_;
+    QString name = settingsStore().text(QStringLiteral("Formulare:PrefixFilename")) + fileName_;
+    // A separator in a number or the prefix would otherwise cut the name
+    // down to its last part; the download makes the rest of it safe.
+    name.replace(u'/', u'_').replace(u'\\', u'_');
+    return name;
 }
 
 void PDFPrinter::fetch() {
@@ -363,8 +369,8 @@ void PDFPrinter::sendToPostbox() {
                      ZTBox::vbOKOnly, QStringLiteral("Fehler"));
         filedialog dialog;
         dialog.hWnd(this);
+        // No ".exe" is added: programs here carry no extension.
         dialog.DefaultFileName(QStringLiteral("hlauncher"));
-        dialog.DefaultExt(QStringLiteral("exe"));
         const QString chosen = dialog.ShowOpen();
         if (!chosen.isEmpty())
             saveSetting(kOptions, kPostboxKey, chosen);

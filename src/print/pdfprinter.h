@@ -67,7 +67,8 @@ public:
     // Registers ("PDFPrinter", "openControllerActionPdf") for the page links.
     static void registerOperations();
 
-    // The launcher the postal dispatch starts when the setting is empty.
+    // The launcher the postal dispatch starts when the setting is missing:
+    // "hlauncher" on the search path, "" when there is none.
     static QString defaultPostboxLauncher();
     // Tests see the launcher start instead of a process.
     using LauncherStarter = std::function<bool(const QString &program, const QStringList &args)>;

@@ -77,6 +77,40 @@ INSTANTIATE_TEST_SUITE_P(
                       LetterheadCase{"Seven", Variant(7), true, false, "0"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The stored name keeps every part of prefix and caption; a separator in
+// either becomes "_" and the file stays in its fresh folder.
+TEST_F(PdfWindowFixture, FileNameKeepsPrefixAndNumberAcrossSeparators) {
+    struct Case {
+        const char *prefix;
+        const char *caption;
+        const char *stored;
+    };
+    const Case cases[] = {
+        {"", "Garantieantrag_GA/17.pdf", "Garantieantrag_GA_17.pdf"},
+        {"Filiale\\Nord_", "Rechnung_17.pdf", "Filiale_Nord_Rechnung_17.pdf"},
+        {"ACME/", "Rechnung_R 2024/5.pdf", "ACME_Rechnung_R_2024_5.pdf"},
+        {"", "../../etc/passwd", nullptr},
+    };
+    pdfs.on(QStringLiteral("A"), QStringLiteral("b"), makePdf(QStringLiteral("x")));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.caption);
+        settingsStore().set(QStringLiteral("Formulare:PrefixFilename"),
+                            QString::fromLatin1(c.prefix));
+        PDFPrinter *w = PDFPrinter::create();
+        w->openControllerActionPdf(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("id=1"),
+                                   QString::fromLatin1(c.caption), 0);
+        const QFileInfo shown(w->shownFile());
+        ASSERT_TRUE(shown.exists());
+        EXPECT_TRUE(shown.dir().dirName().startsWith("zantor_"));
+        EXPECT_EQ(QDir::cleanPath(shown.dir().absolutePath() + "/.."),
+                  QDir::cleanPath(QDir::tempPath()));
+        EXPECT_FALSE(shown.fileName().contains(QStringLiteral("..")));
+        if (c.stored)
+            EXPECT_EQ(shown.fileName(), QString::fromLatin1(c.stored));
+    }
+    EXPECT_TRUE(answers.asked().empty());
+}
+
 TEST_F(PdfWindowFixture, LanguageCodes) {
     struct Case {
         QString given;
@@ -259,7 +293,7 @@ TEST_F(PdfWindowFixture, MissingPostboxLauncherOnlyAsks) {
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].kind, FileDialogRequest::Kind::Open);
     EXPECT_EQ(dialogs[0].fileName, "hlauncher");
-    EXPECT_EQ(dialogs[0].defaultExt, "exe");
+    EXPECT_EQ(dialogs[0].defaultExt, "") << "a launcher without \".exe\" can be chosen";
     EXPECT_TRUE(launched.empty()) << "nothing is sent on the asking click";
     EXPECT_EQ(getSetting(QStringLiteral("Options"), QStringLiteral("postbox_connect")), launcher);
 
@@ -280,6 +314,39 @@ TEST_F(PdfWindowFixture, MissingPostboxLauncherOnlyAsks) {
     EXPECT_EQ(getSetting(QStringLiteral("Options"), QStringLiteral("postbox_connect"), "unset"),
               "");
     EXPECT_EQ(answers.asked().size(), 1u);
+}
+
+// Without a setting the launcher is "hlauncher" on the search path; without
+// one there the click asks.
+TEST_F(PdfWindowFixture, PostboxLauncherByDefaultFromTheSearchPath) {
+    const QByteArray path = qgetenv("PATH");
+    PDFPrinter *w = openInvoice();
+    const QString launcher = scratch.filePath(QStringLiteral("hlauncher"));
+    struct Case {
+        const char *name;
+        bool installed;
+    };
+    for (const Case &c : {Case{"not installed", false}, Case{"installed", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.installed) {
+            QFile file(launcher);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.close();
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", scratch.path().toLocal8Bit());
+        answers.clear();
+        launched.clear();
+        dialogs.clear();
+        w->toolbarClick(QStringLiteral("postbox"));
+        qputenv("PATH", path);
+        EXPECT_EQ(answers.asked().size(), c.installed ? 0u : 1u);
+        EXPECT_EQ(dialogs.size(), c.installed ? 0u : 1u);
+        ASSERT_EQ(launched.size(), c.installed ? 1u : 0u);
+        if (c.installed)
+            EXPECT_EQ(launched[0].program, launcher);
+    }
+    EXPECT_FALSE(PDFPrinter::defaultPostboxLauncher().contains(u'\\'));
 }
 
 TEST_F(PdfWindowFixture, PostboxButtonHiddenWithoutInvoiceMail) {
