@@ -12,14 +12,14 @@ class ListDocuments : public DruckmodulFixture {
 protected:
     void SetUp() override {
         DruckmodulFixture::SetUp();
-        pdfs.on(QStringLiteral("RechnungController"), QStringLiteral("doPrintRechnungslist"),
-                makePdf(QStringLiteral("Liste")));
-        pdfs.on(QStringLiteral("MautController"), QStringLiteral("doPrintEinzelfahrten"),
-                makePdf(QStringLiteral("Maut")));
-        pdfs.on(QStringLiteral("MautController"), QStringLiteral("doPrintRechnungEinzelfahrten"),
-                makePdf(QStringLiteral("Maut")));
-        pdfs.on(QStringLiteral("BuchhaltungController"), QStringLiteral("doPrintBuchungsVorlauf"),
-                makePdf(QStringLiteral("Vorlauf")));
+        posts.on(QStringLiteral("RechnungController"), QStringLiteral("doPrintRechnungslist"),
+                 makePdf(QStringLiteral("Liste")));
+        posts.on(QStringLiteral("MautController"), QStringLiteral("doPrintEinzelfahrten"),
+                 makePdf(QStringLiteral("Maut")));
+        posts.on(QStringLiteral("MautController"), QStringLiteral("doPrintRechnungEinzelfahrten"),
+                 makePdf(QStringLiteral("Maut")));
+        posts.on(QStringLiteral("BuchhaltungController"), QStringLiteral("doPrintBuchungsVorlauf"),
+                 makePdf(QStringLiteral("Vorlauf")));
     }
     PdfService posts{server, true};
 
@@ -90,6 +90,36 @@ TEST_F(ListDocuments, InvoiceListPostsTheSelectedIds) {
     EXPECT_FALSE(pdfWindows().front()->letterheadShown());
 }
 
+// The posted ids by the list window: all rows when none is selected, the
+// bare field name for an empty list or no open list window.
+TEST_F(ListDocuments, InvoiceListPostsWhatTheWindowShows) {
+    struct Case {
+        const char *name;
+        bool window;
+        QStringList tags;
+        QList<int> selected;
+        QByteArray posted;
+    };
+    const Case cases[] = {
+        {"none selected", true, {"11", "12", "13"}, {}, "11;12;13"},
+        {"empty list", true, {}, {}, ""},
+        {"no list window", false, {}, {}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto window = c.window ? invoiceWindow(c.tags, c.selected) : nullptr;
+        const size_t before = posts.count();
+        Druckmodul::druckRechnungsliste(0, 0);
+        ASSERT_EQ(posts.count(), before + 1);
+        EXPECT_EQ(posts.last().method, "POST");
+        EXPECT_TRUE(posted(posts.last(), "id_rechnungen", c.posted))
+            << posts.last().body.toStdString();
+    }
+    for (PDFPrinter *w : pdfWindows())
+        EXPECT_FALSE(w->shownFile().isEmpty()) << "the posted document is on screen";
+    EXPECT_TRUE(answers.asked().empty());
+}
+
 TEST_F(ListDocuments, TollTripsKeepTheirTrailingSeparator) {
     Druckmodul::druckEinzelfahrten(QStringLiteral("4;5;6;"), 0);
     ASSERT_EQ(posts.count(), 1u);
@@ -120,4 +150,6 @@ TEST_F(ListDocuments, InvoiceTripsAndBookingPreRunByPlainDownload) {
     EXPECT_TRUE(w->letterheadShown());
     EXPECT_TRUE(w->briefpapier()->isChecked());
     EXPECT_TRUE(engine->calls.isEmpty());
+    EXPECT_FALSE(w->shownFile().isEmpty());
+    EXPECT_TRUE(answers.asked().empty());
 }
