@@ -34,11 +34,22 @@ QList<QPair<QString, QString>> pairsOf(const QStringList &parts) {
     return pairs;
 }
 
-QString nameFilter(const QPair<QString, QString> &pair) {
-    QString patterns = pair.second;
-    patterns.replace(u';', u' ');
-    return pair.first + QStringLiteral(" (") + patterns + u')';
+} // namespace
+
+QStringList filedialog::nameFilters(const QList<QPair<QString, QString>> &pairs) {
+    QStringList filters;
+    for (const auto &[description, pattern] : pairs) {
+        QStringList patterns = pattern.split(u';', Qt::SkipEmptyParts);
+        // "*.*" means every file; here it would hide the names without a dot.
+        for (QString &p : patterns)
+            if (p.trimmed() == QStringLiteral("*.*"))
+                p = QStringLiteral("*");
+        filters << description + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    }
+    return filters;
 }
+
+namespace {
 
 std::optional<QStringList> showReal(const FileDialogRequest &r) {
     QFileDialog dialog(r.owner, r.title, r.initialFolder);
@@ -47,9 +58,7 @@ std::optional<QStringList> showReal(const FileDialogRequest &r) {
         dialog.setOption(QFileDialog::ShowDirsOnly);
         dialog.setLabelText(QFileDialog::LookIn, r.title);
     } else {
-        QStringList filters;
-        for (const auto &pair : r.filters)
-            filters << nameFilter(pair);
+        const QStringList filters = filedialog::nameFilters(r.filters);
         dialog.setNameFilters(filters);
         if (!filters.isEmpty())
             dialog.selectNameFilter(filters.first());

@@ -80,6 +80,8 @@ public:
     // The bits a dialog of that kind uses: the caller's flags (plus the
     // multi-select bits), or the call's own choice when they are 0.
     qint32 chooseFlags(FileDialogRequest::Kind kind) const;
+    // The pairs as the file dialog's name filters ("description (patterns)").
+    static QStringList nameFilters(const QList<QPair<QString, QString>> &pairs);
 
     // Answers every dialog: the chosen paths (a folder for ShowFolder), or
     // nullopt for Cancel. An empty hook restores the real dialogs.

@@ -57,6 +57,11 @@ TEST(FileDialogTest, FilterPairsWithBothSidesInOrderElseAllFiles) {
               (Pairs{{"CSV", "*.csv"}, {"PDF-Dokumente", "*.pdf"}, {"Bilder", "*.jpg;*.png"}}));
 }
 
+TEST(FileDialogTest, PairsBecomeNameFiltersWhereAllFilesMeansEveryName) {
+    EXPECT_EQ(filedialog::nameFilters(Pairs{{"Alle Dateien", "*.*"}, {"Bilder", "*.jpg;*.png"}}),
+              (QStringList{"Alle Dateien (*)", "Bilder (*.jpg *.png)"}));
+}
+
 TEST(FileDialogTest, TitlesAndFlagsAreChosenPerCallUnlessTheCallerSetThem) {
     FileDialogAnswers hook;
     filedialog fd;
