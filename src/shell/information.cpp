@@ -6,16 +6,30 @@
 #include "shell/haupt_services.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
 QPointer<Information> g_instance;
+
+Information::Starter &starter() {
+    static Information::Starter s;
+    return s;
+}
+
+bool startProgram(const QString &program) {
+    if (starter())
+        return starter()(program);
+    return QProcess::startDetached(program, {});
+}
 
 QFrame *line(QWidget *parent) {
     auto *frame = new QFrame(parent);
@@ -98,9 +112,35 @@ void Information::showToFront() {
     activateWindow();
 }
 
+Information::Starter Information::setStarterForTests(Starter s) {
+    return std::exchange(starter(), std::move(s));
+}
+
+bool Information::GetKeyValue(RegistryHive KeyRoot, const QString &KeyName,
+                              const QString &SubKeyRef, QString &KeyVal) {
+    KeyVal.clear();
+    const QVariant value = registryValue(KeyRoot, KeyName, SubKeyRef);
+    if (!value.isValid())
+        return false;
+    KeyVal = value.toString();
+    if (KeyVal.endsWith(QChar(u'\0')))
+        KeyVal.chop(1);
+    return true;
+}
+
 void Information::StartSysInfo() {
-    // The workstation has no system-information tool of the kind the
-    // program could start.
+    const RegistryHive machine = RegistryHive::LocalMachine;
+    QString program;
+    if (!GetKeyValue(machine, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
+                     QStringLiteral("PATH"), program)) {
+        QString folder;
+        if (GetKeyValue(machine, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
+                        QStringLiteral("MSINFO"), folder) &&
+            QFileInfo(QDir(folder).filePath(QStringLiteral("MSINFO32.EXE"))).isFile())
+            program = QDir(folder).filePath(QStringLiteral("MSINFO32.EXE"));
+    }
+    if (!program.isEmpty() && startProgram(program))
+        return;
     shell::box(QStringLiteral("Systeminformationen sind momentan nicht verfügbar"),
                ZTBox::vbOKOnly);
 }

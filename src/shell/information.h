@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/registry/registry.h"
+
 #include <QDialog>
+
+#include <functional>
 
 // The about box: title, version, purpose and the support address.
 class Information : public QDialog {
@@ -10,8 +14,18 @@ public:
     static Information *instance(QWidget *parent);
     void showToFront();
 
-    // Starts the system-information tool, or says why it cannot.
+    // Starts the system-information tool named in the machine's registry
+    // keys, or says why it cannot.
     void StartSysInfo();
+    // The text value SubKeyRef of KeyName under KeyRoot; false with an empty
+    // KeyVal when the key or the value is missing.
+    static bool GetKeyValue(RegistryHive KeyRoot, const QString &KeyName, const QString &SubKeyRef,
+                            QString &KeyVal);
+
+    // Tests see the program instead of starting it; the hook answers
+    // whether it started.
+    using Starter = std::function<bool(const QString &program)>;
+    static Starter setStarterForTests(Starter starter);
 
 private:
     explicit Information(QWidget *parent);

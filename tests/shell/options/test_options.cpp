@@ -12,9 +12,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -229,6 +231,61 @@ TEST_F(OptionsTest, AboutBoxShowsTitleVersionAndSaysWhenNoSystemInfo) {
     EXPECT_EQ(answers.asked()[0].text,
               QStringLiteral("Systeminformationen sind momentan nicht verfügbar"));
     EXPECT_EQ(answers.asked()[0].title, QStringLiteral("Hinweis"));
+    delete about;
+}
+
+TEST_F(OptionsTest, SystemInfoStartsTheToolTheMachineKeysName) {
+    QTemporaryDir dir;
+    const QString withTool = dir.filePath("msinfo");
+    const QString withoutTool = dir.filePath("leer");
+    QDir().mkpath(withTool);
+    QDir().mkpath(withoutTool);
+    QFile tool(withTool + "/MSINFO32.EXE");
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+    tool.close();
+    const QString named = QStringLiteral("/opt/sysinfo/msinfo");
+
+    struct Case {
+        const char *what;
+        QString pathKey;     // empty: absent
+        QString locationKey; // empty: absent
+        bool starts;
+        QString started; // empty: nothing started
+        bool message;
+    } cases[] = {
+        {"neither key", {}, {}, true, {}, true},
+        {"folder key with the tool", {}, withTool, true, withTool + "/MSINFO32.EXE", false},
+        {"folder key without the tool", {}, withoutTool, true, {}, true},
+        {"path key first", named, withTool, true, named, false},
+        {"the tool does not start", named, {}, false, named, true},
+    };
+    Information *about = Information::instance(haupt.get());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QSettings(QStringLiteral("Zantor"), QStringLiteral("ForeignKeys")).clear();
+        if (!c.pathKey.isEmpty())
+            setRegistryValue(RegistryHive::LocalMachine,
+                             QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
+                             QStringLiteral("PATH"), c.pathKey);
+        if (!c.locationKey.isEmpty())
+            setRegistryValue(RegistryHive::LocalMachine,
+                             QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
+                             QStringLiteral("MSINFO"), c.locationKey);
+        QStringList started;
+        Information::setStarterForTests([&](const QString &program) {
+            started << program;
+            return c.starts;
+        });
+        ZTBoxAnswers answers;
+        child<QPushButton>(about, "cmdSysInfo")->click();
+        EXPECT_EQ(started, c.started.isEmpty() ? QStringList{} : QStringList{c.started});
+        ASSERT_EQ(answers.asked().size(), c.message ? 1u : 0u);
+        if (c.message)
+            EXPECT_EQ(answers.asked()[0].text,
+                      QStringLiteral("Systeminformationen sind momentan nicht verfügbar"));
+    }
+    Information::setStarterForTests({});
+    QSettings(QStringLiteral("Zantor"), QStringLiteral("ForeignKeys")).clear();
     delete about;
 }
 
