@@ -50,12 +50,15 @@ Variant WebModul::showWebModule(const QString &module, const QString &action, bo
     const Qt::WindowFlags flags = popup_ ? Qt::Window | Qt::FramelessWindowHint : Qt::Window;
     if (windowFlags() != flags)
         setWindowFlags(flags);
-    QPoint pos = this->pos();
-    if (!top.isEmptyOrNull())
-        pos.setY(pixels(top.toDouble()));
-    if (!left.isEmptyOrNull())
-        pos.setX(pixels(left.toDouble()));
-    move(pos);
+    // Without a position the window system places it.
+    if (!top.isEmptyOrNull() || !left.isEmptyOrNull()) {
+        QPoint pos = this->pos();
+        if (!top.isEmptyOrNull())
+            pos.setY(pixels(top.toDouble()));
+        if (!left.isEmptyOrNull())
+            pos.setX(pixels(left.toDouble()));
+        move(pos);
+    }
     applySize(width, height, !popup_, 40, 50);
     if (popup_)
         browserTwips_.rwidth() -= 200;

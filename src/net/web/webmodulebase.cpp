@@ -101,6 +101,7 @@ void WebModuleBase::displayWarning(const Variant &title, const Variant &message,
         browserTwips_.setHeight(windowTwips_.height() - 50);
         sizable_ = true;
     }
+    sizesPending_ = true;
     QPointer<WebModuleBase> self(this);
     web_->showPageHtml(QStringLiteral("<html><body></body></html>"));
     web_->waitForLoad(kBlankPageTimeoutMs);
@@ -124,9 +125,13 @@ void WebModuleBase::applySize(const Variant &width, const Variant &height, bool 
     if (sizableIfGiven && (w > 50 || h > 50))
         sizable_ = true;
     browserTwips_ = {windowTwips_.width() - browserMarginW, windowTwips_.height() - browserMarginH};
+    sizesPending_ = true;
 }
 
 void WebModuleBase::applyGeometry() {
+    if (!sizesPending_)
+        return;
+    sizesPending_ = false;
     web_->setGeometry(0, 0, pixels(browserTwips_.width()), pixels(browserTwips_.height()));
     QWidget *frame = frameWidget();
     const QSize outer(pixels(windowTwips_.width()), pixels(windowTwips_.height()));

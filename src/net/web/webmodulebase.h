@@ -89,6 +89,8 @@ protected:
     // less 10, else the defaults; the browser is the window less the margins.
     void applySize(const Variant &width, const Variant &height, bool sizableIfGiven,
                    int browserMarginW, int browserMarginH);
+    // Gives the window the sizes set since it was last shown; a window shown
+    // again without new sizes (an outside address) keeps what the user made of it.
     void applyGeometry();
     // Loads through displayWeb, not integrated.
     void loadModule(const QString &module, const QString &action, const QString &params,
@@ -104,6 +106,7 @@ protected:
     QSize windowTwips_{11835, 9690};
     QSize browserTwips_{11775, 9615};
     bool sizable_ = false;
+    bool sizesPending_ = true;
 
 private:
     bool bridgeAllowed(const QUrl &documentUrl) const;

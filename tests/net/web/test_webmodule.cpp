@@ -175,3 +175,82 @@ TEST_F(WebModuleWindow, ModalChildInsideTheMainWindowDisablesTheOtherWindows) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WebModuleWindow, ModalChildClosedByItsFrameReturnsTheResultThePageSet) {
+    Haupt haupt;
+    haupt.resize(1200, 900);
+    haupt.show();
+    pages.set("doEdit", R"(<a class="zantor_client_process" data-result="5">x</a>)");
+    OnlineModul *window = OnlineModul::create();
+    onServerPage(window, [window] {
+        // What the sub-window's close box does.
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+            sub->close();
+    });
+    const Variant result = window->showWebModule("M", "doEdit", true, "", "T");
+    EXPECT_TRUE(result.isText());
+    EXPECT_EQ(result.toString(), "5");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(haupt.mdiArea()->subWindowList().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Counts the times a widget was hidden.
+class HideCounter : public QObject {
+public:
+    explicit HideCounter(QWidget *w) { w->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Hide)
+            ++hides;
+        return false;
+    }
+    int hides = 0;
+};
+
+TEST_F(WebModuleWindow, SharedWindowReloadsHiddenAndResizedButAnOutsideAddressKeepsIt) {
+    Haupt haupt;
+    haupt.resize(1200, 900);
+    haupt.show();
+    pages.set("a", "<p>eins</p>");
+    pages.set("b", "<p>zwei</p>");
+    OnlineModul *window = OnlineModul::instance();
+    window->showWebModule("M", "a", false, "", "Eins", 6000.0, 4500);
+    auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->size(), QSize(399, 299));
+
+    HideCounter counter(sub);
+    window->showWebModule("M", "b", false, "", "Zwei", 7500.0, 6000);
+    EXPECT_EQ(OnlineModul::instance(), window);
+    EXPECT_EQ(window->parentWidget(), sub);
+    EXPECT_EQ(counter.hides, 1);
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_EQ(sub->size(), QSize(499, 399));
+    EXPECT_EQ(window->windowTitle(), "Zwei");
+
+    // The user made it bigger; an outside address neither hides nor resizes it.
+    sub->resize(600, 450);
+    counter.hides = 0;
+    window->showExtern(server.baseUrl() + "/karte");
+    EXPECT_EQ(counter.hides, 0);
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_EQ(sub->size(), QSize(600, 450));
+    EXPECT_EQ(window->windowTitle(), "Zantor Online");
+}
+
+TEST_F(WebModuleWindow, TopLevelWindowKeepsTheSystemPlacementUnlessAPositionIsGiven) {
+    pages.set("doUserEdit", "<p>Passwort</p>");
+    WebModul *window = WebModul::create();
+    window->showWebModule("MitarbeiterController", "doUserEdit", false, "error=1", "Passwort");
+    EXPECT_FALSE(window->testAttribute(Qt::WA_Moved));
+    EXPECT_EQ(window->windowTitle(), "Passwort");
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+    window->close();
+}
+
+} // namespace
