@@ -13,7 +13,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include <limits>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -28,8 +28,8 @@ int px(int twips) {
     return (twips + 7) / 15;
 }
 
-// A whole number that fits the list's 32-bit item number.
-std::optional<qint32> itemNumber(const Variant &value) {
+// A whole number; ids are 64-bit, a larger one is no id.
+std::optional<qint64> itemNumber(const Variant &value) {
     bool ok = false;
     qint64 n = 0;
     if (value.isText()) {
@@ -38,12 +38,12 @@ std::optional<qint32> itemNumber(const Variant &value) {
         n = value.toInt64(&ok);
     } else if (value.isNumber()) {
         const double d = value.toDouble(&ok);
-        ok = ok && d == double(qint64(d));
-        n = qint64(d);
+        ok = ok && std::abs(d) < 9.2e18 && d == double(qint64(d));
+        n = ok ? qint64(d) : 0;
     }
-    if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+    if (!ok)
         return std::nullopt;
-    return qint32(n);
+    return n;
 }
 
 } // namespace
@@ -159,7 +159,7 @@ void Dialog::fill(const std::optional<std::vector<Row>> &rows, bool hasIdField,
         ignored << id.toString();
     const QString skip = u' ' + ignored.join(u' ') + u' ';
 
-    qint32 counter = 0; // a plain int: no row limit
+    qint64 counter = 0; // no row limit
     for (const Row &row : *rows) {
         const QString label = row.label.toString(); // no value: an empty label
         if (!hasIdField) {
@@ -169,7 +169,7 @@ void Dialog::fill(const std::optional<std::vector<Row>> &rows, bool hasIdField,
         if (skip.contains(u' ' + row.id.toString() + u' '))
             continue;
         // A row without a whole-number id cannot be handed back: leave it out.
-        const std::optional<qint32> id = itemNumber(row.id);
+        const std::optional<qint64> id = itemNumber(row.id);
         if (!id)
             continue;
         all_.append({label, *id});
@@ -177,7 +177,7 @@ void Dialog::fill(const std::optional<std::vector<Row>> &rows, bool hasIdField,
     }
     for (const auto &[text, number] : all_) {
         auto *item = new QListWidgetItem(text, list_);
-        item->setData(Qt::UserRole, number);
+        item->setData(Qt::UserRole, qlonglong(number));
     }
 }
 
@@ -187,7 +187,7 @@ void Dialog::applyFilter() {
     for (const auto &[label, number] : all_) {
         if (text.isEmpty() || label.contains(text, Qt::CaseInsensitive)) {
             auto *item = new QListWidgetItem(label, list_);
-            item->setData(Qt::UserRole, number);
+            item->setData(Qt::UserRole, qlonglong(number));
         }
     }
 }
@@ -197,8 +197,9 @@ void Dialog::choose() {
     if (selected.isEmpty())
         answer_ = SelectionArray::nothing();
     else
-        answer_ = SelectionArray::chosen(Variant(selected.first()->data(Qt::UserRole).toInt()),
-                                         selected.first()->text());
+        answer_ = SelectionArray::chosen(
+            Variant(qint64(selected.first()->data(Qt::UserRole).toLongLong())),
+            selected.first()->text());
     accept();
 }
 
@@ -207,10 +208,11 @@ void Dialog::deleteClicked() {
     accept();
 }
 
-QList<std::pair<QString, qint32>> Dialog::visibleEntries() const {
-    QList<std::pair<QString, qint32>> entries;
+QList<std::pair<QString, qint64>> Dialog::visibleEntries() const {
+    QList<std::pair<QString, qint64>> entries;
     for (int i = 0; i < list_->count(); ++i)
-        entries.append({list_->item(i)->text(), list_->item(i)->data(Qt::UserRole).toInt()});
+        entries.append(
+            {list_->item(i)->text(), qint64(list_->item(i)->data(Qt::UserRole).toLongLong())});
     return entries;
 }
 

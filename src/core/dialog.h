@@ -98,7 +98,7 @@ public:
     static ShowHook setShowHook(ShowHook hook);
 
     // The visible entries as (text, item number).
-    QList<std::pair<QString, qint32>> visibleEntries() const;
+    QList<std::pair<QString, qint64>> visibleEntries() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -114,6 +114,6 @@ private:
     QLineEdit *filter_ = nullptr;
     QToolButton *delete_ = nullptr;
     QListWidget *list_ = nullptr;
-    QList<std::pair<QString, qint32>> all_; // every entry, record-set order
+    QList<std::pair<QString, qint64>> all_; // every entry, record-set order
     std::optional<Variant> answer_;
 };

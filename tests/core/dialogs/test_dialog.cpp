@@ -87,7 +87,7 @@ TEST_F(DialogTest, FilterKeepsEachEntrysOwnPositionAndIgnoresCase) {
         EXPECT_EQ(visibleTexts(d).size(), 3);
         typeFilter(d, QStringLiteral("ga"));
         ASSERT_EQ(d.visibleEntries().size(), 1);
-        EXPECT_EQ(d.visibleEntries()[0], (std::pair<QString, qint32>("Gamma", 2)));
+        EXPECT_EQ(d.visibleEntries()[0], (std::pair<QString, qint64>("Gamma", 2)));
         doubleClickRow(d, 0);
     });
     ASSERT_TRUE(SelectionArray::isChosen(result));
@@ -99,7 +99,7 @@ TEST_F(DialogTest, FilterKeepsEachEntrysOwnPositionAndIgnoresCase) {
 TEST_F(DialogTest, IgnoredIdsMatchWholeIdsOnly) {
     const auto rs = rows(
         {{"eins", "1"}, {"zehn", "10"}, {"zwei", "2"}, {"zwanzig", "20"}, {"einundzwanzig", "21"}});
-    QList<std::pair<QString, qint32>> shown;
+    QList<std::pair<QString, qint64>> shown;
     const Variant result = show(
         rs, Variant("id"),
         [&](Dialog &d) {
@@ -107,7 +107,7 @@ TEST_F(DialogTest, IgnoredIdsMatchWholeIdsOnly) {
             doubleClickRow(d, 2);
         },
         QList<Variant>{1, 20});
-    EXPECT_EQ(shown, (QList<std::pair<QString, qint32>>{
+    EXPECT_EQ(shown, (QList<std::pair<QString, qint64>>{
                          {"zehn", 10}, {"zwei", 2}, {"einundzwanzig", 21}}));
     EXPECT_EQ(SelectionArray::id(result), Variant(21));
 
@@ -115,18 +115,25 @@ TEST_F(DialogTest, IgnoredIdsMatchWholeIdsOnly) {
     show(
         rs, Variant(), [&](Dialog &d) { shown = d.visibleEntries(); }, QList<Variant>{1, 20});
     EXPECT_EQ(shown.size(), 5);
-    EXPECT_EQ(shown[4], (std::pair<QString, qint32>("einundzwanzig", 4)));
+    EXPECT_EQ(shown[4], (std::pair<QString, qint64>("einundzwanzig", 4)));
 }
 
 TEST_F(DialogTest, RowsWithoutAWholeNumberIdAreLeftOutAndMissingLabelsShowEmpty) {
     const auto rs = rows({{"gut", "7"},
                           {"kein", "x7"},
                           {"leer", Variant::null()},
-                          {"zu gross", "4294967296"},
+                          {"zu gross", "9223372036854775808"},
+                          {"gross", "4294967296"},
                           {QString(), "8"}});
-    QList<std::pair<QString, qint32>> shown;
-    show(rs, Variant("id"), [&](Dialog &d) { shown = d.visibleEntries(); });
-    EXPECT_EQ(shown, (QList<std::pair<QString, qint32>>{{"gut", 7}, {"", 8}}));
+    QList<std::pair<QString, qint64>> shown;
+    const Variant result = show(rs, Variant("id"), [&](Dialog &d) {
+        shown = d.visibleEntries();
+        doubleClickRow(d, 1);
+    });
+    EXPECT_EQ(shown,
+              (QList<std::pair<QString, qint64>>{{"gut", 7}, {"gross", 4294967296LL}, {"", 8}}));
+    // Ids are 64-bit: a large one is handed back whole.
+    EXPECT_EQ(SelectionArray::id(result), Variant(qint64(4294967296LL)));
 }
 
 TEST_F(DialogTest, DeleteImageAnswersFalseEvenWithASelection) {

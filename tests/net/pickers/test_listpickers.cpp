@@ -230,16 +230,16 @@ TEST_F(PickerTest, InvoiceKindsComeFromTheSessionCacheWithoutTheHiddenOnes) {
                          {"label", QStringLiteral("Art %1").arg(id)}});
     service.on("RechnungController", "getRechnungsarten", ztreply::rows(kinds));
 
-    QList<std::pair<QString, qint32>> offered;
+    QList<std::pair<QString, qint64>> offered;
     drive([&](Dialog &d) {
         offered = d.visibleEntries();
         d.close();
     });
     Module4::selectRechnungsart(nullptr);
     EXPECT_EQ(offered,
-              (QList<std::pair<QString, qint32>>{{"Art 10", 10}, {"Art 2", 2}, {"Art 21", 21}}));
+              (QList<std::pair<QString, qint64>>{{"Art 10", 10}, {"Art 2", 2}, {"Art 21", 21}}));
     Module4::selectRechnungsart(nullptr, QList<Variant>{1, 2, 15, 16, 20});
-    EXPECT_EQ(offered, (QList<std::pair<QString, qint32>>{{"Art 10", 10}, {"Art 21", 21}}));
+    EXPECT_EQ(offered, (QList<std::pair<QString, qint64>>{{"Art 10", 10}, {"Art 21", 21}}));
     EXPECT_EQ(service.count(), 1u); // asked once per session
     EXPECT_EQ(ZTDAORechnungsarten().getDataset(),
               settingsStore().value(QStringLiteral("ZTDAO:Rechnungsarten")).objectAs<Recordset>());
