@@ -203,7 +203,7 @@ void StartUp::init(const QString &latestNews) {
                      QStringLiteral("Software\\Microsoft\\Internet "
                                     "Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION"),
                      QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
-                     QVariant(quint32(9999)), QVariant(false));
+                     QVariant(int(9999)), QVariant(false));
 
     // 15.
     main->setStartPanelVisible(false);

@@ -18,6 +18,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -217,6 +219,17 @@ TEST_F(StartUpTest, FullSequenceShowsItsStepsInOrderAndStartsTheTimerLast) {
     EXPECT_TRUE(pages.isEmpty());
     EXPECT_TRUE(settingsStore().value("Fahrzeuge:History").objectAs<BigArray>());
     EXPECT_TRUE(answers.asked().empty());
+}
+
+TEST_F(StartUpTest, BrowserEmulationIsWrittenAsANumberUnderTheProgramsName) {
+    StartUp::init(QStringLiteral("0"));
+    const QVariant value = registryValue(
+        RegistryHive::CurrentUser,
+        QStringLiteral("Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\"
+                       "FEATURE_BROWSER_EMULATION"),
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    EXPECT_EQ(value.typeId(), QMetaType::UInt);
+    EXPECT_EQ(value.toUInt(), 9999u);
 }
 
 TEST_F(StartUpTest, MenusFollowTheAdministratorFlagAndRight10300) {
