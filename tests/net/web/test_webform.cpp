@@ -28,6 +28,8 @@ TEST_F(WebForm, MarkedInputsOfThePageBecomeParametersByKind) {
 <input class="zt_input" name="name" value="Meier">
 <input class="zt_input" type="checkbox" name="aktiv" checked>
 <input class="zt_input" type="checkbox" name="gesperrt">
+<input class="zt_input" type="checkbox" name="neu">
+<input class="zt_input" type="checkbox" name="alt" checked>
 <input class="zt_input" type="radio" name="zahlart" value="bar">
 <input class="zt_input" type="radio" name="zahlart" value="karte" checked>
 <input class="zt_input" type="hidden" name="id" value="44">
@@ -40,14 +42,16 @@ TEST_F(WebForm, MarkedInputsOfThePageBecomeParametersByKind) {
     ASSERT_TRUE(view.waitForLoad());
     // What the user changed counts, not the markup.
     view.evaluate("document.getElementsByName('name')[0].value = 'Schulz';"
-                  "document.getElementsByName('gesperrt')[0].checked = true;");
+                  "document.getElementsByName('gesperrt')[0].checked = true;"
+                  "document.getElementsByName('alt')[0].checked = false;");
 
     ZTConsumer consumer;
     consumer.initializeAction(session().serverHost, "KundenController", "saveKunde");
     consumer.addParametersFromWebForm(&view);
     const QStringList sent = parts(consumer.body());
-    const QStringList expected = {"name=Schulz",   "aktiv=1", "gesperrt=1",
-                                  "zahlart=karte", "id=44",   "notiz=Text eins"};
+    const QStringList expected = {"name=Schulz", "aktiv=1",       "gesperrt=1",
+                                  "neu=0",       "alt=0",         "zahlart=karte",
+                                  "id=44",       "notiz=Text eins"};
     ASSERT_GE(sent.size(), expected.size());
     EXPECT_EQ(sent.mid(sent.size() - expected.size()), expected);
     EXPECT_FALSE(sent.join(' ').contains("gross"));

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -79,6 +80,23 @@ TEST_F(LinkProtocol, ProcessLinkOpensTheRegisteredTargetWithItsArgument) {
               QStringList({"Mietverwaltung.showmietvertrag(4711)", "Reservierung.res_neu()"}));
 }
 
+TEST_F(LinkProtocol, MarkerCountsAnywhereInTheAnchorsMarkup) {
+    calls.record("Disposition", "fzdispo", windows::ArgKind::Id);
+    const char *anchors[] = {
+        R"(<a data-object="dispo" data-method="fzdispo" data-id="1">zantor_client_process</a>)",
+        R"(<a title="zantor_client_process" data-object="dispo" data-method="fzdispo" )"
+        R"(data-id="2">x</a>)",
+        R"(<a id="p" class="x zantor_client_process_y" data-object="dispo" data-method="fzdispo" )"
+        R"(data-id="3">x</a>)",
+    };
+    std::string body;
+    for (const char *a : anchors)
+        body += a;
+    show(online(), body);
+    EXPECT_EQ(calls.seen, QStringList({"Disposition.fzdispo(1)", "Disposition.fzdispo(2)",
+                                       "Disposition.fzdispo(3)"}));
+}
+
 TEST_F(LinkProtocol, ClickLinkRunsItsCommandOnClick) {
     calls.record("showrechnung", "rechshow", windows::ArgKind::Id);
     OnlineModul *window = online();
@@ -86,8 +104,8 @@ TEST_F(LinkProtocol, ClickLinkRunsItsCommandOnClick) {
                  R"(data-method="rechshow" data-id="12" href="#">Rechnung</a>)");
     EXPECT_TRUE(calls.seen.isEmpty());
     window->web()->evaluate("document.getElementById('r').click();");
-    for (int i = 0; i < 50 && calls.seen.isEmpty(); ++i)
-        window->web()->evaluate("1"); // lets the click report arrive
+    // The click report comes through the page's channel, in its own time.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !calls.seen.isEmpty(); }));
     EXPECT_EQ(calls.seen, QStringList({"showrechnung.rechshow(12)"}));
 }
 
@@ -155,8 +173,7 @@ TEST_F(LinkProtocol, ProcessLinkRunsOncePerPageLoad) {
     ASSERT_TRUE(hooked.wait());
     EXPECT_EQ(calls.seen.size(), 1);
     window->web()->evaluate("document.getElementById('d').click();");
-    for (int i = 0; i < 50 && calls.seen.size() < 2; ++i)
-        window->web()->evaluate("1");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls.seen.size() >= 2; }));
     EXPECT_EQ(calls.seen.size(), 2);
     hooked.clear();
     window->web()->reload();

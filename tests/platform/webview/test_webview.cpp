@@ -62,7 +62,11 @@ TEST_F(WebViewTest, ReadsElementsAndEvaluatesPageScripts) {
 TEST_F(WebViewTest, PostsTheBodyWithItsContentType) {
     view.navigatePost(url("/post"), "?a=1&b=%E4", "application/x-www-form-urlencoded");
     ASSERT_TRUE(view.waitForLoad());
-    const RecordedRequest req = server.lastRequest();
+    // The browser may ask for a favicon after the page: look for the post itself.
+    RecordedRequest req;
+    for (const RecordedRequest &r : server.requests())
+        if (r.path == "/post")
+            req = r;
     EXPECT_EQ(req.method, "POST");
     EXPECT_EQ(req.body, QByteArray("?a=1&b=%E4"));
     EXPECT_EQ(req.header("Content-Type"), "application/x-www-form-urlencoded");
