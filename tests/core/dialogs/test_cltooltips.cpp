@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -93,6 +94,50 @@ TEST_F(ToolTipForm, SetUpListsTheFormAndItsControls) {
     tips.NewSetUp(&empty);
     EXPECT_EQ(tips.entryCount(), 1);
     EXPECT_EQ(tips.entryControl(0), nullptr);
+}
+
+TEST(ToolTipSetUp, ALargeFormListsEveryControlAtItsPositionPlusOne) {
+    QWidget form;
+    std::vector<QLineEdit *> controls;
+    for (int i = 0; i < 300; ++i) {
+        controls.push_back(new QLineEdit(&form));
+        controls.back()->setObjectName(QStringLiteral("Text%1").arg(i));
+    }
+    clToolTips tips;
+    tips.NewSetUp(&form);
+    ASSERT_EQ(tips.entryCount(), 301);
+    EXPECT_EQ(tips.entryControl(0), &form);
+    EXPECT_EQ(tips.entryControl(5), controls[4]);
+    EXPECT_EQ(tips.entryControl(300), controls[299]);
+}
+
+TEST_F(ToolTipForm, TitleLineOnlyWithATitleOrAnIcon) {
+    struct Case {
+        const char *title;
+        int icon;
+        bool titleLine, image;
+    } cases[] = {
+        {"Umbau", 0, true, false},
+        {"", 0, false, false},
+        {"", 2, true, true},
+        {"Achtung", 3, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.title) + " " + std::to_string(c.icon));
+        clToolTips tips;
+        tips.NewSetUp(form.get());
+        QString text = QStringLiteral("Text");
+        tips.SetToolTip(edit, text, c.icon, QString::fromUtf8(c.title));
+        const auto b = clToolTips::balloonOf(edit);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->icon, c.icon);
+        EXPECT_EQ(b->html.contains(QStringLiteral("<br>")), c.titleLine);
+        EXPECT_EQ(b->html.contains(QStringLiteral("<img")), c.image);
+        if (*c.title)
+            EXPECT_TRUE(b->html.contains(QStringLiteral("<b>%1</b>").arg(c.title)));
+        QString none;
+        tips.SetToolTip(edit, none, 0, QString());
+    }
 }
 
 TEST_F(ToolTipForm, AllToolTipsMoveIntoBalloonsThatOutliveTheObject) {
