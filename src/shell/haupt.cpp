@@ -1,6 +1,7 @@
 #include "shell/haupt.h"
 
 #include "core/session.h"
+#include "core/windows.h"
 #include "core/ztbox.h"
 #include "platform/registry/registry.h"
 #include "shell/haupt_services.h"
@@ -181,11 +182,15 @@ void Haupt::statusPanelClicked(int panel) {
         r.heightTwips = shell::pixelToTwipsY(500);
         shell::showWebModule(r);
     } else if (key == u"user") {
+        // The id comes from the login reply: only a well-formed one goes into the page.
+        const auto id =
+            windows::parseId(settingsStore().value(QStringLiteral("User:mitarbeiterid")));
+        if (!id)
+            return;
         shell::WebModuleRequest r;
         r.module = QStringLiteral("MitarbeiterController");
         r.action = QStringLiteral("doUserEdit");
-        r.params = QStringLiteral("enableMandant=1&mitarbeiterid=") +
-                   settingsStore().text(QStringLiteral("User:mitarbeiterid"));
+        r.params = QStringLiteral("enableMandant=1&mitarbeiterid=") + QString::number(*id);
         r.title = shell::translate(QStringLiteral("Benutzerkonto bearbeiten"));
         shell::showWebModule(r);
     }

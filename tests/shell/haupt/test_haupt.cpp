@@ -194,6 +194,33 @@ TEST_F(HauptTest, StatusPanelClicksOpenNotepadAndUserAccount) {
     settingsStore().set(QStringLiteral("User:mitarbeiterid"), Variant());
 }
 
+TEST_F(HauptTest, UserAccountPanelOpensOnlyForAWellFormedEmployeeId) {
+    haupt->show();
+    auto *label = haupt->findChild<QLabel *>(QStringLiteral("StatusBar1_Panel3"));
+    ASSERT_NE(label, nullptr);
+    const struct {
+        const char *id;
+        const char *params; // nullptr: nothing opens
+    } cases[] = {
+        {"17", "enableMandant=1&mitarbeiterid=17"},
+        {" 17 ", "enableMandant=1&mitarbeiterid=17"},
+        {"17&enableMandant=0", nullptr},
+        {"", nullptr},
+        {"0", nullptr},
+        {"-3", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        webRequests.clear();
+        settingsStore().set(QStringLiteral("User:mitarbeiterid"), QString::fromUtf8(c.id));
+        QTest::mouseClick(label, Qt::LeftButton);
+        ASSERT_EQ(webRequests.size(), c.params ? 1 : 0);
+        if (c.params)
+            EXPECT_EQ(webRequests[0].params, QString::fromUtf8(c.params));
+    }
+    settingsStore().set(QStringLiteral("User:mitarbeiterid"), Variant());
+}
+
 TEST_F(HauptTest, StartTextsAreCentred) {
     haupt->show();
     auto *label = haupt->findChild<QLabel *>(QStringLiteral("initProcessLabel"));
