@@ -181,6 +181,16 @@ TEST_F(LinkProtocol, ProcessLinkRunsOncePerPageLoad) {
     EXPECT_EQ(calls.seen.size(), 3);
 }
 
+TEST_F(LinkProtocol, CloseLinkUnloadsANonModalWindow) {
+    for (bool child : {true, false}) {
+        WebModuleBase *window = child ? static_cast<WebModuleBase *>(online()) : WebModul::create();
+        QPointer<WebModuleBase> guard(window);
+        show(window, processLink(R"(data-object="window" data-method="close")"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(guard.isNull() || !guard->isVisible()) << child;
+    }
+}
+
 TEST_F(LinkProtocol, ResultIsSetForEveryLinkThatCarriesOne) {
     OnlineModul *window = online();
     show(window, processLink(R"(data-object="Fahrzeug" data-method="showFz" data-result="7")"));
@@ -347,10 +357,15 @@ TEST_F(LinkProtocol, WarningPageLinksUseTheBridge) {
         "Hinweis",
         "<p>Vertrag offen</p>" +
             QString::fromStdString(processLink(
-                R"(data-object="mietverwaltung" data-method="showmietvertrag" data-id="5")")),
+                R"(data-object="mietverwaltung" data-method="showmietvertrag" data-id="5")")) +
+            R"(<a id="w" class="zantor_client_link" data-object="mietverwaltung" )"
+            R"(data-method="showmietvertrag" data-id="6" href="#">Vertrag</a>)",
         4000, 4000);
     ASSERT_TRUE(hooked.wait());
     EXPECT_EQ(calls.seen, QStringList({"Mietverwaltung.showmietvertrag(5)"}));
+    window->web()->evaluate("document.getElementById('w').click();");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls.seen.size() >= 2; }));
+    EXPECT_EQ(calls.seen.value(1), "Mietverwaltung.showmietvertrag(6)");
     EXPECT_EQ(window->windowTitle(), "Hinweis");
     EXPECT_EQ(window->windowTwips(), QSize(3990, 3990));
     EXPECT_EQ(window->browserTwips(), QSize(3950, 3940));
