@@ -64,6 +64,11 @@ Variant selectUserMandant(QWidget *caller);
 Variant selectUserStandort(QWidget *caller);
 Variant selectLeasingBank(QWidget *caller);
 Variant selectHersteller(QWidget *caller);
+// Where the callers put make and model from their text boxes just before
+// they hand them to selectModell and selectTyp.
+inline QString herstellerArg;
+inline QString modellArg;
+
 Variant selectModell(const QString &hersteller, QWidget *caller);
 Variant selectTyp(const QString &hersteller, const QString &modell, QWidget *caller);
 Variant selectSchadstoffklasse(QWidget *caller);
