@@ -213,6 +213,23 @@ TEST_F(LinkProtocol, RefreshReloadsOnlyTheOpenWindowsShowingThatRecord) {
     EXPECT_EQ(vehicle6.calls, QStringList({"showFz(6)"}));
 }
 
+TEST_F(LinkProtocol, RefreshFromAModalWindowKeepsTheContractWindowBehindIt) {
+    RecordWindow contract("Mietverwaltung", "vertragsnr", "77");
+    contract.setWindowFlags(Qt::Tool); // see RenewLogin: offscreen windows cannot be raised
+    contract.show();
+    pages.set("page", processLink(R"(data-object="mietvertrag" data-method="refresh" )"
+                                  R"(data-id="77")") +
+                          processLink(R"(data-object="window" data-method="close")"));
+    bool disabledDuringWait = false;
+    OnlineModul *window = online();
+    QObject::connect(window, &WebModuleBase::clientLinksHooked, &contract,
+            [&] { disabledDuringWait = !contract.isEnabled(); });
+    window->showWebModule("M", "page", true, "", "T");
+    EXPECT_EQ(contract.calls, QStringList({"showmietvertrag(77,false)"}));
+    EXPECT_TRUE(disabledDuringWait);
+    EXPECT_TRUE(contract.isEnabled()); // the end of the wait enables it again
+}
+
 TEST_F(LinkProtocol, ListsAndContractCopyOnlyInTheChildWindow) {
     QStringList opened;
     windows::registerOpener("mvliste", [&] { opened << "mvliste"; });
