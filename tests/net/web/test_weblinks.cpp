@@ -154,8 +154,11 @@ TEST_F(LinkProtocol, PageOfAnotherOriginGetsNoBridge) {
     window->showExtern(foreign.baseUrl() + "/karte");
     ASSERT_TRUE(loaded.wait());
     window->web()->evaluate("document.getElementById('c').click();");
-    window->web()->evaluate("1");
-    EXPECT_TRUE(calls.seen.isEmpty());
+    // A server page afterwards: once its link has run, anything the foreign
+    // page could have set off would have run too.
+    calls.record("Disposition", "change_car", windows::ArgKind::Id);
+    show(window, processLink(R"(data-object="dispo" data-method="change_car" data-id="9")"));
+    EXPECT_EQ(calls.seen, QStringList({"Disposition.change_car(9)"}));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->Result(), "");
 }
