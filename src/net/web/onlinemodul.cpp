@@ -79,8 +79,11 @@ void OnlineModul::showWindow() {
                     centreOnMainWindow();
             });
         } else {
-            setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint);
+            // New flags make a new native window, hidden: only the first time.
+            const Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint |
+                                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+            if ((windowFlags() & flags) != flags) // Qt adds hints of its own
+                setWindowFlags(flags);
         }
     }
     applyGeometry();

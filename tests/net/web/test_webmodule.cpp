@@ -243,6 +243,18 @@ TEST_F(WebModuleWindow, SharedWindowReloadsHiddenAndResizedButAnOutsideAddressKe
     EXPECT_EQ(window->windowTitle(), "Zantor Online");
 }
 
+TEST_F(WebModuleWindow, OutsideAddressKeepsAWindowWithoutMainWindowShown) {
+    pages.set("a", "<p>eins</p>");
+    OnlineModul *window = OnlineModul::create();
+    window->showWebModule("M", "a", false, "", "Eins");
+    HideCounter counter(window);
+    window->showExtern(server.baseUrl() + "/karte");
+    window->showPage("hilfe");
+    EXPECT_EQ(counter.hides, 0);
+    EXPECT_TRUE(window->isVisible());
+    window->close();
+}
+
 TEST_F(WebModuleWindow, TopLevelWindowKeepsTheSystemPlacementUnlessAPositionIsGiven) {
     pages.set("doUserEdit", "<p>Passwort</p>");
     WebModul *window = WebModul::create();
