@@ -239,12 +239,14 @@ TEST_F(LinkProtocol, ListsAndContractCopyOnlyInTheChildWindow) {
     windows::registerOpener("mietliste", [&] { opened << "mietliste"; });
     calls.record("MietneuShared", "copyVertrag", windows::ArgKind::Id);
     const std::string body =
-        processLink(R"(data-object="statistik" data-method="mietvertragUmsatz")") +
+        processLink(R"(data-object="statistik" data-method="mietvertragUmsatz" data-result="s")") +
         processLink(R"(data-object="statistik" data-method="fahrzeugeDisposition")") +
         processLink(R"(data-object="mietvertrag" data-method="copy" data-id="31")");
-    show(WebModul::create(), body);
+    WebModul *popupWindow = WebModul::create();
+    show(popupWindow, body);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(calls.seen.isEmpty());
+    EXPECT_EQ(popupWindow->Result(), "s"); // the result is still taken
     show(online(), body);
     EXPECT_EQ(opened, QStringList({"mvliste", "mietliste"}));
     EXPECT_EQ(calls.seen, QStringList({"MietneuShared.copyVertrag(31)"}));
