@@ -49,9 +49,8 @@ TEST_F(WebForm, MarkedInputsOfThePageBecomeParametersByKind) {
     consumer.initializeAction(session().serverHost, "KundenController", "saveKunde");
     consumer.addParametersFromWebForm(&view);
     const QStringList sent = parts(consumer.body());
-    const QStringList expected = {"name=Schulz", "aktiv=1",       "gesperrt=1",
-                                  "neu=0",       "alt=0",         "zahlart=karte",
-                                  "id=44",       "notiz=Text eins"};
+    const QStringList expected = {"name=Schulz", "aktiv=1",       "gesperrt=1", "neu=0",
+                                  "alt=0",       "zahlart=karte", "id=44",      "notiz=Text eins"};
     ASSERT_GE(sent.size(), expected.size());
     EXPECT_EQ(sent.mid(sent.size() - expected.size()), expected);
     EXPECT_FALSE(sent.join(' ').contains("gross"));

@@ -226,7 +226,7 @@ TEST_F(LinkProtocol, RefreshFromAModalWindowKeepsTheContractWindowBehindIt) {
     bool disabledDuringWait = false;
     OnlineModul *window = online();
     QObject::connect(window, &WebModuleBase::clientLinksHooked, &contract,
-            [&] { disabledDuringWait = !contract.isEnabled(); });
+                     [&] { disabledDuringWait = !contract.isEnabled(); });
     window->showWebModule("M", "page", true, "", "T");
     EXPECT_EQ(contract.calls, QStringList({"showmietvertrag(77,false)"}));
     EXPECT_TRUE(disabledDuringWait);
