@@ -255,6 +255,29 @@ TEST_F(WebModuleWindow, OutsideAddressKeepsAWindowWithoutMainWindowShown) {
     window->close();
 }
 
+TEST_F(WebModuleWindow, ModalPasswordDialogStaysWhenItLosesTheFocus) {
+    pages.set("doUserEdit", "<p>Passwort</p>");
+    QWidget elsewhere;
+    elsewhere.setWindowFlags(Qt::Tool);
+    elsewhere.show();
+    WebModul *window = WebModul::create();
+    bool elsewhereActive = false;
+    bool stayed = false;
+    onServerPage(window, [&] {
+        window->activateWindow();
+        QTest::qWaitForWindowActive(window);
+        elsewhere.activateWindow();
+        elsewhereActive = QTest::qWaitForWindowActive(&elsewhere);
+        stayed = window->isVisible();
+        window->close();
+    });
+    const Variant result =
+        window->showWebModule("MitarbeiterController", "doUserEdit", true, "error=1", "Passwort");
+    EXPECT_TRUE(elsewhereActive);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(result.toString(), "");
+}
+
 TEST_F(WebModuleWindow, TopLevelWindowKeepsTheSystemPlacementUnlessAPositionIsGiven) {
     pages.set("doUserEdit", "<p>Passwort</p>");
     WebModul *window = WebModul::create();
