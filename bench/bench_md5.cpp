@@ -59,12 +59,9 @@ BENCHMARK(BM_OpenSSL_MD5);
 } // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!runBenchmarks(argc, argv, reporter))
+        return 1;
 
     const double ours = reporter.rates["BM_CMD5"];
     const double openssl = reporter.rates["BM_OpenSSL_MD5"];

@@ -28,3 +28,14 @@ public:
     // Bytes per second, for benchmarks that set the bytes they processed.
     std::map<std::string, double> rates;
 };
+
+// Runs the benchmarks the command line selects into the reporter; false when
+// the command line holds arguments Google Benchmark does not know.
+inline bool runBenchmarks(int argc, char **argv, RatioReporter &reporter) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return false;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return true;
+}
