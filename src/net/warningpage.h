@@ -1,17 +1,13 @@
 #pragma once
 
 // The page of a code-25 reply: a title and a server-made HTML body, shown in
-// a window of its own without waiting.
+// a fresh web-module window without waiting.
 
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
-class QTextBrowser;
-
-class WarningPage : public QWidget {
-    Q_OBJECT
+class WarningPage {
 public:
     // Opens a fresh window (width and height in twips) and returns at once.
     static void displayWarning(const QString &title, const QString &html, int width = 4000,
@@ -20,8 +16,4 @@ public:
     // Tests read what would be shown; an empty function restores windows.
     using TestHook = std::function<void(const QString &title, const QString &html)>;
     static void setTestHook(TestHook hook);
-
-private:
-    WarningPage(const QString &title, const QString &html, QWidget *parent);
-    QTextBrowser *browser_ = nullptr;
 };

@@ -1,8 +1,10 @@
 #include "net/web/onlinemodul.h"
 #include "net/web/webmodul.h"
 
+#include "net/consumer.h"
 #include "platform/webview/webview.h"
 #include "shell/haupt.h"
+#include "support/clientservice.h"
 #include "webtestsupport.h"
 
 #include <QMdiArea>
@@ -33,6 +35,25 @@ const char *const kCloseLink =
     R"(data-result="1" href="#">OK</a>)";
 
 using WebModuleWindow = WebSessionTest;
+
+TEST_F(WebModuleWindow, WarningReplyOpensAFreshWebModuleWindow) {
+    ClientService service(server);
+    service.on(
+        "Kunden", "doSave",
+        ztreply::warning(QStringLiteral("Achtung"), QStringLiteral("<p>Kunde gesperrt</p>")));
+    ZTConsumer consumer;
+    consumer.initializeAction(server.hostPort(), QStringLiteral("Kunden"),
+                              QStringLiteral("doSave"));
+    consumer.process();
+    OnlineModul *shown = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<OnlineModul *>(w); window && window->isVisible())
+            shown = window;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("Achtung"));
+    EXPECT_TRUE(shown->web()->bodyHtml().contains(QStringLiteral("Kunde gesperrt")));
+    EXPECT_NE(shown, OnlineModul::instance()) << "a fresh window, not the shared one";
+}
 
 TEST_F(WebModuleWindow, ModalCallReturnsThePageResultAfterThePageClosesIt) {
     pages.set("doEdit", kCloseLink);
