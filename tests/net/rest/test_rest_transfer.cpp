@@ -1,4 +1,5 @@
 #include "restfixture.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,21 +8,10 @@
 
 namespace {
 
-QByteArray readAll(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 TEST_F(RestFixture, MultipartBodyIsFramedExactly) {
     QTemporaryDir dir;
     const QByteArray pdf("%PDF-1.4\r\n\x00\x01\xff binary", 20);
-    writeFile(dir.filePath("x.pdf"), pdf);
+    writeTestFile(dir.filePath("x.pdf"), pdf);
     rest.script("POST", "/api/dokumente", {201, R"({"id":3})", "application/json", {}});
 
     ZTNetConsumer net;
@@ -106,7 +96,7 @@ TEST_F(RestFixture, DownloadIntoAFreshTempFolder) {
     const QFileInfo info(path);
     EXPECT_EQ(info.fileName(), QStringLiteral("Rechnung_4.pdf"));
     EXPECT_TRUE(info.absolutePath().startsWith(QDir::tempPath() + QStringLiteral("/zantor_")));
-    EXPECT_EQ(readAll(path), pdf);
+    EXPECT_EQ(readTestFile(path), pdf);
     QDir(info.absolutePath()).removeRecursively();
 
     // A name from outside cannot leave the fresh folder.
@@ -121,17 +111,17 @@ TEST_F(RestFixture, DownloadIntoAFreshTempFolder) {
 TEST_F(RestFixture, DownloadReplacesWhollyAndOnlyOnSuccess) {
     QTemporaryDir dir;
     const QString target = dir.filePath("liste.xlsx");
-    writeFile(target, QByteArray(1000, 'x'));
+    writeTestFile(target, QByteArray(1000, 'x'));
     rest.script("GET", "/api/export/1", {200, "short"});
     ZTNetConsumer net;
     QString local = target;
     EXPECT_EQ(net.download(QStringLiteral("export/1"), local), target);
-    EXPECT_EQ(readAll(target), QByteArray("short"));
+    EXPECT_EQ(readTestFile(target), QByteArray("short"));
 
     rest.script("GET", "/api/export/1", {500, R"({"message":"kaputt"})"});
     ZTNetConsumer failing;
     EXPECT_TRUE(failing.download(QStringLiteral("export/1"), local).isEmpty());
-    EXPECT_EQ(readAll(target), QByteArray("short"));
+    EXPECT_EQ(readTestFile(target), QByteArray("short"));
     EXPECT_EQ(titles(), std::vector<QString>{QStringLiteral("Es ist ein Fehler aufgetreten")});
 
     answers.clear();
@@ -153,7 +143,7 @@ TEST_F(RestFixture, DownloadAfterAnExpiredTokenStillDeliversTheBytes) {
     QString local = dir.filePath("d.bin");
     ZTNetConsumer net;
     EXPECT_EQ(net.download(QStringLiteral("datei/9"), local), local);
-    EXPECT_EQ(readAll(local), QByteArray("\x01\x02\x00\x03", 4));
+    EXPECT_EQ(readTestFile(local), QByteArray("\x01\x02\x00\x03", 4));
     EXPECT_EQ(rest.tokenRequests(), 2);
     EXPECT_TRUE(answers.asked().empty());
 }

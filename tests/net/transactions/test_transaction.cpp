@@ -2,15 +2,11 @@
 
 #include "net/waiting.h"
 #include "shell/haupt.h"
+#include "support/testfiles.h"
 
 #include <QFile>
 
 namespace {
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 TEST_F(TransactionFixture, BodyIsFramedExactlyAndSemicolonsBecomeBlanks) {
     transactions.script("40", TransactionServer::envelope("a#b#c"));
@@ -171,13 +167,13 @@ TEST_F(TransactionFixture, PictureBytesAreStoredOnlyOnSuccess) {
     EXPECT_FALSE(transactionError());
     // The first "</ZTDATA>" ends the payload: the picture is cut there and
     // ends with the end mark the reply check found.
-    const QByteArray stored = readFile(cached);
+    const QByteArray stored = readTestFile(cached);
     EXPECT_EQ(stored, jpeg.left(jpeg.indexOf(";&&;</ZTDATA>")));
 
     const QByteArray good("\xff\xd8\x00\x81\x8d\x8f\x90\x9d\xff\xd9", 10);
     transactions.script("300", "<ZTDATA>" + good + ";&&;</ZTDATA>");
     transaction(QStringLiteral("300"), QStringLiteral("\\12-1.jpg"));
-    EXPECT_EQ(readFile(cached), good); // bytes the code page lacks come back unchanged
+    EXPECT_EQ(readTestFile(cached), good); // bytes the code page lacks come back unchanged
 
     struct Case {
         const char *label;
@@ -195,7 +191,7 @@ TEST_F(TransactionFixture, PictureBytesAreStoredOnlyOnSuccess) {
     for (const Case &c : failures) {
         transactions.script("300", c.reply);
         transaction(QStringLiteral("300"), QStringLiteral("\\12-1.jpg"));
-        EXPECT_EQ(readFile(cached), good) << c.label;
+        EXPECT_EQ(readTestFile(cached), good) << c.label;
     }
 }
 

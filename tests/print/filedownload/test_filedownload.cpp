@@ -2,6 +2,7 @@
 
 #include "support/clientservice.h"
 #include "support/standin_server.h"
+#include "support/testfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray fileBytes(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 class FileDownloadTest : public ::testing::Test {
 protected:
@@ -71,8 +61,8 @@ TEST_F(FileDownloadTest, DownloadsIntoOwnFoldersKeepEveryFile) {
     ASSERT_FALSE(second.isEmpty());
     EXPECT_NE(QFileInfo(first).absolutePath(), QFileInfo(second).absolutePath());
     EXPECT_EQ(QFileInfo(first).fileName(), "Rechnung_17.pdf");
-    EXPECT_EQ(fileBytes(first), "%PDF-1.4 body");
-    EXPECT_EQ(fileBytes(second), "%PDF-1.4 body");
+    EXPECT_EQ(readTestFile(first), "%PDF-1.4 body");
+    EXPECT_EQ(readTestFile(second), "%PDF-1.4 body");
 
     // A name from outside stays inside the fresh folder.
     const QString escaped = FileDownload::downloadFile(url("/doc.pdf"), "../../x.pdf", true);
@@ -88,17 +78,17 @@ TEST_F(FileDownloadTest, DownloadWithoutTargetFillsANewTempFile) {
     const QString path = FileDownload::downloadFile(url("/doc.pdf"));
     ASSERT_FALSE(path.isEmpty());
     EXPECT_TRUE(QFileInfo(path).fileName().startsWith(u"zan"));
-    EXPECT_EQ(fileBytes(path), "%PDF-1.4 body");
+    EXPECT_EQ(readTestFile(path), "%PDF-1.4 body");
     QFile::remove(path);
 }
 
 TEST_F(FileDownloadTest, FailedDownloadGivesNothingAndKeepsTheOldFile) {
     const QString target = scratch.filePath("keep.pdf");
-    writeBytes(target, "good old file");
+    writeTestFile(target, "good old file");
     EXPECT_EQ(FileDownload::downloadFile(url("/missing.pdf"), target), "");
-    EXPECT_EQ(fileBytes(target), "good old file");
+    EXPECT_EQ(readTestFile(target), "good old file");
     EXPECT_EQ(FileDownload::downloadFile(QStringLiteral("http://127.0.0.1:1/x"), target), "");
-    EXPECT_EQ(fileBytes(target), "good old file");
+    EXPECT_EQ(readTestFile(target), "good old file");
 }
 
 TEST_F(FileDownloadTest, FormPostSendsTheClientFramingAndStoresTheAnswer) {
@@ -110,7 +100,7 @@ TEST_F(FileDownloadTest, FormPostSendsTheClientFramingAndStoresTheAnswer) {
         FileDownload::downloadFile(url("/zantor/zantserv/clientservice.php?webmodule=0&module=m"),
                                    target, false, QStringLiteral("a=1&broken&ids=12=13&d=Grüße"));
     ASSERT_EQ(result, target);
-    EXPECT_EQ(fileBytes(target), "%PDF answer");
+    EXPECT_EQ(readTestFile(target), "%PDF answer");
 
     const RecordedRequest req = server.lastRequest();
     EXPECT_EQ(req.method, "POST");
@@ -130,9 +120,9 @@ TEST_F(FileDownloadTest, FormPostErrorStatusIsAFailureAndWritesNothing) {
         SCOPED_TRACE(status);
         server.reply("POST", "/p", "<html>Fehler</html>", status);
         const QString target = scratch.filePath("doc.pdf");
-        writeBytes(target, "previous document");
+        writeTestFile(target, "previous document");
         EXPECT_EQ(FileDownload::postToFile(url("/p"), target, QStringLiteral("a=1")), "");
-        EXPECT_EQ(fileBytes(target), "previous document");
+        EXPECT_EQ(readTestFile(target), "previous document");
     }
 }
 
@@ -149,7 +139,7 @@ TEST_F(FileDownloadTest, FormValueHoldingTheBoundaryGetsAFreshOne) {
 TEST_F(FileDownloadTest, ReadFileAndDeleteFile) {
     EXPECT_EQ(FileDownload::readFile(scratch.filePath("none")), "");
     const QString path = scratch.filePath("ro.txt");
-    writeBytes(path, "\x80 5");
+    writeTestFile(path, "\x80 5");
     EXPECT_EQ(FileDownload::readFile(path), QString::fromUtf8("€ 5"));
 
     QFile::setPermissions(path, QFile::ReadOwner);
@@ -199,7 +189,7 @@ private:
 
 TEST_F(FileDownloadTest, MailGoesToTheFirstProgramThatStarts) {
     const QString pdf = scratch.filePath("it's, odd.pdf");
-    writeBytes(pdf, "%PDF");
+    writeTestFile(pdf, "%PDF");
     {
         MailHooks hooks({QStringLiteral("outlook")});
         EXPECT_TRUE(FileDownload::mailFile("a@b.de", "S", "B", pdf));
@@ -229,7 +219,7 @@ TEST_F(FileDownloadTest, UnsentMailFileHasTheExactLayout) {
     for (int i = 0; i < attachment.size(); ++i)
         attachment[i] = char(i * 7);
     const QString pdf = scratch.filePath("doc.pdf");
-    writeBytes(pdf, attachment);
+    writeTestFile(pdf, attachment);
 
     MailHooks hooks({});
     EXPECT_TRUE(FileDownload::mailFile(QString(), QStringLiteral("Rechnung"), QString(), pdf));
@@ -260,7 +250,7 @@ TEST_F(FileDownloadTest, UnsentMailFileHasTheExactLayout) {
                                 "\r\n" +
                                 b64.left(76) + "\r\n" + b64.mid(76) + "\r\n" +
                                 "--080107000800000609090108--\r\n";
-    EXPECT_EQ(fileBytes(eml), expected);
+    EXPECT_EQ(readTestFile(eml), expected);
     QFile::remove(eml);
 }
 
@@ -279,7 +269,7 @@ TEST_F(FileDownloadTest, UnsentMailIsReadByARealMailParser) {
         FileDownload::unsentMail(QStringLiteral("kunde@example.com\r\nBcc: x@y.z"), subject, body,
                                  attachment, QStringLiteral("Rechnung_17.pdf"));
     const QString eml = scratch.filePath("m.eml");
-    writeBytes(eml, mail);
+    writeTestFile(eml, mail);
 
     const char *script = R"PY(
 import email, json, sys

@@ -6,6 +6,7 @@
 #include "shell/haupt.h"
 #include "shell/reportsync.h"
 #include "support/shownwindows.h"
+#include "support/testfiles.h"
 #include "support/transactionserver.h"
 #include "support/updateservice.h"
 
@@ -23,11 +24,6 @@ namespace {
 const QString kFixtures = QStringLiteral(ZANTOR_FIXTURES "/reports");
 const char *kWriteError = "Fehler beim Schreiben des Updates. Überprüfen Sie die Pfadangaben in "
                           "den Programmoptionen. Evtl überprüfen Sie ihre Berechtigung.";
-
-QByteArray bytesOf(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 class ReportSyncTest : public ::testing::Test {
 protected:
@@ -83,11 +79,11 @@ TEST_F(ReportSyncTest, NewServerFetchesEveryChangedGroupAndRecordsItsVersion) {
               QStringList({"Reports/de/rechnung.lst", "Reports/de/checklist.lst",
                            "Reports/de/ueberlassung.lst"}));
     for (const char *f : {"rechnung.lst", "checklist.lst", "ueberlassung.lst"})
-        EXPECT_EQ(bytesOf(folder() + "/de/" + f), bytesOf(kFixtures + "/de/" + f)) << f;
+        EXPECT_EQ(readTestFile(folder() + "/de/" + f), readTestFile(kFixtures + "/de/" + f)) << f;
     EXPECT_EQ(version("deRechnung"), "3");
     // Version "0": never fetched, its section not written.
     EXPECT_FALSE(QFile::exists(folder() + "/en"));
-    EXPECT_FALSE(bytesOf(ini()).contains("enRechnung"));
+    EXPECT_FALSE(readTestFile(ini()).contains("enRechnung"));
     EXPECT_TRUE(answers.asked().empty());
 
     const RecordedRequest first = updates.requests().at(0);
@@ -154,7 +150,7 @@ TEST_F(ReportSyncTest, FailedOrEmptyAnswersNeverReplaceAProject) {
         updates.override(QStringLiteral("rechnung.lst"), c.bytes, c.status);
         EXPECT_FALSE(ReportSync::downloadUpdateFile(
             QStringLiteral("rechnung.lst"), folder() + "/de", QStringLiteral("Reports/de/")));
-        EXPECT_EQ(bytesOf(folder() + "/de/rechnung.lst"), "good project");
+        EXPECT_EQ(readTestFile(folder() + "/de/rechnung.lst"), "good project");
         EXPECT_EQ(writeErrors().size(), 1u);
     }
 }
@@ -176,7 +172,7 @@ TEST_F(ReportSyncTest, UnsafeNamesAndUnknownCodesFromTheServerAreRefused) {
         ReportSync::synchronise();
         EXPECT_TRUE(updates.requested().isEmpty());
         ASSERT_EQ(answers.asked().size(), 1u);
-        EXPECT_FALSE(bytesOf(ini()).contains("Version"));
+        EXPECT_FALSE(readTestFile(ini()).contains("Version"));
     }
     // Nothing was written anywhere below the report root but the folder itself.
     QDirIterator it(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
