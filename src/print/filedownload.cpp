@@ -113,11 +113,6 @@ QString FileDownload::tempFolder(const QString &prefix) {
     return dir.path();
 }
 
-QString FileDownload::tempPathFor(const QString &fileName) {
-    const QString root = tempRoot();
-    return root.isEmpty() ? QString() : joinSafely(root, fileName);
-}
-
 bool FileDownload::deleteFile(const QString &path, QString *error) {
     QFile file(path);
     if (!file.exists()) {

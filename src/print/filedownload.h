@@ -31,8 +31,6 @@ public:
     // A new, empty folder (mode 0700) without a trailing separator; "" when
     // none can be made.
     static QString tempFolder(const QString &prefix = QString::fromLatin1(DefaultPrefix));
-    // The temporary folder joined with the name made safe; no file is made.
-    static QString tempPathFor(const QString &fileName);
 
     // Deletes the file, also a read-only one. False with the reason in error
     // when it cannot (for example because there is no such file).

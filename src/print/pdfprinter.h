@@ -55,7 +55,6 @@ public:
     QString shownFile() const { return shownFile_; }
     QString language() const { return language_; }
     QString storedFileName() const { return fileName_; }
-    bool isSetUp() const { return setUp_; }
     QCheckBox *briefpapier() const { return briefpapier_; }
     bool letterheadShown() const;
     QComboBox *reportLanguage() const { return reportLanguage_; }

@@ -12,9 +12,6 @@ class ReportProject {
 public:
     enum class Source { Template, DefaultLayout, Missing, Foreign, Broken };
 
-    // The first line that marks a file as ours.
-    static QString formatMarker() { return QStringLiteral("zantor-report"); }
-
     ReportProject();
 
     // Never fails: a project that cannot be used gives the default layout.
