@@ -109,6 +109,12 @@ int pixelToTwipsX(int pixels) {
 int pixelToTwipsY(int pixels) {
     return qRound(pixels * twipsPerPixel(false));
 }
+int twipsToPixelX(int twips) {
+    return qRound(twips / twipsPerPixel(true));
+}
+int twipsToPixelY(int twips) {
+    return qRound(twips / twipsPerPixel(false));
+}
 
 std::shared_ptr<Recordset> getMandantList() {
     auto &cache = session().mandantListCache;

@@ -37,6 +37,8 @@ bool isFormInstanceLoaded(const QWidget *form);
 
 int pixelToTwipsX(int pixels);
 int pixelToTwipsY(int pixels);
+int twipsToPixelX(int twips);
+int twipsToPixelY(int twips);
 inline bool isInIDE() {
     return false;
 }

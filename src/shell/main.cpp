@@ -1,5 +1,16 @@
 #include "net/translationreport.h"
-#include "print/pdfprinter.h"
+#include "accounting/registration.h"
+#include "distribution/aftersales/registration.h"
+#include "distribution/sales/registration.h"
+#include "invoice/registration.h"
+#include "masterdata/registration.h"
+#include "print/registration.h"
+#include "rental/contracts/registration.h"
+#include "rental/planning/registration.h"
+#include "sales/registration.h"
+#include "textblocks/registration.h"
+#include "vehicles/registration.h"
+#include "workflow/registration.h"
 #include "shell/haupt.h"
 #include "shell/login.h"
 #include "shell/startup.h"
@@ -24,7 +35,18 @@ int main(int argc, char *argv[]) {
     Haupt haupt;
     StartUp::registerOperations();
     login::registerWindows();
-    PDFPrinter::registerOperations();
+    print::registerWindows();
+    masterdata::registerWindows();
+    vehicles::registerWindows();
+    rentalcontracts::registerWindows();
+    rentalplanning::registerWindows();
+    invoice::registerWindows();
+    sales::registerWindows();
+    accounting::registerWindows();
+    workflow::registerWindows();
+    distsales::registerWindows();
+    aftersales::registerWindows();
+    textblocks::registerWindows();
     // Terms the dictionary lacks go to the server, from every translator.
     installTranslationReporter();
     if (!haupt.load(args.join(u' ')))

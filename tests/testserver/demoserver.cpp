@@ -12,6 +12,13 @@
 
 #include <cstdio>
 
+// The rows and directives of one reply file.
+struct Fixture {
+    std::vector<ztreply::Row> rows;
+    std::map<QString, QString> directives; // "@user demo" -> user: demo
+    std::vector<std::pair<QString, QString>> matches; // @match parameter, field
+};
+
 namespace {
 
 QString readText(const QString &path) {
@@ -19,10 +26,28 @@ QString readText(const QString &path) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-struct Fixture {
-    std::vector<ztreply::Row> rows;
-    std::map<QString, QString> directives; // "@user demo" -> user: demo
-};
+
+QString field(const ztreply::Row &row, const QString &name) {
+    for (const auto &[key, value] : row)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+void setField(ztreply::Row &row, const QString &name, const QString &value) {
+    for (auto &[key, old] : row)
+        if (key.compare(name, Qt::CaseInsensitive) == 0) {
+            old = value;
+            return;
+        }
+    row.emplace_back(name, value);
+}
+
+// "name idfield" of a store directive.
+std::pair<QString, QString> storeArgs(const QString &text) {
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    return {words.value(0).toLower(), words.value(1)};
+}
 
 Fixture parseRows(const QString &text, const QString &host) {
     Fixture f;
@@ -35,6 +60,12 @@ Fixture parseRows(const QString &text, const QString &host) {
         if (line.trimmed() == u"---") {
             f.rows.push_back(row);
             row.clear();
+            continue;
+        }
+        if (line.startsWith(QLatin1String("@match "))) {
+            const QStringList words = line.mid(7).split(u' ', Qt::SkipEmptyParts);
+            if (words.size() == 2)
+                f.matches.emplace_back(words[0], words[1]);
             continue;
         }
         if (line.startsWith(u'@')) {
@@ -136,7 +167,8 @@ void DemoServer::clientService(const httplib::Request &req, httplib::Response &r
         log("no fixture for", module + u'/' + action);
         reply = ztreply::emptyData();
     } else {
-        const Fixture f = parseRows(readText(path), host);
+        Fixture f = parseRows(readText(path), host);
+        remember(parsed, f);
         const auto user = f.directives.find(QStringLiteral("user"));
         const auto password = f.directives.find(QStringLiteral("password"));
         const bool refused =
@@ -148,6 +180,75 @@ void DemoServer::clientService(const httplib::Request &req, httplib::Response &r
         log(refused ? "refused" : "answered", module + u'/' + action);
     }
     res.set_content(reply, "text/html; charset=windows-1252");
+}
+
+// The parts every request carries; they are no field of a record.
+const QStringList kIdentity = {QStringLiteral("module"), QStringLiteral("action"),
+                               QStringLiteral("__ZT_VERSION"), QStringLiteral("mitarbeiterid"),
+                               QStringLiteral("md5pass"), QStringLiteral("_ZTlanguage_")};
+
+// The directives that keep saves for the run, then @match.
+void DemoServer::remember(const ClientRequest &request, Fixture &f) {
+    const auto directive = [&f](const char *name) {
+        const auto it = f.directives.find(QString::fromLatin1(name));
+        return it == f.directives.end() ? std::pair<QString, QString>() : storeArgs(it->second);
+    };
+    std::lock_guard lock(storeMutex_);
+    if (const auto [name, idField] = directive("store"); !name.isEmpty() && !idField.isEmpty()) {
+        Store &store = stores_[name];
+        QString id = request.param(idField).trimmed();
+        if (id.isEmpty() || id == u"0") {
+            qint64 next = store.lastId;
+            for (const Record &r : store.records)
+                next = qMax(next, field(r, idField).toLongLong());
+            // Fresh ids stay clear of the fixtures' own.
+            id = QString::number(qMax<qint64>(next, 1000) + 1);
+            store.lastId = id.toLongLong();
+        }
+        Record record;
+        for (const ClientPart &p : request.parts)
+            if (p.fileName.isEmpty() && !kIdentity.contains(p.name))
+                setField(record, p.name, p.text());
+        setField(record, idField, id);
+        std::erase_if(store.records, [&](const Record &r) { return field(r, idField) == id; });
+        store.records.push_back(record);
+        store.deleted.erase(id);
+        for (ztreply::Row &row : f.rows)
+            for (auto &[key, value] : row)
+                value.replace(QLatin1String("${ID}"), id);
+    }
+    if (const auto [name, idField] = directive("delete"); !name.isEmpty() && !idField.isEmpty()) {
+        Store &store = stores_[name];
+        const QString id = request.param(idField).trimmed();
+        std::erase_if(store.records, [&](const Record &r) { return field(r, idField) == id; });
+        store.deleted.insert(id);
+    }
+    if (const auto [name, idField] = directive("list"); !name.isEmpty() && !idField.isEmpty()) {
+        const Store &store = stores_[name];
+        std::erase_if(f.rows, [&](const ztreply::Row &row) {
+            const QString id = field(row, idField);
+            return store.deleted.count(id) > 0 ||
+                   std::any_of(store.records.begin(), store.records.end(),
+                               [&](const Record &r) { return field(r, idField) == id; });
+        });
+        // A stored record shows the fields of the file's rows it does not carry.
+        const ztreply::Row shape = f.rows.empty() ? ztreply::Row() : f.rows.front();
+        for (const Record &r : store.records) {
+            ztreply::Row row;
+            for (const auto &[key, value] : shape)
+                row.emplace_back(key, QString());
+            for (const auto &[key, value] : r)
+                setField(row, key, value);
+            f.rows.push_back(row);
+        }
+    }
+    for (const auto &[parameter, fieldName] : f.matches) {
+        const QString wanted = request.param(parameter);
+        if (wanted.isEmpty())
+            continue;
+        std::erase_if(f.rows,
+                      [&](const ztreply::Row &row) { return field(row, fieldName) != wanted; });
+    }
 }
 
 void DemoServer::webModule(const httplib::Request &req, httplib::Response &res) {

@@ -12,10 +12,33 @@
 // Module and action names compare without letter case. "${HOST}" in a reply
 // becomes the host and port the client asked for. The login checks the
 // lines "@user <name>" and "@password <text>" of login/doLogin.txt.
+//
+// Directives of a client-service reply file (lines starting with "@"):
+//   @match <parameter> <field>   only rows whose field equals the request's
+//                                parameter; all rows when the request lacks it
+//                                or sends it empty; several lines allowed
+//   @store <name> <idfield>      a save: the request's parameters become a
+//                                record of store <name> (kept in memory for
+//                                the run); an empty or 0 idfield gets a fresh
+//                                id. "${ID}" in the reply is that id.
+//   @list <name> <idfield>       rows of store <name> join the file's rows;
+//                                a stored record replaces a row of its id
+//   @delete <name> <idfield>     the record of that id leaves the store and
+//                                the rows of later @list replies
+// @store, @list and @delete act before @match filters.
 
 #include <httplib.h>
 
+struct ClientRequest;
+struct Fixture;
+
 #include <QString>
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <utility>
+#include <vector>
 
 class DemoServer {
 public:
@@ -27,8 +50,18 @@ private:
     void webModule(const httplib::Request &req, httplib::Response &res);
     void transaction(const httplib::Request &req, httplib::Response &res);
     void updateService(const httplib::Request &req, httplib::Response &res);
+    void remember(const ClientRequest &request, Fixture &f);
     QString fixture(const QString &folder, const QString &module, const QString &action,
                     const QString &suffix) const;
 
+    using Record = std::vector<std::pair<QString, QString>>;
+    struct Store {
+        std::vector<Record> records;
+        std::set<QString> deleted;
+        qint64 lastId = 0;
+    };
+
     QString root_;
+    std::mutex storeMutex_;
+    std::map<QString, Store> stores_; // by store name, lower case
 };

@@ -1,0 +1,7 @@
+#include "accounting/registration.h"
+
+namespace accounting {
+
+void registerWindows() {}
+
+} // namespace accounting

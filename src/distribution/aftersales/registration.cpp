@@ -1,0 +1,7 @@
+#include "distribution/aftersales/registration.h"
+
+namespace aftersales {
+
+void registerWindows() {}
+
+} // namespace aftersales

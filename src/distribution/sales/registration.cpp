@@ -1,0 +1,7 @@
+#include "distribution/sales/registration.h"
+
+namespace distsales {
+
+void registerWindows() {}
+
+} // namespace distsales

@@ -1,0 +1,7 @@
+#include "invoice/registration.h"
+
+namespace invoice {
+
+void registerWindows() {}
+
+} // namespace invoice

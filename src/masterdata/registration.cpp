@@ -1,0 +1,7 @@
+#include "masterdata/registration.h"
+
+namespace masterdata {
+
+void registerWindows() {}
+
+} // namespace masterdata

@@ -1,0 +1,7 @@
+#include "rental/contracts/registration.h"
+
+namespace rentalcontracts {
+
+void registerWindows() {}
+
+} // namespace rentalcontracts

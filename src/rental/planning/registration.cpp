@@ -1,0 +1,7 @@
+#include "rental/planning/registration.h"
+
+namespace rentalplanning {
+
+void registerWindows() {}
+
+} // namespace rentalplanning

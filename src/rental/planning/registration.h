@@ -1,0 +1,6 @@
+#pragma once
+
+namespace rentalplanning {
+// Registers the openers and operations of this folder's windows.
+void registerWindows();
+} // namespace rentalplanning

@@ -1,0 +1,7 @@
+#include "sales/registration.h"
+
+namespace sales {
+
+void registerWindows() {}
+
+} // namespace sales

@@ -1,0 +1,7 @@
+#include "textblocks/registration.h"
+
+namespace textblocks {
+
+void registerWindows() {}
+
+} // namespace textblocks

@@ -1,0 +1,7 @@
+#include "vehicles/registration.h"
+
+namespace vehicles {
+
+void registerWindows() {}
+
+} // namespace vehicles

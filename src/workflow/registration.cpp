@@ -1,0 +1,7 @@
+#include "workflow/registration.h"
+
+namespace workflow {
+
+void registerWindows() {}
+
+} // namespace workflow

@@ -1,0 +1,102 @@
+#include "core/session.h"
+#include "demoserver.h"
+#include "net/ztconsumer.h"
+#include "support/shownwindows.h"
+#include "support/testfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <thread>
+
+namespace {
+
+// The demo server on a folder of its own, reached through the real client.
+class DemoServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeFixture("clientservice/kunden/doSave.txt",
+                     "@store kunden kdnr\nstatus=OK\nkdnr=${ID}\n");
+        writeFixture("clientservice/kunden/doDelete.txt", "@delete kunden kdnr\nstatus=OK\n");
+        writeFixture("clientservice/kunden/doGetList.txt",
+                     "@list kunden kdnr\n@match kdnr kdnr\n@match ort ort\n"
+                     "kdnr=1\nfirma=Müller\nort=Köln\n---\n"
+                     "kdnr=2\nfirma=Schmidt\nort=Bonn\n");
+        demo = std::make_unique<DemoServer>(root.path());
+        demo->install(http);
+        port = http.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { http.listen_after_bind(); });
+        session() = Session();
+        session().serverHost = QStringLiteral("127.0.0.1:%1").arg(port);
+    }
+    void TearDown() override {
+        http.stop();
+        thread.join();
+        session() = Session();
+    }
+    void writeFixture(const QString &path, const QByteArray &text) {
+        const QString full = root.path() + u'/' + path;
+        QDir().mkpath(QFileInfo(full).path());
+        writeTestFile(full, text);
+    }
+    std::shared_ptr<Recordset> ask(const char *action,
+                                   std::vector<std::pair<QString, QString>> params) {
+        ZTConsumer c;
+        c.initializeAction(session().serverHost, QStringLiteral("kunden"),
+                           QString::fromLatin1(action));
+        for (const auto &[name, value] : params)
+            c.addParameter(name, value);
+        c.process();
+        EXPECT_FALSE(c.hasError) << action;
+        return c.dataset ? c.dataset : std::make_shared<Recordset>();
+    }
+    static QStringList column(const std::shared_ptr<Recordset> &rs, const char *name) {
+        QStringList out;
+        for (rs->MoveFirst(); !rs->eof(); rs->MoveNext())
+            out << rs->text(QString::fromLatin1(name));
+        return out;
+    }
+
+    QTemporaryDir root;
+    httplib::Server http;
+    std::unique_ptr<DemoServer> demo;
+    std::thread thread;
+    int port = 0;
+    ShownWindows shown;
+};
+
+TEST_F(DemoServerTest, MatchFiltersOnlyByParametersTheRequestSends) {
+    EXPECT_EQ(column(ask("doGetList", {}), "firma"), QStringList({"Müller", "Schmidt"}));
+    EXPECT_EQ(column(ask("doGetList", {{"kdnr", "2"}}), "firma"), QStringList({"Schmidt"}));
+    EXPECT_EQ(column(ask("doGetList", {{"kdnr", ""}}), "kdnr"), QStringList({"1", "2"}));
+    EXPECT_EQ(column(ask("doGetList", {{"kdnr", "1"}, {"ort", "Bonn"}}), "kdnr"), QStringList());
+}
+
+TEST_F(DemoServerTest, SavesAreListedReplacedAndDeleted) {
+    const auto saved = ask("doSave", {{"kdnr", "0"}, {"firma", "Neu & Co"}, {"ort", "Bonn"}});
+    ASSERT_EQ(column(saved, "kdnr").size(), 1);
+    const QString id = column(saved, "kdnr").front();
+    EXPECT_EQ(id, QStringLiteral("1001"));
+    EXPECT_EQ(column(ask("doGetList", {{"ort", "Bonn"}}), "firma"),
+              QStringList({"Schmidt", "Neu & Co"}));
+
+    // A save of a fixture row replaces it; a second new record gets the next id.
+    ask("doSave", {{"kdnr", "2"}, {"firma", "Schmidt AG"}, {"ort", "Bonn"}});
+    EXPECT_EQ(column(ask("doSave", {{"kdnr", ""}, {"firma", "Zwei"}}), "kdnr"),
+              QStringList({"1002"}));
+    EXPECT_EQ(column(ask("doGetList", {{"kdnr", "2"}}), "firma"), QStringList({"Schmidt AG"}));
+
+    ask("doDelete", {{"kdnr", "1"}});
+    ask("doDelete", {{"kdnr", id}});
+    const auto rest = ask("doGetList", {});
+    EXPECT_EQ(column(rest, "kdnr"), QStringList({"2", "1002"}));
+    // A stored record without a field of the file's rows shows it empty.
+    rest->setPosition(1);
+    EXPECT_TRUE(rest->hasField(QStringLiteral("ort")));
+    EXPECT_EQ(rest->text(QStringLiteral("ort")), QString());
+}
+
+} // namespace
