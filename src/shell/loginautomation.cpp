@@ -3,17 +3,126 @@
 #include "core/haupt_iface.h"
 #include "core/session.h"
 #include "core/ztbox.h"
+#include "platform/webview/webview.h"
 #include "shell/login.h"
 
-#include <QCoreApplication>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Pages paint a little after their load has finished.
+constexpr int kSettleMs = 1500;
+constexpr int kPollMs = 100;
+constexpr int kMaxWaitMs = 25000;
+
+void say(const QString &text) {
+    std::fprintf(stderr, "zantor: %s\n", qUtf8Printable(text));
+}
+
+bool pagesLoading() {
+    for (QWidget *top : QApplication::topLevelWidgets())
+        for (WebView *view : top->findChildren<WebView *>())
+            if (view->isVisible() && view->isLoading())
+                return true;
+    return false;
+}
+
+// Calls done once no visible page has been loading for a while.
+void whenPagesSettled(std::function<void()> done) {
+    auto clock = std::make_shared<QElapsedTimer>();
+    auto quiet = std::make_shared<QElapsedTimer>();
+    clock->start();
+    quiet->start();
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(kPollMs);
+    QObject::connect(timer, &QTimer::timeout, qApp, [timer, clock, quiet, done] {
+        if (pagesLoading())
+            quiet->restart();
+        if (quiet->elapsed() < kSettleMs && clock->elapsed() < kMaxWaitMs)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        done();
+    });
+    timer->start();
+}
+
+// What the user sees of the main window, pages included.
+bool savePicture(const QString &path) {
+    HauptInterface *main = mainWindow();
+    if (!main)
+        return false;
+    QWidget *w = main->widget();
+    QPixmap picture;
+    if (QScreen *screen = w->screen())
+        picture = screen->grabWindow(w->winId());
+    if (picture.isNull())
+        picture = w->grab();
+    const bool saved = picture.save(path);
+    say(saved ? QStringLiteral("main window saved to ") + path
+              : QStringLiteral("main window not saved"));
+    return saved;
+}
+
+void reportMainWindow() {
+    HauptInterface *main = mainWindow();
+    auto *window = main ? qobject_cast<QMainWindow *>(main->widget()) : nullptr;
+    if (!window)
+        return;
+    QStringList menus;
+    for (QAction *a : window->menuBar()->actions())
+        if (a->isVisible() && !a->text().isEmpty())
+            menus << a->text();
+    say(QStringLiteral("menus: ") + menus.join(u'|'));
+    say(QStringLiteral("user line: ") + main->statusPanel(3));
+}
+
+void finish(bool ok) {
+    if (qEnvironmentVariable("ZANTOR_E2E_STAY") == u"1") {
+        say(QStringLiteral("still running; close the main window or stop the program to end"));
+        return;
+    }
+    QCoreApplication::exit(ok ? 0 : 3);
+}
+
+void pictures(const QString &shot) {
+    whenPagesSettled([shot] {
+        reportMainWindow();
+        if (!savePicture(shot)) {
+            finish(false);
+            return;
+        }
+        const QString entry = qEnvironmentVariable("ZANTOR_E2E_MENU");
+        HauptInterface *main = mainWindow();
+        QAction *action = main && !entry.isEmpty() ? main->menuItem(entry) : nullptr;
+        if (!action) {
+            finish(true);
+            return;
+        }
+        say(QStringLiteral("menu ") + entry);
+        action->trigger();
+        QString second = shot;
+        if (second.endsWith(QLatin1String(".png")))
+            second.chop(4);
+        second += u'-' + entry + QStringLiteral(".png");
+        whenPagesSettled([second] { finish(savePicture(second)); });
+    });
+}
+
+} // namespace
 
 bool LoginAutomation::active() {
     return qEnvironmentVariableIsSet("ZANTOR_E2E_LOGIN");
@@ -23,8 +132,7 @@ void LoginAutomation::attach(login *dialog) {
     if (!active() || !dialog)
         return;
     ZTBox::setTestHook([](const ZTBoxRequest &r) {
-        std::fprintf(stderr, "zantor: box \"%s\": %s\n", qUtf8Printable(r.title),
-                     qUtf8Printable(r.text));
+        say(QStringLiteral("box \"%1\": %2").arg(r.title, r.text));
         return ZTBoxAnswer{ZTBox::defaultAnswer(r.buttons), r.defaultText};
     });
     const QString credentials = qEnvironmentVariable("ZANTOR_E2E_LOGIN");
@@ -37,27 +145,15 @@ void LoginAutomation::attach(login *dialog) {
         // The login runs to its end inside the click.
         dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
         if (session().mandantName.isEmpty()) {
-            std::fprintf(stderr, "zantor: login failed\n");
+            say(QStringLiteral("login failed"));
             QCoreApplication::exit(2);
             return;
         }
         const QString shot = qEnvironmentVariable("ZANTOR_E2E_SCREENSHOT");
-        if (shot.isEmpty())
+        if (shot.isEmpty()) {
+            reportMainWindow();
             return;
-        QTimer::singleShot(0, qApp, [shot] {
-            HauptInterface *main = mainWindow();
-            if (auto *window = main ? qobject_cast<QMainWindow *>(main->widget()) : nullptr) {
-                QStringList menus;
-                for (QAction *a : window->menuBar()->actions())
-                    if (a->isVisible() && !a->text().isEmpty())
-                        menus << a->text();
-                std::fprintf(stderr, "zantor: menus: %s\n", qUtf8Printable(menus.join(u'|')));
-                std::fprintf(stderr, "zantor: user line: %s\n",
-                             qUtf8Printable(main->statusPanel(3)));
-            }
-            const bool saved = main && main->widget()->grab().save(shot);
-            std::fprintf(stderr, "zantor: main window %s\n", saved ? "saved" : "not saved");
-            QCoreApplication::exit(saved ? 0 : 3);
-        });
+        }
+        pictures(shot);
     });
 }

@@ -1,11 +1,14 @@
 #pragma once
 
-// For the end-to-end test only: with ZANTOR_E2E_LOGIN="user:password" the
-// login dialog logs in by itself through its own controls; with
-// ZANTOR_E2E_SCREENSHOT=<file.png> the main window is saved as a picture
-// once the login is through and the program ends (exit code 0; 2 when the
-// login failed). Message boxes are then answered with their default button
-// and written to standard error. Without these variables nothing changes.
+// For the end-to-end test and "./dev run" only. With ZANTOR_E2E_LOGIN set to
+// "user:password" the login dialog logs in by itself through its own
+// controls; message boxes are then answered with their default button and
+// written to standard error. With ZANTOR_E2E_SCREENSHOT=<file.png> the screen
+// under the main window is saved once every server page has loaded; with
+// ZANTOR_E2E_MENU=<menu entry name> that entry is chosen next and the screen
+// saved again as <file>-<entry>.png. The program then ends (exit code 0; 2
+// when the login failed, 3 when a picture could not be saved), unless
+// ZANTOR_E2E_STAY=1 keeps it running. Without these variables nothing changes.
 
 class login;
 

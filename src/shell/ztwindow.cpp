@@ -1,9 +1,10 @@
 #include "shell/ztwindow.h"
 
+#include "core/childplacement.h"
 #include "core/haupt_iface.h"
 #include "core/session.h"
-#include "shell/haupt_services.h"
 #include "net/module4_rights.h"
+#include "shell/haupt_services.h"
 
 #include <QCloseEvent>
 #include <QLayout>
@@ -48,7 +49,8 @@ QSize ZTWindow::startSize() const {
     if (sub_) {
         // The frame's title bar and borders come on top of the contents.
         const int title = sub_->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub_);
-        const int border = sub_->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub_);
+        const int border =
+            sub_->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub_);
         needed += QSize(2 * border, title + border);
     }
     return size.expandedTo(needed);
@@ -83,15 +85,9 @@ void ZTWindow::embed() {
     f->resize(startSize());
     if (fixedBorder_)
         f->setFixedSize(f->size());
-    if (sub_) {
-        // Inside the visible area: shrunk to it when larger, never placed so
-        // that the title bar is out of reach.
-        const QSize areaSize = sub_->mdiArea()->viewport()->size();
-        if (!fixedBorder_)
-            f->resize(f->size().boundedTo(areaSize));
-        f->move(qMax(0, (areaSize.width() - f->width()) / 2),
-                qMax(0, (areaSize.height() - f->height()) / 2));
-    }
+    if (sub_)
+        childplacement::centreInArea(sub_, fixedBorder_ ? childplacement::Shrink::Never
+                                                        : childplacement::Shrink::UnlessFixed);
 }
 
 void ZTWindow::showWindow() {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -16,7 +17,27 @@
 
 namespace {
 
-constexpr int kRunMs = 50000;
+constexpr int kRunMs = 80000;
+
+// Pixels of the picture within a small distance of the colour: a grey window
+// holds none of a page's coloured block.
+int pixelsOf(const QImage &picture, QColor colour) {
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (qAbs(c.red() - colour.red()) <= 12 && qAbs(c.green() - colour.green()) <= 12 &&
+                qAbs(c.blue() - colour.blue()) <= 12)
+                ++count;
+        }
+    return count;
+}
+
+// The coloured heads of the demo pages (tests/fixtures/demo/pages).
+const QColor kNewsHead(0xd6, 0x6e, 0x1e);
+const QColor kStatisticsHead(0x2e, 0x8b, 0x57);
+// A block of at least 300 x 40 pixels.
+constexpr int kBlockPixels = 12000;
 
 class EndToEnd : public ::testing::Test {
 protected:
@@ -49,18 +70,21 @@ protected:
     };
     // xvfb-run -a can lose the race for a display number to another one
     // starting at the same moment: that start is tried once more.
-    Run runClient(const QString &credentials, const QString &screenshot) {
-        Run run = runOnce(credentials, screenshot);
+    Run runClient(const QString &credentials, const QString &screenshot,
+                  const QString &menu = QString()) {
+        Run run = runOnce(credentials, screenshot, menu);
         if (run.log.contains(QLatin1String("xvfb-run: error")))
-            run = runOnce(credentials, screenshot);
+            run = runOnce(credentials, screenshot, menu);
         return run;
     }
-    Run runOnce(const QString &credentials, const QString &screenshot) {
+    Run runOnce(const QString &credentials, const QString &screenshot, const QString &menu) {
         QProcess client;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ZANTOR_DEMO_SERVER"), address);
         env.insert(QStringLiteral("ZANTOR_E2E_LOGIN"), credentials);
         env.insert(QStringLiteral("ZANTOR_E2E_SCREENSHOT"), screenshot);
+        env.insert(QStringLiteral("ZANTOR_E2E_MENU"), menu);
+        env.remove(QStringLiteral("ZANTOR_E2E_STAY"));
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
         if (!xvfb.isEmpty()) {
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -101,8 +125,10 @@ protected:
 
 TEST_F(EndToEnd, DemoUserLogsInAndReachesTheMainWindow) {
     const QString shot = QStringLiteral(ZANTOR_E2E_ARTEFACTS "/main-window.png");
+    const QString menuShot = QStringLiteral(ZANTOR_E2E_ARTEFACTS "/main-window-statOnline.png");
     QFile::remove(shot);
-    const Run run = runClient(QStringLiteral("demo:demo"), shot);
+    QFile::remove(menuShot);
+    const Run run = runClient(QStringLiteral("demo:demo"), shot, QStringLiteral("statOnline"));
     ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
     EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: menus: Fahrzeugstamm|Vermietung")))
         << run.log.toStdString();
@@ -110,9 +136,16 @@ TEST_F(EndToEnd, DemoUserLogsInAndReachesTheMainWindow) {
                                                 "Zantor Demo, Location Hamburg, Tenant Demo "
                                                 "Nutzfahrzeuge GmbH")))
         << run.log.toStdString();
+    // The start-up's news window shows its page, and so does a page opened
+    // from the menu afterwards.
     const QImage picture(shot);
     ASSERT_FALSE(picture.isNull());
     EXPECT_GT(picture.width(), 400);
+    EXPECT_GE(pixelsOf(picture, kNewsHead), kBlockPixels) << "news window stayed grey";
+    const QImage menuPicture(menuShot);
+    ASSERT_FALSE(menuPicture.isNull()) << run.log.toStdString();
+    EXPECT_GE(pixelsOf(menuPicture, kStatisticsHead), kBlockPixels)
+        << "statistics window stayed grey";
 
     const QString log = serverLog();
     for (const char *step : {"answered login/doLogin", "answered Login/getTranslation",

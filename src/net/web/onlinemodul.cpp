@@ -1,5 +1,6 @@
 #include "net/web/onlinemodul.h"
 
+#include "core/childplacement.h"
 #include "core/haupt_iface.h"
 #include "core/session.h"
 #include "net/webaddress.h"
@@ -24,6 +25,9 @@ OnlineModul::OnlineModul()
     : WebModuleBase(Variety::Child) {
     setObjectName(QStringLiteral("OnlineModul"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Into its frame before the browser shows anything: a browser moved into
+    // another window after its page loaded stays grey.
+    embed();
 }
 
 OnlineModul *OnlineModul::instance() {
@@ -66,32 +70,36 @@ void OnlineModul::openExternalUrl(const Variant &address) {
     openInBrowser(QUrl(address.toString()));
 }
 
-void OnlineModul::showWindow() {
-    if (!sub_) {
-        if (QMdiArea *area = mdiArea()) {
-            // The sub-window owns this widget from now on.
-            setAttribute(Qt::WA_DeleteOnClose, false);
-            sub_ = area->addSubWindow(this, Qt::SubWindow | Qt::CustomizeWindowHint |
-                                                Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-            sub_->setAttribute(Qt::WA_DeleteOnClose);
-            connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
-                if (w && w == sub_)
-                    centreOnMainWindow();
-            });
-        } else {
-            // New flags make a new native window, hidden: only the first time.
-            const Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint |
-                                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-            if ((windowFlags() & flags) != flags) // Qt adds hints of its own
-                setWindowFlags(flags);
-        }
-    }
-    applyGeometry();
-    frameWidget()->show();
-    frameWidget()->raise();
-    frameWidget()->activateWindow();
+void OnlineModul::embed() {
     if (sub_)
-        centreOnMainWindow();
+        return;
+    const Qt::WindowFlags hints = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (QMdiArea *area = mdiArea()) {
+        // The sub-window owns this widget from now on.
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        sub_ = area->addSubWindow(this, Qt::SubWindow | hints);
+        sub_->setAttribute(Qt::WA_DeleteOnClose);
+        sub_->hide();
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
+            if (w && w == sub_)
+                childplacement::centreInArea(sub_, childplacement::Shrink::Never);
+        });
+    } else if ((windowFlags() & (Qt::Window | hints)) != (Qt::Window | hints)) {
+        // New flags make a new native window: only while there is none.
+        setWindowFlags(Qt::Window | hints);
+    }
+}
+
+void OnlineModul::showWindow() {
+    embed();
+    applyGeometry();
+    QWidget *frame = frameWidget();
+    if (sub_)
+        childplacement::centreInArea(sub_, childplacement::Shrink::Always);
+    frame->show();
+    frame->raise();
+    frame->activateWindow();
 }
 
 void OnlineModul::hideWindow() {
@@ -100,11 +108,4 @@ void OnlineModul::hideWindow() {
 
 QWidget *OnlineModul::frameWidget() {
     return sub_ ? static_cast<QWidget *>(sub_) : this;
-}
-
-void OnlineModul::centreOnMainWindow() {
-    QWidget *area = sub_ ? sub_->mdiArea() : nullptr;
-    if (!area)
-        return;
-    sub_->move(area->width() / 2 - sub_->width() / 2, area->height() / 2 - sub_->height() / 2);
 }

@@ -6,6 +6,8 @@
 
 #include "net/web/webmodulebase.h"
 
+#include <QPointer>
+
 class QMdiSubWindow;
 
 class OnlineModul : public WebModuleBase {
@@ -33,7 +35,9 @@ protected:
 
 private:
     OnlineModul();
-    void centreOnMainWindow();
+    // Inside the main window's MDI area when there is one, else a window of
+    // its own with a close box.
+    void embed();
 
-    QMdiSubWindow *sub_ = nullptr;
+    QPointer<QMdiSubWindow> sub_;
 };

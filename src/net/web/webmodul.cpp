@@ -17,7 +17,7 @@ WebModul::WebModul()
     : WebModuleBase(Variety::TopLevel) {
     setObjectName(QStringLiteral("WebModul"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window);
+    setFrame(false);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { closeIfPopupLostFocus(now); });
 }
@@ -40,16 +40,14 @@ Variant WebModul::showWebModule(const QString &module, const QString &action, bo
                                 const Variant &hideBorder, const Variant &top,
                                 const Variant &left) {
     QPointer<WebModul> self(this);
+    popup_ = !hideBorder.isEmptyOrNull() && hideBorder.toBool();
+    // Before the load: new flags make a new native window, and a page that
+    // loaded into the old one stays grey.
+    setFrame(popup_);
     hideWindow();
     loadModule(module, action, params, postData);
     if (!self)
         return {};
-    popup_ = !hideBorder.isEmptyOrNull() && hideBorder.toBool();
-    // A change of flags makes a new native window, which the page's renderer
-    // does not survive well: only when the frame really changes.
-    const Qt::WindowFlags flags = popup_ ? Qt::Window | Qt::FramelessWindowHint : Qt::Window;
-    if (windowFlags() != flags)
-        setWindowFlags(flags);
     // Without a position the window system places it.
     if (!top.isEmptyOrNull() || !left.isEmptyOrNull()) {
         QPoint pos = this->pos();
@@ -71,6 +69,17 @@ Variant WebModul::showWebModule(const QString &module, const QString &action, bo
     }
     setWindowTitle(title);
     return Variant(waitModal());
+}
+
+void WebModul::setFrame(bool borderless) {
+    const Qt::WindowFlags flags =
+        borderless ? Qt::Window | Qt::FramelessWindowHint
+                   : Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    // Qt adds hints of its own: compare only what we set.
+    if ((windowFlags() & flags) != flags ||
+        windowFlags().testFlag(Qt::FramelessWindowHint) != borderless)
+        setWindowFlags(flags);
 }
 
 void WebModul::showWebModulePostData(const QString &module, const QString &action,

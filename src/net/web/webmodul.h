@@ -33,5 +33,7 @@ protected:
 
 private:
     WebModul();
+    // The ordinary sizable frame with its buttons, or none for a popup.
+    void setFrame(bool borderless);
     void closeIfPopupLostFocus(QWidget *now);
 };

@@ -9,6 +9,8 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QMenu>
+#include <QShortcut>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -58,7 +60,17 @@ WebModuleBase::WebModuleBase(Variety variety, QWidget *parent)
                 if (bridgeAllowed(url))
                     HTML_Click(element);
             });
-    web_->setGeometry(0, 0, pixels(browserTwips_.width()), pixels(browserTwips_.height()));
+    // The browser fills the window, whatever size the frame gets.
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(web_);
+    // A modal window is a dialog: Escape ends it as its close box does.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (modal_)
+            frameWidget()->close();
+    });
 }
 
 WebModuleBase::~WebModuleBase() {
@@ -132,7 +144,6 @@ void WebModuleBase::applyGeometry() {
     if (!sizesPending_)
         return;
     sizesPending_ = false;
-    web_->setGeometry(0, 0, pixels(browserTwips_.width()), pixels(browserTwips_.height()));
     QWidget *frame = frameWidget();
     const QSize outer(pixels(windowTwips_.width()), pixels(windowTwips_.height()));
     if (sizable_) {

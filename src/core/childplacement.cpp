@@ -1,0 +1,73 @@
+#include "core/childplacement.h"
+
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace childplacement {
+namespace {
+
+void place(QMdiSubWindow *sub, QMdiArea *area, Shrink shrink) {
+    const QSize areaSize = area->viewport()->size();
+    const bool fixed = sub->minimumSize() == sub->maximumSize();
+    const QSize bounded = sub->size().boundedTo(areaSize);
+    if (bounded != sub->size()) {
+        if (shrink == Shrink::Always && fixed)
+            sub->setFixedSize(bounded);
+        else if (shrink != Shrink::Never && !fixed)
+            sub->resize(bounded);
+    }
+    sub->move(qMax(0, (areaSize.width() - sub->width()) / 2),
+              qMax(0, (areaSize.height() - sub->height()) / 2));
+}
+
+// A window opened while the main window is still hidden (the start-up runs
+// before it is shown) is placed once the area has its real size.
+class WhenAreaShown : public QObject {
+public:
+    WhenAreaShown(QMdiSubWindow *sub, QMdiArea *area, Shrink shrink)
+        : QObject(sub)
+        , sub_(sub)
+        , area_(area)
+        , shrink_(shrink) {
+        setObjectName(name());
+        area->viewport()->installEventFilter(this);
+    }
+    static QString name() { return QStringLiteral("zt_placeWhenAreaShown"); }
+
+    bool eventFilter(QObject *, QEvent *event) override {
+        if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && area_ &&
+            area_->isVisible()) {
+            area_->viewport()->removeEventFilter(this);
+            if (sub_)
+                place(sub_, area_, shrink_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QMdiSubWindow> sub_;
+    QPointer<QMdiArea> area_;
+    Shrink shrink_;
+};
+
+} // namespace
+
+void centreInArea(QMdiSubWindow *sub, Shrink shrink) {
+    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+    if (!area)
+        return;
+    if (area->isVisible()) {
+        place(sub, area, shrink);
+        return;
+    }
+    // The latest request wins.
+    for (QObject *pending :
+         sub->findChildren<QObject *>(WhenAreaShown::name(), Qt::FindDirectChildrenOnly))
+        delete pending;
+    new WhenAreaShown(sub, area, shrink);
+}
+
+} // namespace childplacement
