@@ -29,11 +29,11 @@ struct HandoffKeyword {
 
 // Compared in this order, each over exactly its own length.
 constexpr HandoffKeyword kHandoff[] = {
-    {u"zt:show:mietvertrag", u"Mietverwaltung", u"showmietvertrag"},
-    {u"zt:show:reservierung", u"Reservierung", u"show_res"},
+    {u"zt:show:mietvertrag", u"new:Mietverwaltung", u"showmietvertrag"},
+    {u"zt:show:reservierung", u"new:Reservierung", u"show_res"},
     {u"zt:show:fahrzeug", u"Fahrzeugverwaltung", u"loadFahrzeug"},
-    {u"zt:show:disposition", u"Disposition", u"change_car"},
-    {u"zt:create:reservierung", u"Reservierung", u"res_neu"},
+    {u"zt:show:disposition", u"new:Disposition", u"change_car"},
+    {u"zt:create:reservierung", u"new:Reservierung", u"res_neu"},
 };
 
 const QString kExternal = QStringLiteral("External");

@@ -101,8 +101,8 @@ const Entry kEntries[] = {
     {.name = "mvneu",
      .parent = "vertragsverwaltung",
      .caption = "neu",
-     // An opener of its own: the page links' makemietvertrag takes an id.
-     .act = Act::NewWindow,
+     // The shared form's opener: makemietvertrag takes a vehicle id.
+     .act = Act::Open,
      .target = "Mietneu"},
     {.name = "mvverwaltung",
      .parent = "vertragsverwaltung",

@@ -14,15 +14,17 @@
 // The target windows belong to higher layers and are reached through the
 // window registry (core/windows.h). Names the table calls:
 //   fresh windows, one id argument (ArgKind::Id; res_neu and makemietvertrag
-//   may come without one):
-//     "showrechnung": rechshow, kaufrechnung, makeproforma, makeMonatsrechnung,
-//                     makeQfleetSalesInvoice, makeQfleetSparepartInvoice
-//     "Fahrzeugverwaltung": showFz, loadFahrzeug
-//     "Reservierung": show_res, res_neu, doMail, setLieferant
-//     "Mietneu": copyVertrag, makeintern, makeFromAngebot, addKunde, makemietvertrag
-//     "Mietverwaltung": showmietvertrag
-//     "Disposition": change_car, fzdispo
-//   the shared contract window: "MietneuShared" / copyVertrag (Id)
+//   without one open "new:Reservierung" / "new:Mietneu" instead):
+//     "new:showrechnung": rechshow, kaufrechnung, makeproforma,
+//                     makeMonatsrechnung, makeQfleetSalesInvoice,
+//                     makeQfleetSparepartInvoice
+//     "new:Fahrzeugverwaltung": showFz, loadFahrzeug
+//     "new:Reservierung": show_res, res_neu, doMail, setLieferant
+//     "new:Mietneu": copyVertrag, makeintern, makeFromAngebot, addKunde,
+//                    makemietvertrag
+//     "new:Mietverwaltung": showmietvertrag
+//     "new:Disposition": change_car, fzdispo
+//   the shared contract window: "Mietneu" / copyVertrag (Id)
 //   openers: "mvliste", "mietliste", "login"
 //   LinkArguments (ArgKind::Text): "PDFPrinter" / openControllerActionPdf,
 //     "login" / processLogin

@@ -21,32 +21,32 @@
 namespace {
 
 struct OpenCommand {
-    const char *object;  // data-object
-    const char *window;  // registry name
-    QStringList methods; // the operations a page may name
-    QStringList optionalId;
+    const char *object;     // data-object
+    const char *window;     // registry name
+    QStringList methods;    // the operations a page may name
+    QStringList optionalId; // without an id these open the window's own opener
 };
 
 // The windows a page may open and the one-argument operations it may call
-// on them: nothing outside this table runs.
+// on them: nothing outside this table runs. Every link opens a fresh window.
 const std::vector<OpenCommand> &openCommands() {
     static const std::vector<OpenCommand> table = {
         {"showrechnung",
-         "showrechnung",
+         "new:showrechnung",
          {"rechshow", "kaufrechnung", "makeproforma", "makeMonatsrechnung",
           "makeQfleetSalesInvoice", "makeQfleetSparepartInvoice"},
          {}},
-        {"fahrzeug", "Fahrzeugverwaltung", {"showFz", "loadFahrzeug"}, {}},
+        {"fahrzeug", "new:Fahrzeugverwaltung", {"showFz", "loadFahrzeug"}, {}},
         {"reservierung",
-         "Reservierung",
+         "new:Reservierung",
          {"show_res", "res_neu", "doMail", "setLieferant"},
          {"res_neu"}},
         {"mietneu",
-         "Mietneu",
+         "new:Mietneu",
          {"copyVertrag", "makeintern", "makeFromAngebot", "addKunde", "makemietvertrag"},
          {"makemietvertrag"}},
-        {"mietverwaltung", "Mietverwaltung", {"showmietvertrag"}, {}},
-        {"dispo", "Disposition", {"change_car", "fzdispo"}, {}},
+        {"mietverwaltung", "new:Mietverwaltung", {"showmietvertrag"}, {}},
+        {"dispo", "new:Disposition", {"change_car", "fzdispo"}, {}},
     };
     return table;
 }
@@ -105,7 +105,7 @@ void WebModuleBase::HTML_Click(const WebElement &element) {
         if (id)
             windows::call(QLatin1String(cmd.window), method, Variant(*id));
         else if (!idText && cmd.optionalId.contains(method))
-            windows::call(QLatin1String(cmd.window), method, Variant());
+            windows::open(QLatin1String(cmd.window));
         return;
     }
     if (*object == u"window") {
@@ -128,8 +128,7 @@ void WebModuleBase::HTML_Click(const WebElement &element) {
         if (method == u"refresh" && id)
             refreshContracts(QString::number(*id));
         if (method == u"copy" && id && !popupVariant)
-            windows::call(QStringLiteral("MietneuShared"), QStringLiteral("copyVertrag"),
-                          Variant(*id));
+            windows::call(QStringLiteral("Mietneu"), QStringLiteral("copyVertrag"), Variant(*id));
         return;
     }
     if (*object == u"mitarbeiter") {

@@ -70,18 +70,29 @@ protected:
 };
 
 TEST_F(LinkProtocol, ProcessLinkOpensTheRegisteredTargetWithItsArgument) {
-    calls.record("Mietverwaltung", "showmietvertrag", windows::ArgKind::Id);
-    calls.record("Reservierung", "res_neu", windows::ArgKind::Text);
+    calls.record("new:Mietverwaltung", "showmietvertrag", windows::ArgKind::Id);
+    calls.record("new:Fahrzeugverwaltung", "loadFahrzeug", windows::ArgKind::Id);
+    calls.record("new:Reservierung", "res_neu", windows::ArgKind::Id);
+    calls.record("new:Mietneu", "makemietvertrag", windows::ArgKind::Id);
+    // Without an id the new record comes from the fresh window's opener.
+    for (const char *name : {"new:Reservierung", "new:Mietneu"})
+        windows::registerOpener(name, [this, name] { calls.seen << QString(name) + " opened"; });
     show(online(),
          processLink(
              R"(data-object="mietverwaltung" data-method="showmietvertrag" data-id="4711")") +
-             processLink(R"(data-object="reservierung" data-method="res_neu")"));
-    EXPECT_EQ(calls.seen,
-              QStringList({"Mietverwaltung.showmietvertrag(4711)", "Reservierung.res_neu()"}));
+             processLink(
+                 R"(data-object="fahrzeug" data-method="loadFahrzeug" data-id="5000000000")") +
+             processLink(R"(data-object="reservierung" data-method="res_neu")") +
+             processLink(R"(data-object="reservierung" data-method="res_neu" data-id="7")") +
+             processLink(R"(data-object="mietneu" data-method="makemietvertrag")"));
+    EXPECT_EQ(calls.seen, QStringList({"new:Mietverwaltung.showmietvertrag(4711)",
+                                       "new:Fahrzeugverwaltung.loadFahrzeug(5000000000)",
+                                       "new:Reservierung opened", "new:Reservierung.res_neu(7)",
+                                       "new:Mietneu opened"}));
 }
 
 TEST_F(LinkProtocol, MarkerCountsAnywhereInTheAnchorsMarkup) {
-    calls.record("Disposition", "fzdispo", windows::ArgKind::Id);
+    calls.record("new:Disposition", "fzdispo", windows::ArgKind::Id);
     const char *anchors[] = {
         R"(<a data-object="dispo" data-method="fzdispo" data-id="1">zantor_client_process</a>)",
         R"(<a title="zantor_client_process" data-object="dispo" data-method="fzdispo" )"
@@ -93,12 +104,12 @@ TEST_F(LinkProtocol, MarkerCountsAnywhereInTheAnchorsMarkup) {
     for (const char *a : anchors)
         body += a;
     show(online(), body);
-    EXPECT_EQ(calls.seen, QStringList({"Disposition.fzdispo(1)", "Disposition.fzdispo(2)",
-                                       "Disposition.fzdispo(3)"}));
+    EXPECT_EQ(calls.seen, QStringList({"new:Disposition.fzdispo(1)", "new:Disposition.fzdispo(2)",
+                                       "new:Disposition.fzdispo(3)"}));
 }
 
 TEST_F(LinkProtocol, ClickLinkRunsItsCommandOnClick) {
-    calls.record("showrechnung", "rechshow", windows::ArgKind::Id);
+    calls.record("new:showrechnung", "rechshow", windows::ArgKind::Id);
     OnlineModul *window = online();
     show(window, R"(<a id="r" class="zantor_client_link" data-object="showrechnung" )"
                  R"(data-method="rechshow" data-id="12" href="#">Rechnung</a>)");
@@ -106,13 +117,13 @@ TEST_F(LinkProtocol, ClickLinkRunsItsCommandOnClick) {
     window->web()->evaluate("document.getElementById('r').click();");
     // The click report comes through the page's channel, in its own time.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !calls.seen.isEmpty(); }));
-    EXPECT_EQ(calls.seen, QStringList({"showrechnung.rechshow(12)"}));
+    EXPECT_EQ(calls.seen, QStringList({"new:showrechnung.rechshow(12)"}));
 }
 
 TEST_F(LinkProtocol, CommandsOutsideTheTableDoNothing) {
-    calls.record("Mietverwaltung", "showmietvertrag", windows::ArgKind::Id);
+    calls.record("new:Mietverwaltung", "showmietvertrag", windows::ArgKind::Id);
     // Registered, but no page may call it.
-    calls.record("Mietverwaltung", "deleteAll", windows::ArgKind::Text);
+    calls.record("new:Mietverwaltung", "deleteAll", windows::ArgKind::Text);
     const char *links[] = {
         R"(data-object="Mietverwaltung" data-method="showmietvertrag" data-id="1")", // letter case
         R"(data-object="mietverwaltung" data-method="deleteAll" data-id="2")",
@@ -138,7 +149,7 @@ TEST_F(LinkProtocol, CommandsOutsideTheTableDoNothing) {
 }
 
 TEST_F(LinkProtocol, PageOfAnotherOriginGetsNoBridge) {
-    calls.record("Mietverwaltung", "showmietvertrag", windows::ArgKind::Id);
+    calls.record("new:Mietverwaltung", "showmietvertrag", windows::ArgKind::Id);
     StandInServer foreign;
     const std::string page =
         "<html><body>" +
@@ -156,15 +167,15 @@ TEST_F(LinkProtocol, PageOfAnotherOriginGetsNoBridge) {
     window->web()->evaluate("document.getElementById('c').click();");
     // A server page afterwards: once its link has run, anything the foreign
     // page could have set off would have run too.
-    calls.record("Disposition", "change_car", windows::ArgKind::Id);
+    calls.record("new:Disposition", "change_car", windows::ArgKind::Id);
     show(window, processLink(R"(data-object="dispo" data-method="change_car" data-id="9")"));
-    EXPECT_EQ(calls.seen, QStringList({"Disposition.change_car(9)"}));
+    EXPECT_EQ(calls.seen, QStringList({"new:Disposition.change_car(9)"}));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->Result(), "");
 }
 
 TEST_F(LinkProtocol, ProcessLinkRunsOncePerPageLoad) {
-    calls.record("Disposition", "change_car", windows::ArgKind::Id);
+    calls.record("new:Disposition", "change_car", windows::ArgKind::Id);
     OnlineModul *window = online();
     // Both markers: bound for clicks and run at once.
     show(window,
@@ -237,7 +248,7 @@ TEST_F(LinkProtocol, ListsAndContractCopyOnlyInTheChildWindow) {
     QStringList opened;
     windows::registerOpener("mvliste", [&] { opened << "mvliste"; });
     windows::registerOpener("mietliste", [&] { opened << "mietliste"; });
-    calls.record("MietneuShared", "copyVertrag", windows::ArgKind::Id);
+    calls.record("Mietneu", "copyVertrag", windows::ArgKind::Id);
     const std::string body =
         processLink(R"(data-object="statistik" data-method="mietvertragUmsatz" data-result="s")") +
         processLink(R"(data-object="statistik" data-method="fahrzeugeDisposition")") +
@@ -249,7 +260,7 @@ TEST_F(LinkProtocol, ListsAndContractCopyOnlyInTheChildWindow) {
     EXPECT_EQ(popupWindow->Result(), "s"); // the result is still taken
     show(online(), body);
     EXPECT_EQ(opened, QStringList({"mvliste", "mietliste"}));
-    EXPECT_EQ(calls.seen, QStringList({"MietneuShared.copyVertrag(31)"}));
+    EXPECT_EQ(calls.seen, QStringList({"Mietneu.copyVertrag(31)"}));
 }
 
 TEST_F(LinkProtocol, ServerPdfGetsASafeFileName) {
@@ -372,7 +383,7 @@ TEST_F(LinkProtocol, RenewLoginEndsTheModalWaitClosesTheWindowsAndLogsInAnew) {
 }
 
 TEST_F(LinkProtocol, WarningPageLinksUseTheBridge) {
-    calls.record("Mietverwaltung", "showmietvertrag", windows::ArgKind::Id);
+    calls.record("new:Mietverwaltung", "showmietvertrag", windows::ArgKind::Id);
     OnlineModul *window = online();
     QSignalSpy hooked(window, &WebModuleBase::clientLinksHooked);
     window->displayWarning(
@@ -384,10 +395,10 @@ TEST_F(LinkProtocol, WarningPageLinksUseTheBridge) {
             R"(data-method="showmietvertrag" data-id="6" href="#">Vertrag</a>)",
         4000, 4000);
     ASSERT_TRUE(hooked.wait());
-    EXPECT_EQ(calls.seen, QStringList({"Mietverwaltung.showmietvertrag(5)"}));
+    EXPECT_EQ(calls.seen, QStringList({"new:Mietverwaltung.showmietvertrag(5)"}));
     window->web()->evaluate("document.getElementById('w').click();");
     EXPECT_TRUE(QTest::qWaitFor([&] { return calls.seen.size() >= 2; }));
-    EXPECT_EQ(calls.seen.value(1), "Mietverwaltung.showmietvertrag(6)");
+    EXPECT_EQ(calls.seen.value(1), "new:Mietverwaltung.showmietvertrag(6)");
     EXPECT_EQ(window->windowTitle(), "Hinweis");
     EXPECT_EQ(window->windowTwips(), QSize(3990, 3990));
     EXPECT_EQ(window->browserTwips(), QSize(3950, 3940));

@@ -14,11 +14,11 @@ protected:
         const struct {
             const char *window;
             const char *operation;
-        } targets[] = {{"Mietverwaltung", "showmietvertrag"},
-                       {"Reservierung", "show_res"},
+        } targets[] = {{"new:Mietverwaltung", "showmietvertrag"},
+                       {"new:Reservierung", "show_res"},
                        {"Fahrzeugverwaltung", "loadFahrzeug"},
-                       {"Disposition", "change_car"},
-                       {"Reservierung", "res_neu"}};
+                       {"new:Disposition", "change_car"},
+                       {"new:Reservierung", "res_neu"}};
         for (const auto &t : targets) {
             const QString call =
                 QString::fromUtf8(t.window) + u'.' + QString::fromUtf8(t.operation);
@@ -35,14 +35,14 @@ TEST_F(HandoffTest, EachCommandOpensItsTargetOnceAndBadOnesNothing) {
         const char *value;
         const char *call; // nullptr: nothing is called
     } cases[] = {
-        {"zt:show:mietvertrag 7", "Mietverwaltung.showmietvertrag 7"},
-        {"zt:show:mietvertragX 7", "Mietverwaltung.showmietvertrag 7"},
-        {"zt:show:reservierung 12", "Reservierung.show_res 12"},
+        {"zt:show:mietvertrag 7", "new:Mietverwaltung.showmietvertrag 7"},
+        {"zt:show:mietvertragX 7", "new:Mietverwaltung.showmietvertrag 7"},
+        {"zt:show:reservierung 12", "new:Reservierung.show_res 12"},
         {"zt:show:fahrzeug 42", "Fahrzeugverwaltung.loadFahrzeug 42"},
         {"zt:show:fahrzeug 40000", "Fahrzeugverwaltung.loadFahrzeug 40000"},
-        {"zt:show:disposition 3", "Disposition.change_car 3"},
-        {"zt:create:reservierung 5", "Reservierung.res_neu 5"},
-        {"zt:show:mietvertrag 3000000000", "Mietverwaltung.showmietvertrag 3000000000"},
+        {"zt:show:disposition 3", "new:Disposition.change_car 3"},
+        {"zt:create:reservierung 5", "new:Reservierung.res_neu 5"},
+        {"zt:show:mietvertrag 3000000000", "new:Mietverwaltung.showmietvertrag 3000000000"},
         {"ZT:SHOW:FAHRZEUG 42", nullptr},
         {"zt:Show:fahrzeug 42", nullptr},
         {"zt:show:fahrzeug", nullptr},
@@ -82,7 +82,7 @@ TEST_F(HandoffTest, OnlyTheLaterOfTwoWritesBetweenTicksRuns) {
     saveSetting(kExternal, kShow, QStringLiteral("zt:show:fahrzeug 1"));
     saveSetting(kExternal, kShow, QStringLiteral("zt:show:mietvertrag 2"));
     haupt->externalListenerTick();
-    EXPECT_EQ(calls, QStringList{QStringLiteral("Mietverwaltung.showmietvertrag 2")});
+    EXPECT_EQ(calls, QStringList{QStringLiteral("new:Mietverwaltung.showmietvertrag 2")});
 }
 
 TEST_F(HandoffTest, ATargetNotBuiltYetSaysSo) {
@@ -128,7 +128,7 @@ TEST_F(HandoffTest, WithoutAnotherInstanceTheCommandWaitsForTheOwnTimer) {
     EXPECT_FALSE(starting.externalListenerTimer()->isActive());
     EXPECT_EQ(getSetting(kExternal, kShow), QStringLiteral("zt:show:reservierung 8"));
     starting.externalListenerTick();
-    EXPECT_EQ(calls, QStringList{QStringLiteral("Reservierung.show_res 8")});
+    EXPECT_EQ(calls, QStringList{QStringLiteral("new:Reservierung.show_res 8")});
 }
 
 } // namespace

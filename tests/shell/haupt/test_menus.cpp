@@ -127,10 +127,11 @@ TEST_F(MenuTest, EntriesReachTheirWindowsThroughTheRegistry) {
     opener("new:VertriebTrucksListe");
     opener("Fahrzeugverwaltung");
     opener("new:Reservierung");
-    opener("new:Mietneu");
-    // What the page links and the hand-off call with a vehicle id; the menu's
-    // new records without one must not end up here and be refused.
-    operation("Reservierung", "res_neu", windows::ArgKind::Id);
+    opener("Mietneu");
+    // What the page links, the hand-off and the vehicle window call with a
+    // vehicle id; the menu's new records without one must not end up here
+    // and be refused.
+    operation("new:Reservierung", "res_neu", windows::ArgKind::Id);
     operation("Mietneu", "makemietvertrag", windows::ArgKind::Id);
     operation("Fahrzeugverwaltung", "setFahrzeugpool", windows::ArgKind::Text);
     operation("Rechnungen", "rechverwaltung", windows::ArgKind::Text);
@@ -144,7 +145,7 @@ TEST_F(MenuTest, EntriesReachTheirWindowsThroughTheRegistry) {
         {"Kaufvertragverwaltung", {"load:Kaufverwaltung"}},
         {"menu_vertrieb_fahrzeuge", {"new:VertriebTrucksListe"}},
         {"resneu", {"new:Reservierung"}},
-        {"mvneu", {"new:Mietneu"}},
+        {"mvneu", {"Mietneu"}},
         {"kaufvertragneu", {"new:Kaufneu.makeKaufvertrag"}},
         {"verkauf", {"Fahrzeugverwaltung.setFahrzeugpool 2"}},
         {"vermietung", {"Fahrzeugverwaltung.setFahrzeugpool 1", "Fahrzeugverwaltung"}},
