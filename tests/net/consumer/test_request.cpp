@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -239,14 +240,15 @@ TEST_F(FailingExchange, NoServerListening) {
 TEST_F(FailingExchange, ServerHangsPastTheTimeout) {
     ZTConsumer c;
     loadGoodReply(c);
-    Gate gate;
-    service.on("Liste", "get", [&](const ClientRequest &) {
-        gate.wait();
+    // Shared with the handler: it may still be waking up when the test ends.
+    auto gate = std::make_shared<Gate>();
+    service.on("Liste", "get", [gate](const ClientRequest &) {
+        gate->wait();
         return ztreply::emptyData();
     });
     ZTConsumer::setTimeouts({1000, 200, 0});
     c.request("Liste", "get");
-    gate.release();
+    gate->release();
     expectCommunicationFailure(c, "");
 }
 
