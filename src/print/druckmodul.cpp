@@ -2,15 +2,19 @@
 
 #include "core/session.h"
 #include "core/systempfade.h"
+#include "core/windows.h"
 #include "core/zttranslator.h"
 #include "net/consumer.h"
 #include "net/safename.h"
+#include "net/transaction.h"
+#include "platform/registry/registry.h"
 #include "platform/report/reportengine.h"
 #include "print/mailprint.h"
 #include "print/pdfprinter.h"
 #include "print/printstate.h"
 #include "print/reportvariables.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 
@@ -152,6 +156,44 @@ void Druckmodul::appendFirstRecordCopy(Recordset &recordset) {
     for (int c = 0; c < recordset.fieldCount(); ++c)
         recordset.setValue(c, first.at(c));
     recordset.MoveFirst();
+}
+
+std::shared_ptr<Recordset> Druckmodul::loadContractPrintData(const Variant &contractNumber) {
+    return loadPrintData(QStringLiteral("mietvertrag"), QStringLiteral("doGetPrintData"),
+                         {{QStringLiteral("vertragsnummer"), contractNumber.toString()}});
+}
+
+void Druckmodul::applyLessorRule(Recordset &header, bool withAddress) {
+    header.MoveFirst();
+    if (!header.hasCurrent() || session().mandantName.isEmpty() ||
+        header.text(QStringLiteral("vermieter")) != session().mandantName)
+        return;
+    const BigArray &store = settingsStore();
+    QList<QPair<QString, QString>> fields = {
+        {QStringLiteral("vermieter"), QStringLiteral("User:standort_firma")}};
+    if (withAddress)
+        fields += {{QStringLiteral("VermieterStrasse"), QStringLiteral("User:standort_strasse")},
+                   {QStringLiteral("VermieterPLZ"), QStringLiteral("User:standort_plz")},
+                   {QStringLiteral("VermieterOrt"), QStringLiteral("User:standort_ort")}};
+    for (const auto &[field, key] : fields) {
+        // A reply without the address fields still prints the location's.
+        header.appendField(field);
+        header.setValue(field, Variant(store.text(key)));
+    }
+}
+
+bool Druckmodul::fetchMissingPicture(const QString &vehicleId, int number) {
+    const QString id = vehicleId.trimmed();
+    if (!windows::parseId(id))
+        return false;
+    const QString name = id + u'-' + QString::number(number) + QStringLiteral(".jpg");
+    const QString folder = getSetting(QStringLiteral("Bilder"), QStringLiteral("Path"));
+    const QString cached = joinSafely(folder, name);
+    if (!cached.isEmpty() && QFileInfo::exists(cached))
+        return false;
+    // The server expects the name with a leading backslash.
+    transaction(QStringLiteral("300"), u'\\' + name, QString(), QString());
+    return true;
 }
 
 void Druckmodul::designSequence(const QString &title, int projectKind, const QString &projectPath) {

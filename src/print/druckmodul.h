@@ -14,6 +14,7 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QTreeWidget;
@@ -56,10 +57,20 @@ public:
     // The print mode as a number (False is 0).
     static qint64 modeOf(const Variant &printMode);
 
+    // The window title of a print page.
+    enum class PageTitle {
+        WordAndId,      // the translated word, a blank, the id
+        WordOnly,       // the translated word alone
+        IdentifierAndId // the word in identifier form, a blank, the id
+    };
     // The server print page in a new, modal web-module window.
     static void showPrintPage(const QString &module, const QString &action,
                               const QString &documentWord, const Variant &id,
-                              const QString &language);
+                              const QString &language, PageTitle title = PageTitle::WordAndId);
+    // Tests see the page request instead of a modal window.
+    using PrintPageHook = std::function<void(const QString &module, const QString &action,
+                                             const QString &params, const QString &title)>;
+    static PrintPageHook setPrintPageHookForTests(PrintPageHook hook);
     // The server PDF in a new PDF window, with the document's letterhead setting.
     static void showServerPdf(const QString &module, const QString &action, const QString &params,
                               const QString &fileName, const QString &settingsWord,
@@ -86,6 +97,16 @@ public:
     static bool previewLoop(const QString &title, const QString &projectPath);
     static bool mailSequence(const QString &projectPath);
 
+    // The contract's print data ("mietvertrag"/"doGetPrintData"), or null.
+    static std::shared_ptr<Recordset> loadContractPrintData(const Variant &contractNumber);
+    // A lessor that is the login's own tenant (exact text) prints as the
+    // user's location: the company name, with the address when asked.
+    static void applyLessorRule(Recordset &header, bool withAddress);
+    // Fetches picture n of a vehicle into the picture folder by transaction
+    // 300 when it is not there yet. Only a positive whole id names a file or
+    // a request; false when nothing was asked.
+    static bool fetchMissingPicture(const QString &vehicleId, int number);
+
     // The purchase contract (only the form designer calls it).
     static void druckKaufvertrag(const Variant &id, const Variant &printMode,
                                  const QString &language = {});
@@ -105,6 +126,30 @@ public:
     // The tags of the selected rows, or of every row when none is selected,
     // joined by ";".
     static QString invoiceIds(const QTreeWidget *list);
+
+    // The rental contract (variant 0) or the transfer agreement (any other).
+    static void druckMietvertrag(const Variant &contractNumber, const Variant &printMode,
+                                 const QString &language = {}, const Variant &variant = {});
+    // The hand-over and the return protocol of a contract.
+    static void druckCheckout(const Variant &contractNumber, const Variant &printMode,
+                              const QString &language = {});
+    static void druckCheckin(const Variant &contractNumber, const Variant &printMode,
+                             const QString &language = {});
+    // The rental offer: print page, server PDF, or the card designed (1),
+    // printed (0) or mailed (other modes) with the vehicle's first picture.
+    static void druckMietangebot(const Variant &offerNumber, const Variant &printMode,
+                                 const QString &language = {});
+
+    // The papers that go with a rental contract. Mode 1 designs the card,
+    // every other mode prints it.
+    static void druckAgb(const Variant &contractNumber, const Variant &printMode,
+                         const QString &language = {});
+    static void druckZession(const Variant &contractNumber, const Variant &printMode,
+                             const QString &language = {});
+    static void druckLsva(const Variant &contractNumber, const Variant &printMode,
+                          const QString &language = {});
+    static void druckHinweise(const Variant &contractNumber, const Variant &printMode,
+                              const QString &language = {});
 
     // The vehicle checklist of a rental contract.
     static void druckCheckliste(const Variant &contractNumber, const Variant &printMode,

@@ -5,12 +5,40 @@
 #include "core/zttranslator.h"
 #include "net/web/onlinemodul.h"
 
+namespace {
+
+Druckmodul::PrintPageHook &printPageHook() {
+    static Druckmodul::PrintPageHook hook;
+    return hook;
+}
+
+} // namespace
+
+Druckmodul::PrintPageHook Druckmodul::setPrintPageHookForTests(PrintPageHook hook) {
+    return std::exchange(printPageHook(), std::move(hook));
+}
+
 void Druckmodul::showPrintPage(const QString &module, const QString &action,
                                const QString &documentWord, const Variant &id,
-                               const QString &language) {
+                               const QString &language, PageTitle title) {
     const QString params = QStringLiteral("id=") + id.toString() +
                            QStringLiteral("&_printLanguage=") + language +
                            QStringLiteral("&_tst_=") + randomText();
-    OnlineModul::create()->showWebModule(module, action, true, params,
-                                         translateText(documentWord) + u' ' + id.toString());
+    QString caption;
+    switch (title) {
+    case PageTitle::WordAndId:
+        caption = translateText(documentWord) + u' ' + id.toString();
+        break;
+    case PageTitle::WordOnly:
+        caption = translateText(documentWord);
+        break;
+    case PageTitle::IdentifierAndId:
+        caption = identifierWord(documentWord) + u' ' + id.toString();
+        break;
+    }
+    if (const PrintPageHook &hook = printPageHook()) {
+        hook(module, action, params, caption);
+        return;
+    }
+    OnlineModul::create()->showWebModule(module, action, true, params, caption);
 }
