@@ -1,6 +1,8 @@
 #include "core/session.h"
 #include "demoserver.h"
+#include "net/transaction.h"
 #include "net/ztconsumer.h"
+#include "platform/registry/registry.h"
 #include "support/shownwindows.h"
 #include "support/testfiles.h"
 
@@ -97,6 +99,34 @@ TEST_F(DemoServerTest, SavesAreListedReplacedAndDeleted) {
     rest->setPosition(1);
     EXPECT_TRUE(rest->hasField(QStringLiteral("ort")));
     EXPECT_EQ(rest->text(QStringLiteral("ort")), QString());
+}
+
+TEST_F(DemoServerTest, PictureTransactionAnswersTheFileOfItsBaseName) {
+    const QByteArray jpeg("\xFF\xD8\xFF\xE0 demo \xFF\xD9", 12);
+    writeFixture("pictures/815-1.jpg", jpeg);
+    QTemporaryDir pictures;
+    saveSetting(QStringLiteral("Bilder"), QStringLiteral("Path"), pictures.path());
+    struct Case {
+        const char *argument;
+        bool delivered;
+    };
+    const Case cases[] = {{"\\815-1.jpg", true},
+                          {"815-1.jpg", true},
+                          {"\\815-2.jpg", false},
+                          {"..\\..\\815-1.jpg", true},
+                          {"\\.hidden", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.argument);
+        QFile::remove(pictures.filePath(QStringLiteral("815-1.jpg")));
+        transaction(QStringLiteral("300"), QString::fromLatin1(c.argument));
+        EXPECT_FALSE(transactionError());
+        EXPECT_EQ(readTestFile(pictures.filePath(QStringLiteral("815-1.jpg"))),
+                  c.delivered ? jpeg : QByteArray("<missing>"));
+        if (!c.delivered) {
+            EXPECT_EQ(transactionData(), QStringLiteral("NOFILE"));
+        }
+    }
+    deleteSetting(QStringLiteral("Bilder"));
 }
 
 } // namespace

@@ -272,13 +272,28 @@ void DemoServer::webModule(const httplib::Request &req, httplib::Response &res) 
     res.set_content(page.toStdString(), "text/html; charset=utf-8");
 }
 
+// Transaction 300: the bytes of pictures/<base name of argument 1>.
+QByteArray DemoServer::picture(const QString &argument) const {
+    const QString name = argument.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
+    QFile f(root_ + QStringLiteral("/pictures/") + name);
+    if (!plainName(name) || !f.open(QIODevice::ReadOnly))
+        return "NOFILE";
+    return f.readAll();
+}
+
 void DemoServer::transaction(const httplib::Request &req, httplib::Response &res) {
     QString transid;
-    for (const ClientPart &p : partsOf(req))
+    QString first;
+    for (const ClientPart &p : partsOf(req)) {
         if (p.name == u"transid")
             transid = p.text().trimmed();
+        else if (p.name == u"arg1")
+            first = p.text().trimmed();
+    }
     QByteArray payload = "**ERROR**unknown transaction";
-    if (plainName(transid)) {
+    if (transid == u"300") {
+        payload = picture(first);
+    } else if (plainName(transid)) {
         QFile f(root_ + QStringLiteral("/transactions/") + transid + QStringLiteral(".txt"));
         if (f.open(QIODevice::ReadOnly))
             payload = cp1252::encode(QString::fromUtf8(f.readAll()).trimmed());

@@ -7,6 +7,10 @@
 //                                          lines, rows split by "---")
 //   pages/<module>/<action>.html          web modules (webmodule=1)
 //   transactions/<transid>.txt            numbered transactions (payload)
+//   pictures/<file>                        vehicle pictures: transaction 300
+//                                          answers the bytes of the base name
+//                                          of its first argument, else
+//                                          "NOFILE"
 //   reports/<code>/<file>                 the update service's report projects
 //
 // Module and action names compare without letter case. "${HOST}" in a reply
@@ -50,6 +54,7 @@ private:
     void webModule(const httplib::Request &req, httplib::Response &res);
     void transaction(const httplib::Request &req, httplib::Response &res);
     void updateService(const httplib::Request &req, httplib::Response &res);
+    QByteArray picture(const QString &argument) const;
     void remember(const ClientRequest &request, Fixture &f);
     QString fixture(const QString &folder, const QString &module, const QString &action,
                     const QString &suffix) const;
