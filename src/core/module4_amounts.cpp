@@ -144,4 +144,18 @@ std::optional<QString> formatTwoDecimals(const QString &text) {
     return fixedText(*hundredths, 2, 2);
 }
 
+double leadingNumber(const QString &text) {
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    const qsizetype start = i;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    while (i < text.size() && (text[i].isDigit() || text[i] == u'.'))
+        ++i;
+    bool ok = false;
+    const double d = text.mid(start, i - start).toDouble(&ok);
+    return ok ? d : 0;
+}
+
 } // namespace Module4

@@ -42,4 +42,9 @@ std::optional<Variant> toBetrag(Variant &value);
 // it; nullopt when the text is no number.
 std::optional<QString> formatTwoDecimals(const QString &text);
 
+// The number at the start of a text, a point as decimal mark, as the forms
+// read codes and flags from boxes and replies ("12abc" is 12); 0 when the
+// text starts with none.
+double leadingNumber(const QString &text);
+
 } // namespace Module4

@@ -92,21 +92,6 @@ void setBoxText(QWidget *w, const QString &text) {
         p->setPlainText(text);
 }
 
-// VB's Val: the number at the start of the text, 0 when there is none.
-double leadingNumber(const QString &text) {
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    const qsizetype start = i;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        ++i;
-    while (i < text.size() && (text[i].isDigit() || text[i] == u'.'))
-        ++i;
-    bool ok = false;
-    const double d = text.mid(start, i - start).toDouble(&ok);
-    return ok ? d : 0;
-}
-
 std::optional<QDate> readDate(const QString &value) {
     const QString t = value.trimmed();
     for (const char *format : {"yyyy-MM-dd", "dd.MM.yyyy"}) {
@@ -197,7 +182,7 @@ void selectEntry(QComboBox *combo, const QString &value, bool byItemData) {
 }
 
 void fillOptionGroup(const std::vector<std::pair<int, QWidget *>> &members, const QString &value) {
-    const double wanted = leadingNumber(value);
+    const double wanted = Module4::leadingNumber(value);
     QRadioButton *chosen = nullptr;
     for (const auto &[index, w] : members)
         if (index == wanted)

@@ -1,7 +1,13 @@
 #include "rental/contracts/registration.h"
 
+#include "rental/contracts/mietneu.h"
+
 namespace rentalcontracts {
 
-void registerWindows() {}
+void registerWindows() {
+    // The menu's "neu": the shared form as an empty new contract.
+    ZTWindow::registerOpener<Mietneu>(QStringLiteral("Mietneu"),
+                                      [](Mietneu *w) { w->makemietvertrag(); });
+}
 
 } // namespace rentalcontracts
