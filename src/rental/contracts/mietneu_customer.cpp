@@ -97,7 +97,7 @@ void Mietneu::takePaymentAndCards(const ZTConsumer &c) {
     // customer's choice.
     const double card = Module4::leadingNumber(field(c, "cc_typ"));
     cc_typ->setCurrentIndex(card >= 0 && card < cc_typ->count() && card == int(card) ? int(card)
-                                                                                       : -1);
+                                                                                     : -1);
     const double payment = Module4::leadingNumber(field(c, "id_zahlungsweise"));
     if (payment >= 0 && payment < lastschrift_ja_nein.size() && payment == int(payment))
         chooseOption(lastschrift_ja_nein, int(payment));
@@ -132,15 +132,18 @@ void Mietneu::creditWarnings(const ZTConsumer &c, bool indexWarnings) {
         return;
     }
     if (!indexWarnings || intern->text() == u"1" ||
-        Module4::leadingNumber(settingsStore().text(QStringLiteral("Auskunft:ContractMissingNotice"))) != 1)
+        Module4::leadingNumber(
+            settingsStore().text(QStringLiteral("Auskunft:ContractMissingNotice"))) != 1)
         return;
     const QDate since =
         QDate::fromString(field(c, "auskunft_von").left(10), QStringLiteral("yyyy-MM-dd"));
     if (!since.isValid()) {
-        ZTBox().show(QStringLiteral("Es liegt kein Bonitätsindex vor."), ZTBox::vbInformation, title);
+        ZTBox().show(QStringLiteral("Es liegt kein Bonitätsindex vor."), ZTBox::vbInformation,
+                     title);
         return;
     }
-    const double maxAge = Module4::leadingNumber(settingsStore().text(QStringLiteral("Auskunft:MaxAge")));
+    const double maxAge =
+        Module4::leadingNumber(settingsStore().text(QStringLiteral("Auskunft:MaxAge")));
     if (since.daysTo(QDate::currentDate()) > maxAge)
         ZTBox().show(QStringLiteral("Es liegt nur ein veralteter Bonitätsindex vor."),
                      ZTBox::vbInformation, title);

@@ -3,8 +3,8 @@
 
 #include "rental/contracts/mietneu.h"
 
-#include "core/session.h"
 #include "core/haupt_iface.h"
+#include "core/session.h"
 #include "platform/webview/webview.h"
 #include "platform/widgets/dateedit.h"
 
@@ -76,7 +76,8 @@ QPlainTextEdit *multiLine(QWidget *parent, const char *name, int lines, int maxL
 }
 
 QToolButton *button(QWidget *parent, const char *name, const QString &text,
-                    const QString &tooltip = {}, QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
+                    const QString &tooltip = {},
+                    QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
     auto *b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
     if (icon != QStyle::SP_CustomBase) {
@@ -343,7 +344,7 @@ QWidget *Mietneu::buildCustomerVehicleTab() {
         nr->addWidget(select_truck);
         g->addLayout(nr, 0, 1);
         const std::pair<const char *, QLineEdit *> rows[] = {
-            {"Hersteller", hersteller}, {"Modell", modell},           {"Typ", typ},
+            {"Hersteller", hersteller}, {"Modell", modell},          {"Typ", typ},
             {"Kategorie", kategorie},   {"Detail", kategoriedetail}, {"Kennzeichen", kennzeichen},
             {"Fahrgestellnr.", fgnr}};
         int row = 1;
@@ -402,7 +403,8 @@ QWidget *Mietneu::buildTermsTab() {
     QGroupBox *berechnung = group(page, u8("Berechnungszeitraum"));
     {
         auto *h = new QHBoxLayout(berechnung);
-        zeitraum = options(berechnung, "zeitraum", {u8("täglich"), u8("wöchentlich"), u8("monatlich")});
+        zeitraum =
+            options(berechnung, "zeitraum", {u8("täglich"), u8("wöchentlich"), u8("monatlich")});
         for (QRadioButton *r : zeitraum)
             h->addWidget(r);
     }
@@ -459,8 +461,8 @@ QWidget *Mietneu::buildTermsTab() {
     QGroupBox *versicherung = group(page, u8("Versicherung"));
     {
         auto *g = new QGridLayout(versicherung);
-        versicherung_ja_nein =
-            options(versicherung, "versicherung_ja_nein", {u8("durch Mieter"), u8("durch Vermieter")});
+        versicherung_ja_nein = options(versicherung, "versicherung_ja_nein",
+                                       {u8("durch Mieter"), u8("durch Vermieter")});
         sb_kasko = box(versicherung, "sb_kasko");
         sb_haftpflicht = box(versicherung, "sb_haftpflicht");
         zulassung = new QCheckBox(u8("Zulassung"), versicherung);
@@ -508,9 +510,9 @@ QWidget *Mietneu::buildTermsTab() {
     {
         auto *v = new QVBoxLayout(zahlung);
         lastschrift_ja_nein = options(zahlung, "lastschrift_ja_nein",
-                                      {u8("per Überweisung"), u8("SEPA Basis Lastschrift"), u8("bar"),
-                                       u8("Factoring"), u8("Kreditkarte"), u8("Vorauskasse"),
-                                       u8("SEPA B2B Lastschrift")});
+                                      {u8("per Überweisung"), u8("SEPA Basis Lastschrift"),
+                                       u8("bar"), u8("Factoring"), u8("Kreditkarte"),
+                                       u8("Vorauskasse"), u8("SEPA B2B Lastschrift")});
         for (QRadioButton *r : lastschrift_ja_nein)
             v->addWidget(r);
     }
@@ -519,10 +521,12 @@ QWidget *Mietneu::buildTermsTab() {
     QGroupBox *rechnung = group(page, u8("Rechnungsstellung"));
     {
         auto *g = new QGridLayout(rechnung);
-        teilrech_ja_nein = options(rechnung, "teilrech_ja_nein", {u8("Gesamtrechnung"), u8("Monatlich")});
+        teilrech_ja_nein =
+            options(rechnung, "teilrech_ja_nein", {u8("Gesamtrechnung"), u8("Monatlich")});
         rechnung_tag = box(rechnung, "rechnung_tag", true);
         rechnung_tag->setText(QStringLiteral("1"));
-        rechnung_tag->setMaximumWidth(rechnung_tag->fontMetrics().horizontalAdvance(u8("000")) + 16);
+        rechnung_tag->setMaximumWidth(rechnung_tag->fontMetrics().horizontalAdvance(u8("000")) +
+                                      16);
         Command13 = button(rechnung, "Command13", QStringLiteral("<"));
         Command16 = button(rechnung, "Command16", QStringLiteral(">"));
         Label13 = label(rechnung, u8(". des Monats"), "Label13");
@@ -557,9 +561,11 @@ QWidget *Mietneu::buildTermsTab() {
     {
         auto *g = new QGridLayout(orte);
         id_standort_out_geplant = box(orte, "id_standort_out_geplant", true);
-        btn_id_standort_out_geplant = button(orte, "btn_id_standort_out_geplant", QStringLiteral("..."));
+        btn_id_standort_out_geplant =
+            button(orte, "btn_id_standort_out_geplant", QStringLiteral("..."));
         id_standort_in_geplant = box(orte, "id_standort_in_geplant", true);
-        btn_id_standort_in_geplant = button(orte, "btn_id_standort_in_geplant", QStringLiteral("..."));
+        btn_id_standort_in_geplant =
+            button(orte, "btn_id_standort_in_geplant", QStringLiteral("..."));
         g->addWidget(label(orte, u8("Übergabe")), 0, 0);
         g->addWidget(id_standort_out_geplant, 0, 1);
         g->addWidget(btn_id_standort_out_geplant, 0, 2);
@@ -604,7 +610,8 @@ QWidget *Mietneu::buildNotesTab() {
         auto *h = new QHBoxLayout(sprache);
         mv_language = new QComboBox(sprache);
         mv_language->setObjectName(QStringLiteral("mv_language"));
-        mv_language->addItems({u8("Deutsch"), u8("Italienisch"), u8("Französisch"), u8("Englisch")});
+        mv_language->addItems(
+            {u8("Deutsch"), u8("Italienisch"), u8("Französisch"), u8("Englisch")});
         mv_waehrung = new QComboBox(sprache);
         mv_waehrung->setObjectName(QStringLiteral("mv_waehrung"));
         mv_waehrung->addItems({u8("Euro"), u8("SFr")});
@@ -647,8 +654,8 @@ void Mietneu::buildToolbar() {
     HauptInterface *main = mainWindow();
     const auto add = [&](const char *key, const QString &caption, const QString &tooltip,
                          const char *image) {
-        QAction *a = Toolbar1->addAction(
-            main ? main->imageListIcon(QLatin1String(image)) : QIcon(), caption);
+        QAction *a = Toolbar1->addAction(main ? main->imageListIcon(QLatin1String(image)) : QIcon(),
+                                         caption);
         a->setObjectName(QLatin1String(key));
         if (!tooltip.isEmpty())
             a->setToolTip(tooltip);
@@ -656,14 +663,16 @@ void Mietneu::buildToolbar() {
     };
     actionSave = add("save", u8("Speichern"), u8("Änderungen speichern"), "save");
     actionMerkliste = add("merkliste", u8("Wiedervorlage"), {}, "bookmark");
-    actionPrinting = add("printing", u8("     Formulardruck  "), u8("Mietvertrag drucken"), "print");
+    actionPrinting =
+        add("printing", u8("     Formulardruck  "), u8("Mietvertrag drucken"), "print");
     ReportLanguage = new QComboBox(Toolbar1);
     ReportLanguage->setObjectName(QStringLiteral("ReportLanguage"));
     ReportSelect = new QComboBox(Toolbar1);
     ReportSelect->setObjectName(QStringLiteral("ReportSelect"));
-    ReportSelect->addItems({u8("Mietvertrag"), u8("Zusatzvereinbarungen"), u8("Überlassungsvertrag"),
-                            u8("Nutzungshinweise"), u8("AGB"), u8("CH: Zession"), u8("CH: LSVA"),
-                            u8("CH: F178 Eintrag"), u8("CH: F178 Löschung")});
+    ReportSelect->addItems({u8("Mietvertrag"), u8("Zusatzvereinbarungen"),
+                            u8("Überlassungsvertrag"), u8("Nutzungshinweise"), u8("AGB"),
+                            u8("CH: Zession"), u8("CH: LSVA"), u8("CH: F178 Eintrag"),
+                            u8("CH: F178 Löschung")});
     Toolbar1->addWidget(ReportLanguage);
     Toolbar1->addWidget(ReportSelect);
 }

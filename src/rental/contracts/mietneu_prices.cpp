@@ -69,9 +69,8 @@ void Mietneu::preiseLaden() {
     c.addParameter(QStringLiteral("is_intern"), intern->text());
     c.addParameter(QStringLiteral("id_fahrzeug"), internefznr->text());
     // Prices follow the payer.
-    c.addParameter(QStringLiteral("id_kunde"), mv_kd_abweichend->isChecked()
-                                                   ? mv_kdnr_abweichend->text()
-                                                   : kundennr->text());
+    c.addParameter(QStringLiteral("id_kunde"),
+                   mv_kd_abweichend->isChecked() ? mv_kdnr_abweichend->text() : kundennr->text());
     c.process();
     if (isEdit || !c.hasData)
         return;

@@ -6,6 +6,7 @@
 #include "net/consumer/consumer_fixture.h"
 #include "shell/haupt.h"
 #include "shell/popupmenus.h"
+#include "support/dialogdriver.h"
 
 #include <QListWidget>
 #include <QTest>
@@ -34,19 +35,7 @@ protected:
     // The next selection dialogs are driven by fn.
     void drive(std::function<void(Dialog &)> fn) { Dialog::setShowHook(std::move(fn)); }
     // Double-clicks visible row n, or closes the dialog for n < 0.
-    void choose(int n) {
-        drive([n](Dialog &d) {
-            if (n < 0) {
-                d.close();
-                return;
-            }
-            auto *list = d.findChild<QListWidget *>(QStringLiteral("List1"));
-            ASSERT_LT(n, list->count());
-            const QPoint at = list->visualItemRect(list->item(n)).center();
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-        });
-    }
+    void choose(int n) { chooseDialogRow(n); }
 
     std::unique_ptr<Haupt> haupt;
 };

@@ -15,6 +15,7 @@
 #include "rental/contracts/mietneu.h"
 #include "shell/haupt.h"
 #include "support/clientservice.h"
+#include "support/dialogdriver.h"
 #include "support/shownwindows.h"
 #include "support/standin_server.h"
 
@@ -109,19 +110,7 @@ protected:
     }
 
     // The next selection dialogs double-click row n (n < 0: closed).
-    static void chooseRow(int n) {
-        Dialog::setShowHook([n](Dialog &d) {
-            if (n < 0) {
-                d.close();
-                return;
-            }
-            auto *list = d.findChild<QListWidget *>(QStringLiteral("List1"));
-            ASSERT_LT(n, list->count());
-            const QPoint at = list->visualItemRect(list->item(n)).center();
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-        });
-    }
+    static void chooseRow(int n) { chooseDialogRow(n); }
 
     // The customer picker answers with this text in the main window's Tag.
     void customerPickerAnswers(const QString &answer) {

@@ -3,12 +3,15 @@
 #include "platform/widgets/dateedit.h"
 
 #include "platform/registry/registry.h"
+#include "rental/contracts/registration.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -48,6 +51,27 @@ TEST_F(MietneuTerms, AFreshFormStartsAsANewContractOfTodayWithoutVehicle) {
     EXPECT_EQ(lastPageQuery("id"), "0");
     EXPECT_EQ(lastPageQuery("id_fahrzeug"), "");
     EXPECT_TRUE(answers.asked().empty());
+}
+
+TEST_F(MietneuTerms, TheMenuOpensTheSharedFormAsANewContract) {
+    rentalcontracts::registerWindows();
+    ASSERT_TRUE(windows::open("Mietneu"));
+    Mietneu *shared = ZTWindow::sharedIfOpen<Mietneu>();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_TRUE(shared->isVisible());
+    EXPECT_FALSE(shared->actionPrinting->isEnabled());
+    EXPECT_FALSE(shared->actionMerkliste->isEnabled());
+    EXPECT_TRUE(shared->actionSave->isEnabled());
+    EXPECT_EQ(haupt->mdiArea()->activeSubWindow(), shared->subWindow());
+    ASSERT_TRUE(windows::open("Mietneu"));
+    EXPECT_EQ(ZTWindow::sharedIfOpen<Mietneu>(), shared);
+
+    // A closed shared form starts afresh.
+    shared->vorgabeSbKasko = "999";
+    shared->closeWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(windows::open("Mietneu"));
+    EXPECT_EQ(ZTWindow::sharedIfOpen<Mietneu>()->vorgabeSbKasko, "");
 }
 
 TEST_F(MietneuTerms, StoredLanguageAndCurrencyBeyondTheirListsSelectTheFirstEntry) {
@@ -132,7 +156,7 @@ TEST_F(MietneuTerms, OptionRules) {
         const char *day;
         QToolButton *button;
         const char *result;
-    } steps[] = {{"1", w->Command13, "31"}, {"31", w->Command16, "1"}, {"15", w->Command13, "14"},
+    } steps[] = {{"1", w->Command13, "31"},  {"31", w->Command16, "1"}, {"15", w->Command13, "14"},
                  {"15", w->Command16, "16"}, {"", w->Command13, "31"},  {"", w->Command16, "1"}};
     for (const Step &s : steps) {
         w->rechnung_tag->setText(s.day);
