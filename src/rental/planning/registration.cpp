@@ -1,7 +1,23 @@
 #include "rental/planning/registration.h"
 
+#include "core/windows.h"
+#include "rental/planning/mietangebot.h"
+
 namespace rentalplanning {
 
-void registerWindows() {}
+void registerWindows() {
+    using windows::ArgKind;
+    // The menu and the vehicle form: a fresh offer, with the vehicle when the
+    // argument is one.
+    ZTWindow::registerOperation<Mietangebot>(
+        QStringLiteral("new:Mietangebot"), QStringLiteral("createMietangebot"), ArgKind::Text,
+        [](Mietangebot *w, const Variant &vehicle) {
+            const auto id = windows::parseId(vehicle);
+            w->createMietangebot(id ? Variant(QString::number(*id)) : Variant());
+        });
+    ZTWindow::registerOperation<Mietangebot>(
+        QStringLiteral("Mietangebot"), QStringLiteral("showAngebot"), ArgKind::Id,
+        [](Mietangebot *w, const Variant &nr) { w->showAngebot(nr.toString()); });
+}
 
 } // namespace rentalplanning

@@ -1,0 +1,136 @@
+// The vehicle and the customer of a rental offer, and their pickers.
+
+#include "rental/planning/mietangebot.h"
+
+#include "core/dialog.h"
+#include "core/session.h"
+#include "core/windows.h"
+#include "core/ztbox.h"
+#include "net/module4_pickers.h"
+#include "net/ztconsumer.h"
+#include "rental/planning/rentalforms.h"
+
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace rentalforms;
+
+void Mietangebot::fahrzeugLaden(const QString &id) {
+    auto request = sharedConsumer().getInstance();
+    request->initializeAction(session().serverHost, QStringLiteral("fahrzeuge"),
+                              QStringLiteral("doGetFahrzeug"));
+    request->addParameter(QStringLiteral("id_fahrzeug"), id);
+    request->process();
+    if (!request->hasData)
+        return;
+    const Recordset &rs = *request->dataset;
+    setText("internefznr", rs.text(QStringLiteral("id")));
+    for (const char *field :
+         {"fznr", "hersteller", "modell", "typ", "kennzeichen", "kategorie", "fzaufbau", "fznr2",
+          "idnr"})
+        setText(field, rs.text(QString::fromLatin1(field)));
+    for (const char *name : {"mietpreis", "mietende", "inclkm", "kmextra"})
+        setText(name, QString());
+    setText("wbw", rs.text(QStringLiteral("netto")));
+    clearChoice(zeitraum_);
+    setIdBox(box("id_tarif"), QString(), QString());
+    clearChoice(kmbegr_);
+
+    showComponents(QStringLiteral("id=0&id_fahrzeug=") + text("internefznr"));
+
+    auto contracts = sharedConsumer().getInstance();
+    contracts->initializeAction(session().serverHost, QStringLiteral("mietvertrag"),
+                                QStringLiteral("doGetContractList"));
+    contracts->addParameter(QStringLiteral("id_fahrzeug"), text("internefznr"));
+    contracts->addParameter(QStringLiteral("status"), QStringLiteral("0,1"));
+    contracts->process();
+    // A failed list shows no contracts of the vehicle chosen before.
+    contracts->fillListView(listView3_,
+                            {QStringLiteral("mietbeginn"), QStringLiteral("mietende"),
+                             QStringLiteral("firma"), QStringLiteral("mandant"),
+                             QStringLiteral("vertragsnr")},
+                            QStringLiteral("ID"));
+
+    preiseLaden();
+    preiseSetzen();
+}
+
+void Mietangebot::addKunde(const QString &kdnr) {
+    const auto id = windows::parseId(Variant(kdnr.trimmed()));
+    if (!id)
+        return;
+    auto request = sharedConsumer().getInstance();
+    request->initializeAction(session().serverHost, QStringLiteral("KundenController"),
+                              QStringLiteral("getKunde"));
+    request->addParameter(QStringLiteral("id_kunde"), QString::number(*id));
+    request->process();
+    if (!request->hasData)
+        return;
+    const Recordset &rs = *request->dataset;
+    setText("kundennr", rs.text(QStringLiteral("kdnr")));
+    for (const char *field : {"freiekdnr", "firma", "strasse", "plz", "ort", "land"})
+        setText(field, rs.text(QString::fromLatin1(field)));
+    setText("kunde_telefon", rs.text(QStringLiteral("tel")));
+    setText("kunde_fax", rs.text(QStringLiteral("fax")));
+    setText("kunde_email", rs.text(QStringLiteral("email")));
+    const QString number = rs.text(QStringLiteral("hausnummer")).trimmed();
+    if (!number.isEmpty())
+        setText("strasse", rs.text(QStringLiteral("strasse")) + u' ' + number);
+
+    const QString title = QStringLiteral("Bitte Bonität prüfen");
+    switch (rs.text(QStringLiteral("bonitaet")).trimmed().toInt()) {
+    case 2:
+        ZTBox().show(QStringLiteral("Die Bonität des Kunden wurde zuletzt auf 'Ausreichend' "
+                                    "eingeschätzt, bitte neu prüfen."),
+                     ZTBox::vbInformation, title);
+        break;
+    case 3:
+        ZTBox().show(QStringLiteral("Die Bonität des Kunden erfordert Barzahlung!"),
+                     ZTBox::vbInformation, title);
+        break;
+    case 4:
+        ZTBox().show(QStringLiteral("Die Bonität des Kunden erlaubt keine Vermietung!"),
+                     ZTBox::vbCritical, title);
+        break;
+    default:
+        break;
+    }
+}
+
+void Mietangebot::selectTruckClicked() {
+    // Rental vehicles, also those not available now; the answer is the id.
+    const Module4::PickResult pick =
+        Module4::selectFahrzeug(false, Variant(1), Variant(false), true);
+    if (const auto id = windows::parseId(pick.value))
+        fahrzeugLaden(QString::number(*id));
+}
+
+void Mietangebot::selectKundeClicked() {
+    const QString answer = Module4::selectKunde(false).value.toString();
+    if (answer.isEmpty())
+        return;
+    // The close box answers "False": no customer number, nothing taken.
+    const auto id = windows::parseId(Variant(answer.section(u'#', 0, 0)));
+    if (!id)
+        return;
+    btnAddKunde_->setVisible(false);
+    addKunde(QString::number(*id));
+}
+
+void Mietangebot::addKundeClicked() {
+    const QString number = Module4::selectOrNewKunde();
+    if (number.isEmpty())
+        return;
+    addKunde(number);
+    btnAddKunde_->setVisible(false);
+}
+
+void Mietangebot::standortClicked() {
+    const Variant choice = Module4::selectUserStandort(this);
+    if (!SelectionArray::isChosen(choice))
+        return;
+    setIdBox(box("id_standort"), SelectionArray::id(choice).toString(),
+             SelectionArray::label(choice));
+}

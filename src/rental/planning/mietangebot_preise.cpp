@@ -1,0 +1,156 @@
+// Prices, km and insurance terms of a rental offer, and the components page.
+
+#include "rental/planning/mietangebot.h"
+
+#include "core/dialog.h"
+#include "core/session.h"
+#include "core/zttranslator.h"
+#include "core/ztbox.h"
+#include "net/module4_pickers.h"
+#include "net/ztconsumer.h"
+#include "platform/webview/webview.h"
+#include "platform/widgets/formcontrols.h"
+#include "rental/planning/rentalforms.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace rentalforms;
+
+namespace {
+
+const char *const kPeriodLabels[] = {"pro Tag", "pro Woche", "pro Monat"};
+
+} // namespace
+
+std::optional<int> Mietangebot::zeitraumIndex() const {
+    return chosen(zeitraum_);
+}
+
+std::optional<QString> Mietangebot::tarifId() const {
+    const QString tag = controlTag(box("id_tarif"));
+    if (tag.isEmpty())
+        return std::nullopt;
+    return tag;
+}
+
+void Mietangebot::tarifClicked() {
+    if (angebotGesperrt_)
+        return;
+    const Variant choice = Module4::selectMiettarif(this);
+    if (!SelectionArray::isChosen(choice))
+        return;
+    setIdBox(box("id_tarif"), SelectionArray::id(choice).toString(), SelectionArray::label(choice));
+    if (!zeitraumIndex()) {
+        ZTBox().show(QStringLiteral("Bitte wählen Sie erst einen Abrechnungszeitraum aus!"),
+                     ZTBox::vbOKOnly, QStringLiteral("Abrechnungszeitraum?"));
+        setIdBox(box("id_tarif"), QString(), QString());
+        return;
+    }
+    preiseLaden();
+    preiseSetzen();
+}
+
+void Mietangebot::zeitraumClicked(int index) {
+    if (angebotGesperrt_ || index < 0 || index > 2)
+        return;
+    box("mietpreis")->setEnabled(true);
+    const QString period = translateText(QString::fromLatin1(kPeriodLabels[index]));
+    label6_->setText(period);
+    kmLabels_[0]->setText(period);
+    if (tarifId())
+        preiseSetzen();
+}
+
+void Mietangebot::kmOptionClicked(int index) {
+    if (index == 0) {
+        setText("inclkm", QString());
+        setText("kmextra", QString());
+    }
+    setKmInputsEnabled(index == 1);
+}
+
+void Mietangebot::setKmInputsEnabled(bool enabled) {
+    box("inclkm")->setEnabled(enabled);
+    box("kmextra")->setEnabled(enabled);
+    for (QLabel *l : kmLabels_)
+        l->setEnabled(enabled);
+}
+
+void Mietangebot::versicherungClicked(int index) {
+    const bool byLessor = index == 1;
+    box("sb_kasko")->setEnabled(byLessor);
+    box("sb_haftpflicht")->setEnabled(byLessor);
+}
+
+void Mietangebot::preiseLaden() {
+    preisAntwort_ = sharedConsumer().getInstance();
+    if (text("internefznr").isEmpty())
+        return;
+    auto request = sharedConsumer().getInstance();
+    request->initializeAction(session().serverHost, QStringLiteral("MietpreiseController"),
+                              QStringLiteral("doGetPreise"));
+    request->addParameter(QStringLiteral("id_tarif"), tarifId().value_or(QString()));
+    request->addParameter(QStringLiteral("is_intern"), QStringLiteral("0"));
+    request->addParameter(QStringLiteral("id_fahrzeug"), text("internefznr"));
+    request->addParameter(QStringLiteral("id_kunde"), text("kundennr"));
+    request->process();
+    preisAntwort_ = request;
+    if (!request->hasData)
+        return;
+
+    const QString kasko = request->dataset->text(QStringLiteral("sb_kasko")).trimmed();
+    const QString haftpflicht = request->dataset->text(QStringLiteral("sb_haftpflicht")).trimmed();
+    const bool differs = (!kasko.isEmpty() && kasko != standardSbKasko_.trimmed()) ||
+                         (!haftpflicht.isEmpty() && haftpflicht != standardSbHaftpflicht_.trimmed());
+    if (!differs)
+        return;
+    const int answer = ZTBox().show(
+        QStringLiteral("Die für diese Fahrzeugkategorie hinterlegte Selbstbeteiligung weicht von "
+                       "Ihrer Standard-Selbstbeteiligung ab. Soll die neue Selbstbeteiligung für "
+                       "diesen Vertrag übernommen werden?"),
+        ZTBox::vbYesNo, QStringLiteral("Abweichende Selbstbeteiligung"));
+    if (answer != ZTBox::vbYes)
+        return;
+    standardSbKasko_ = kasko;
+    standardSbHaftpflicht_ = haftpflicht;
+    setText("sb_kasko", kasko);
+    setText("sb_haftpflicht", haftpflicht);
+}
+
+void Mietangebot::preiseSetzen() {
+    if (!preisAntwort_ || !preisAntwort_->hasData || !preisAntwort_->dataset)
+        return;
+    const Recordset &rs = *preisAntwort_->dataset;
+    // The day price decides whatever period is chosen.
+    if (rs.text(QStringLiteral("tag_preis")).trimmed().isEmpty()) {
+        ZTBox().show(
+            QStringLiteral("Für diesen Tarif wurde für dieses Fahrzeug noch kein Mietpreis hinterlegt."),
+            ZTBox::vbCritical, QStringLiteral("Kein Tarif hinterlegt"));
+        return;
+    }
+    const std::optional<int> period = zeitraumIndex();
+    const QString p = !period || *period == 0 ? QStringLiteral("tag_")
+                      : *period == 1          ? QStringLiteral("woche_")
+                                              : QStringLiteral("monat_");
+    setText("mietpreis", rs.text(p + QStringLiteral("preis")));
+    const QString kmIncl = rs.text(p + QStringLiteral("km_incl")).trimmed();
+    bool isNumber = false;
+    const double included = kmIncl.toDouble(&isNumber);
+    if (isNumber && included == 0) {
+        choose(kmbegr_, 1);
+        setKmInputsEnabled(true);
+        setText("inclkm", rs.text(p + QStringLiteral("km_enthalten")));
+        setText("kmextra", rs.text(p + QStringLiteral("km_extra")));
+    } else {
+        choose(kmbegr_, 0);
+        setKmInputsEnabled(false);
+        setText("inclkm", QStringLiteral("0"));
+        setText("kmextra", QStringLiteral("0"));
+    }
+}
+
+void Mietangebot::addMietbausteinClicked() {
+    webMietbausteine_->evaluate(QStringLiteral("showBausteinSelector();"));
+}

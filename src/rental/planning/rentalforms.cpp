@@ -1,0 +1,116 @@
+#include "rental/planning/rentalforms.h"
+
+#include "core/haupt_iface.h"
+#include "core/module4_amounts.h"
+#include "core/session.h"
+#include "core/zttranslator.h"
+#include "platform/widgets/formcontrols.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPalette>
+#include <QToolBar>
+#include <QWidget>
+
+namespace rentalforms {
+
+QString isoDate(const QDate &date) {
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString today() {
+    return isoDate(QDate::currentDate());
+}
+
+std::optional<QDate> readDate(const QString &text) {
+    const QString t = text.trimmed();
+    for (const char *format : {"yyyy-MM-dd", "dd.MM.yyyy"}) {
+        const QString f = QString::fromLatin1(format);
+        if (t.size() < f.size())
+            continue;
+        const QDate d = QDate::fromString(t.left(f.size()), f);
+        if (d.isValid())
+            return d;
+    }
+    return std::nullopt;
+}
+
+void setIdBox(QLineEdit *box, const QString &id, const QString &label) {
+    if (!box)
+        return;
+    setControlTag(box, id);
+    box->setText(label);
+}
+
+std::optional<int> chosen(const QButtonGroup *group) {
+    if (!group)
+        return std::nullopt;
+    for (QAbstractButton *b : group->buttons())
+        if (b->isChecked())
+            return group->id(b);
+    return std::nullopt;
+}
+
+void choose(QButtonGroup *group, int id) {
+    if (QAbstractButton *b = group ? group->button(id) : nullptr)
+        b->setChecked(true);
+}
+
+void clearChoice(QButtonGroup *group) {
+    if (!group)
+        return;
+    // An exclusive group never lets its last button go.
+    const bool exclusive = group->exclusive();
+    group->setExclusive(false);
+    for (QAbstractButton *b : group->buttons())
+        b->setChecked(false);
+    group->setExclusive(exclusive);
+}
+
+QString userId() {
+    const BigArray &store = settingsStore();
+    for (const char *key : {"user:id", "User:mitarbeiterid"}) {
+        const QString id = store.text(QString::fromLatin1(key)).trimmed();
+        if (!id.isEmpty())
+            return id;
+    }
+    return session().userId;
+}
+
+QString userName() {
+    const QString name = settingsStore().text(QStringLiteral("user:name"));
+    return name.isEmpty() ? session().userFullName : name;
+}
+
+QColor fromBgr(unsigned bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+void setBackground(QWidget *box, const QColor &colour) {
+    if (!box)
+        return;
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, colour);
+    box->setPalette(p);
+}
+
+QAction *addButton(QToolBar *toolbar, const char *key, const QString &caption, const char *icon,
+                   const QString &tooltip) {
+    QAction *a = toolbar->addAction(caption);
+    a->setObjectName(QString::fromLatin1(key));
+    if (!tooltip.isEmpty())
+        a->setToolTip(tooltip);
+    if (icon)
+        if (HauptInterface *main = mainWindow())
+            a->setIcon(main->imageListIcon(QString::fromLatin1(icon)));
+    return a;
+}
+
+bool isNumber(const QString &text) {
+    return !text.trimmed().isEmpty() && Module4::readDecimal(text, 4).has_value();
+}
+
+} // namespace rentalforms

@@ -1,0 +1,55 @@
+#pragma once
+
+// Small pieces the rental planning windows share: dates as the server writes
+// them, id boxes, option arrays that may hold no choice, the logged-in user
+// and toolbar buttons by key.
+
+#include <QColor>
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+class QAbstractButton;
+class QAction;
+class QButtonGroup;
+class QLineEdit;
+class QToolBar;
+class QWidget;
+
+namespace rentalforms {
+
+// "YYYY-MM-DD".
+QString isoDate(const QDate &date);
+QString today();
+// A date the server or the user wrote ("YYYY-MM-DD…" or "dd.MM.yyyy");
+// "0000-00-00", blanks and anything else are no date.
+std::optional<QDate> readDate(const QString &text);
+
+// The id box shows the label and keeps the id in its tag.
+void setIdBox(QLineEdit *box, const QString &id, const QString &label);
+
+// The index of the chosen button of an option array, none when none is.
+std::optional<int> chosen(const QButtonGroup *group);
+// Chooses the button with that id; the group's handlers run as on a click.
+void choose(QButtonGroup *group, int id);
+// No button chosen.
+void clearChoice(QButtonGroup *group);
+
+// The logged-in user's employee id and display name, from the settings the
+// login stored ("user:id" / "User:mitarbeiterid", "user:name").
+QString userId();
+QString userName();
+
+// Background of a box (the original's BackColor, given as 0xBBGGRR).
+QColor fromBgr(unsigned bgr);
+void setBackground(QWidget *box, const QColor &colour);
+
+// A toolbar button whose objectName is its key, with the shared icon.
+QAction *addButton(QToolBar *toolbar, const char *key, const QString &caption,
+                   const char *icon = nullptr, const QString &tooltip = {});
+
+// A plain number as the user or the server wrote it ("12", "12,5", "0.25").
+bool isNumber(const QString &text);
+
+} // namespace rentalforms
