@@ -19,6 +19,7 @@
 #include "shell/haupt.h"
 #include "shell/haupt_services.h"
 #include "support/clientservice.h"
+#include "support/dialogdriver.h"
 #include "support/shownwindows.h"
 #include "support/standin_server.h"
 
@@ -135,20 +136,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         windows::clearRegistry();
         session() = Session();
-    }
-
-    // The next selection dialog chooses visible row n (n < 0: closed).
-    static void chooseRow(int n) {
-        Dialog::setShowHook([n](Dialog &d) {
-            if (n < 0)
-                return;
-            auto *list = d.findChild<QListWidget *>(QStringLiteral("List1"));
-            ASSERT_NE(list, nullptr);
-            ASSERT_LT(n, list->count());
-            const QPoint at = list->visualItemRect(list->item(n)).center();
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-        });
     }
 
     // Requests of one module/action, in order.

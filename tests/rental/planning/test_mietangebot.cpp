@@ -360,7 +360,7 @@ TEST_F(OfferTest, PricesFollowTariffAndPeriod) {
     EXPECT_EQ(requestsOf("MietpreiseController", "doGetPreise")[0].param("id_tarif"), "");
 
     // A tariff before a period: message, tariff cleared, no request.
-    chooseRow(0);
+    chooseDialogRow(0);
     w->findChild<QPushButton *>("btn_tarif")->click();
     ASSERT_EQ(answers.asked().size(), 1u);
     EXPECT_EQ(answers.asked()[0].text, "Bitte wählen Sie erst einen Abrechnungszeitraum aus!");
@@ -373,7 +373,7 @@ TEST_F(OfferTest, PricesFollowTariffAndPeriod) {
     EXPECT_EQ(w->findChild<QLabel *>("Label6")->text(), "pro Woche");
     EXPECT_EQ(w->findChild<QLabel *>("Label8")->text(), "pro Woche");
     EXPECT_EQ(requestsOf("MietpreiseController", "doGetPreise").size(), 1u);
-    chooseRow(0);
+    chooseDialogRow(0);
     w->findChild<QPushButton *>("btn_tarif")->click();
     const auto sent = requestsOf("MietpreiseController", "doGetPreise");
     ASSERT_EQ(sent.size(), 2u);
@@ -423,7 +423,7 @@ TEST_F(OfferTest, ATariffWithoutDayPriceOrAFailedRequestSetsNothing) {
     prices(noDayPrice);
     {
         ZTBoxAnswers answers;
-        chooseRow(1);
+        chooseDialogRow(1);
         w->findChild<QPushButton *>("btn_tarif")->click();
         ASSERT_EQ(answers.asked().size(), 1u);
         EXPECT_EQ(answers.asked()[0].text,
@@ -436,7 +436,7 @@ TEST_F(OfferTest, ATariffWithoutDayPriceOrAFailedRequestSetsNothing) {
                ztreply::error(5, QStringLiteral("Tarif gesperrt")));
     {
         ZTBoxAnswers answers;
-        chooseRow(0);
+        chooseDialogRow(0);
         w->findChild<QPushButton *>("btn_tarif")->click();
         EXPECT_TRUE(answers.asked().empty()); // no price, no deductible question
         EXPECT_EQ(text(w, "mietpreis"), "111");
@@ -604,7 +604,7 @@ TEST_F(OfferTest, AUserWritesAnOfferForTheDemoVehicleAndCustomer) {
     ASSERT_EQ(tabs->currentIndex(), 1);
     QRadioButton *woche = option(w, "zeitraum", 1);
     QTest::mouseClick(woche, Qt::LeftButton, {}, QPoint(4, woche->height() / 2));
-    chooseRow(0);
+    chooseDialogRow(0);
     QTest::mouseClick(w->findChild<QPushButton *>("btn_tarif"), Qt::LeftButton);
 
     EXPECT_TRUE(answers.asked().empty());
