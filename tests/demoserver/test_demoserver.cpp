@@ -23,6 +23,8 @@ protected:
         writeFixture("clientservice/kunden/doSave.txt",
                      "@store kunden kdnr\nstatus=OK\nkdnr=${ID}\n");
         writeFixture("clientservice/kunden/doDelete.txt", "@delete kunden kdnr\nstatus=OK\n");
+        writeFixture("clientservice/kunden/saveNotes.txt", "@replace notes\nstatus=OK\n");
+        writeFixture("clientservice/kunden/getNotes.txt", "@rows notes\ntext=Vorlage\n");
         writeFixture("clientservice/kunden/doGetList.txt",
                      "@list kunden kdnr\n@match kdnr kdnr\n@match ort ort\n"
                      "kdnr=1\nfirma=Müller\nort=Köln\n---\n"
@@ -127,6 +129,18 @@ TEST_F(DemoServerTest, PictureTransactionAnswersTheFileOfItsBaseName) {
         }
     }
     deleteSetting(QStringLiteral("Bilder"));
+}
+
+TEST_F(DemoServerTest, ListSaveReplacesTheRowsOfItsStore) {
+    EXPECT_EQ(column(ask("getNotes", {}), "text"), QStringList({"Vorlage"}));
+    ask("saveNotes", {{"id_user", "1"},
+                      {"value[3][text]", "Erster"},
+                      {"value[4][text]", ""},
+                      {"value[10][text]", "Dritter & letzter"}});
+    EXPECT_EQ(column(ask("getNotes", {}), "text"),
+              QStringList({"Erster", "", "Dritter & letzter"}));
+    ask("saveNotes", {{"value[0][text]", "Nur noch einer"}});
+    EXPECT_EQ(column(ask("getNotes", {}), "text"), QStringList({"Nur noch einer"}));
 }
 
 } // namespace

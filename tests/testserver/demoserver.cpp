@@ -242,6 +242,33 @@ void DemoServer::remember(const ClientRequest &request, Fixture &f) {
             f.rows.push_back(row);
         }
     }
+    if (const QString name = f.directives[QStringLiteral("replace")].trimmed().toLower();
+        !name.isEmpty()) {
+        // "x[3][text]" = v: the field text of row 3; rows in the order sent.
+        static const QRegularExpression element(
+            QStringLiteral("^\\w+\\[(\\d+)\\]\\[(\\w+)\\]$"));
+        Store &store = stores_[name];
+        store.records.clear();
+        std::vector<QString> order;
+        std::map<QString, Record> byIndex;
+        for (const ClientPart &p : request.parts) {
+            const auto m = element.match(p.name);
+            if (!m.hasMatch() || !p.fileName.isEmpty())
+                continue;
+            if (!byIndex.count(m.captured(1)))
+                order.push_back(m.captured(1));
+            setField(byIndex[m.captured(1)], m.captured(2), p.text());
+        }
+        for (const QString &index : order)
+            store.records.push_back(byIndex[index]);
+        store.replaced = true;
+    }
+    if (const QString name = f.directives[QStringLiteral("rows")].trimmed().toLower();
+        !name.isEmpty()) {
+        const Store &store = stores_[name];
+        if (store.replaced)
+            f.rows.assign(store.records.begin(), store.records.end());
+    }
     for (const auto &[parameter, fieldName] : f.matches) {
         const QString wanted = request.param(parameter);
         if (wanted.isEmpty())

@@ -29,7 +29,13 @@
 //                                a stored record replaces a row of its id
 //   @delete <name> <idfield>     the record of that id leaves the store and
 //                                the rows of later @list replies
-// @store, @list and @delete act before @match filters.
+//   @replace <name>              a save of a whole list: the request's
+//                                parameters "x[<n>][<field>]" become the
+//                                rows of store <name>, one per n, in the
+//                                order sent; what the store held goes
+//   @rows <name>                 once store <name> was replaced, its rows
+//                                answer instead of the file's
+// @store, @list, @delete, @replace and @rows act before @match filters.
 
 #include <httplib.h>
 
@@ -64,6 +70,7 @@ private:
         std::vector<Record> records;
         std::set<QString> deleted;
         qint64 lastId = 0;
+        bool replaced = false; // written by @replace
     };
 
     QString root_;

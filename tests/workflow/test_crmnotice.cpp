@@ -19,9 +19,10 @@ protected:
         WorkflowTest::TearDown();
     }
     // The next dialogs are worked by fn.
-    static void drive(std::function<void(crmNotice &)> fn) { crmNotice::setShowHook(std::move(fn)); }
-    template <class W>
-    static W *control(crmNotice &d, const char *name) {
+    static void drive(std::function<void(crmNotice &)> fn) {
+        crmNotice::setShowHook(std::move(fn));
+    }
+    template <class W> static W *control(crmNotice &d, const char *name) {
         W *w = d.findChild<W *>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
