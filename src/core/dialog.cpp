@@ -5,6 +5,7 @@
 #include "core/zttranslator.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <memory>
@@ -80,10 +82,9 @@ Dialog::ShowHook Dialog::setShowHook(ShowHook hook) {
 
 Dialog::Dialog(QWidget *owner)
     : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint) {
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Dialog"));
     setWindowTitle(QStringLiteral("Auswahl"));
-    setFixedSize(px(3150), px(5460));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
@@ -91,12 +92,11 @@ Dialog::Dialog(QWidget *owner)
 
     filter_ = new QLineEdit(this);
     filter_->setObjectName(QStringLiteral("Text1"));
-    filter_->setGeometry(0, 0, px(2295), px(285));
     filter_->installEventFilter(this);
 
     auto *hint = new QLabel(this);
     hint->setObjectName(QStringLiteral("Image1"));
-    hint->setGeometry(px(2350), 0, px(300), px(300));
+    hint->setFixedSize(px(300), px(300));
     hint->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(px(300)));
     hint->setScaledContents(true);
     hint->setToolTip(
@@ -104,7 +104,7 @@ Dialog::Dialog(QWidget *owner)
 
     delete_ = new QToolButton(this);
     delete_->setObjectName(QStringLiteral("btnDelete"));
-    delete_->setGeometry(px(2760), 0, px(300), px(300));
+    delete_->setFixedSize(px(300), px(300));
     delete_->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
     delete_->setAutoRaise(true);
     delete_->setToolTip(QStringLiteral("Eintrag aus Feld löschen"));
@@ -113,12 +113,26 @@ Dialog::Dialog(QWidget *owner)
 
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("List1"));
-    list_->setGeometry(0, px(360), px(3165), px(5100));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->viewport()->installEventFilter(this);
 
+    // The filter with its hint and the delete image on top, the list below.
+    auto *top = new QHBoxLayout;
+    top->setSpacing(px(60));
+    top->addWidget(filter_, 1);
+    top->addWidget(hint);
+    top->addWidget(delete_);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(px(60));
+    layout->addLayout(top);
+    layout->addWidget(list_, 1);
+    setTabOrder(filter_, list_);
+
     if (const auto &t = session().translator)
         t->translateForm(this);
+    layout->activate();
+    setFixedSize(QSize(px(3150), px(5460)).expandedTo(layout->totalMinimumSize()));
 }
 
 Variant Dialog::showRows(const std::optional<std::vector<Row>> &rows, bool hasIdField,

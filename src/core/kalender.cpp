@@ -5,11 +5,13 @@
 #include "core/zttranslator.h"
 
 #include <QCalendarWidget>
+#include <QHBoxLayout>
 #include <QLocale>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -98,16 +100,14 @@ std::optional<QDate> Kalender::readDate(const Variant &value) {
 
 Kalender::Kalender(QWidget *parent)
     : QDialog(parent ? parent : ownerWidget(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
-                                                   Qt::WindowTitleHint |
+                                                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                                    Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Kalender"));
     setWindowTitle(QStringLiteral("Kalender"));
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    setFixedSize(px(4395), px(3690));
 
     calendar_ = new QCalendarWidget(this);
     calendar_->setObjectName(QStringLiteral("Calendar1"));
-    calendar_->setGeometry(px(30), 0, px(4365), px(3030));
     calendar_->setGridVisible(true);
 
     struct ButtonSpec {
@@ -122,15 +122,26 @@ Kalender::Kalender(QWidget *parent)
         {"Command4", 1920, 645, "Heutiges Datum", QStyle::SP_BrowserReload},
         {"Command3", 2880, 645, "Datumsfeld leeren", QStyle::SP_DialogDiscardButton},
     };
+    // The calendar on top, the four buttons in a row under it.
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(px(120), 0, 0, 0);
+    row->setSpacing(px(195));
     QToolButton *buttons[4] = {};
     for (int i = 0; i < 4; ++i) {
         auto *b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(specs[i].name));
-        b->setGeometry(px(specs[i].left), px(3120), px(specs[i].width), px(465));
+        b->setMinimumSize(px(specs[i].width), px(465));
         b->setIcon(style()->standardIcon(specs[i].icon));
         b->setToolTip(QString::fromUtf8(specs[i].tip));
+        row->addWidget(b);
         buttons[i] = b;
     }
+    row->addStretch(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(px(30), 0, 0, px(90));
+    layout->setSpacing(px(90));
+    layout->addWidget(calendar_, 1);
+    layout->addLayout(row);
     clear_ = buttons[3];
     connect(buttons[0], &QToolButton::clicked, this, [this] {
         result_ = calendar_->selectedDate().toString(QStringLiteral("yyyy-MM-dd"));
@@ -148,6 +159,8 @@ Kalender::Kalender(QWidget *parent)
 
     if (const auto &t = session().translator)
         t->translateForm(this);
+    layout->activate();
+    setFixedSize(QSize(px(4395), px(3690)).expandedTo(layout->totalMinimumSize()));
 
     const QString start = mainTag();
     clear_->hide();

@@ -5,6 +5,7 @@
 #include "core/zttranslator.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -87,10 +88,19 @@ ZTBox::TestHook ZTBox::setTestHook(TestHook hook) {
     return hook;
 }
 
-QWidget *ZTBox::parentWidget() {
-    if (HauptInterface *haupt = mainWindow())
+QWidget *ZTBox::ownerWindow() {
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow(); active && active->isVisible())
+        return active;
+    HauptInterface *haupt = mainWindow();
+    if (haupt && haupt->widget()->isVisible())
         return haupt->widget();
-    return QApplication::activeWindow();
+    // Nothing active (the start, a test): a dialog the user sees.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<QDialog *>(w))
+            return w;
+    return haupt ? haupt->widget() : nullptr;
 }
 
 int ZTBox::show(const Variant &prompt, int buttons, const QString &title,
@@ -120,7 +130,7 @@ int ZTBox::present(const ZTBoxRequest &request) {
     if (testHook())
         return testHook()(request).button;
 
-    QMessageBox box(icon(buttons), request.title, QString(), QMessageBox::NoButton, parentWidget());
+    QMessageBox box(icon(buttons), request.title, QString(), QMessageBox::NoButton, ownerWindow());
     // Server texts reach the box: never let them render as markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(QString(request.text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
@@ -156,7 +166,7 @@ QString ZTBox::Dialog(const QString &prompt, const QString &title, const QString
         return answer.button == vbCancel ? QString() : Default;
     }
 
-    QInputDialog dialog(parentWidget());
+    QInputDialog dialog(ownerWindow());
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(request.title);
     dialog.setLabelText(request.text);

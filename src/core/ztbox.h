@@ -92,13 +92,16 @@ public:
     // The answer of the style's default button.
     static int defaultAnswer(int buttons);
 
+    // The window a box is centred on: the one the user works in (the login
+    // dialog while the main window is still hidden), else the main window.
+    static QWidget *ownerWindow();
+
     using TestHook = std::function<ZTBoxAnswer(const ZTBoxRequest &)>;
     // Replaces the modal boxes by the hook (an empty hook restores them) and
     // returns the hook it replaced. ZTBoxAnswers is the usual way in tests.
     static TestHook setTestHook(TestHook hook);
 
 private:
-    static QWidget *parentWidget();
     static int present(const ZTBoxRequest &request);
 };
 

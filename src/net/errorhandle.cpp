@@ -2,9 +2,12 @@
 
 #include "core/haupt_iface.h"
 #include "core/session.h"
+#include "core/ztbox.h"
 
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -24,8 +27,7 @@ Errorhandle::Errorhandle(QWidget *parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("Errorhandle"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(px(5580), px(3780));
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
@@ -34,13 +36,25 @@ Errorhandle::Errorhandle(QWidget *parent)
     text1_ = new QPlainTextEdit(this);
     text1_->setObjectName(QStringLiteral("Text1"));
     text1_->setReadOnly(true);
-    text1_->setGeometry(0, 0, px(5580), px(3375));
 
     command1_ = new QPushButton(QStringLiteral("OK"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
-    command1_->setGeometry(px(4800), px(3480), px(645), px(240));
+    command1_->setMinimumWidth(px(645));
     command1_->setDefault(true);
     connect(command1_, &QPushButton::clicked, this, &QDialog::accept);
+
+    // The text fills the window; the button stands under it on the right.
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, px(135), 0);
+    buttons->addStretch(1);
+    buttons->addWidget(command1_);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, px(60));
+    layout->setSpacing(px(105));
+    layout->addWidget(text1_, 1);
+    layout->addLayout(buttons);
+    layout->activate();
+    setFixedSize(QSize(px(5580), px(3780)).expandedTo(layout->totalMinimumSize()));
 }
 
 void Errorhandle::setUp(const QString &message, const Variant &code) {
@@ -57,8 +71,7 @@ void Errorhandle::setUp(const QString &message, const Variant &code) {
 }
 
 void Errorhandle::show_error(const QString &message, const Variant &code) {
-    HauptInterface *main = mainWindow();
-    Errorhandle window(main ? main->widget() : nullptr);
+    Errorhandle window(ZTBox::ownerWindow());
     window.setUp(message, code);
     if (testHook()) {
         testHook()(window);

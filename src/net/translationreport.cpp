@@ -11,6 +11,9 @@
 std::optional<Variant> reportMissingTerm(const QString &term,
                                          const std::optional<QString> &context) {
     ZTConsumer c;
+    // The term is only reported: a server that is down must not put an error
+    // box before the text the user asked for (the quit question).
+    c.showUnreachable = false;
     c.initializeAction(session().serverHost, QStringLiteral("Login"),
                        QStringLiteral("setMissingTranslation"));
     c.addParameter(QStringLiteral("term"), term);

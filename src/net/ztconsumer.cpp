@@ -174,7 +174,10 @@ void ZTConsumer::process() {
     // A reply that stopped short is unreadable even when its envelope
     // happens to be complete; a status page is read like any reply.
     if (res.failure != http::Failure::None && res.failure != http::Failure::HttpStatus) {
-        reportCommError(cp1252::decode(rawBytes_));
+        if (showUnreachable)
+            reportCommError(cp1252::decode(rawBytes_));
+        else
+            setCommError(cp1252::decode(rawBytes_));
         return;
     }
     apply(ReplyParser::parse(rawBytes_, reportValues()));
@@ -196,6 +199,7 @@ void ZTConsumer::startParse() {
     setTransferText(QStringLiteral("OK"));
     hasData = false;
     DataCount = 0;
+    failureShown = false;
 }
 
 void ZTConsumer::apply(const ReplyOutcome &outcome) {
@@ -206,11 +210,13 @@ void ZTConsumer::apply(const ReplyOutcome &outcome) {
     case ReplyOutcome::Kind::Warning:
         hasError = true;
         WarningPage::displayWarning(outcome.headline, outcome.message, 4000, 4000);
+        failureShown = true;
         return;
     case ReplyOutcome::Kind::Error:
         hasError = true;
         errorMessage = outcome.hasErrorText ? outcome.errorText : kCommError;
         Errorhandle::show_error(errorMessage, Variant(outcome.code));
+        failureShown = true;
         return;
     case ReplyOutcome::Kind::Data:
         dataset = outcome.dataset;
@@ -222,10 +228,15 @@ void ZTConsumer::apply(const ReplyOutcome &outcome) {
     }
 }
 
-void ZTConsumer::reportCommError(const QString &replyText) {
+void ZTConsumer::setCommError(const QString &replyText) {
     hasError = true;
     errorMessage = kCommError + QLatin1String(".\r\n") + replyText;
+}
+
+void ZTConsumer::reportCommError(const QString &replyText) {
+    setCommError(replyText);
     Errorhandle::show_error(errorMessage);
+    failureShown = true;
 }
 
 QStringList ZTConsumer::reportValues() {

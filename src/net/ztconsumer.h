@@ -37,6 +37,13 @@ public:
     bool hasData = false;
     qint64 DataCount = 0; // 64-bit: a reply has no row limit
 
+    // Set before process(): false leaves a server that cannot be reached to
+    // the caller, who says so in its own words (the login) or not at all (a
+    // missing term reported in the background); hasError is set as ever.
+    bool showUnreachable = true;
+    // The last reply's failure reached the user (error window, warning page).
+    bool failureShown = false;
+
     // Kind 0 appends a text part (entity-encoded), kind 1 a file part made of
     // the value; any other kind appends nothing.
     void addParameter(const QString &name, const QString &value, qint16 kind = 0);
@@ -118,6 +125,7 @@ private:
     void addIdentity();
     void startParse();
     void apply(const ReplyOutcome &outcome);
+    void setCommError(const QString &replyText);
     void reportCommError(const QString &replyText);
     QByteArray render(const QByteArray &boundary) const;
     static QStringList reportValues();

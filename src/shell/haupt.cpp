@@ -4,6 +4,8 @@
 #include "core/windows.h"
 #include "core/ztbox.h"
 #include "platform/registry/registry.h"
+#include "platform/ui/uifonts.h"
+#include "platform/ui/uilanguage.h"
 #include "shell/haupt_services.h"
 #include "shell/mainmenu.h"
 #include "shell/popupmenus.h"
@@ -39,6 +41,7 @@ int px(int twips) {
 
 Haupt::Haupt(QWidget *parent)
     : QMainWindow(parent) {
+    uifonts::install();
     setObjectName(QStringLiteral("Haupt"));
     setWindowTitle(QStringLiteral("Zantor ") + versionText());
     setWindowIcon(QApplication::windowIcon());
@@ -90,7 +93,7 @@ void Haupt::buildStartPanel() {
 
     initProcessLabel_ = new QLabel(QStringLiteral("Bitte warten..."), initZantor_);
     initProcessLabel_->setObjectName(QStringLiteral("initProcessLabel"));
-    initProcessLabel_->setFont(QFont(QStringLiteral("Arial"), 18));
+    initProcessLabel_->setFont(uifonts::arial(18));
     initProcessLabel_->setAttribute(Qt::WA_TranslucentBackground);
     initProcessLabel_->setGeometry(0, px(600), px(kInitLabelTwips), px(500));
 
@@ -119,17 +122,25 @@ void Haupt::buildStatusBar() {
     panels_[0]->setText(QStringLiteral("Status"));
     panels_[2]->setProperty("key", QStringLiteral("user"));
     // The date panel follows the calendar, also across midnight.
-    const auto showDate = [this] {
-        panels_[3]->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
-    };
     showDate();
     auto *dateTimer = new QTimer(this);
     dateTimer->setInterval(60 * 1000);
-    connect(dateTimer, &QTimer::timeout, this, showDate);
+    connect(dateTimer, &QTimer::timeout, this, &Haupt::showDate);
     dateTimer->start();
     panels_[4]->setProperty("key", QStringLiteral("notepad"));
     panels_[4]->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16, 16));
     panels_[4]->setToolTip(QStringLiteral("Notizblock ein/ausblenden"));
+}
+
+void Haupt::showDate() {
+    panels_[3]->setText(uilanguage::shortDate(QDate::currentDate()));
+}
+
+void Haupt::changeEvent(QEvent *event) {
+    // The session language also sets how dates are written.
+    if (event->type() == QEvent::LanguageChange)
+        showDate();
+    QMainWindow::changeEvent(event);
 }
 
 void Haupt::centreStartTexts() {

@@ -24,6 +24,7 @@ struct HandoffCommand {
     Result result = Result::NoMatch;
     QString window;    // registry name of the target window
     QString operation; // registry operation on it
+    QString caption;   // what it does, as a message names it
     qint64 id = 0;
 };
 
@@ -79,11 +80,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildStartPanel();
     void buildStatusBar();
+    void showDate();
     void centreStartTexts();
     void statusPanelClicked(int panel);
     bool closeWithoutQuestion() const;

@@ -25,15 +25,16 @@ struct HandoffKeyword {
     const char16_t *keyword;
     const char16_t *window;
     const char16_t *operation;
+    const char16_t *caption; // what the user asked for, in a message
 };
 
 // Compared in this order, each over exactly its own length.
 constexpr HandoffKeyword kHandoff[] = {
-    {u"zt:show:mietvertrag", u"new:Mietverwaltung", u"showmietvertrag"},
-    {u"zt:show:reservierung", u"new:Reservierung", u"show_res"},
-    {u"zt:show:fahrzeug", u"Fahrzeugverwaltung", u"loadFahrzeug"},
-    {u"zt:show:disposition", u"new:Disposition", u"change_car"},
-    {u"zt:create:reservierung", u"new:Reservierung", u"res_neu"},
+    {u"zt:show:mietvertrag", u"new:Mietverwaltung", u"showmietvertrag", u"Mietvertrag anzeigen"},
+    {u"zt:show:reservierung", u"new:Reservierung", u"show_res", u"Reservierung anzeigen"},
+    {u"zt:show:fahrzeug", u"Fahrzeugverwaltung", u"loadFahrzeug", u"Fahrzeug anzeigen"},
+    {u"zt:show:disposition", u"new:Disposition", u"change_car", u"Disposition anzeigen"},
+    {u"zt:create:reservierung", u"new:Reservierung", u"res_neu", u"Neue Reservierung"},
 };
 
 const QString kExternal = QStringLiteral("External");
@@ -76,6 +77,7 @@ HandoffCommand Haupt::parseHandoff(const QString &value) {
             continue;
         cmd.window = QString::fromUtf16(k.window);
         cmd.operation = QString::fromUtf16(k.operation);
+        cmd.caption = QString::fromUtf16(k.caption);
         const QStringList parts = value.split(u' ');
         // Exactly "keyword number": anything else is not a command we trust.
         std::optional<qint64> id;
@@ -113,7 +115,7 @@ void Haupt::externalListenerTick() {
         return;
     case HandoffCommand::Result::Ok:
         if (!windows::hasOperation(cmd.window, cmd.operation)) {
-            shell::notAvailable(cmd.window + u'.' + cmd.operation);
+            shell::notAvailable(shell::translate(cmd.caption));
             return;
         }
         windows::call(cmd.window, cmd.operation, Variant(cmd.id));

@@ -44,10 +44,10 @@ int box(const QString &prompt, int buttons, const QString &title) {
     return messageBox.show(Variant(prompt), buttons, title);
 }
 
-void notAvailable(const QString &what) {
+void notAvailable(const QString &caption) {
     ZTBox messageBox;
     messageBox.show(Variant(QStringLiteral("Diese Funktion ist noch nicht verfügbar.")), 64,
-                    ZTBox::defaultTitle(), what);
+                    ZTBox::defaultTitle(), caption);
 }
 
 QString showWebModule(const WebModuleRequest &request) {

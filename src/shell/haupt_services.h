@@ -19,8 +19,9 @@ void translateForm(QWidget *window);
 // The message box: returns the button pressed (1 OK, 2 Cancel, 6 Yes, 7 No).
 int box(const QString &prompt, int buttons = 0, const QString &title = QStringLiteral("Hinweis"));
 
-// The message for a menu entry or command whose window is not built yet.
-void notAvailable(const QString &what);
+// The message for a menu entry or command whose window is not built yet;
+// caption is what the user chose, as shown ("Vermietung › Mietvertrag › neu").
+void notAvailable(const QString &caption);
 
 // One server web module in a web-module window.
 struct WebModuleRequest {

@@ -1,5 +1,6 @@
 #include "shell/information.h"
 
+#include "core/session.h"
 #include "core/ztbox.h"
 #include "platform/registry/registry.h"
 #include "shell/haupt.h"
@@ -80,14 +81,21 @@ Information::Information(QWidget *parent)
     top->addLayout(texts, 1);
     layout->addLayout(top);
 
-    layout->addWidget(line(this));
-    layout->addWidget(line(this));
-    auto *support = new QLabel(QStringLiteral("Support:  ") +
-                                   getSetting(QStringLiteral("Options"), QStringLiteral("Support")),
-                               this);
+    // The support address: what the server sent, else the workstation's own.
+    QString address = settingsStore().text(QStringLiteral("Support")).trimmed();
+    if (address.isEmpty())
+        address = getSetting(QStringLiteral("Options"), QStringLiteral("Support")).trimmed();
+    auto *support = new QLabel(QStringLiteral("Support:  ") + address, this);
     support->setObjectName(QStringLiteral("Label1"));
     support->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(support);
+    // Without an address neither the line nor the separators above it show.
+    if (!address.isEmpty()) {
+        layout->addWidget(line(this));
+        layout->addWidget(line(this));
+        layout->addWidget(support);
+    } else {
+        support->hide();
+    }
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

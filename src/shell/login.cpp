@@ -14,10 +14,13 @@
 #include "net/web/linkarguments.h"
 #include "net/webaddress.h"
 #include "platform/registry/registry.h"
+#include "platform/ui/uifonts.h"
+#include "platform/ui/uilanguage.h"
 #include "platform/webview/webview.h"
 #include "shell/loginautomation.h"
 #include "shell/server.h"
 #include "shell/serverlist.h"
+#include "shell/startup.h"
 #include "shell/translationcache.h"
 
 #include <QApplication>
@@ -26,10 +29,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,25 +51,28 @@ constexpr int px(int twips) {
 
 struct Captions {
     const char *user, *password, *server, *language, *save, *login, *subtitle;
+    const char *serverList; // tooltip of the icon-only server list button
 };
 
-// By language index; written as the form shows them.
+// By language index. Polish and Latvian with their own letters: the form
+// could only show what its code page held.
 const Captions kCaptions[7] = {
     {"Benutzername", "Passwort", "Server", "Sprache", "Anmeldeinformationen speichern", "Anmelden",
-     "Die Software für Nutzfahrzeughandel und Vermietung"},
+     "Die Software für Nutzfahrzeughandel und Vermietung", "Serverliste bearbeiten"},
     {"Nome utente", "Password", "Server", "Lingua", "Credential salva", "Login",
-     "Software per la vendita di veicoli commerciali e noleggio"},
+     "Software per la vendita di veicoli commerciali e noleggio", "Modifica elenco server"},
     {"Nom d'utilisateur", "Mot de passe", "Serveur", "Langue",
      "Magasin d'informations d'identification", "Inscrire",
-     "Logiciel pour les ventes de véhicules utilitaires et de location"},
+     "Logiciel pour les ventes de véhicules utilitaires et de location",
+     "Modifier la liste des serveurs"},
     {"User", "Password", "Server", "Language", "Save credentials", "Login",
-     "Software for commercial vehicle sales and rental"},
+     "Software for commercial vehicle sales and rental", "Edit server list"},
     {"Gebruikers", "Wachtwoord", "Server", "Taal", "Inloggegevens opslaan", "Inloggen",
-     "Software voor de verhuur en verkoop van commerciële voertuigen"},
-    {"Uzytkownicy", "Haslo", "Serwer", "Jezyk", "Zapisywanie danych logowania", "Logowanie",
-     "Oprogramowanie do wynajmu i sprzedazy pojazdów komercyjnych"},
-    {"Lietotaji", "Parole", "Serveris", "Valoda", "Saglabat pieteiksanas datus", "Piesakieties",
-     "Programmatura komercialo transportlidzeklu nomai un pardosanai"},
+     "Software voor de verhuur en verkoop van commerciële voertuigen", "Serverlijst bewerken"},
+    {"Użytkownicy", "Hasło", "Serwer", "Język", "Zapisywanie danych logowania", "Logowanie",
+     "Oprogramowanie do wynajmu i sprzedaży pojazdów komercyjnych", "Edytuj listę serwerów"},
+    {"Lietotāji", "Parole", "Serveris", "Valoda", "Saglabāt pieteikšanās datus", "Piesakieties",
+     "Programmatūra komerciālo transportlīdzekļu nomai un pārdošanai", "Rediģēt serveru sarakstu"},
 };
 
 const QString kDemoName = QStringLiteral("Zantor Demo");
@@ -115,11 +124,10 @@ void login::registerWindows() {
 
 login::login()
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint) {
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("login"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Zantor Anmeldung"));
-    setFixedSize(px(7065), px(4185));
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
@@ -130,67 +138,120 @@ login::login()
 
 void login::buildControls() {
     const QColor darkBlue(0, 0, 128);
-    const auto label = [this, darkBlue](const QString &name, int l, int t, int w, int h) {
+    const auto label = [this, darkBlue](const QString &name) {
         auto *lab = new QLabel(this);
         lab->setObjectName(name);
-        lab->setGeometry(px(l), px(t), px(w), px(h));
         QPalette p = lab->palette();
         p.setColor(QPalette::WindowText, darkBlue);
         lab->setPalette(p);
         return lab;
     };
-    Label2 = label(QStringLiteral("Label2"), 390, 90, 3500, 870);
+    Label2 = label(QStringLiteral("Label2"));
     Label2->setText(QStringLiteral("Zantor"));
-    QFont title(QStringLiteral("Arial"), 36, QFont::Bold);
+    QFont title = uifonts::arial(36, QFont::Bold);
     title.setUnderline(true);
     Label2->setFont(title);
-    Label3 = label(QStringLiteral("Label3"), 390, 960, 6500, 285);
+    Label3 = label(QStringLiteral("Label3"));
     QFont bold = Label3->font();
     bold.setBold(true);
     Label3->setFont(bold);
-    Label5 = label(QStringLiteral("Label5"), 5880, 0, 1185, 255);
+    Label5 = label(QStringLiteral("Label5"));
     Label5->setText(QStringLiteral("Version ") + clientVersion());
-    const int tops[4] = {1335, 1790, 2215, 2640};
     for (int i = 0; i < 4; ++i)
-        Label1[i] = label(QStringLiteral("Label1(%1)").arg(i), 270, tops[i], 1200, 315);
+        Label1[i] = label(QStringLiteral("Label1(%1)").arg(i));
 
-    const auto field = [this](QWidget *w, const QString &name, int top) {
-        w->setObjectName(name);
-        w->setGeometry(px(1485), px(top), px(1755), px(315));
-    };
     Text1 = new QLineEdit(this);
-    field(Text1, QStringLiteral("Text1"), 1335);
+    Text1->setObjectName(QStringLiteral("Text1"));
     Text2 = new QLineEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setEchoMode(QLineEdit::Password);
-    field(Text2, QStringLiteral("Text2"), 1790);
     servs = new QComboBox(this);
-    field(servs, QStringLiteral("servs"), 2215);
+    servs->setObjectName(QStringLiteral("servs"));
     selLanguage = new QComboBox(this);
-    field(selLanguage, QStringLiteral("selLanguage"), 2640);
+    selLanguage->setObjectName(QStringLiteral("selLanguage"));
     selLanguage->addItems(TranslationCache::languageNames());
     selLanguage->setCurrentIndex(-1);
+    for (QWidget *field : std::initializer_list<QWidget *>{Text1, Text2, servs, selLanguage})
+        field->setMinimumWidth(px(1755));
 
     Check1 = new QCheckBox(this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    Check1->setGeometry(px(285), px(3000), px(3435), px(285));
     Command1 = new QPushButton(this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(px(1680), px(3315), px(1425), px(315));
     Command1->setAutoDefault(false);
+    Command1->setMinimumWidth(px(1425));
     Command3 = new QPushButton(this);
     Command3->setObjectName(QStringLiteral("Command3"));
-    Command3->setGeometry(px(255), px(3750), px(420), px(345));
     Command3->setAutoDefault(false);
     Command3->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    Command3->setFixedSize(px(420), px(345));
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(px(3720), px(1320), px(2895), px(2055));
     Frame1->setFrameShape(QFrame::NoFrame);
     Frame1->setStyleSheet(QStringLiteral("#Frame1 { border-top: 1px solid #808080; }"));
-    Frame1->hide();
-    statustext = label(QStringLiteral("statustext"), 3720, 3360, 3015, 255);
-    statustext->hide();
+    Frame1->setMinimumSize(px(2895), px(2055));
+    statustext = label(QStringLiteral("statustext"));
+    // Progress texts are longer than the browser is wide: two lines, always
+    // kept free, so the dialog does not jump while it logs in.
+    statustext->setWordWrap(true);
+    statustext->setMinimumHeight(2 * statustext->fontMetrics().lineSpacing());
+    statustext->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Neither the hidden browser nor the empty status line moves the rest.
+    for (QWidget *w : std::initializer_list<QWidget *>{Frame1, statustext}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+        w->hide();
+    }
+
+    // Title and version on top, the subtitle under them; below, the fields
+    // on the left and the server's login page on the right.
+    auto *header = new QHBoxLayout;
+    header->addWidget(Label2, 0, Qt::AlignLeft | Qt::AlignTop);
+    header->addStretch(1);
+    header->addWidget(Label5, 0, Qt::AlignRight | Qt::AlignTop);
+
+    auto *fields = new QGridLayout;
+    fields->setHorizontalSpacing(px(225));
+    // Rows 455 twips apart, as the fields stand on the form.
+    fields->setVerticalSpacing(px(120));
+    for (int i = 0; i < 4; ++i)
+        fields->addWidget(Label1[i], i, 0);
+    fields->addWidget(Text1, 0, 1);
+    fields->addWidget(Text2, 1, 1);
+    fields->addWidget(servs, 2, 1);
+    fields->addWidget(selLanguage, 3, 1);
+    fields->addWidget(Check1, 4, 0, 1, 2);
+    fields->addWidget(Command1, 5, 1, Qt::AlignLeft);
+    // Spare height goes between the button and the server list button.
+    fields->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 6, 0);
+    fields->addWidget(Command3, 7, 0, Qt::AlignLeft | Qt::AlignBottom);
+
+    auto *page = new QVBoxLayout;
+    page->addWidget(Frame1, 1);
+    page->addWidget(statustext);
+
+    auto *body = new QHBoxLayout;
+    body->setSpacing(0);
+    body->addLayout(fields);
+    body->addSpacing(px(480));
+    body->addLayout(page, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(px(270), px(90), px(270), px(90));
+    layout->setSpacing(0);
+    layout->addLayout(header);
+    layout->addWidget(Label3);
+    layout->addSpacing(px(90));
+    layout->addLayout(body, 1);
+
+    setTabOrder(Text1, Text2);
+    setTabOrder(Text2, servs);
+    setTabOrder(servs, selLanguage);
+    setTabOrder(selLanguage, Check1);
+    setTabOrder(Check1, Command1);
+    setTabOrder(Command1, Command3);
 
     connect(Text1, &QLineEdit::returnPressed, this, &login::anmelden);
     connect(Text2, &QLineEdit::returnPressed, this, &login::anmelden);
@@ -201,6 +262,12 @@ void login::buildControls() {
         if (!loading_)
             serverChosen(entry, false);
     });
+}
+
+// The designed size, grown to what the captions of the language need.
+void login::fitToCaptions() {
+    layout()->activate();
+    setFixedSize(QSize(px(7065), px(4185)).expandedTo(layout()->totalMinimumSize()));
 }
 
 void login::applyCaptions(int language) {
@@ -214,8 +281,12 @@ void login::applyCaptions(int language) {
     Check1->setText(QString::fromUtf8(c.save));
     Command1->setText(QString::fromUtf8(c.login));
     Label3->setText(QString::fromUtf8(c.subtitle));
+    Command3->setToolTip(QString::fromUtf8(c.serverList));
     setWindowTitle(language == 0 ? QStringLiteral("Zantor Anmeldung")
                                  : QStringLiteral("Zantor Login"));
+    // Qt's own texts and the dates speak the chosen language too.
+    uilanguage::apply(StartUp::documentLanguageCodes().value(language));
+    fitToCaptions();
 }
 
 void login::Form_Load() {
@@ -358,10 +429,19 @@ void login::openServerList() {
 }
 
 void login::keyPressEvent(QKeyEvent *event) {
-    // Neither Escape nor Enter may close the dialog behind the user's back.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
-        event->key() == Qt::Key_Enter) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // As the close box: QDialog's own Escape would hide it unasked.
         event->accept();
+        close();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Enter presses the focused button; the boxes start the login
+        // themselves, and no default button may start it a second time.
+        event->accept();
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget());
+            button && button->isEnabled())
+            button->click();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -57,6 +57,7 @@ protected:
 private:
     login();
     void buildControls();
+    void fitToCaptions();
     void serverChosen(int entry, bool integrated);
     void showLoginPage(const QString &address, bool integrated);
     void hideBrowser();

@@ -13,7 +13,9 @@
 #include "net/consumer.h"
 #include "net/web/webmodul.h"
 #include "platform/registry/registry.h"
+#include "platform/ui/uilanguage.h"
 #include "shell/serverlist.h"
+#include "shell/startup.h"
 #include "shell/translationcache.h"
 
 #include <QComboBox>
@@ -95,8 +97,11 @@ void login::processLogin(const QString &strUser, const QString &strPassword,
                          const QString &serverFQDN, std::optional<int> selectedServerEntry) {
     Session &s = session();
     // 1. Translator and settings of an earlier login are dropped.
+    const int language = std::max(selLanguage->currentIndex(), 0);
     auto translator = std::make_shared<ZTTranslator>();
-    translator->setLanguage(qint16(std::max(selLanguage->currentIndex(), 0)));
+    translator->setLanguage(qint16(language));
+    // Dates and Qt's own dialogs in the session language as well.
+    uilanguage::apply(StartUp::documentLanguageCodes().value(language));
     s.translator = translator;
     s.settingsStore = std::make_shared<BigArray>();
     credentials().clear();
@@ -107,6 +112,8 @@ void login::processLogin(const QString &strUser, const QString &strPassword,
     // 2.
     setStatus(QStringLiteral("Checking Credentials"));
     ZTConsumer consumer;
+    // A server that cannot be reached gets one message, ours below.
+    consumer.showUnreachable = false;
     consumer.initializeAction(s.serverHost, QStringLiteral("login"), QStringLiteral("doLogin"));
     consumer.addParameter(QStringLiteral("user"), strUser);
     consumer.addParameter(QStringLiteral("password"), strPassword);
@@ -117,8 +124,11 @@ void login::processLogin(const QString &strUser, const QString &strPassword,
     // 3.
     const std::shared_ptr<Recordset> rs = consumer.dataset;
     if (!consumer.hasData || !rs) {
-        box.show(QStringLiteral("Der Server antwortet nicht!"), ZTBox::vbOKOnly,
-                 QStringLiteral("Server-Fehler!"));
+        // One failure, one message: a reply the request object has already
+        // shown (error window, warning page) needs no second box.
+        if (!consumer.failureShown)
+            box.show(QStringLiteral("Der Server antwortet nicht!"), ZTBox::vbOKOnly,
+                     QStringLiteral("Server-Fehler!"));
         return;
     }
     rs->MoveFirst();

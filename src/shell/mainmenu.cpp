@@ -577,16 +577,32 @@ void MainMenu::fillWindowMenu() {
     }
 }
 
+QString MainMenu::menuPath(const Entry &e) const {
+    QStringList captions;
+    for (const Entry *entry = &e; entry;) {
+        const QAction *action = item(text(entry->name));
+        captions.prepend(action
+                             ? QString(action->text()).replace(QLatin1String("&&"), QString(u'&'))
+                             : text(entry->caption));
+        const Entry *parent = nullptr;
+        for (const Entry &candidate : kEntries)
+            if (entry->parent && qstrcmp(candidate.name, entry->parent) == 0)
+                parent = &candidate;
+        entry = parent;
+    }
+    return captions.join(QStringLiteral(" › "));
+}
+
 void MainMenu::run(const Entry &e) {
     const QString target = text(e.target);
     const QString op = text(e.op);
     const auto openWindow = [&](const QString &name) {
         if (!windows::open(name))
-            shell::notAvailable(name);
+            shell::notAvailable(menuPath(e));
     };
     const auto callOperation = [&] {
         if (!windows::hasOperation(target, op)) {
-            shell::notAvailable(target + u'.' + op);
+            shell::notAvailable(menuPath(e));
             return false;
         }
         return windows::call(target, op, e.arg ? Variant(text(e.arg)) : Variant());

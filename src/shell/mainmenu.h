@@ -30,6 +30,8 @@ public:
 
 private:
     void run(const Entry &entry);
+    // The entry as the user finds it: "Vermietung › Mietvertrag › neu".
+    QString menuPath(const Entry &entry) const;
     void fillWindowMenu();
 
     Haupt *haupt_;

@@ -42,6 +42,9 @@ options::options(QWidget *parent)
     for (int i = 0; i < 4; ++i)
         tabs_->addTab(buildPage(i), tabTexts[i]);
     tabs_->setCurrentIndex(0);
+    // Every tab in view with its whole text: the dialog grows to them.
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setElideMode(Qt::ElideNone);
     layout->addWidget(tabs_);
 
     auto *buttons = new QHBoxLayout;

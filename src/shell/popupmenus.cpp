@@ -89,10 +89,9 @@ PopupMenus::PopupMenus(Haupt *haupt)
     for (const TollItem &t : kMautmenu) {
         QAction *a = addItem(maut, QString::fromUtf8(t.name), QString::fromUtf8(t.caption));
         const QString op = QString::fromUtf8(t.operation);
-        connect(a, &QAction::triggered, this, [op] {
-            const QString window = QStringLiteral("Mautabrech");
-            if (!windows::call(window, op))
-                shell::notAvailable(window + u'.' + op);
+        connect(a, &QAction::triggered, this, [op, a] {
+            if (!windows::call(QStringLiteral("Mautabrech"), op))
+                shell::notAvailable(a->text());
         });
     }
 }

@@ -19,7 +19,7 @@ constexpr int kFieldLength = 250;
 
 Server::Server(QWidget *parent, std::function<void()> saved)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , saved_(std::move(saved)) {
     setObjectName(QStringLiteral("Server"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -34,8 +34,9 @@ Server::Server(QWidget *parent, std::function<void()> saved)
     label->setWordWrap(true);
     serverlist_ = new QTableWidget(0, 2, this);
     serverlist_->setObjectName(QStringLiteral("serverlist"));
+    // The grid's headers name the table's fields as a user reads them.
     serverlist_->setHorizontalHeaderLabels(
-        {QStringLiteral("Server_Bezeichnung"), QStringLiteral("Server_Adresse")});
+        {QStringLiteral("Bezeichnung"), QStringLiteral("Adresse")});
     serverlist_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     serverlist_->setSelectionBehavior(QAbstractItemView::SelectRows);
     serverlist_->installEventFilter(this);
@@ -52,7 +53,6 @@ Server::Server(QWidget *parent, std::function<void()> saved)
     layout->addWidget(label);
     layout->addWidget(serverlist_);
     layout->addLayout(buttons);
-    setFixedSize(560, 320);
 
     for (const ServerEntry &e : ServerList::read())
         addRow(e.name, e.address);
@@ -77,6 +77,9 @@ Server::Server(QWidget *parent, std::function<void()> saved)
 
     if (const auto &t = session().translator)
         t->translateForm(this);
+    // A fixed frame, as large as the translated texts need.
+    layout->activate();
+    setFixedSize(QSize(560, 320).expandedTo(layout->totalMinimumSize()));
 }
 
 void Server::addRow(const QString &name, const QString &address) {

@@ -1,3 +1,5 @@
+#include "platform/ui/uifonts.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,6 +25,8 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zantor"));
     QCoreApplication::setApplicationName(QStringLiteral("Zantor"));
+    // The fonts the program uses, so that layouts measure as they show.
+    uifonts::install();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

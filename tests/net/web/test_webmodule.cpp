@@ -5,13 +5,17 @@
 #include "platform/webview/webview.h"
 #include "shell/haupt.h"
 #include "support/clientservice.h"
+#include "support/layoutcheck.h"
 #include "webtestsupport.h"
 
+#include <QAction>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 
 #include <functional>
@@ -307,6 +311,72 @@ TEST_F(WebModuleWindow, TopLevelWindowKeepsTheSystemPlacementUnlessAPositionIsGi
     EXPECT_EQ(window->windowTitle(), "Passwort");
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
     window->close();
+}
+
+} // namespace
+
+namespace {
+
+// The notepad is a modal page inside the main window: its frame can close it,
+// Escape closes it as well, and afterwards every menu works again.
+TEST_F(WebModuleWindow, EscapeClosesTheModalNotepadAndTheMenusComeBack) {
+    Haupt haupt;
+    haupt.resize(1200, 900);
+    haupt.show();
+    pages.set("doEdit", "<p>Notizen</p>");
+    QAction *options = haupt.menuItem(QStringLiteral("optionen"));
+    ASSERT_NE(options, nullptr);
+
+    bool closable = false, menusOffWhileOpen = false, escaped = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        OnlineModul *notepad = haupt.findChild<OnlineModul *>();
+        if (!notepad)
+            return;
+        poll.stop();
+        onServerPage(notepad, [&, notepad] {
+            auto *sub = qobject_cast<QMdiSubWindow *>(notepad->parentWidget());
+            closable = sub && hasCloseButton(sub);
+            menusOffWhileOpen = !options->isEnabled();
+            QTest::keyClick(notepad->web()->focusProxy() ? notepad->web()->focusProxy()
+                                                         : notepad->web(),
+                            Qt::Key_Escape);
+            escaped = true;
+        });
+    });
+    poll.start();
+    auto *panel = haupt.findChild<QLabel *>(QStringLiteral("StatusBar1_Panel5"));
+    ASSERT_NE(panel, nullptr);
+    QTest::mouseClick(panel, Qt::LeftButton); // returns when the modal wait ends
+    EXPECT_TRUE(escaped);
+    EXPECT_TRUE(closable);
+    EXPECT_TRUE(menusOffWhileOpen);
+    EXPECT_TRUE(options->isEnabled());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(haupt.mdiArea()->subWindowList().isEmpty());
+}
+
+// Every web-module frame can be closed by the user: the child window, the
+// window of its own and the modal password dialog.
+TEST_F(WebModuleWindow, FramesHaveTheirCloseBox) {
+    Haupt haupt;
+    haupt.resize(1200, 900);
+    haupt.show();
+    pages.set("a", "<p>eins</p>");
+    OnlineModul *child = OnlineModul::create();
+    child->showWebModule("M", "a", false, "", "Eins");
+    auto *sub = qobject_cast<QMdiSubWindow *>(child->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(hasCloseButton(sub));
+    EXPECT_GE(sub->pos().y(), 0) << "the title bar stays in reach";
+    EXPECT_LE(sub->height(), haupt.mdiArea()->viewport()->height());
+    sub->close();
+
+    WebModul *own = WebModul::create();
+    own->showWebModule("M", "a", false, "", "Eigenes Fenster");
+    EXPECT_TRUE(hasCloseButton(own));
+    own->close();
 }
 
 } // namespace

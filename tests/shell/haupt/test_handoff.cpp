@@ -91,8 +91,8 @@ TEST_F(HandoffTest, ATargetNotBuiltYetSaysSo) {
     saveSetting(kExternal, kShow, QStringLiteral("zt:show:disposition 9"));
     haupt->externalListenerTick();
     ASSERT_EQ(answers.asked().size(), 1u);
-    EXPECT_TRUE(answers.asked()[0].text.startsWith(
-        QStringLiteral("Diese Funktion ist noch nicht verfügbar.")));
+    EXPECT_EQ(answers.asked()[0].text,
+              QStringLiteral("Diese Funktion ist noch nicht verfügbar.\r\nDisposition anzeigen"));
 }
 
 TEST_F(HandoffTest, AnEmptyCommandLineNeverTouchesTheValueNorAsksForOthers) {

@@ -1,5 +1,10 @@
 #include "haupt_fixture.h"
 
+#include "core/zttranslator.h"
+#include "net/translationreport.h"
+#include "support/shownwindows.h"
+#include "support/standin_server.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -255,6 +260,34 @@ TEST_F(HauptTest, EveryToolbarGetsTheProgramBackground) {
     window.show();
     const QImage image = bar->grab().toImage();
     EXPECT_EQ(image.pixelColor(100, 15), QColor(220, 235, 252));
+}
+
+} // namespace
+
+namespace {
+
+// Closing with the server down: the terms the dictionary lacks cannot be
+// reported, and that is no reason for a box before the question.
+TEST_F(HauptTest, ServerDownAtCloseAsksOnlyTheQuestion) {
+    StandInServer gone;
+    gone.start();
+    session().serverHost = gone.hostPort();
+    gone.stop();
+    auto translator = std::make_shared<ZTTranslator>();
+    ASSERT_TRUE(translator->setTranslations(
+        {{Variant(QStringLiteral("Benutzer")), Variant(QStringLiteral("Benutzer"))}}));
+    session().translator = translator;
+    const auto previous = ZTTranslator::setMissingTermReporter(&reportMissingTerm);
+    ShownWindows shown;
+    ZTBoxAnswers answers;
+    answers.push(ZTBox::vbCancel);
+    haupt->show();
+    EXPECT_FALSE(haupt->close());
+    ZTTranslator::setMissingTermReporter(previous);
+    session().translator.reset();
+    EXPECT_TRUE(shown.errors.empty()) << shown.errors.front().text.toStdString();
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(answers.asked()[0].text, QStringLiteral("Wollen Sie Zantor wirklich beenden?"));
 }
 
 } // namespace

@@ -171,8 +171,12 @@ TEST_F(MenuTest, AnEntryWhoseWindowIsNotBuiltSaysSoUntilItRegisters) {
     ASSERT_EQ(answers.asked().size(), 2u);
     EXPECT_TRUE(answers.asked()[0].text.startsWith(
         QStringLiteral("Diese Funktion ist noch nicht verfügbar.")));
-    EXPECT_TRUE(answers.asked()[0].text.endsWith(QStringLiteral("kundenform")));
-    EXPECT_TRUE(answers.asked()[1].text.endsWith(QStringLiteral("showrechnung.makerechneu")));
+    // The entry as the user found it, not the window's registry name.
+    EXPECT_TRUE(answers.asked()[0].text.endsWith(QStringLiteral("\r\nStammdaten › Kunden")))
+        << answers.asked()[0].text.toStdString();
+    EXPECT_TRUE(
+        answers.asked()[1].text.endsWith(QStringLiteral("\r\nBuchhaltung › Rechnungen › neu")))
+        << answers.asked()[1].text.toStdString();
 
     int opened = 0;
     windows::registerOpener(QStringLiteral("kundenform"), [&] { ++opened; });

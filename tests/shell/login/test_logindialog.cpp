@@ -7,10 +7,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -143,11 +146,11 @@ TEST_F(LoginDialogTest, StoredLanguageChoosesTheCaptions) {
     saveSetting(QStringLiteral("Login"), QStringLiteral("language"), QStringLiteral("6"));
     login *w = load();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Zantor Login"));
-    EXPECT_EQ(control<QLabel>("Label1(0)")->text(), QStringLiteral("Lietotaji"));
+    EXPECT_EQ(control<QLabel>("Label1(0)")->text(), QStringLiteral("Lietotāji"));
     EXPECT_EQ(control<QLabel>("Label1(3)")->text(), QStringLiteral("Valoda"));
     EXPECT_EQ(control<QPushButton>("Command1")->text(), QStringLiteral("Piesakieties"));
     EXPECT_EQ(control<QLabel>("Label3")->text(),
-              QStringLiteral("Programmatura komercialo transportlidzeklu nomai un pardosanai"));
+              QStringLiteral("Programmatūra komerciālo transportlīdzekļu nomai un pārdošanai"));
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -293,4 +296,77 @@ TEST_F(LoginDialogTest, DemoServerFromTheEnvironmentIsPreset) {
     saveSetting(QStringLiteral("Server"), QStringLiteral("lastserver"), QStringLiteral("5"));
     load();
     EXPECT_EQ(serverItems(), QStringList{QStringLiteral("Alt")});
+}
+
+TEST_F(LoginDialogTest, EnterOnTheFocusedButtonLogsInOnceAndEscapeCloses) {
+    setServer(0, QStringLiteral("Zentrale"), server.hostPort());
+    answerLogin();
+    login *w = load();
+    control<QLineEdit>("Text1")->setText(QStringLiteral("erika"));
+    control<QLineEdit>("Text2")->setText(kPassword);
+    auto *button = control<QPushButton>("Command1");
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(requestsFor("doLogin"), 1u) << "like a click, and only once";
+    EXPECT_EQ(startUps.size(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(login::existingInstance(), nullptr) << "closed after the login";
+
+    // Escape closes the dialog as its close box does.
+    w = load();
+    QPointer<login> guard(w);
+    QTest::keyClick(control<QLineEdit>("Text1"), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+}
+
+TEST_F(LoginDialogTest, ServerListButtonSaysWhatItDoes) {
+    load();
+    auto *languages = control<QComboBox>("selLanguage");
+    languages->setCurrentIndex(0);
+    EXPECT_EQ(control<QPushButton>("Command3")->toolTip(),
+              QStringLiteral("Serverliste bearbeiten"));
+    languages->setCurrentIndex(3);
+    EXPECT_EQ(control<QPushButton>("Command3")->toolTip(), QStringLiteral("Edit server list"));
+}
+
+// Boxes of the login stand over the dialog, not over the hidden main window.
+TEST_F(LoginDialogTest, BoxesDuringTheLoginBelongToTheDialog) {
+    Haupt haupt;
+    haupt.show();
+    login *w = load();
+    ASSERT_FALSE(haupt.isVisible());
+    EXPECT_EQ(ZTBox::ownerWindow(), w);
+}
+
+// Dates and Qt's own buttons speak the session language.
+TEST_F(LoginDialogTest, SessionLanguageSetsDatesAndQtTexts) {
+    struct Case {
+        int language;
+        QString date;
+        QString cancel;
+    } cases[] = {
+        {0, QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
+         QStringLiteral("Abbrechen")},
+        {3, QDate::currentDate().toString(QStringLiteral("M/d/yyyy")), QStringLiteral("Cancel")},
+        {0, QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
+         QStringLiteral("Abbrechen")},
+    };
+    Haupt haupt;
+    haupt.show();
+    setServer(0, QStringLiteral("Zentrale"), server.hostPort());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        answerLogin();
+        load();
+        control<QComboBox>("selLanguage")->setCurrentIndex(c.language);
+        control<QLineEdit>("Text1")->setText(QStringLiteral("erika"));
+        control<QLineEdit>("Text2")->setText(kPassword);
+        control<QPushButton>("Command1")->click();
+        QCoreApplication::processEvents(); // the language change reaches the windows
+        EXPECT_EQ(haupt.statusPanel(4), c.date);
+        QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), c.cancel);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

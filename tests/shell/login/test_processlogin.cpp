@@ -62,22 +62,37 @@ TEST_F(LoginTest, EveryStopShowsItsMessageAndLeavesNobodyLoggedIn) {
     }
 }
 
+// One failure, one message: the user reads either the login's own "does not
+// answer" or the error window with the reply, never both.
 TEST_F(LoginTest, NoAnswerSaysTheServerDoesNotAnswer) {
-    for (const std::string &reply : {ztreply::noData(), std::string("kein Umschlag")}) {
+    struct Case {
+        const char *what;
+        std::string reply; // empty: no server at all
+        size_t boxes, errorWindows;
+    } cases[] = {
+        {"a reply without rows", ztreply::emptyData(), 1, 0},
+        {"a reply without data block", ztreply::noData(), 0, 1},
+        {"an unreadable reply", "kein Umschlag", 0, 1},
+        {"no server", "", 1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
         answers.clear();
-        service.on(QStringLiteral("login"), QStringLiteral("doLogin"), reply);
+        shown.errors.clear();
+        if (c.reply.empty())
+            server.stop();
+        else
+            service.on(QStringLiteral("login"), QStringLiteral("doLogin"), c.reply);
         runLogin();
-        ASSERT_FALSE(answers.asked().empty());
-        EXPECT_EQ(answers.asked().back().text, QStringLiteral("Der Server antwortet nicht!"));
-        EXPECT_EQ(answers.asked().back().title, QStringLiteral("Server-Fehler!"));
+        ASSERT_EQ(answers.asked().size(), c.boxes);
+        EXPECT_EQ(shown.errors.size(), c.errorWindows);
+        if (c.boxes) {
+            EXPECT_EQ(answers.asked().back().text, QStringLiteral("Der Server antwortet nicht!"));
+            EXPECT_EQ(answers.asked().back().title, QStringLiteral("Server-Fehler!"));
+        }
         EXPECT_TRUE(startUps.isEmpty());
+        EXPECT_TRUE(session().mandantName.isEmpty());
     }
-    // A server that is not there at all.
-    answers.clear();
-    server.stop();
-    runLogin();
-    ASSERT_FALSE(answers.asked().empty());
-    EXPECT_EQ(answers.asked().back().text, QStringLiteral("Der Server antwortet nicht!"));
 }
 
 TEST_F(LoginTest, LoginRequestCarriesUserPasswordAndVersion) {
