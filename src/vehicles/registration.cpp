@@ -1,7 +1,24 @@
 #include "vehicles/registration.h"
 
+#include "vehicles/fahrzeugverwaltung.h"
+
 namespace vehicles {
 
-void registerWindows() {}
+void registerWindows() {
+    using W = Fahrzeugverwaltung;
+    // The menus' pool entries load the shared window without activating it.
+    ZTWindow::registerOperation<W>(QStringLiteral("Fahrzeugverwaltung"),
+                                   QStringLiteral("setFahrzeugpool"), windows::ArgKind::Text,
+                                   [](W *w, const Variant &index) {
+                                       w->showWithoutActivating();
+                                       w->setFahrzeugpool(index.toString());
+                                   });
+    ZTWindow::registerOpener<W>(QStringLiteral("Fahrzeugverwaltung"));
+    // The hand-off opens on the shared window, page links on a fresh one.
+    for (const char *name : {"Fahrzeugverwaltung", "new:Fahrzeugverwaltung"})
+        ZTWindow::registerOperation<W>(
+            QString::fromLatin1(name), QStringLiteral("loadFahrzeug"), windows::ArgKind::Id,
+            [](W *w, const Variant &id) { w->loadFahrzeug(id.toInt64()); });
+}
 
 } // namespace vehicles

@@ -1,0 +1,167 @@
+#pragma once
+
+// The vehicle record window: one vehicle's fields on a header and eleven tab
+// pages, bound by control name to the server's vehicle record, and at the
+// same time the search mask of its own result list.
+//
+//     auto *shared = ZTWindow::shared<Fahrzeugverwaltung>(); // menus, hand-off
+//     auto *own = Fahrzeugverwaltung::create();              // page links
+//     own->ensureLoaded();
+//     own->loadFahrzeug(4711);
+//
+// Each window keeps its own inHistory, loadedAvailability and lastZeitraum;
+// the record history is one list for the login (fahrzeughistory.h). Easy to
+// get wrong: whether fields are editable is held by the controls alone, so
+// anything that changes the record must end with setToolbarState().
+
+#include "shell/ztwindow.h"
+#include "vehicles/ausstattung.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class WebView;
+
+class Fahrzeugverwaltung : public ZTWindow {
+    Q_OBJECT
+public:
+    // A fresh window of its own (not yet loaded).
+    static Fahrzeugverwaltung *create();
+
+    // Shows the window and opens the vehicle by id (loadFahrzeug's load
+    // steps); an id the server does not know changes nothing but the
+    // emptied category list.
+    void loadFahrzeug(qint64 id);
+    // The pool filter of the search: 0 Gesamt, 1 Miete, 2 Verkauf, 3 Firma,
+    // 4 History; anything else is ignored.
+    void setFahrzeugpool(const QString &index);
+
+    // Availability text and colour from the code in the tag of
+    // "verfuegbarkeit"; the expected date only for code 2.
+    void showAvailability();
+    void lockVehicleFields();
+    void unlockVehicleFields();
+    // Keys, locks, picker buttons and the two pages from the record shown.
+    void setToolbarState();
+    // setToolbarState without loading the two pages (its last but one step).
+    void applyToolbarState();
+
+    bool inHistory() const { return inHistory_; }
+    QString loadedAvailability() const { return loadedAvailability_; }
+    int lastZeitraum() const { return lastZeitraum_; }
+    bool editFlag() const { return editFlag_; }
+
+    // A toolbar key by its key text ("Speichern", "Neu", ...).
+    QAction *toolbarKey(const QString &key) const;
+    QStringList toolbarKeys() const;
+    // Tabs counted from 1; selecting one runs its handler, also when it is
+    // selected already.
+    void selectTab(int index);
+    int selectedTab() const;
+    // The result list's double-click: the selected row's vehicle.
+    void openSelectedVehicle();
+
+    // Boxes that only pickers or the server fill: never unlocked.
+    static bool isAlwaysReadOnly(const QString &name);
+
+protected:
+    void onLoad() override;
+
+private:
+    friend class ZTWindow;
+    Fahrzeugverwaltung();
+
+    // The form (fahrzeugverwaltung_form.cpp, _pages.cpp, _pages2.cpp).
+    void buildToolbar();
+    QWidget *buildHeader();
+    void buildPages();
+    QWidget *pageVerwaltung();
+    QWidget *pageDetails();
+    QWidget *pageAufbau();
+    QWidget *pageAusstattung();
+    QWidget *pageBilder();
+    QWidget *pageVerkauf();
+    QWidget *pageVermietung();
+    QWidget *pageReparaturen();
+    QWidget *pageBuchhaltung();
+    void makeConversionPage();
+    void collectControls();
+
+    // Loading (fahrzeugverwaltung_load.cpp).
+    bool confirmLeavingEntry();
+    void applyUse(const QString &fzstatus);
+    Ausstattung shownEquipment() const;
+    void showEquipment(const Ausstattung &equipment);
+    void fillSubCategories(const QString &json);
+    void tabSelected(int index);
+
+    // States (fahrzeugverwaltung_state.cpp).
+    void setKeys(const QStringList &keys, bool enabled);
+    void setBoxLocked(QWidget *box, bool locked);
+    void showRecordPages();
+    void setBookmark(bool enabled);
+
+    // Controls the steps reach often; the rest by name.
+    template <class T> T *control(const QString &name) const { return findChild<T *>(name); }
+
+    QToolBar *toolbar_ = nullptr;
+    QHash<QString, QAction *> keys_;
+    QStringList keyOrder_;
+    QToolButton *bookmark_ = nullptr;
+    QComboBox *pool_ = nullptr;
+    QLineEdit *numNotices_ = nullptr;
+    QLineEdit *numDocuments_ = nullptr;
+    QTabBar *tabs_ = nullptr;
+    QStackedWidget *pages_ = nullptr;
+    QList<QWidget *> frames_; // Frame2(0) .. Frame2(10)
+
+    QLineEdit *id_ = nullptr;
+    QLineEdit *fznr_ = nullptr;
+    QLineEdit *kennzeichen_ = nullptr;
+    QLineEdit *mandant_ = nullptr;
+    QLineEdit *verfuegbarkeit_ = nullptr;
+    QLineEdit *verfuegbarAb_ = nullptr;
+    QLabel *verfuegbarAbLabel_ = nullptr;
+    QPushButton *calendarVerfuegbarAb_ = nullptr;
+    QCheckBox *fzstatus_[2] = {};
+    QCheckBox *receivingInspection_ = nullptr;
+    QCheckBox *dispoberechtigung_ = nullptr;
+    QGroupBox *kalkulationFrame_ = nullptr;
+    QTreeWidget *listView1_ = nullptr;
+    QTreeWidget *listView3_ = nullptr;
+    QTreeWidget *repairsList_ = nullptr;
+    QTreeWidget *lstKategorien_ = nullptr;
+    WebView *webWartungen_ = nullptr;
+    WebView *webImage_ = nullptr;
+
+    // The controls the lock and unlock steps change, sorted once.
+    struct Lockable {
+        QWidget *widget;
+        enum Kind { Box, Button, Choice } kind;
+        bool lockSkipped;   // left alone by the lock step
+        bool unlockSkipped; // left alone by the unlock step
+    };
+    QList<Lockable> lockables_;
+
+    bool inHistory_ = false;
+    QString loadedAvailability_;
+    int lastZeitraum_ = 0;
+    bool editFlag_ = false;
+    bool showingAvailability_ = false;
+};

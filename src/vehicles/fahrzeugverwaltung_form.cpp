@@ -1,0 +1,305 @@
+// The vehicle window's toolbar, header block and tab strip.
+
+#include "vehicles/fahrzeugverwaltung.h"
+
+#include "core/haupt_iface.h"
+#include "core/session.h"
+#include "platform/webview/webview.h"
+#include "platform/widgets/formcontrols.h"
+#include "platform/widgets/textarea.h"
+#include "vehicles/vehicleform.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace vehicles::form;
+
+namespace {
+
+struct Key {
+    const char *key;
+    const char *tip;
+    const char *image;               // of the main window's image list
+    QStyle::StandardPixmap fallback; // where the main window has none
+};
+
+// In their order on the toolbar; the tips are the keys' own texts.
+const Key kKeys[] = {
+    {"Suchenbox", "", "", QStyle::SP_CustomBase},
+    {"Suchenbox2", "", "", QStyle::SP_CustomBase},
+    {"Suchen", "Fahrzeug suchen", "", QStyle::SP_FileDialogContentsView},
+    {"Neu", "Neues Fahrzeug anlegen", "car_add", QStyle::SP_FileDialogNewFolder},
+    {"Speichern", "Fahrzeug speichern", "save", QStyle::SP_DialogSaveButton},
+    {"Maske_löschen", "In den Suchmodus wechseln", "", QStyle::SP_DialogResetButton},
+    {"reptool", "Reparaturauftrag erfassen", "", QStyle::SP_DriveCDIcon},
+    {"schadentool", "", "", QStyle::SP_MessageBoxWarning},
+    {"Angebot", "Kaufangebot erstellen", "", QStyle::SP_FileIcon},
+    {"Kaufvertrag", "Kaufvertrag erstellen", "contract_new", QStyle::SP_FileIcon},
+    {"mietangebot", "Mietangebot erstellen", "", QStyle::SP_FileLinkIcon},
+    {"mietvertrag", "Mietvertrag erstellen ", "mietvertrag_neu", QStyle::SP_FileLinkIcon},
+    {"mietpreise", "Mietpreise dieses Fahrzeuges bearbeiten", "", QStyle::SP_FileDialogListView},
+    {"fzcheck", "Fahrzeugcheck durchführen", "", QStyle::SP_DialogApplyButton},
+    {"reserv", "Reservierung anlegen", "calendar_add", QStyle::SP_FileDialogNewFolder},
+    {"disposition", "Fahrzeug-Disposition anzeigen", "calendar", QStyle::SP_FileDialogDetailedView},
+    {"toolbar_telematik", "Telematik-Funktionen anzeigen", "", QStyle::SP_DriveNetIcon},
+    {"Kopieren", "Fahrzeug Kopieren", "copy", QStyle::SP_FileIcon},
+    {"Löschen", "Fahrzeug löschen", "car_delete", QStyle::SP_TrashIcon},
+    {"notices", "Notiz erfassen", "notices", QStyle::SP_FileDialogInfoView},
+    {"documents", "Dokumente", "documents", QStyle::SP_DirIcon},
+    {"Drucken", "Fahrzeugkarte drucken", "print", QStyle::SP_DialogOkButton},
+    {"admin", "Erweiterte Funktionen", "admin", QStyle::SP_ComputerIcon},
+};
+
+QIcon keyIcon(const Key &k, const QStyle *style) {
+    if (k.fallback == QStyle::SP_CustomBase)
+        return {};
+    if (HauptInterface *main = mainWindow(); main && *k.image) {
+        const QIcon icon = main->imageListIcon(QString::fromUtf8(k.image));
+        if (!icon.isNull())
+            return icon;
+    }
+    return style->standardIcon(k.fallback);
+}
+
+// A read-only counter beside its key.
+QLineEdit *counter(QWidget *parent, const QString &name, const QString &tip) {
+    QLineEdit *box = designReadOnly(parent, name);
+    box->setText(QStringLiteral("0"));
+    box->setAlignment(Qt::AlignCenter);
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 10);
+    box->setToolTip(tip);
+    return box;
+}
+
+} // namespace
+
+void Fahrzeugverwaltung::buildToolbar() {
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const Key &k : kKeys) {
+        const QString key = QString::fromUtf8(k.key);
+        if (key == u"Suchen") {
+            pool_ =
+                combo(toolbar_, QStringLiteral("Fahrzeugpool"),
+                      {QStringLiteral("Gesamt"), QStringLiteral("Miete"), QStringLiteral("Verkauf"),
+                       QStringLiteral("Firma"), QStringLiteral("History")});
+            pool_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            toolbar_->addWidget(pool_);
+        }
+        auto *action = new QAction(keyIcon(k, style()), QString(), toolbar_);
+        action->setObjectName(key);
+        action->setToolTip(QString::fromUtf8(k.tip));
+        toolbar_->addAction(action);
+        keys_.insert(key, action);
+        keyOrder_ << key;
+        if (key == u"Neu") {
+            // Shown only while both DAT switches are on (window load).
+            auto *menu = new QMenu(toolbar_);
+            QAction *dat = menu->addAction(QStringLiteral("Mit DAT Daten vorbefüllen"));
+            dat->setObjectName(QStringLiteral("addFromDAT"));
+            action->setMenu(menu);
+            if (auto *b = qobject_cast<QToolButton *>(toolbar_->widgetForAction(action)))
+                b->setPopupMode(QToolButton::MenuButtonPopup);
+        } else if (key == u"notices") {
+            numNotices_ = counter(toolbar_, QStringLiteral("num_notices"),
+                                  QStringLiteral("Anzahl hinterlegter Notizen"));
+            toolbar_->addWidget(numNotices_);
+        } else if (key == u"documents") {
+            numDocuments_ = counter(toolbar_, QStringLiteral("num_documents"),
+                                    QStringLiteral("Anzahl hinterlegter Dokumente"));
+            toolbar_->addWidget(numDocuments_);
+        }
+    }
+    auto *spacer = new QWidget(toolbar_);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolbar_->addWidget(spacer);
+    bookmark_ = new QToolButton(toolbar_);
+    bookmark_->setObjectName(QStringLiteral("btn_bookmark"));
+    bookmark_->setAutoRaise(true);
+    toolbar_->addWidget(bookmark_);
+}
+
+QWidget *Fahrzeugverwaltung::buildHeader() {
+    auto *header = new QWidget(this);
+    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto *outer = new QHBoxLayout(header);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *fields = new QWidget(header);
+    Rows rows(fields);
+    rows.grid()->setVerticalSpacing(3);
+
+    fznr_ = text(fields, QStringLiteral("fznr"));
+    rows.add(
+        QStringLiteral("Fahrzeugnummer"),
+        {fznr_, marker(fields, 0), text(fields, QStringLiteral("fznr2"), 50), marker(fields, 1)});
+    rows.add(QStringLiteral("Kategorie"),
+             {fixed(fields, QStringLiteral("id_kategorie")),
+              button(fields, QStringLiteral("Command5")), marker(fields, 2)});
+    rows.add(QStringLiteral("Kategorie Detail"),
+             {text(fields, QStringLiteral("fzaufbau")), marker(fields, 3)});
+    rows.add(QStringLiteral("Hersteller"),
+             {fixed(fields, QStringLiteral("hersteller"), 50),
+              button(fields, QStringLiteral("Command2")), marker(fields, 4)});
+    rows.add(QStringLiteral("Modell"),
+             {fixed(fields, QStringLiteral("modell"), 50),
+              button(fields, QStringLiteral("Command3")), marker(fields, 5)});
+    rows.add(QStringLiteral("Typ"),
+             {fixed(fields, QStringLiteral("typ"), 50), button(fields, QStringLiteral("Command4")),
+              marker(fields, 6)});
+    rows.add(QStringLiteral("Fahrgestellnr"),
+             {text(fields, QStringLiteral("idnr"), 50), marker(fields, 9)});
+    rows.add(QStringLiteral("kurze Fahrgestellnr."),
+             {text(fields, QStringLiteral("fahrgestellnr_kurz"), 50), marker(fields, 12)});
+    kennzeichen_ = text(fields, QStringLiteral("kennzeichen"), 50);
+    rows.add(QStringLiteral("Kennzeichen"), {kennzeichen_, marker(fields, 11)});
+
+    rows.column();
+    rows.add(QStringLiteral("EZ / Bj."),
+             {fixed(fields, QStringLiteral("ez"), 50), button(fields, QStringLiteral("Command9")),
+              text(fields, QStringLiteral("bj"), 50)});
+    rows.add(QStringLiteral("km-Stand"),
+             {text(fields, QStringLiteral("km"), 50), fixed(fields, QStringLiteral("km_datum")),
+              button(fields, QStringLiteral("Command19(0)"))});
+    rows.add(QStringLiteral("KW / PS"),
+             {text(fields, QStringLiteral("kw"), 50), text(fields, QStringLiteral("ps"), 50)});
+    rows.add(QStringLiteral("Farbe"), {text(fields, QStringLiteral("farbe"), 50)});
+    rows.add(QStringLiteral("SKL /"),
+             {designReadOnly(fields, QStringLiteral("skl"), 50),
+              button(fields, QStringLiteral("btnSklSelect")),
+              new QLabel(QStringLiteral("GKL"), fields), text(fields, QStringLiteral("gkl"), 50)});
+    rows.add(QStringLiteral("Eingang / Stillegung"),
+             {fixed(fields, QStringLiteral("eingang")), button(fields, QStringLiteral("Command14")),
+              fixed(fields, QStringLiteral("stillegung")),
+              button(fields, QStringLiteral("Command15"))});
+    verfuegbarkeit_ = fixed(fields, QStringLiteral("verfuegbarkeit"));
+    rows.add(QStringLiteral("Verfügbarkeit"),
+             {verfuegbarkeit_, button(fields, QStringLiteral("Command18"))});
+    verfuegbarAb_ = fixed(fields, QStringLiteral("verfuegbar_ab"));
+    calendarVerfuegbarAb_ = button(fields, QStringLiteral("calendar_verfuegbar_ab"));
+    verfuegbarAbLabel_ = rows.add(QStringLiteral("voraussichtlich verfügbar ab"),
+                                  {verfuegbarAb_, calendarVerfuegbarAb_});
+    verfuegbarAbLabel_->setObjectName(QStringLiteral("verfuegbar_ab_label"));
+    QLineEdit *netto = text(fields, QStringLiteral("netto"));
+    netto->setAlignment(Qt::AlignRight);
+    QLineEdit *preisVom = fixed(fields, QStringLiteral("preis_vom"));
+    preisVom->setAlignment(Qt::AlignRight);
+    preisVom->setToolTip(
+        QStringLiteral("Geben Sie hier das aktualisierungsdatum des VK-Preises ein"));
+    rows.add(QStringLiteral("netto"),
+             {netto, combo(fields, QStringLiteral("waehrung"),
+                           {QStringLiteral("Euro"), QStringLiteral("SFr")})});
+    rows.add(QStringLiteral("Datum"),
+             {preisVom, button(fields, QStringLiteral("Command10")),
+              check(fields, QStringLiteral("mwst"), QStringLiteral("MwSt ausweisbar"))});
+    // Room for a make, a chassis number or a date in every box.
+    const int minimum = fields->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 12;
+    for (QLineEdit *box : fields->findChildren<QLineEdit *>())
+        box->setMinimumWidth(minimum);
+
+    outer->addWidget(fields, 1);
+    auto *right = new QVBoxLayout;
+    webImage_ = new WebView(header);
+    webImage_->setObjectName(QStringLiteral("webImage"));
+    webImage_->setFixedSize(220, 130);
+    right->addWidget(webImage_);
+    right->addWidget(new QLabel(QStringLiteral("Sonstiges"), header));
+    TextArea *notes = area(header, QStringLiteral("sonstiges"));
+    notes->setFixedWidth(220);
+    // The notes take the height the fields leave; they never make the header taller.
+    notes->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    right->addWidget(notes, 1);
+    outer->addLayout(right);
+
+    id_ = text(header, QStringLiteral("id"));
+    id_->hide();
+    return header;
+}
+
+void Fahrzeugverwaltung::buildPages() {
+    struct Tab {
+        const char *caption;
+        const char *key;
+    };
+    static const Tab kTabs[] = {
+        {"Fahrzeugliste", "fahrzeugliste"},
+        {"Verwaltung", "verwaltung"},
+        {"Details", "details"},
+        {"Aufbau", "aufbau"},
+        {"Wartungen", "wartungen"},
+        {"Ausstattung und Zubehör", "ausstattung"},
+        {"Bilder", "bilder"},
+        {"Verkauf", "verkauf"},
+        {"Vermietung", "miet"},
+        {"Reparaturfreigaben", "reparaturfreigaben"},
+        {"Buchhaltung", "kalkulation"},
+    };
+    tabs_ = new QTabBar(this);
+    tabs_->setObjectName(QStringLiteral("TabStrip1"));
+    tabs_->setExpanding(false);
+    tabs_->setUsesScrollButtons(true);
+    for (const Tab &t : kTabs) {
+        const int i = tabs_->addTab(QString::fromUtf8(t.caption));
+        tabs_->setTabData(i, QString::fromUtf8(t.key));
+    }
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName(QStringLiteral("pageStack"));
+
+    auto *listPage = new QWidget(pages_);
+    listView1_ = list(listPage, QStringLiteral("ListView1"),
+                      {{QStringLiteral("Nr"), 500},
+                       {QStringLiteral("Hersteller"), 1500},
+                       {QStringLiteral("Modell"), 1500},
+                       {QStringLiteral("Typ"), 1500},
+                       {QStringLiteral("Aufbau"), 1500},
+                       {QStringLiteral("Baujahr"), 500},
+                       {QStringLiteral("EZ"), 1500},
+                       {QStringLiteral("Kennzeichen"), 1500},
+                       {QStringLiteral("Kategorie"), 1500},
+                       {QStringLiteral("Fahrgestellnr"), 2500},
+                       {QStringLiteral("KM"), 700}});
+    listView1_->setToolTip(
+        QStringLiteral("Klicken Sie auf die SPaltenüberschriften, um die Liste neu anzuordnen"));
+    (new QVBoxLayout(listPage))->addWidget(listView1_);
+
+    auto *maintenancePage = new QWidget(pages_);
+    webWartungen_ = new WebView(maintenancePage);
+    webWartungen_->setObjectName(QStringLiteral("web_wartungen"));
+    (new QVBoxLayout(maintenancePage))->addWidget(webWartungen_);
+
+    const QList<QWidget *> pages = {listPage,          pageVerwaltung(), pageDetails(),
+                                    pageAufbau(),      maintenancePage,  pageAusstattung(),
+                                    pageBilder(),      pageVerkauf(),    pageVermietung(),
+                                    pageReparaturen(), pageBuchhaltung()};
+    for (int i = 0; i < pages.size(); ++i) {
+        // The long pages scroll on a small screen rather than squeeze.
+        QWidget *frame = pages[i];
+        if (frame != listPage && frame != maintenancePage) {
+            auto *scroll = new QScrollArea(pages_);
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidgetResizable(true);
+            scroll->setWidget(frame);
+            frame = scroll;
+        }
+        frame->setObjectName(QStringLiteral("Frame2(%1)").arg(i));
+        pages_->addWidget(frame);
+        frames_ << frame;
+    }
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { tabSelected(index + 1); });
+}

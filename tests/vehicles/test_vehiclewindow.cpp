@@ -1,0 +1,87 @@
+// The vehicle window as a user drives it: from the menu, a vehicle from the
+// result list, through the tabs.
+
+#include "vehiclefixture.h"
+
+#include "platform/widgets/formcontrols.h"
+#include "vehicles/registration.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+class VehicleWindow : public VehicleTest {};
+
+TEST_F(VehicleWindow, FromTheMenuToAVehicleAndThroughItsTabs) {
+    vehicles::registerWindows();
+    // "Verkauffahrzeuge" loads the window without activating it.
+    haupt->menuItem("verkauf")->trigger();
+    Fahrzeugverwaltung *w = ZTWindow::sharedIfOpen<Fahrzeugverwaltung>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(control<QComboBox>(w, "Fahrzeugpool")->currentIndex(), 2);
+    // "Mietfahrzeuge" sets the pool on the same window and brings it to the front.
+    haupt->menuItem("vermietung")->trigger();
+    EXPECT_EQ(ZTWindow::sharedIfOpen<Fahrzeugverwaltung>(), w);
+    EXPECT_EQ(control<QComboBox>(w, "Fahrzeugpool")->currentIndex(), 1);
+    EXPECT_EQ(haupt->mdiArea()->activeSubWindow(), w->subWindow());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->toolbarKey("Suchen")->isEnabled());
+    EXPECT_FALSE(w->toolbarKey("Speichern")->isEnabled());
+
+    // A row of the result list, double-clicked.
+    serveVehicle(vehicle("12", {{"fzstatus", "2"}}));
+    auto *list = control<QTreeWidget>(w, "ListView1");
+    auto *row = new QTreeWidgetItem(list, {"F12", "Mercedes-Benz"});
+    setItemTag(row, "12");
+    QTest::qWait(0);
+    const QRect cell = list->visualItemRect(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(requestsOf("doGetFahrzeug"), 1u);
+    EXPECT_EQ(control<QLineEdit>(w, "fznr")->text(), "F12");
+    EXPECT_EQ(w->selectedTab(), 5);
+    EXPECT_TRUE(w->toolbarKey("Speichern")->isEnabled());
+    EXPECT_TRUE(w->toolbarKey("mietvertrag")->isEnabled());
+    EXPECT_FALSE(w->toolbarKey("Kaufvertrag")->isEnabled());
+    EXPECT_FALSE(w->toolbarKey("Suchen")->isEnabled());
+
+    // Each tab brings its own page to the front.
+    auto *tabs = w->findChild<QTabBar *>("TabStrip1");
+    auto *pages = w->findChild<QStackedWidget *>("pageStack");
+    for (int i = 0; i < tabs->count(); ++i) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+        EXPECT_EQ(w->selectedTab(), i + 1);
+        EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("Frame2(%1)").arg(i));
+    }
+
+    // The user's own vehicle: fields open, typing reaches them.
+    tabs->setCurrentIndex(1);
+    auto *number = control<QLineEdit>(w, "versicherungsnr");
+    EXPECT_FALSE(number->isReadOnly());
+    QTest::keyClicks(number, "VS-1");
+    EXPECT_EQ(number->text(), "VS-1");
+    EXPECT_TRUE(control<QLineEdit>(w, "fznr")->isReadOnly());
+    EXPECT_TRUE(control<QLineEdit>(w, "mandant")->isReadOnly());
+    EXPECT_TRUE(control<QPushButton>(w, "Command6")->isEnabled());
+}
+
+TEST_F(VehicleWindow, StartsLargeEnoughForItsLayoutAndClosesForGood) {
+    Fahrzeugverwaltung *w = openWindow();
+    // The window starts at least as large as its layout asks.
+    EXPECT_GE(w->width(), w->layout()->minimumSize().width());
+    EXPECT_GE(w->height(), w->layout()->minimumSize().height());
+    w->closeWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(haupt->findChildren<Fahrzeugverwaltung *>().isEmpty());
+}
+
+} // namespace
