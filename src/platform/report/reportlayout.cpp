@@ -10,6 +10,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -45,6 +46,45 @@ mustache::data textData(const QString &escaped) {
     return escaped.isEmpty() ? mustache::data(false) : mustache::data(utf8(escaped));
 }
 
+// Sections over a value read its flag: a flag of the server ("0") keeps a
+// section out as an empty value does, while {{Name}} still shows the 0.
+const char *const kFlagSuffix = "?";
+
+bool isFlagSet(const QString &escaped) {
+    return !escaped.isEmpty() && escaped != u"0";
+}
+
+void setValue(mustache::data &target, const QString &name, const QString &escaped) {
+    target.set(utf8(name), textData(escaped));
+    target.set(utf8(name) + kFlagSuffix, mustache::data(isFlagSet(escaped)));
+}
+
+// The section tags over values are turned to their flags; the engine's own
+// sections (lists and page states) stay as they are.
+QString withValueFlags(const QString &source) {
+    static const QRegularExpression section(
+        QStringLiteral("\\{\\{\\s*([#^/])\\s*([^}\\s]+)\\s*\\}\\}"));
+    static const QStringList own = {
+        QStringLiteral("_rows"),     QStringLiteral("_tableEnd"),  QStringLiteral("_firstPage"),
+        QStringLiteral("_lastPage"), QStringLiteral("_variables"), QStringLiteral("_fieldNames"),
+        QStringLiteral("_cells"),    QStringLiteral("_hasFields"), QStringLiteral(".")};
+    QString out;
+    qsizetype from = 0;
+    for (auto it = section.globalMatch(source); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(source).mid(from, m.capturedStart() - from);
+        const QString name = m.captured(2);
+        if (own.contains(name))
+            out += m.captured(0);
+        else
+            out += QStringLiteral("{{") + m.captured(1) + name + QLatin1String(kFlagSuffix) +
+                   QStringLiteral("}}");
+        from = m.capturedEnd();
+    }
+    out += QStringView(source).mid(from);
+    return out;
+}
+
 bool blank(const QString &part) {
     return part.trimmed().isEmpty();
 }
@@ -56,9 +96,9 @@ struct ReportLayout::Templates {
     mustache::mustache body;
     mustache::mustache footer;
     Templates(const ReportProject &p)
-        : header(utf8(p.header()))
-        , body(utf8(p.body()))
-        , footer(utf8(p.footer())) {
+        : header(utf8(withValueFlags(p.header())))
+        , body(utf8(withValueFlags(p.body())))
+        , footer(utf8(withValueFlags(p.footer()))) {
         // Values are escaped before they reach the template (ReportHtml).
         const auto identity = [](const std::string &s) { return s; };
         header.set_custom_escape(identity);
@@ -96,15 +136,15 @@ QString ReportLayout::render(Part part, const ReportPage &page, const Numbers &n
     // The fields declared when the page began (as a rule its first row) can
     // be used outside the table too; a variable of the same name wins.
     for (const ReportValue &f : page.fields)
-        ctx.set(utf8(f.name), textData(ReportHtml::valueForTemplate(f.text, f.type)));
+        setValue(ctx, f.name, ReportHtml::valueForTemplate(f.text, f.type));
     mustache::data variables(mustache::data::type::list);
     for (const ReportValue &v : page.variables) {
         const QString value = ReportHtml::valueForTemplate(v.text, v.type);
-        ctx.set(utf8(v.name), textData(value));
+        setValue(ctx, v.name, value);
         if (!hiddenName(v.name)) {
             mustache::data entry(mustache::data::type::object);
             entry.set("name", utf8(ReportHtml::escapeText(v.name)));
-            entry.set("value", textData(value));
+            setValue(entry, QStringLiteral("value"), value);
             variables.push_back(entry);
         }
     }
@@ -123,7 +163,7 @@ QString ReportLayout::render(Part part, const ReportPage &page, const Numbers &n
         QHash<QString, QString> byName;
         for (const ReportValue &f : row) {
             const QString value = ReportHtml::valueForTemplate(f.text, f.type);
-            r.set(utf8(f.name), textData(value));
+            setValue(r, f.name, value);
             byName.insert(f.name, value);
         }
         mustache::data cells(mustache::data::type::list);
@@ -132,7 +172,7 @@ QString ReportLayout::render(Part part, const ReportPage &page, const Numbers &n
         r.set("_cells", cells);
         rows.push_back(r);
     }
-    ctx.set("_title", textData(ReportHtml::escapeText(title_)));
+    setValue(ctx, QStringLiteral("_title"), ReportHtml::escapeText(title_));
     ctx.set("_page", utf8(QString::number(n.page)));
     ctx.set("_pages", utf8(QString::number(n.pages)));
     ctx.set("_pageText", utf8(ReportHtml::escapeText(translated(QStringLiteral("Seite")))));

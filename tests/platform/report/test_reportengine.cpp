@@ -69,7 +69,7 @@ protected:
 TEST_F(ReportEngineTest, TwoPageInvoiceRepeatsHeaderAndNumbersPages) {
     engine.defineVariable(QStringLiteral("Debitorennr"), QStringLiteral("D-4711"),
                           ReportEngine::TypeText);
-    engine.defineVariable(QStringLiteral("_NiederlassungFirma"),
+    engine.defineVariable(QStringLiteral("___NiederlassungFirma"),
                           QStringLiteral("Demo Nutzfahrzeuge GmbH"), ReportEngine::TypeText);
     engine.defineField(QStringLiteral("Rechnungsnummer"), QStringLiteral("R-17"),
                        ReportEngine::TypeText);
@@ -182,6 +182,41 @@ TEST_F(ReportEngineTest, DataIsShownAsTextNeverAsMarkupOrTemplateCode) {
         // A value declared as HTML keeps its formatting and nothing else.
         EXPECT_TRUE(text.contains(QStringLiteral("H:fett {{x}}")));
         EXPECT_FALSE(text.contains(QStringLiteral("alert")));
+    }
+}
+
+// A server flag "0" keeps a section out like an empty value; the value itself
+// still shows as it came, in the header as in a row.
+TEST_F(ReportEngineTest, SectionsOverAFlagZeroStayOut) {
+    const QString file = project(
+        QStringLiteral("flag.lst"),
+        "<!-- zantor-report 1 -->\n<p>{{#flag}}JA{{/flag}}{{^flag}}NEIN{{/flag}} "
+        "Wert:{{flag}}</p>\n"
+        "{{#_rows}}<p>R{{#kopie}}KOPIE{{/kopie}}{{^ kopie }}ORIGINAL{{/ kopie }}:{{kopie}}</p>"
+        "{{/_rows}}\n");
+    struct Case {
+        const char *value;
+        const char *header;
+        const char *row;
+    } cases[] = {
+        {"1", "JA Wert:1", "RKOPIE:1"},
+        {"0", "NEIN Wert:0", "RORIGINAL:0"},
+        {"", "NEIN Wert:", "RORIGINAL:"},
+        {"00", "JA Wert:00", "RKOPIE:00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        engine.defineVariable(QStringLiteral("flag"), QString::fromLatin1(c.value),
+                              ReportEngine::TypeText);
+        engine.startPrint(ReportEngine::ProjectList, file, 256);
+        engine.printPage();
+        engine.defineField(QStringLiteral("kopie"), QString::fromLatin1(c.value),
+                           ReportEngine::TypeText);
+        engine.printRow();
+        const QString text = pdfPageText(exportPdf(QStringLiteral("flag.pdf")), 0);
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.header))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.row))) << text.toStdString();
+        EXPECT_TRUE(status.isEmpty()) << status.join(u'\n').toStdString();
     }
 }
 
