@@ -218,14 +218,15 @@ void Druckmodul::listPrintSequence(const QString &title, const QString &projectP
                                 SystemPfade::tempPfad());
 }
 
-bool Druckmodul::previewLoop(const QString &title, const QString &projectPath) {
+bool Druckmodul::previewLoop(const QString &title, const QString &projectPath,
+                             const std::optional<QString> &optionsText) {
     ReportEngine &engine = reportEngine();
     ReportVariables::defineVariablesFromRecordset();
     ReportVariables::defineFieldsFromRecordset();
     engine.startPrintWithBox(ReportEngine::ProjectList, projectPath, ReportEngine::TargetUserSelect,
                              2, nullptr, title);
     // A cancelled dialog has ended the job inside the engine.
-    if (engine.printOptionsDialog(nullptr, title) == ReportEngine::Cancelled)
+    if (engine.printOptionsDialog(nullptr, optionsText.value_or(title)) == ReportEngine::Cancelled)
         return false;
     ReportVariables::defineVariablesFromRecordset();
     engine.printPage();

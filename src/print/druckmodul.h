@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTreeWidget;
 class Recordset;
@@ -63,10 +64,14 @@ public:
         WordOnly,       // the translated word alone
         IdentifierAndId // the word in identifier form, a blank, the id
     };
-    // The server print page in a new, modal web-module window.
+    // The server print page in a new, modal web-module window: parameters
+    // idName + "=" + id, then extraParams ("&withCosts=1"), the language and
+    // a random number.
     static void showPrintPage(const QString &module, const QString &action,
                               const QString &documentWord, const Variant &id,
-                              const QString &language, PageTitle title = PageTitle::WordAndId);
+                              const QString &language, PageTitle title = PageTitle::WordAndId,
+                              const QString &idName = QStringLiteral("id"),
+                              const QString &extraParams = {});
     // Tests see the page request instead of a modal window.
     using PrintPageHook = std::function<void(const QString &module, const QString &action,
                                              const QString &params, const QString &title)>;
@@ -93,8 +98,10 @@ public:
     static void designDeclaredList(const QString &title, const QString &projectPath);
     static void cardPrintSequence(const QString &title, const QString &projectPath);
     static void listPrintSequence(const QString &title, const QString &projectPath);
-    // False when the options dialog was cancelled.
-    static bool previewLoop(const QString &title, const QString &projectPath);
+    // False when the options dialog was cancelled. The dialog shows the
+    // title unless optionsText is given.
+    static bool previewLoop(const QString &title, const QString &projectPath,
+                            const std::optional<QString> &optionsText = std::nullopt);
     static bool mailSequence(const QString &projectPath);
 
     // The contract's print data ("mietvertrag"/"doGetPrintData"), or null.
@@ -150,6 +157,46 @@ public:
                           const QString &language = {});
     static void druckHinweise(const Variant &contractNumber, const Variant &printMode,
                               const QString &language = {});
+
+    // Invoices, singly or in batches, with the local list project: the
+    // output settings first, design in mode 1, else one print job for every
+    // id of the ";"-list. *batchStarted False shows the print dialog and
+    // keeps its choice for the later calls of the batch. copyFlag: -1 asks
+    // for an invoice marked printed, 7 prints without the copy mark, any
+    // other value keeps the server's mark. True when the local job printed
+    // every invoice.
+    static bool druckRechnung(const Variant &ids, const Variant &printMode,
+                              const QString &language = {}, bool *batchStarted = nullptr,
+                              const Variant &copyFlag = -1);
+    // The invoice project in the designer, with example values.
+    static void ladeRechnungDruckdaten(const Variant &ids, const QString &language);
+    // The invoices of the list as one server PDF; copyAnswer 6 asks for the
+    // copy label, suffix names the file ("Rechnung_R-17.pdf"). True when the
+    // PDF window shows the document.
+    static bool druckRechnungPdf(const Variant &ids, const Variant &printMode = {},
+                                 const QString &language = {}, const Variant &flag1 = {},
+                                 const Variant &flag2 = {}, const Variant &copyAnswer = {},
+                                 const QString &suffix = {});
+    static void druckProforma(const Variant &ids, const Variant &printMode = {},
+                              const QString &language = {}, const Variant &copyAnswer = {},
+                              const QString &suffix = {});
+    static void druckRechnungPdfAufruf(const Variant &ids, const Variant &printMode = {},
+                                       const QString &language = {}, const Variant &flag1 = {},
+                                       const Variant &flag2 = {}, const Variant &copyAnswer = {},
+                                       const QString &suffix = {});
+
+    // The repair order, after asking whether the released amount prints;
+    // suffix (the order number) names the PDF.
+    static void druckBestellung(const Variant &id, const Variant &printMode,
+                                const QString &language = {}, const QString &suffix = {});
+    // The vehicle data sheet with pictures 1 and 2: mode 1 design, 0 print,
+    // other modes mail.
+    static void druckFahrzeugkarte(const Variant &id, const Variant &printMode,
+                                   const QString &language = {});
+    // The sales vehicle list: the designer with one example row, or the
+    // server PDF.
+    static void druckVerkaufsliste(const Variant &id, const Variant &printMode,
+                                   const QString &language = {});
 
     // The vehicle checklist of a rental contract.
     static void druckCheckliste(const Variant &contractNumber, const Variant &printMode,

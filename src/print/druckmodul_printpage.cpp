@@ -20,8 +20,9 @@ Druckmodul::PrintPageHook Druckmodul::setPrintPageHookForTests(PrintPageHook hoo
 
 void Druckmodul::showPrintPage(const QString &module, const QString &action,
                                const QString &documentWord, const Variant &id,
-                               const QString &language, PageTitle title) {
-    const QString params = QStringLiteral("id=") + id.toString() +
+                               const QString &language, PageTitle title, const QString &idName,
+                               const QString &extraParams) {
+    const QString params = idName + u'=' + id.toString() + extraParams +
                            QStringLiteral("&_printLanguage=") + language +
                            QStringLiteral("&_tst_=") + randomText();
     QString caption;

@@ -34,9 +34,17 @@ PdfService::PdfService(StandInServer &server, bool takePost) {
     const std::string path = "/zantor/zantserv/clientservice.php";
     server.route("GET", path,
                  [this](const httplib::Request &q, httplib::Response &r) { handle(q, r); });
-    if (takePost)
+    if (takePost) {
+        // The client service keeps the posts that ask for no document.
         server.route("POST", path,
-                     [this](const httplib::Request &q, httplib::Response &r) { handle(q, r); });
+                     [this, others = server.routed("POST", path)](const httplib::Request &q,
+                                                                  httplib::Response &r) {
+                         if (others && q.get_param_value("webmodule") != "0")
+                             others(q, r);
+                         else
+                             handle(q, r);
+                     });
+    }
 }
 
 std::string PdfService::key(const std::string &module, const std::string &action) {

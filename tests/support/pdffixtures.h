@@ -10,8 +10,8 @@
 //     ... client fetch ...
 //     EXPECT_EQ(pdfs.last().queryValue("_printBriefpapier"), "1");
 //
-// The POST route replaces the client service's own one: a test that needs
-// both scripts its data requests as GET-free documents, or uses two servers.
+// With takePost the POST route answers the posts that carry "webmodule=0";
+// every other post goes on to the route made before it (the client service).
 
 #include "support/restserver.h"
 #include "support/standin_server.h"

@@ -94,6 +94,13 @@ void StandInServer::route(const std::string &method, const std::string &path, Ha
     routes_[{method, path}] = std::move(handler);
 }
 
+StandInServer::Handler StandInServer::routed(const std::string &method,
+                                             const std::string &path) const {
+    std::lock_guard lock(mutex_);
+    const auto it = routes_.find({method, path});
+    return it == routes_.end() ? Handler() : it->second;
+}
+
 void StandInServer::fallback(Handler handler) {
     std::lock_guard lock(mutex_);
     fallback_ = std::move(handler);

@@ -56,6 +56,8 @@ public:
     // Exact method and path ("POST", "/zantor/zantserv/clientservice.php").
     // A later route for the same pair replaces the earlier one.
     void route(const std::string &method, const std::string &path, Handler handler);
+    // The handler routed for that pair, or an empty one.
+    Handler routed(const std::string &method, const std::string &path) const;
     // Called when no route matches; the default answers 404.
     void fallback(Handler handler);
     // Shorthand: always answer this body with this status and content type.
