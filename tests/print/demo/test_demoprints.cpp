@@ -1,3 +1,4 @@
+#include "core/ztbox.h"
 #include "demoserver.h"
 #include "net/module4_rights.h"
 #include "platform/report/reportoptionsdialog.h"
@@ -120,5 +121,65 @@ TEST_F(DemoPrints, RentalPapersPrintWithTheirLayouts) {
     }
     // The offer's card fetched its vehicle picture.
     EXPECT_TRUE(QFileInfo::exists(QDir(pictures.path()).filePath(QStringLiteral("815-1.jpg"))));
+    EXPECT_TRUE(shown.errors.empty());
+}
+
+TEST_F(DemoPrints, InvoiceRepairOrderAndDataSheetPrintWithTheirLayouts) {
+    struct Case {
+        const char *name;
+        Print print;
+        int answer; // 0: no question
+        QStringList texts;
+        QStringList absent;
+    };
+    bool batch = false;
+    const Case cases[] = {
+        {"invoice as copy",
+         [&] { Druckmodul::druckRechnung(17, 0, {}, &batch); },
+         ZTBox::vbYes,
+         {"KOPIE – Rechnung RE-2026-0017", "Debitor: 10001", "Sachkonto: 8400", "3.308,20 €"},
+         {}},
+        {"invoice, no copy",
+         [&] { Druckmodul::druckRechnung(17, 0, {}, &batch); },
+         ZTBox::vbNo,
+         {"Rechnung RE-2026-0017", "Mehrkilometer"},
+         {"KOPIE"}},
+        {"repair order with costs",
+         [] { Druckmodul::druckBestellung(31, 0); },
+         ZTBox::vbYes,
+         {"Auftragsfreigabe Nr. RA-2026-0031", "Bremsbeläge vorne prüfen",
+          "Maximal freigegebener Betrag: 1.500,00 €"},
+         {}},
+        {"repair order without costs",
+         [] { Druckmodul::druckBestellung(31, 0); },
+         ZTBox::vbNo,
+         {"Motoröl 10W-40"},
+         {"1.500,00"}},
+        {"data sheet",
+         [] { Druckmodul::druckFahrzeugkarte(815, 0); },
+         0,
+         {"MAN TGX 18.470 4x2 BLS", "WMA06XZZ7NP321654", "Retarder", "89.900,00 €"},
+         {"<li>"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZTBoxAnswers answers;
+        if (c.answer)
+            answers.push(c.answer);
+        QFile::remove(out());
+        haupt->setStatusPanel(2, QString());
+        c.print();
+        EXPECT_EQ(answers.asked().size(), c.answer ? 1u : 0u);
+        const QString text = printed();
+        for (const QString &t : c.texts)
+            EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+        for (const QString &t : c.absent)
+            EXPECT_FALSE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(haupt->statusPanel(2).contains(QStringLiteral("Standardlayout")))
+            << haupt->statusPanel(2).toStdString();
+    }
+    for (const char *picture : {"815-1.jpg", "815-2.jpg"})
+        EXPECT_TRUE(QFileInfo::exists(QDir(pictures.path()).filePath(QString::fromLatin1(picture))))
+            << picture;
     EXPECT_TRUE(shown.errors.empty());
 }
