@@ -51,11 +51,26 @@ protected:
         deleteSetting(QStringLiteral("Options"));
         saveSetting(QStringLiteral("Reports"), QStringLiteral("Path"), reports.path());
         haupt->show();
+        previousPageHook = Druckmodul::setPrintPageHookForTests(
+            [this](const QString &module, const QString &action, const QString &params,
+                   const QString &title) {
+                pages.push_back({module, action, params, title});
+            });
     }
     void TearDown() override {
+        Druckmodul::setPrintPageHookForTests(std::move(previousPageHook));
         deleteSetting(QStringLiteral("Options"));
         PrintFixture::TearDown();
     }
+
+    // A server print page as the routine asked for it.
+    struct ShownPage {
+        QString module, action, params, title;
+        // "module/action [title]"
+        QString text() const {
+            return module + u'/' + action + QStringLiteral(" [") + title + u']';
+        }
+    };
 
     std::vector<PDFPrinter *> pdfWindows() const {
         const auto found = haupt->findChildren<PDFPrinter *>();
@@ -80,4 +95,6 @@ protected:
     ZTBoxAnswers answers;
     ShownWindows shown;
     QTemporaryDir reports;
+    std::vector<ShownPage> pages;
+    Druckmodul::PrintPageHook previousPageHook;
 };

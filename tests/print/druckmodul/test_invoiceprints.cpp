@@ -30,17 +30,8 @@ protected:
                  makePdf(QStringLiteral("Rechnung")));
         posts.on(QStringLiteral("RechnungController"), QStringLiteral("printProFormaRechnung"),
                  makePdf(QStringLiteral("Proforma")));
-        previousHook = Druckmodul::setPrintPageHookForTests(
-            [this](const QString &module, const QString &action, const QString &params,
-                   const QString &title) {
-                pages << module + u'/' + action + QStringLiteral(" [") + title + u']';
-                pageParams << params;
-            });
     }
-    void TearDown() override {
-        Druckmodul::setPrintPageHookForTests(std::move(previousHook));
-        DruckmodulFixture::TearDown();
-    }
+    void TearDown() override { DruckmodulFixture::TearDown(); }
 
     void setInvoice(const QString &id, const QString &isPrinted) {
         invoices[id] = {
@@ -75,9 +66,6 @@ protected:
     std::map<QString, std::vector<ztreply::Row>> invoices;
     TransactionServer transactions{server};
     PdfService posts{server, true};
-    QStringList pages;
-    QStringList pageParams;
-    Druckmodul::PrintPageHook previousHook;
 };
 
 const QString kStartWithDialog =
@@ -278,7 +266,7 @@ TEST_F(InvoicePrints, OutputSettingsComeBeforeTheMode) {
         settingsStore().set(QStringLiteral("Formulare:Rechnung:asPDF"),
                             c.rechnung ? Variant(c.rechnung) : Variant());
         engine->calls.clear();
-        const qsizetype pagesBefore = pages.size();
+        const size_t pagesBefore = pages.size();
         const size_t pdfsBefore = posts.count();
         bool flag = false;
         const bool result =
@@ -291,8 +279,8 @@ TEST_F(InvoicePrints, OutputSettingsComeBeforeTheMode) {
         EXPECT_EQ(engine->callsStartingWith(QStringLiteral("startPrintWithBox")).size(),
                   c.out == Local ? 1u : 0u);
         if (c.out == Page) {
-            EXPECT_EQ(pages.last(), "RechnungController/printRechnung [Rechnung]");
-            EXPECT_TRUE(pageParams.last().startsWith(u"ids=12;13&_printLanguage=de&_tst_="));
+            EXPECT_EQ(pages.back().text(), "RechnungController/printRechnung [Rechnung]");
+            EXPECT_TRUE(pages.back().params.startsWith(u"ids=12;13&_printLanguage=de&_tst_="));
         }
         if (c.out == Pdf) {
             const RecordedRequest r = posts.last();

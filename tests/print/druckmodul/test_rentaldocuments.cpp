@@ -79,13 +79,6 @@ protected:
                                      {Variant("Mietangebot"), Variant("Offerta di noleggio")}});
         session().translator = translator;
 
-        previousHook = Druckmodul::setPrintPageHookForTests(
-            [this](const QString &module, const QString &action, const QString &params,
-                   const QString &title) {
-                pages << module + u'/' + action + QStringLiteral(" [") + title + u']';
-                pageParams << params;
-            });
-
         service.on(QStringLiteral("mietvertrag"), QStringLiteral("doGetPrintData"),
                    ztreply::rows({contractRow()}));
         service.on(QStringLiteral("Checkout"), QStringLiteral("doGetList"),
@@ -107,7 +100,6 @@ protected:
                 makePdf(QStringLiteral("Angebot")));
     }
     void TearDown() override {
-        Druckmodul::setPrintPageHookForTests(std::move(previousHook));
         session().translator.reset();
         session().mandantName.clear();
         deleteSetting(QStringLiteral("Bilder"));
@@ -122,7 +114,7 @@ protected:
     // engine's job, with the project folder left out.
     QString outcome(size_t pagesBefore, size_t pdfsBefore) const {
         if (size_t(pages.size()) > pagesBefore)
-            return QStringLiteral("page ") + pages.last();
+            return QStringLiteral("page ") + pages.back().text();
         if (pdfWindows().size() > pdfsBefore) {
             const RecordedRequest r = pdfs.last();
             return QStringLiteral("pdf %1/%2 %3")
@@ -152,9 +144,6 @@ protected:
     TransactionServer transactions{server};
     QTemporaryDir pictures;
     std::shared_ptr<ZTTranslator> translator;
-    QStringList pages;
-    QStringList pageParams;
-    Druckmodul::PrintPageHook previousHook;
 };
 
 QString preview(const char *project, const char *title) {
@@ -291,8 +280,8 @@ TEST_F(RentalDocuments, OutputBySettingAndMode) {
                                                     : r.local[mode];
                 EXPECT_EQ(outcome(pagesBefore, pdfsBefore), expected);
                 if (out == P) {
-                    EXPECT_TRUE(pageParams.last().startsWith(u"id= 5 &_printLanguage=de&_tst_="))
-                        << pageParams.last().toStdString();
+                    EXPECT_TRUE(pages.back().params.startsWith(u"id= 5 &_printLanguage=de&_tst_="))
+                        << pages.back().params.toStdString();
                 }
                 if (out == F) {
                     EXPECT_EQ(pdfs.last().queryValue("id"), " 5 ");

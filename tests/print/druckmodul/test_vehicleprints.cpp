@@ -25,13 +25,8 @@ protected:
                 makePdf(QStringLiteral("Karte")));
         pdfs.on(QStringLiteral("VerkaufController"), QStringLiteral("printListe"),
                 makePdf(QStringLiteral("Liste")));
-        previousHook = Druckmodul::setPrintPageHookForTests(
-            [this](const QString &, const QString &, const QString &params, const QString &title) {
-                pages << title + QStringLiteral(" | ") + params;
-            });
     }
     void TearDown() override {
-        Druckmodul::setPrintPageHookForTests(std::move(previousHook));
         deleteSetting(QStringLiteral("Bilder"));
         DruckmodulFixture::TearDown();
     }
@@ -49,8 +44,6 @@ protected:
 
     TransactionServer transactions{server};
     QTemporaryDir pictures;
-    QStringList pages;
-    Druckmodul::PrintPageHook previousHook;
 };
 
 } // namespace
@@ -81,7 +74,7 @@ TEST_F(VehiclePrints, RepairOrderAsksForTheCostsFirst) {
         answers.push(c.answer);
         engine->calls.clear();
         const size_t requests = server.requestCount();
-        const qsizetype pagesBefore = pages.size();
+        const size_t pagesBefore = pages.size();
         Druckmodul::druckBestellung(QStringLiteral("77"), c.mode, QString(),
                                     QStringLiteral(" RA-9 "));
 
@@ -97,9 +90,10 @@ TEST_F(VehiclePrints, RepairOrderAsksForTheCostsFirst) {
         const QString costs = QString::fromLatin1(c.withCosts);
         if (c.setting && QByteArray(c.setting) == "1") {
             ASSERT_EQ(pages.size(), pagesBefore + 1);
-            EXPECT_TRUE(pages.last().startsWith("Bestellung 77 | id=77&withCosts=" + costs +
-                                                "&_printLanguage=de&_tst_="))
-                << pages.last().toStdString();
+            EXPECT_EQ(pages.back().title, "Bestellung 77");
+            EXPECT_TRUE(pages.back().params.startsWith("id=77&withCosts=" + costs +
+                                                       "&_printLanguage=de&_tst_="))
+                << pages.back().params.toStdString();
         } else if (c.setting) {
             EXPECT_EQ(pdfs.last().queryValue("id"), "77");
             EXPECT_EQ(QString::fromStdString(pdfs.last().queryValue("withCosts")), costs);
