@@ -326,6 +326,9 @@ QIcon Haupt::imageListIcon(const QString &key) const {
         {"bookmark_add", "bookmark-new", QStyle::SP_FileDialogNewFolder},
         {"bookmark_folder", "folder", QStyle::SP_DirIcon},
         {"bookmark_edit", "document-edit", QStyle::SP_FileDialogContentsView},
+        {"add_person", "contact-new", QStyle::SP_FileDialogNewFolder},
+        {"close", "window-close", QStyle::SP_DialogCloseButton},
+        {"settings", "preferences-other", QStyle::SP_ComputerIcon},
     };
     for (const Image &image : kImages)
         if (key == QLatin1String(image.key))

@@ -1,5 +1,6 @@
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/listsort.h"
 #include "platform/widgets/numberedit.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QHeaderView>
 #include <QTest>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -102,4 +105,45 @@ TEST(FormControlsTest, ControlArrayNames) {
     }
 }
 
+TEST(ListSortTest, HeaderClicksFollowTheFormsRuleAndCompareTexts) {
+    QTreeWidget list;
+    list.setHeaderLabels({"Nr", "Firma", "Strasse"});
+    installHeaderSortRule(&list);
+    for (const QStringList &row : {QStringList{"20", "Beta", "Weg 2"}, {"100", "Alpha", "Weg 9"},
+                                   {"3", "Gamma", "Allee 1"}})
+        new QTreeWidgetItem(&list, row);
+    list.setSortingEnabled(true);
+    list.sortByColumn(0, Qt::AscendingOrder);
+    list.resize(600, 300);
+    list.show();
+    const auto column = [&list](int c) {
+        QStringList texts;
+        for (int i = 0; i < list.topLevelItemCount(); ++i)
+            texts << list.topLevelItem(i)->text(c);
+        return texts;
+    };
+    EXPECT_EQ(column(0), QStringList({"100", "20", "3"})); // texts, not numbers
+
+    struct Click {
+        int section;
+        Qt::SortOrder order;
+        QStringList streets;
+    } clicks[] = {
+        {2, Qt::AscendingOrder, {"Allee 1", "Weg 2", "Weg 9"}},  // another column keeps the order
+        {2, Qt::DescendingOrder, {"Weg 9", "Weg 2", "Allee 1"}}, // the same column reverses
+        {1, Qt::DescendingOrder, {"Allee 1", "Weg 2", "Weg 9"}}, // Gamma, Beta, Alpha
+        {1, Qt::AscendingOrder, {"Weg 9", "Weg 2", "Allee 1"}},
+    };
+    QHeaderView *header = list.header();
+    for (const Click &c : clicks) {
+        SCOPED_TRACE(c.section);
+        const QPoint at(header->sectionViewportPosition(c.section) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(header->sortIndicatorSection(), c.section);
+        EXPECT_EQ(header->sortIndicatorOrder(), c.order);
+        EXPECT_EQ(column(2), c.streets);
+    }
+}
+
 } // namespace
+

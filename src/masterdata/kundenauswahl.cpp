@@ -1,0 +1,200 @@
+#include "masterdata/kundenauswahl.h"
+
+#include "core/haupt_iface.h"
+#include "core/session.h"
+#include "core/ztbox.h"
+#include "net/module4_rights.h"
+#include "net/ztconsumer.h"
+#include "platform/widgets/formcontrols.h"
+#include "platform/widgets/listsort.h"
+#include "shell/haupt_services.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+Kundenauswahl::ShowHook &showHook() {
+    static Kundenauswahl::ShowHook hook;
+    return hook;
+}
+
+QLineEdit *criterion(QWidget *parent, const char *name) {
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+} // namespace
+
+Kundenauswahl::Kundenauswahl(QWidget *parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("Kundenauswahl"));
+    setWindowTitle(QStringLiteral("Kundenauswahl"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto *outer = new QVBoxLayout(this);
+    auto *criteria = new QGridLayout;
+    outer->addLayout(criteria);
+    kdnr_ = criterion(this, "search_kdnr");
+    freiekdnr_ = criterion(this, "search_freiekdnr");
+    plz_ = criterion(this, "search_plz");
+    kunde_ = criterion(this, "search_kunde");
+    ort_ = criterion(this, "search_ort");
+    search_ = new QToolButton(this);
+    search_->setObjectName(QStringLiteral("btn_search"));
+    search_->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
+                                      style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+    const auto caption = [this](const char *text, QWidget *buddy) {
+        auto *l = new QLabel(QString::fromUtf8(text), this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    criteria->addWidget(caption("Kundennr.", kdnr_), 0, 0);
+    criteria->addWidget(kdnr_, 0, 1);
+    criteria->addWidget(freiekdnr_, 0, 2);
+    criteria->addWidget(caption("PLZ", plz_), 0, 3);
+    criteria->addWidget(plz_, 0, 4);
+    criteria->addWidget(search_, 0, 5);
+    criteria->addWidget(caption("Firma", kunde_), 1, 0);
+    criteria->addWidget(kunde_, 1, 1, 1, 2);
+    criteria->addWidget(caption("Ort", ort_), 1, 3);
+    criteria->addWidget(ort_, 1, 4);
+    criteria->setColumnStretch(2, 1);
+    criteria->setColumnStretch(4, 1);
+
+    list_ = new QTreeWidget(this);
+    list_->setObjectName(QStringLiteral("ListView1"));
+    list_->setRootIsDecorated(false);
+    list_->setUniformRowHeights(true);
+    list_->setAllColumnsShowFocus(true);
+    list_->setColumnCount(0);
+    outer->addWidget(list_, 1);
+
+    auto *buttons = new QHBoxLayout;
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setObjectName(QStringLiteral("Command1"));
+    cancel_ = new QPushButton(QStringLiteral("Abbrechen"), this);
+    cancel_->setObjectName(QStringLiteral("Command3"));
+    for (QPushButton *b : {ok_, cancel_}) {
+        // Enter in a criterion searches; it must not press a button.
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    outer->addLayout(buttons);
+
+    for (QLineEdit *e : {kdnr_, freiekdnr_, plz_, kunde_, ort_})
+        connect(e, &QLineEdit::returnPressed, this, &Kundenauswahl::search);
+    connect(search_, &QToolButton::clicked, this, &Kundenauswahl::search);
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, &Kundenauswahl::choose);
+    connect(ok_, &QPushButton::clicked, this, [this] { choose(list_->currentItem()); });
+    connect(cancel_, &QPushButton::clicked, this, &Kundenauswahl::cancel);
+}
+
+Kundenauswahl::ShowHook Kundenauswahl::setShowHook(ShowHook hook) {
+    return std::exchange(showHook(), std::move(hook));
+}
+
+void Kundenauswahl::load() {
+    shell::translateForm(this);
+    // Added after the translation, so the headers stay as they are.
+    list_->setHeaderLabels({QStringLiteral("Nr"), QStringLiteral("Firma"),
+                            QStringLiteral("Strasse"), QStringLiteral("PLZ"), QStringLiteral("Ort"),
+                            QStringLiteral("Telefon"), QStringLiteral("Fax"),
+                            QStringLiteral("email")});
+    list_->setColumnWidth(
+        0, qMax(Module4::twipsToPixelX(500),
+                list_->header()->fontMetrics().horizontalAdvance(QStringLiteral("Nr")) + 24));
+    installHeaderSortRule(list_);
+
+    const QSize twips(Module4::twipsToPixelX(10905), Module4::twipsToPixelY(4125));
+    setFixedSize(twips.expandedTo(layout()->totalMinimumSize()));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (HauptInterface *haupt = mainWindow())
+        screen = haupt->widget()->screen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void Kundenauswahl::showModal() {
+    QWidget *owner = mainWindow() ? mainWindow()->widget() : nullptr;
+    auto dialog = std::make_unique<Kundenauswahl>(owner);
+    dialog->load();
+    if (showHook()) {
+        QPointer<Kundenauswahl> open = dialog.get();
+        dialog->open();
+        showHook()(*dialog);
+        if (open && open->isVisible())
+            open->close();
+    } else {
+        dialog->exec();
+    }
+}
+
+void Kundenauswahl::search() {
+    auto request = sharedConsumer().getInstance();
+    request->initializeAction(session().serverHost, QStringLiteral("KundenController"),
+                              QStringLiteral("doGetList"));
+    list_->clear();
+    const std::pair<const char *, QLineEdit *> criteria[] = {{"kdnr", kdnr_},
+                                                             {"freiekdnr", freiekdnr_},
+                                                             {"plz", plz_},
+                                                             {"ort", ort_},
+                                                             {"firma", kunde_}};
+    for (const auto &[name, box] : criteria)
+        if (!box->text().isEmpty())
+            request->addParameter(QString::fromLatin1(name), box->text());
+    request->addParameter(QStringLiteral("hide_duplicates"), QStringLiteral("1"));
+    request->process();
+    if (!request->hasData) {
+        ZTBox().show(Variant(QStringLiteral("Kein Kunde gefunden!")));
+        return;
+    }
+    request->fillListView(list_,
+                          {QStringLiteral("kdnr"), QStringLiteral("firma"),
+                           QStringLiteral("strasse"), QStringLiteral("plz"), QStringLiteral("ort"),
+                           QStringLiteral("telefon"), QStringLiteral("fax"),
+                           QStringLiteral("email")},
+                          QStringLiteral("kdnr"), true);
+}
+
+void Kundenauswahl::choose(QTreeWidgetItem *row) {
+    if (list_->topLevelItemCount() == 0 || !row)
+        return;
+    if (HauptInterface *haupt = mainWindow())
+        haupt->setTag(itemTag(row) + u'#' + row->text(1));
+    accept();
+}
+
+void Kundenauswahl::cancel() {
+    if (HauptInterface *haupt = mainWindow())
+        haupt->setTag(QString());
+    reject();
+}
+
+void Kundenauswahl::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape) {
+        cancel();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,105 @@
+// The toolbar of the customer form: its keys, their enabled states, the
+// customer's server pages and the address copy.
+
+#include "masterdata/kundenform.h"
+
+#include "core/ztbox.h"
+#include "net/module4_rights.h"
+#include "platform/widgets/limitedtextedit.h"
+#include "shell/haupt_services.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+
+namespace {
+
+// The customer's server pages by toolbar key.
+struct WebPage {
+    const char *key;
+    const char *module;
+    const char *action;
+    const char *params; // the customer number follows
+    const char *title;
+    bool numberInTitle;
+    bool sharedWindow; // else a new 500 by 500 pixel window
+};
+
+constexpr WebPage kPages[] = {
+    {"notices", "NoticesController", "doShow", "object=kunden&object_id=", "Notizen zu Kunde", true,
+     true},
+    {"documents", "DocumentsController", "doShow", "object=kunden&object_id=", "Dokumente zu Kunde",
+     true, true},
+    {"admin", "KundenController", "showCustomerModuleEdit",
+     "id_kunde=", "Erweiterte Kundenfunktionen", false, true},
+    {"merkliste", "MerklisteController", "doEdit", "object=kunden&id_object=", "Merkzettel Kunde",
+     true, false},
+    {"mietpreise", "MietpreiseController", "editCustomerPrice",
+     "id_kunde=", "Kundenspezifische Mietpreise", true, false},
+    {"btn_opos", "KundenController", "showOpos", "id_kunde=", "OPOS-Liste", true, false},
+};
+
+} // namespace
+
+void kundenform::toolbarClicked(const QString &key) {
+    if (key == u"Neu")
+        neu_kunde();
+    else if (key == u"Speichern")
+        kundeSpeichern();
+    else if (key == u"delete")
+        kundeLoeschen();
+    else if (key == u"copy")
+        copyToClipboard();
+    else
+        showWebPage(key); // "Drucken" has no action
+}
+
+void kundenform::showWebPage(const QString &key) {
+    const QString number = text(QStringLiteral("kdnr"));
+    for (const WebPage &page : kPages) {
+        if (key != QLatin1String(page.key))
+            continue;
+        // Every page belongs to a customer; without one there is nothing to show.
+        if (number.isEmpty())
+            return;
+        shell::WebModuleRequest r;
+        r.module = QString::fromLatin1(page.module);
+        r.action = QString::fromLatin1(page.action);
+        r.modal = true;
+        r.params = QString::fromLatin1(page.params) + number;
+        r.title = shell::translate(QString::fromUtf8(page.title));
+        if (page.numberInTitle)
+            r.title += u' ' + number;
+        r.sharedWindow = page.sharedWindow;
+        if (!page.sharedWindow) {
+            r.widthTwips = Module4::pixelToTwipsX(500);
+            r.heightTwips = Module4::pixelToTwipsY(500);
+        }
+        shell::showWebModule(r);
+        return;
+    }
+}
+
+QString kundenform::clipboardText() const {
+    const auto t = [this](const char *name) { return text(QString::fromLatin1(name)); };
+    return QStringList{t("firma"),     t("strasse"), t("plz") + u' ' + t("ort"),
+                       t("land"),      t("fax"),     t("tel"),
+                       t("email"),     t("www"),     t("anname") + u' ' + t("anvorname"),
+                       t("antelefon"), t("anhandy"), t("anemail")}
+        .join(QStringLiteral("\r\n"));
+}
+
+void kundenform::copyToClipboard() {
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(clipboardText());
+    ZTBox().show(Variant(QStringLiteral("Kunde wurde erfolgreich in die Zwischenablage kopiert.")),
+                 ZTBox::vbOKOnly, QStringLiteral("Kopieren"));
+}
+
+void kundenform::enableOnly(const QStringList &keys) {
+    for (auto it = keys_.begin(); it != keys_.end(); ++it)
+        if (it.key() != u"Drucken")
+            it.value()->setEnabled(keys.contains(it.key()));
+}

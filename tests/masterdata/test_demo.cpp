@@ -1,0 +1,46 @@
+#include "demo_fixture.h"
+#include "masterdata/kundenauswahl.h"
+#include "masterdata/kundenform.h"
+#include "net/module4_pickers.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+namespace {
+
+TEST_F(DemoTest, CustomerFormOpensFilled) {
+    ASSERT_TRUE(windows::open("kundenform"));
+    kundenform *w = ZTWindow::sharedIfOpen<kundenform>();
+    EXPECT_EQ(child<QListWidget>(w, "branchen")->count(), 6);
+    EXPECT_EQ(child<QListWidget>(w, "kategorien")->count(), 5);
+    w->kundenSuche();
+    EXPECT_EQ(child<QTreeWidget>(w, "ListView1")->topLevelItemCount(), 8);
+
+    w->showClient(Variant("10001"));
+    EXPECT_EQ(child<QPlainTextEdit>(w, "firma")->toPlainText(), "Nordbau Transporte GmbH");
+    EXPECT_TRUE(child<QCheckBox>(w, "use_other_bill_account")->isChecked());
+    EXPECT_EQ(child<QPlainTextEdit>(w, "abweichend_firma")->toPlainText(), "Nordbau Holding AG");
+    EXPECT_EQ(child<QTreeWidget>(w, "ListMietvertrag")->topLevelItemCount(), 2);
+    EXPECT_EQ(child<QListWidget>(w, "kategorien")->selectedItems().size(), 2);
+    w->ladeCrmNotizen();
+    EXPECT_EQ(child<QTreeWidget>(w, "crmNotes")->topLevelItemCount(), 3);
+    EXPECT_TRUE(shown.errors.empty());
+    EXPECT_TRUE(answers.asked().empty());
+}
+
+TEST_F(DemoTest, PickerFindsByPostcode) {
+    Kundenauswahl::setShowHook([](Kundenauswahl &d) {
+        d.findChild<QLineEdit *>("search_plz")->setText("20457");
+        d.search();
+        auto *list = d.findChild<QTreeWidget *>("ListView1");
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        d.choose(list->topLevelItem(0));
+    });
+    EXPECT_EQ(Module4::selectKunde().value.toString(), "10001#Nordbau Transporte GmbH");
+    Kundenauswahl::setShowHook({});
+}
+
+} // namespace
