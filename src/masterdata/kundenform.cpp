@@ -361,6 +361,7 @@ QWidget *kundenform::buildContact() {
         for (const auto &[name, caption] : rows) {
             // The founding date has no limit; every other box 50.
             QLineEdit *e = edit(g, name, QLatin1String(name) == "gruendungsdatum" ? 0 : limit);
+            e->setMinimumWidth(12 * e->fontMetrics().averageCharWidth());
             grid->addWidget(label(g, caption, e), r, 0);
             grid->addWidget(e, r++, 1);
         }

@@ -1,5 +1,6 @@
 #include "masterdata/registration.h"
 
+#include "masterdata/customerscenario.h"
 #include "masterdata/kundenauswahl.h"
 #include "masterdata/kundenform.h"
 
@@ -19,6 +20,7 @@ void registerWindows() {
                                             QStringLiteral("neu_kunde"), ArgKind::None,
                                             [](kundenform *w, const Variant &) { w->neu_kunde(); });
     windows::registerOpener(QStringLiteral("Kundenauswahl"), [] { Kundenauswahl::showModal(); });
+    registerCustomerScenario();
 }
 
 } // namespace masterdata

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -29,7 +30,12 @@ constexpr int kPollMs = 100;
 constexpr int kMaxWaitMs = 25000;
 
 void say(const QString &text) {
-    std::fprintf(stderr, "zantor: %s\n", qUtf8Printable(text));
+    LoginAutomation::say(text);
+}
+
+QHash<QString, LoginAutomation::Scenario> &scenarios() {
+    static QHash<QString, LoginAutomation::Scenario> all;
+    return all;
 }
 
 bool pagesLoading() {
@@ -98,6 +104,33 @@ void finish(bool ok) {
     QCoreApplication::exit(ok ? 0 : 3);
 }
 
+// The picture's file name with "-<suffix>" before ".png".
+QString picturePath(QString shot, const QString &suffix) {
+    if (shot.endsWith(QLatin1String(".png")))
+        shot.chop(4);
+    return shot + u'-' + suffix + QStringLiteral(".png");
+}
+
+void runScenario(const QString &shot) {
+    const QString name = qEnvironmentVariable("ZANTOR_E2E_SCENARIO");
+    if (name.isEmpty()) {
+        finish(true);
+        return;
+    }
+    const LoginAutomation::Scenario scenario = scenarios().value(name);
+    if (!scenario) {
+        say(QStringLiteral("no scenario ") + name);
+        finish(false);
+        return;
+    }
+    say(QStringLiteral("scenario ") + name);
+    scenario([shot, name](bool ok) {
+        say(QStringLiteral("scenario %1 %2")
+                .arg(name, ok ? QStringLiteral("done") : QStringLiteral("failed")));
+        finish(savePicture(picturePath(shot, name)) && ok);
+    });
+}
+
 void pictures(const QString &shot) {
     whenPagesSettled([shot] {
         reportMainWindow();
@@ -109,20 +142,30 @@ void pictures(const QString &shot) {
         HauptInterface *main = mainWindow();
         QAction *action = main && !entry.isEmpty() ? main->menuItem(entry) : nullptr;
         if (!action) {
-            finish(true);
+            runScenario(shot);
             return;
         }
         say(QStringLiteral("menu ") + entry);
         action->trigger();
-        QString second = shot;
-        if (second.endsWith(QLatin1String(".png")))
-            second.chop(4);
-        second += u'-' + entry + QStringLiteral(".png");
-        whenPagesSettled([second] { finish(savePicture(second)); });
+        whenPagesSettled([shot, entry] {
+            if (!savePicture(picturePath(shot, entry))) {
+                finish(false);
+                return;
+            }
+            runScenario(shot);
+        });
     });
 }
 
 } // namespace
+
+void LoginAutomation::say(const QString &text) {
+    std::fprintf(stderr, "zantor: %s\n", qUtf8Printable(text));
+}
+
+void LoginAutomation::registerScenario(const QString &name, Scenario scenario) {
+    scenarios().insert(name, std::move(scenario));
+}
 
 bool LoginAutomation::active() {
     return qEnvironmentVariableIsSet("ZANTOR_E2E_LOGIN");

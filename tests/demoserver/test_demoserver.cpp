@@ -25,6 +25,7 @@ protected:
         writeFixture("clientservice/kunden/doDelete.txt", "@delete kunden kdnr\nstatus=OK\n");
         writeFixture("clientservice/kunden/saveNotes.txt", "@replace notes\nstatus=OK\n");
         writeFixture("clientservice/kunden/getNotes.txt", "@rows notes\ntext=Vorlage\n");
+        writeFixture("clientservice/kunden/doRemove.txt", "@delete kunden id_kunde\nstatus=OK\n");
         writeFixture("clientservice/kunden/doGetList.txt",
                      "@list kunden kdnr\n@match kdnr kdnr\n@match ort ort\n"
                      "kdnr=1\nfirma=Müller\nort=Köln\n---\n"
@@ -97,6 +98,10 @@ TEST_F(DemoServerTest, SavesAreListedReplacedAndDeleted) {
     ask("doDelete", {{"kdnr", id}});
     const auto rest = ask("doGetList", {});
     EXPECT_EQ(column(rest, "kdnr"), QStringList({"2", "1002"}));
+    // A delete that names the record by another parameter hides a stored one too.
+    const QString third = column(ask("doSave", {{"kdnr", ""}, {"firma", "Drei"}}), "kdnr").front();
+    ask("doRemove", {{"id_kunde", third}});
+    EXPECT_EQ(column(ask("doGetList", {}), "kdnr"), QStringList({"2", "1002"}));
     // A stored record without a field of the file's rows shows it empty.
     rest->setPosition(1);
     EXPECT_TRUE(rest->hasField(QStringLiteral("ort")));

@@ -15,6 +15,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <unistd.h>
+
 namespace {
 
 constexpr int kRunMs = 80000;
@@ -71,19 +74,21 @@ protected:
     // xvfb-run -a can lose the race for a display number to another one
     // starting at the same moment: that start is tried once more.
     Run runClient(const QString &credentials, const QString &screenshot,
-                  const QString &menu = QString()) {
-        Run run = runOnce(credentials, screenshot, menu);
+                  const QString &menu = QString(), const QString &scenario = QString()) {
+        Run run = runOnce(credentials, screenshot, menu, scenario);
         if (run.log.contains(QLatin1String("xvfb-run: error")))
-            run = runOnce(credentials, screenshot, menu);
+            run = runOnce(credentials, screenshot, menu, scenario);
         return run;
     }
-    Run runOnce(const QString &credentials, const QString &screenshot, const QString &menu) {
+    Run runOnce(const QString &credentials, const QString &screenshot, const QString &menu,
+                const QString &scenario) {
         QProcess client;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ZANTOR_DEMO_SERVER"), address);
         env.insert(QStringLiteral("ZANTOR_E2E_LOGIN"), credentials);
         env.insert(QStringLiteral("ZANTOR_E2E_SCREENSHOT"), screenshot);
         env.insert(QStringLiteral("ZANTOR_E2E_MENU"), menu);
+        env.insert(QStringLiteral("ZANTOR_E2E_SCENARIO"), scenario);
         env.remove(QStringLiteral("ZANTOR_E2E_STAY"));
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
         if (!xvfb.isEmpty()) {
@@ -97,9 +102,14 @@ protected:
         }
         client.setProcessEnvironment(env);
         client.setProcessChannelMode(QProcess::MergedChannels);
+        // A group of its own, so that a run that hangs ends with its X server:
+        // killing xvfb-run alone would leave Xvfb running.
+        client.setChildProcessModifier([] { ::setpgid(0, 0); });
         client.start();
         Run run;
         if (!client.waitForStarted() || !client.waitForFinished(kRunMs)) {
+            if (client.processId() > 0)
+                ::kill(-pid_t(client.processId()), SIGKILL);
             client.kill();
             client.waitForFinished();
             run.log = QString::fromUtf8(client.readAll());
@@ -128,7 +138,10 @@ TEST_F(EndToEnd, DemoUserLogsInAndReachesTheMainWindow) {
     const QString menuShot = QStringLiteral(ZANTOR_E2E_ARTEFACTS "/main-window-statOnline.png");
     QFile::remove(shot);
     QFile::remove(menuShot);
-    const Run run = runClient(QStringLiteral("demo:demo"), shot, QStringLiteral("statOnline"));
+    const QString customerShot = QStringLiteral(ZANTOR_E2E_ARTEFACTS "/main-window-kunde.png");
+    QFile::remove(customerShot);
+    const Run run = runClient(QStringLiteral("demo:demo"), shot, QStringLiteral("statOnline"),
+                              QStringLiteral("kunde"));
     ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
     EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: menus: Fahrzeugstamm|Vermietung")))
         << run.log.toStdString();
@@ -147,9 +160,26 @@ TEST_F(EndToEnd, DemoUserLogsInAndReachesTheMainWindow) {
     EXPECT_GE(pixelsOf(menuPicture, kStatisticsHead), kBlockPixels)
         << "statistics window stayed grey";
 
+    // The customer way: the form from the menu, a new customer saved and found
+    // again through the customer picker.
+    const auto saved =
+        QRegularExpression(QStringLiteral("zantor: customer saved: (\\d+)")).match(run.log);
+    ASSERT_TRUE(saved.hasMatch()) << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: customer picked: ") + saved.captured(1) +
+                                 QStringLiteral("#Fjord Frachten GmbH")))
+        << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: scenario kunde done")))
+        << run.log.toStdString();
+    const QImage customerPicture(customerShot);
+    ASSERT_FALSE(customerPicture.isNull()) << run.log.toStdString();
+    // The form's read-only boxes are pale yellow: the window was drawn.
+    EXPECT_GE(pixelsOf(customerPicture, QColor(255, 255, 192)), 2000) << "customer form missing";
+
     const QString log = serverLog();
-    for (const char *step : {"answered login/doLogin", "answered Login/getTranslation",
-                             "transaction 251", "answered RechteController/getUserClientRechte"})
+    for (const char *step :
+         {"answered login/doLogin", "answered Login/getTranslation", "transaction 251",
+          "answered RechteController/getUserClientRechte", "answered KundenController/saveKunde",
+          "answered KundenController/doGetList"})
         EXPECT_TRUE(log.contains(QLatin1String(step))) << step << "\n" << log.toStdString();
     // The report projects arrived in the server's folder.
     EXPECT_TRUE(QFileInfo::exists(reports.path() + u'/' + address.replace(u':', u'_') +

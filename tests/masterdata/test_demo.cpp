@@ -43,4 +43,38 @@ TEST_F(DemoTest, PickerFindsByPostcode) {
     Kundenauswahl::setShowHook({});
 }
 
+TEST_F(DemoTest, ASavedCustomerIsFoundAgainAndADeletedOneIsGone) {
+    ASSERT_TRUE(windows::open("kundenform"));
+    kundenform *w = ZTWindow::sharedIfOpen<kundenform>();
+    w->neu_kunde();
+    child<QPlainTextEdit>(w, "firma")->setPlainText("Fjord Frachten GmbH");
+    for (const auto &[name, value] : {std::pair{"strasse", "Kaistraße"},
+                                      {"hausnummer", "9"},
+                                      {"plz", "24937"},
+                                      {"ort", "Flensburg"}})
+        child<QLineEdit>(w, name)->setText(QString::fromUtf8(value));
+    w->kundeSpeichern();
+    const QString number = child<QLineEdit>(w, "kdnr")->text();
+    ASSERT_FALSE(number.isEmpty());
+
+    Kundenauswahl::setShowHook([](Kundenauswahl &d) {
+        d.findChild<QLineEdit *>("search_ort")->setText("Flensburg");
+        d.search();
+        auto *list = d.findChild<QTreeWidget *>("ListView1");
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        d.choose(list->topLevelItem(0));
+    });
+    EXPECT_EQ(Module4::selectKunde().value.toString(), number + "#Fjord Frachten GmbH");
+    Kundenauswahl::setShowHook({});
+
+    w->showClient(Variant(number));
+    EXPECT_EQ(child<QLineEdit>(w, "ort")->text(), "Flensburg");
+    answers.push(ZTBox::vbOK);
+    w->kundeLoeschen();
+    w->kundenSuche();
+    auto *list = child<QTreeWidget>(w, "ListView1");
+    EXPECT_EQ(list->topLevelItemCount(), 8);
+    EXPECT_TRUE(list->findItems(number, Qt::MatchExactly).isEmpty());
+}
+
 } // namespace

@@ -15,7 +15,7 @@
 // The rows and directives of one reply file.
 struct Fixture {
     std::vector<ztreply::Row> rows;
-    std::map<QString, QString> directives; // "@user demo" -> user: demo
+    std::map<QString, QString> directives;            // "@user demo" -> user: demo
     std::vector<std::pair<QString, QString>> matches; // @match parameter, field
 };
 
@@ -25,7 +25,6 @@ QString readText(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
-
 
 QString field(const ztreply::Row &row, const QString &name) {
     for (const auto &[key, value] : row)
@@ -183,9 +182,9 @@ void DemoServer::clientService(const httplib::Request &req, httplib::Response &r
 }
 
 // The parts every request carries; they are no field of a record.
-const QStringList kIdentity = {QStringLiteral("module"), QStringLiteral("action"),
+const QStringList kIdentity = {QStringLiteral("module"),       QStringLiteral("action"),
                                QStringLiteral("__ZT_VERSION"), QStringLiteral("mitarbeiterid"),
-                               QStringLiteral("md5pass"), QStringLiteral("_ZTlanguage_")};
+                               QStringLiteral("md5pass"),      QStringLiteral("_ZTlanguage_")};
 
 // The directives that keep saves for the run, then @match.
 void DemoServer::remember(const ClientRequest &request, Fixture &f) {
@@ -234,6 +233,9 @@ void DemoServer::remember(const ClientRequest &request, Fixture &f) {
         // A stored record shows the fields of the file's rows it does not carry.
         const ztreply::Row shape = f.rows.empty() ? ztreply::Row() : f.rows.front();
         for (const Record &r : store.records) {
+            // A delete may name the record by another parameter than its id field.
+            if (store.deleted.count(field(r, idField)) > 0)
+                continue;
             ztreply::Row row;
             for (const auto &[key, value] : shape)
                 row.emplace_back(key, QString());

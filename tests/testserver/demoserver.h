@@ -27,8 +27,10 @@
 //                                id. "${ID}" in the reply is that id.
 //   @list <name> <idfield>       rows of store <name> join the file's rows;
 //                                a stored record replaces a row of its id
-//   @delete <name> <idfield>     the record of that id leaves the store and
-//                                the rows of later @list replies
+//   @delete <name> <parameter>   the record whose id is that parameter's value
+//                                leaves the rows of later @list replies (the
+//                                parameter may be named otherwise than the
+//                                store's id field: "@delete kunden id_kunde")
 //   @replace <name>              a save of a whole list: the request's
 //                                parameters "x[<n>][<field>]" become the
 //                                rows of store <name>, one per n, in the
