@@ -26,7 +26,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -114,18 +113,22 @@ void Mietangebot::buildControls() {
     for (const char *tab :
          {"Kunde und Fahrzeug", "Mietbedingungen", "Mietbausteine", "Allgemeine Anmerkungen"})
         tabStrip_->addTab(QString::fromUtf8(tab));
-    frames_ = new QStackedWidget(this);
-    QWidget *frame6[4];
+    // The frames share one place and are shown or hidden, never raised:
+    // raising would change the order in which the save sends their controls.
+    auto *frames = new QWidget(this);
+    auto *framesGrid = new QGridLayout(frames);
+    framesGrid->setContentsMargins(0, 0, 0, 0);
+    frame6_ = {nullptr, nullptr, nullptr, nullptr};
     for (int i : {1, 3, 0, 2}) {
-        frame6[i] = new QWidget(frames_);
-        frame6[i]->setObjectName(QStringLiteral("Frame6(%1)").arg(i));
+        frame6_[i] = new QWidget(frames);
+        frame6_[i]->setObjectName(QStringLiteral("Frame6(%1)").arg(i));
+        framesGrid->addWidget(frame6_[i], 0, 0);
     }
-    buildTermsFrame(frame6[1]);
-    buildRemarksFrame(frame6[3]);
-    buildCustomerVehicleFrame(frame6[0]);
-    buildComponentsFrame(frame6[2]);
-    for (QWidget *f : frame6)
-        frames_->addWidget(f);
+    buildTermsFrame(frame6_[1]);
+    buildRemarksFrame(frame6_[3]);
+    buildCustomerVehicleFrame(frame6_[0]);
+    buildComponentsFrame(frame6_[2]);
+    showFrame(0);
 
     QLineEdit *standort = lineEdit("id_standort", this);
     standort->setReadOnly(true);
@@ -165,7 +168,7 @@ void Mietangebot::buildControls() {
     root->addWidget(toolbar_);
     root->addLayout(header);
     root->addWidget(tabStrip_);
-    root->addWidget(frames_, 1);
+    root->addWidget(frames, 1);
 
     setTabOrder(nr, datum);
     setTabOrder(datum, command1);
@@ -702,14 +705,18 @@ void Mietangebot::setPickButtonsVisible(bool visible) {
 void Mietangebot::tabClicked(int index) {
     if (tabGuard_)
         return;
-    frames_->setCurrentIndex(index);
+    showFrame(index);
     if (index == 1 && text("fznr").isEmpty()) {
         ZTBox().show(QStringLiteral("Bitte wählen Sie erst ein Fahrzeug aus!"), ZTBox::vbOKOnly,
                      QStringLiteral("Fahrzeug?"));
         tabGuard_ = true;
         tabStrip_->setCurrentIndex(0);
         tabGuard_ = false;
-        frames_->setCurrentIndex(0);
+        showFrame(0);
     }
-    toolbar_->raise();
+}
+
+void Mietangebot::showFrame(int index) {
+    for (int i = 0; i < frame6_.size(); ++i)
+        frame6_[i]->setVisible(i == index);
 }

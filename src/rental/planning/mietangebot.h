@@ -28,7 +28,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QComboBox;
-class QStackedWidget;
 class QTabBar;
 class QToolBar;
 class QTreeWidget;
@@ -83,6 +82,7 @@ private:
     void buildToolbar();
     void connectHandlers();
     void tabClicked(int index);
+    void showFrame(int index);
     void setToolbarState(bool saved);
     void setPickButtonsVisible(bool visible);
     void setNoticesCount(const QString &count);
@@ -128,7 +128,7 @@ private:
     QLineEdit *numNotices_ = nullptr;
     QComboBox *reportLanguage_ = nullptr;
     QTabBar *tabStrip_ = nullptr;
-    QStackedWidget *frames_ = nullptr;
+    QList<QWidget *> frame6_; // Frame6(0) .. Frame6(3), one shown at a time
     QTreeWidget *listView3_ = nullptr;
     WebView *webMietbausteine_ = nullptr;
     DateEdit *calendar1_ = nullptr;

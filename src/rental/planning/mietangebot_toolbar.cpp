@@ -6,6 +6,7 @@
 #include "core/windows.h"
 #include "core/zttranslator.h"
 #include "net/module4_rights.h"
+#include "print/druckmodul.h"
 #include "rental/planning/rentalforms.h"
 #include "shell/haupt_services.h"
 #include "shell/startup.h"
@@ -92,6 +93,5 @@ void Mietangebot::mietangebotDrucken(int mode) {
         return;
     const QString language =
         StartUp::documentLanguageCodes().value(reportLanguage_->currentIndex());
-    Q_UNUSED(mode);
-    Q_UNUSED(language);
+    Druckmodul::druckMietangebot(Variant(QString::number(*nr)), Variant(mode), language);
 }

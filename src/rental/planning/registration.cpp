@@ -2,6 +2,7 @@
 
 #include "core/windows.h"
 #include "rental/planning/mietangebot.h"
+#include "rental/planning/mietangverw.h"
 
 namespace rentalplanning {
 
@@ -18,6 +19,7 @@ void registerWindows() {
     ZTWindow::registerOperation<Mietangebot>(
         QStringLiteral("Mietangebot"), QStringLiteral("showAngebot"), ArgKind::Id,
         [](Mietangebot *w, const Variant &nr) { w->showAngebot(nr.toString()); });
+    ZTWindow::registerOpener<mietangverw>(QStringLiteral("mietangverw"));
 }
 
 } // namespace rentalplanning

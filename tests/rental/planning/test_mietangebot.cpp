@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
-#include <QStackedWidget>
 
 namespace {
 
@@ -235,19 +234,24 @@ TEST_F(OfferTest, TheCustomerPickersTakeOnlyARealChoice) {
         select->click();
     }
     EXPECT_TRUE(requestsOf("KundenController", "getKunde").empty());
-    EXPECT_TRUE(add->isVisible());
+    EXPECT_FALSE(add->isHidden());
 
     customerAnswer = QStringLiteral("3#Spedition Nord 3");
     ZTBoxAnswers answers;
     select->click();
     EXPECT_EQ(text(w, "kundennr"), "3");
-    EXPECT_FALSE(add->isVisible());
+    EXPECT_TRUE(add->isHidden());
 }
 
 TEST_F(OfferTest, TheTermsTabNeedsAVehicle) {
     QPointer<Mietangebot> w = newOffer();
     auto *tabs = w->findChild<QTabBar *>("TabStrip2");
-    auto *frames = w->findChild<QStackedWidget *>();
+    const auto shownFrame = [&] {
+        for (int i = 0; i < 4; ++i)
+            if (!w->findChild<QWidget *>(QStringLiteral("Frame6(%1)").arg(i))->isHidden())
+                return i;
+        return -1;
+    };
     {
         ZTBoxAnswers answers;
         tabs->setCurrentIndex(1);
@@ -255,15 +259,15 @@ TEST_F(OfferTest, TheTermsTabNeedsAVehicle) {
         EXPECT_EQ(answers.asked()[0].text, "Bitte wählen Sie erst ein Fahrzeug aus!");
         EXPECT_EQ(answers.asked()[0].title, "Fahrzeug?");
         EXPECT_EQ(tabs->currentIndex(), 0);
-        EXPECT_EQ(frames->currentWidget()->objectName(), "Frame6(0)");
+        EXPECT_EQ(shownFrame(), 0);
     }
     {
         ZTBoxAnswers answers;
         tabs->setCurrentIndex(3); // the other tabs need nothing
-        EXPECT_EQ(frames->currentWidget()->objectName(), "Frame6(3)");
+        EXPECT_EQ(shownFrame(), 3);
         pickVehicle(w, "77");
         tabs->setCurrentIndex(1);
-        EXPECT_EQ(frames->currentWidget()->objectName(), "Frame6(1)");
+        EXPECT_EQ(shownFrame(), 1);
         EXPECT_TRUE(answers.asked().empty());
     }
 }
@@ -302,7 +306,7 @@ TEST_F(OfferTest, ShowAngebotShowsTheSavedOfferLocked) {
     for (const char *key : kNumberActions)
         EXPECT_TRUE(action(w, key)->isEnabled()) << key;
     for (const char *pick : {"btn_add_kunde", "btn_select_kunde", "select_truck"})
-        EXPECT_FALSE(w->findChild<QPushButton *>(pick)->isVisible()) << pick;
+        EXPECT_TRUE(w->findChild<QPushButton *>(pick)->isHidden()) << pick;
     EXPECT_EQ(text(w, "vertragsnr"), "1001");
     EXPECT_EQ(text(w, "mietpreis"), "480");
     EXPECT_EQ(text(w, "inclkm"), "1400");
