@@ -1,10 +1,10 @@
 #include "rental/planning/mietangebot.h"
 
-#include "core/session.h"
-#include "core/zttranslator.h"
-#include "core/ztbox.h"
 #include "core/keyfilter.h"
+#include "core/session.h"
 #include "core/windows.h"
+#include "core/ztbox.h"
+#include "core/zttranslator.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
@@ -36,8 +36,8 @@ using namespace rentalforms;
 namespace {
 
 // Buttons that need an offer number, in the toolbar's state table.
-const char *const kNumberActions[] = {"Drucken", "email", "copy", "notices", "do_mietvertrag",
-                                      "merkliste"};
+const char *const kNumberActions[] = {"Drucken", "email",          "copy",
+                                      "notices", "do_mietvertrag", "merkliste"};
 
 constexpr unsigned kNoticesGrey = 0xE0E0E0;
 constexpr unsigned kNoticesGreen = 0xFF00;
@@ -194,8 +194,8 @@ void Mietangebot::buildTermsFrame(QWidget *page) {
     QLineEdit *sbHaftpflicht = lineEdit("sb_haftpflicht", insurance);
     QLineEdit *sbKasko = lineEdit("sb_kasko", insurance);
     auto *insuranceOptions = new QVBoxLayout;
-    versicherung_ = optionArray("versicherung", {QStringLiteral("durch Mieter"),
-                                                 QStringLiteral("durch Vermieter")},
+    versicherung_ = optionArray("versicherung",
+                                {QStringLiteral("durch Mieter"), QStringLiteral("durch Vermieter")},
                                 insurance, insuranceOptions);
     insuranceGrid->addLayout(insuranceOptions, 0, 0, 1, 2);
     insuranceGrid->addWidget(label(QStringLiteral("Selbstbeteiligung bei"), insurance), 1, 0, 1, 2);
@@ -273,9 +273,9 @@ void Mietangebot::buildTermsFrame(QWidget *page) {
 
     QGroupBox *period = groupBox(QStringLiteral("Berechnungsgrundlage"), page);
     auto *periodLayout = new QVBoxLayout(period);
-    zeitraum_ = optionArray("zeitraum",
-                            {QStringLiteral("Tag"), QStringLiteral("Woche"), QStringLiteral("Monat")},
-                            period, periodLayout);
+    zeitraum_ = optionArray(
+        "zeitraum", {QStringLiteral("Tag"), QStringLiteral("Woche"), QStringLiteral("Monat")},
+        period, periodLayout);
 
     calendar1_ = new DateEdit(page);
     calendar1_->setObjectName(QStringLiteral("Calendar1"));
@@ -306,12 +306,30 @@ void Mietangebot::buildTermsFrame(QWidget *page) {
     grid->setRowStretch(3, 1);
 
     QWidget *previous = nullptr;
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             mietbeginn, calendar1_, mietende, calendar2_, zeitraum_->button(0),
-             zeitraum_->button(1), zeitraum_->button(2), idTarif, btnTarif_, mietpreis,
-             kmbegr_->button(0), kmbegr_->button(1), inclkm, kmextra, versicherung_->button(0),
-             versicherung_->button(1), sbKasko, sbHaftpflicht, kaution, wbw, teilrech_->button(0),
-             teilrech_->button(1), sonstiges_, gesamtpreis}) {
+    for (QWidget *w : std::initializer_list<QWidget *>{mietbeginn,
+                                                       calendar1_,
+                                                       mietende,
+                                                       calendar2_,
+                                                       zeitraum_->button(0),
+                                                       zeitraum_->button(1),
+                                                       zeitraum_->button(2),
+                                                       idTarif,
+                                                       btnTarif_,
+                                                       mietpreis,
+                                                       kmbegr_->button(0),
+                                                       kmbegr_->button(1),
+                                                       inclkm,
+                                                       kmextra,
+                                                       versicherung_->button(0),
+                                                       versicherung_->button(1),
+                                                       sbKasko,
+                                                       sbHaftpflicht,
+                                                       kaution,
+                                                       wbw,
+                                                       teilrech_->button(0),
+                                                       teilrech_->button(1),
+                                                       sonstiges_,
+                                                       gesamtpreis}) {
         if (previous)
             setTabOrder(previous, w);
         previous = w;
@@ -381,8 +399,9 @@ void Mietangebot::buildCustomerVehicleFrame(QWidget *page) {
     cg->addWidget(kundennr, 1, 1);
     cg->addWidget(freiekdnr, 1, 2);
     const QList<std::pair<const char *, QLineEdit *>> rows = {
-        {"Firma", firma},         {"Strasse", strasse},       {"Land", land},
-        {"vertreten durch", vertreter}, {"Telefon", telefon}, {"Fax", fax},
+        {"Firma", firma},     {"Strasse", strasse},
+        {"Land", land},       {"vertreten durch", vertreter},
+        {"Telefon", telefon}, {"Fax", fax},
         {"E-Mail", email}};
     row = 2;
     for (const auto &[caption, edit] : rows) {
@@ -404,8 +423,8 @@ void Mietangebot::buildCustomerVehicleFrame(QWidget *page) {
     cg->addWidget(hint, row, 0, 1, 3);
     cg->setColumnStretch(2, 1);
 
-    QWidget *order[] = {kundennr, freiekdnr, firma, strasse, plz, ort, land, vertreter, telefon,
-                        fax, email};
+    QWidget *order[] = {kundennr, freiekdnr, firma,   strasse, plz,  ort,
+                        land,     vertreter, telefon, fax,     email};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -521,17 +540,16 @@ QAction *Mietangebot::button(const QString &key) const {
 void Mietangebot::onLoad() {
     angebotGesperrt_ = false;
     StartUp::fillLanguages(reportLanguage_);
-    listView3_->setHeaderLabels({translateText(QStringLiteral("Mietbeginn")),
-                                 translateText(QStringLiteral("Mietende")),
-                                 translateText(QStringLiteral("Mieter")),
-                                 translateText(QStringLiteral("Vermieter")),
-                                 translateText(QStringLiteral("Nr"))});
+    listView3_->setHeaderLabels(
+        {translateText(QStringLiteral("Mietbeginn")), translateText(QStringLiteral("Mietende")),
+         translateText(QStringLiteral("Mieter")), translateText(QStringLiteral("Vermieter")),
+         translateText(QStringLiteral("Nr"))});
     listView3_->header()->resizeSection(4, Module4::twipsToPixelX(500));
     loadTenantOptions();
     applyLoadDefaults();
     showComponents(QStringLiteral("id=0"));
-    label7_->setText(
-        translateText(session().vatInclusive ? QStringLiteral("(brutto)") : QStringLiteral("(netto)")));
+    label7_->setText(translateText(session().vatInclusive ? QStringLiteral("(brutto)")
+                                                          : QStringLiteral("(netto)")));
 }
 
 void Mietangebot::onActivate() {
@@ -564,7 +582,8 @@ void Mietangebot::loadTenantOptions() {
     request->addParameter(QStringLiteral("id_mandant"), QString::number(session().idMandant));
     request->process();
     insurance_ = InsuranceDefaults();
-    if (request->hasData && request->dataset->text(QStringLiteral("versicherung")).trimmed() != u"1") {
+    if (request->hasData &&
+        request->dataset->text(QStringLiteral("versicherung")).trimmed() != u"1") {
         insurance_.byLessor = true;
         insurance_.sbKasko = request->dataset->text(QStringLiteral("sb_kasko"));
         insurance_.sbHaftpflicht = request->dataset->text(QStringLiteral("sb_haftpflicht"));
@@ -606,8 +625,8 @@ void Mietangebot::resetToNewOffer() {
     preisAntwort_.reset();
     label6_->setText(translateText(QStringLiteral("pro Tag")));
     kmLabels_[0]->setText(translateText(QStringLiteral("pro Tag")));
-    for (QWidget *w : std::initializer_list<QWidget *>{box("mietpreis"), box("inclkm"),
-                                                       box("kmextra")})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{box("mietpreis"), box("inclkm"), box("kmextra")})
         w->setEnabled(true);
     for (QLabel *l : kmLabels_)
         l->setEnabled(true);
@@ -630,7 +649,8 @@ void Mietangebot::createMietangebot(const Variant &fahrzeug, const Variant &kund
     angebotGesperrt_ = false;
     setText("vertragsnr", QString());
     setCurrentUser();
-    const qint64 days = settingsStore().value(QStringLiteral("Mietangebot:Gueltigkeit:Tage")).toInt64();
+    const qint64 days =
+        settingsStore().value(QStringLiteral("Mietangebot:Gueltigkeit:Tage")).toInt64();
     setText("valid_to", isoDate(QDate::currentDate().addDays(days)));
     showWindow();
 
@@ -642,9 +662,9 @@ void Mietangebot::createMietangebot(const Variant &fahrzeug, const Variant &kund
     if (!customer.isEmpty() && customer != u"0") {
         addKunde(customer);
     } else if (customer == u"0" && kundendaten) {
-        const char *const fields[] = {"firma",         "strasse",   "plz",       "ort",
-                                      "land",          "kunde_telefon", "kunde_fax", "kunde_email",
-                                      "freiekdnr",     "vertretendurch"};
+        const char *const fields[] = {"firma",     "strasse",       "plz",       "ort",
+                                      "land",      "kunde_telefon", "kunde_fax", "kunde_email",
+                                      "freiekdnr", "vertretendurch"};
         for (int i = 0; i < 10; ++i)
             setText(fields[i], kundendaten->value(i));
     }
@@ -679,8 +699,9 @@ void Mietangebot::showAngebot(const QString &nr) {
     setToolbarState(true);
     button(QStringLiteral("Speichern"))->setEnabled(false);
     setPickButtonsVisible(false);
-    const QString notices =
-        request->hasData ? request->dataset->text(QStringLiteral("num_notices")).trimmed() : QString();
+    const QString notices = request->hasData
+                                ? request->dataset->text(QStringLiteral("num_notices")).trimmed()
+                                : QString();
     setNoticesCount(notices.toLongLong() > 0 ? notices : QStringLiteral("0"));
 }
 

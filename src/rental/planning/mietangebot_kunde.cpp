@@ -27,9 +27,8 @@ void Mietangebot::fahrzeugLaden(const QString &id) {
         return;
     const Recordset &rs = *request->dataset;
     setText("internefznr", rs.text(QStringLiteral("id")));
-    for (const char *field :
-         {"fznr", "hersteller", "modell", "typ", "kennzeichen", "kategorie", "fzaufbau", "fznr2",
-          "idnr"})
+    for (const char *field : {"fznr", "hersteller", "modell", "typ", "kennzeichen", "kategorie",
+                              "fzaufbau", "fznr2", "idnr"})
         setText(field, rs.text(QString::fromLatin1(field)));
     for (const char *name : {"mietpreis", "mietende", "inclkm", "kmextra"})
         setText(name, QString());

@@ -4,8 +4,8 @@
 
 #include "core/dialog.h"
 #include "core/session.h"
-#include "core/zttranslator.h"
 #include "core/ztbox.h"
+#include "core/zttranslator.h"
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
 #include "platform/webview/webview.h"
@@ -102,8 +102,9 @@ void Mietangebot::preiseLaden() {
 
     const QString kasko = request->dataset->text(QStringLiteral("sb_kasko")).trimmed();
     const QString haftpflicht = request->dataset->text(QStringLiteral("sb_haftpflicht")).trimmed();
-    const bool differs = (!kasko.isEmpty() && kasko != standardSbKasko_.trimmed()) ||
-                         (!haftpflicht.isEmpty() && haftpflicht != standardSbHaftpflicht_.trimmed());
+    const bool differs =
+        (!kasko.isEmpty() && kasko != standardSbKasko_.trimmed()) ||
+        (!haftpflicht.isEmpty() && haftpflicht != standardSbHaftpflicht_.trimmed());
     if (!differs)
         return;
     const int answer = ZTBox().show(
@@ -126,7 +127,8 @@ void Mietangebot::preiseSetzen() {
     // The day price decides whatever period is chosen.
     if (rs.text(QStringLiteral("tag_preis")).trimmed().isEmpty()) {
         ZTBox().show(
-            QStringLiteral("Für diesen Tarif wurde für dieses Fahrzeug noch kein Mietpreis hinterlegt."),
+            QStringLiteral(
+                "Für diesen Tarif wurde für dieses Fahrzeug noch kein Mietpreis hinterlegt."),
             ZTBox::vbCritical, QStringLiteral("Kein Tarif hinterlegt"));
         return;
     }

@@ -147,7 +147,8 @@ void Mietangebot::mietangebotSpeichern() {
     if (!save->hasData)
         return;
     // Only a real number makes the offer saved.
-    const auto number = windows::parseId(Variant(save->dataset->text(QStringLiteral("angebotsnr"))));
+    const auto number =
+        windows::parseId(Variant(save->dataset->text(QStringLiteral("angebotsnr"))));
     if (!number)
         return;
     const QString nr = QString::number(*number);

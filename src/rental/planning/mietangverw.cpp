@@ -2,8 +2,8 @@
 
 #include "core/dialog.h"
 #include "core/session.h"
-#include "core/zttranslator.h"
 #include "core/ztbox.h"
+#include "core/zttranslator.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
@@ -35,12 +35,13 @@ using namespace rentalforms;
 
 namespace {
 
-const char *const kColumns[] = {"Nr.",         "Fahrzeug", "Hersteller", "Modell",    "Kennzeichen",
-                                "Kunde",       "Vermieter", "Angebotsdatum", "Mietbeginn"};
+const char *const kColumns[] = {"Nr.",   "Fahrzeug",  "Hersteller",    "Modell",    "Kennzeichen",
+                                "Kunde", "Vermieter", "Angebotsdatum", "Mietbeginn"};
 const char *const kFields[] = {"vertragsnr", "fznr",    "Hersteller",    "modell",    "kennzeichen",
                                "firma",      "mandant", "vertragsdatum", "mietbeginn"};
-const char *const kMonths[] = {"Alle", "Januar", "Februar",   "März",    "April",    "Mai",   "Juni",
-                               "Juli", "August", "September", "Oktober", "November", "Dezember"};
+const char *const kMonths[] = {"Alle",    "Januar",   "Februar", "März",   "April",
+                               "Mai",     "Juni",     "Juli",    "August", "September",
+                               "Oktober", "November", "Dezember"};
 
 } // namespace
 
@@ -96,7 +97,8 @@ void mietangverw::buildControls() {
     auto *scopeGrid = new QGridLayout(scope);
     mandant_ = new QButtonGroup(scope);
     for (int i = 0; i < 2; ++i) {
-        auto *b = new QRadioButton(i == 0 ? QStringLiteral("Eigene") : QStringLiteral("Alle"), scope);
+        auto *b =
+            new QRadioButton(i == 0 ? QStringLiteral("Eigene") : QStringLiteral("Alle"), scope);
         b->setObjectName(QStringLiteral("mandant(%1)").arg(i));
         mandant_->addButton(b, i);
         scopeGrid->addWidget(b, 0, i);
@@ -167,7 +169,8 @@ void mietangverw::onLoad() {
     list_->header()->resizeSection(0, Module4::twipsToPixelX(1200));
     list_->header()->resizeSection(1, Module4::twipsToPixelX(1200));
 
-    const bool own = !settingsStore().text(QStringLiteral("Fahrzeugstamm:Mandant:Preselect")).isEmpty();
+    const bool own =
+        !settingsStore().text(QStringLiteral("Fahrzeugstamm:Mandant:Preselect")).isEmpty();
     choose(mandant_, own ? 0 : 1);
     monat_->setCurrentIndex(0);
 }
@@ -185,8 +188,9 @@ void mietangverw::mietangeboteSuchen() {
     const QString number = text2(10)->text().trimmed();
     if (digits.match(number).hasMatch())
         request->addParameter(QStringLiteral("vertragsnr"), number);
-    const std::pair<const char *, int> boxes[] = {{"kundennr", 6}, {"freiekdnr", 2}, {"firma", 3},
-                                                  {"plz", 4},      {"fznr", 5},      {"kennzeichen", 9}};
+    const std::pair<const char *, int> boxes[] = {{"kundennr", 6}, {"freiekdnr", 2},
+                                                  {"firma", 3},    {"plz", 4},
+                                                  {"fznr", 5},     {"kennzeichen", 9}};
     for (const auto &[name, index] : boxes)
         if (const QString t = text2(index)->text(); !t.isEmpty())
             request->addParameter(QString::fromLatin1(name), t);
@@ -197,7 +201,8 @@ void mietangverw::mietangeboteSuchen() {
     }
     if (zeitraum_->isChecked()) {
         request->addParameter(QStringLiteral("year"), year_->currentText());
-        request->addParameter(QStringLiteral("month"), QString::number(qMax(0, monat_->currentIndex())));
+        request->addParameter(QStringLiteral("month"),
+                              QString::number(qMax(0, monat_->currentIndex())));
     }
     request->process();
     if (!request->hasData) {

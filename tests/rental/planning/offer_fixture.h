@@ -21,17 +21,26 @@ protected:
             if (id == u"77")
                 return ztreply::rows({vehicle("77", "F-1077", "MAN", "TGX", "B-ZT 77", "85000")});
             if (id == u"78")
-                return ztreply::rows({vehicle("78", "F-1078", "Schmitz", "S.KO", "B-ZT 78", "42000")});
+                return ztreply::rows(
+                    {vehicle("78", "F-1078", "Schmitz", "S.KO", "B-ZT 78", "42000")});
             return ztreply::emptyData();
         });
         service.on("mietvertrag", "doGetContractList", [](const ClientRequest &r) {
             if (r.param(QStringLiteral("id_fahrzeug")) != u"77")
                 return ztreply::emptyData();
             return ztreply::rows({
-                {{"mietbeginn", "2026-03-01"}, {"mietende", "2026-03-09"},
-                 {"firma", "Bau AG"}, {"mandant", "Nord GmbH"}, {"vertragsnr", "4711"}, {"ID", "11"}},
-                {{"mietbeginn", "2026-04-01"}, {"mietende", ""}, {"firma", "Kies KG"},
-                 {"mandant", "Süd GmbH"}, {"vertragsnr", "4712"}, {"ID", "12"}},
+                {{"mietbeginn", "2026-03-01"},
+                 {"mietende", "2026-03-09"},
+                 {"firma", "Bau AG"},
+                 {"mandant", "Nord GmbH"},
+                 {"vertragsnr", "4711"},
+                 {"ID", "11"}},
+                {{"mietbeginn", "2026-04-01"},
+                 {"mietende", ""},
+                 {"firma", "Kies KG"},
+                 {"mandant", "Süd GmbH"},
+                 {"vertragsnr", "4712"},
+                 {"ID", "12"}},
             });
         });
         prices(defaultPrices());
@@ -58,19 +67,36 @@ protected:
                                   {{"label", "Langzeit"}, {"id_tarif", "4"}}}));
     }
 
-    static ztreply::Row vehicle(const char *id, const char *nr, const char *make,
-                                const char *model, const char *plate, const char *netto) {
-        return {{"id", id},           {"fznr", nr},           {"fznr2", "2"},
-                {"hersteller", make}, {"modell", model},      {"typ", "18.440"},
-                {"kennzeichen", plate}, {"kategorie", "Sattelzug"}, {"fzaufbau", "Plane"},
-                {"idnr", "WMA123"},   {"netto", netto},       {"km", "120000"}};
+    static ztreply::Row vehicle(const char *id, const char *nr, const char *make, const char *model,
+                                const char *plate, const char *netto) {
+        return {{"id", id},
+                {"fznr", nr},
+                {"fznr2", "2"},
+                {"hersteller", make},
+                {"modell", model},
+                {"typ", "18.440"},
+                {"kennzeichen", plate},
+                {"kategorie", "Sattelzug"},
+                {"fzaufbau", "Plane"},
+                {"idnr", "WMA123"},
+                {"netto", netto},
+                {"km", "120000"}};
     }
     static ztreply::Row defaultPrices() {
-        return {{"tag_preis", "90"},        {"tag_km_incl", "0"},      {"tag_km_enthalten", "200"},
-                {"tag_km_extra", "0,25"},   {"woche_preis", "500"},    {"woche_km_incl", "0"},
-                {"woche_km_enthalten", "1500"}, {"woche_km_extra", "0,20"}, {"monat_preis", "1800"},
-                {"monat_km_incl", "1"},     {"monat_km_enthalten", "6000"}, {"monat_km_extra", "0,15"},
-                {"sb_kasko", "1000"},       {"sb_haftpflicht", "500"}};
+        return {{"tag_preis", "90"},
+                {"tag_km_incl", "0"},
+                {"tag_km_enthalten", "200"},
+                {"tag_km_extra", "0,25"},
+                {"woche_preis", "500"},
+                {"woche_km_incl", "0"},
+                {"woche_km_enthalten", "1500"},
+                {"woche_km_extra", "0,20"},
+                {"monat_preis", "1800"},
+                {"monat_km_incl", "1"},
+                {"monat_km_enthalten", "6000"},
+                {"monat_km_extra", "0,15"},
+                {"sb_kasko", "1000"},
+                {"sb_haftpflicht", "500"}};
     }
     void prices(const ztreply::Row &row) {
         service.on("MietpreiseController", "doGetPreise", ztreply::rows({row}));

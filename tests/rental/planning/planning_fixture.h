@@ -51,14 +51,13 @@ inline void PrintTo(const QString &s, std::ostream *os) {
 class ServerPages {
 public:
     explicit ServerPages(StandInServer &server) {
-        server.route("GET", ZTConsumer::kPath,
-                     [this](const httplib::Request &req, httplib::Response &res) {
-                         std::lock_guard lock(mutex_);
-                         const auto it = pages_.find(req.get_param_value("action"));
-                         res.set_content(it == pages_.end() ? "<html><body></body></html>"
-                                                            : it->second,
-                                         "text/html; charset=utf-8");
-                     });
+        server.route(
+            "GET", ZTConsumer::kPath, [this](const httplib::Request &req, httplib::Response &res) {
+                std::lock_guard lock(mutex_);
+                const auto it = pages_.find(req.get_param_value("action"));
+                res.set_content(it == pages_.end() ? "<html><body></body></html>" : it->second,
+                                "text/html; charset=utf-8");
+            });
     }
     void set(const std::string &action, const std::string &html) {
         std::lock_guard lock(mutex_);
@@ -106,14 +105,13 @@ protected:
             webModules.push_back(r);
             return QString();
         });
-        windows::registerOperation(QStringLiteral("fzauswahl"),
-                                   QStringLiteral("getFahrzeugAuswahl"), windows::ArgKind::Text,
-                                   [this](const Variant &args) {
-                                       vehicleSearch =
-                                           args.objectAs<Module4::FahrzeugAuswahlArgs>();
-                                       if (vehicleAnswer)
-                                           mainWindow()->setTag(*vehicleAnswer);
-                                   });
+        windows::registerOperation(
+            QStringLiteral("fzauswahl"), QStringLiteral("getFahrzeugAuswahl"),
+            windows::ArgKind::Text, [this](const Variant &args) {
+                vehicleSearch = args.objectAs<Module4::FahrzeugAuswahlArgs>();
+                if (vehicleAnswer)
+                    mainWindow()->setTag(*vehicleAnswer);
+            });
         windows::registerOpener(QStringLiteral("Kundenauswahl"), [this] {
             if (customerAnswer)
                 mainWindow()->setTag(*customerAnswer);
@@ -157,8 +155,8 @@ protected:
     }
     // Every parameter of the request that the caller added (no identity).
     static QStringList callerParams(const ClientRequest &r) {
-        static const QStringList identity = {"module", "action", "__ZT_VERSION", "mitarbeiterid",
-                                             "md5pass", "_ZTlanguage_"};
+        static const QStringList identity = {"module",        "action",  "__ZT_VERSION",
+                                             "mitarbeiterid", "md5pass", "_ZTlanguage_"};
         QStringList out;
         for (const ClientPart &p : r.parts)
             if (!identity.contains(p.name))
@@ -174,7 +172,8 @@ protected:
         return w->findChild<QLineEdit *>(QString::fromLatin1(name));
     }
     static QRadioButton *option(QWidget *w, const char *name, int i) {
-        return w->findChild<QRadioButton *>(QStringLiteral("%1(%2)").arg(QString::fromLatin1(name)).arg(i));
+        return w->findChild<QRadioButton *>(
+            QStringLiteral("%1(%2)").arg(QString::fromLatin1(name)).arg(i));
     }
     // The chosen index of an option array, -1 for none.
     static int chosenOption(QWidget *w, const char *name) {

@@ -16,12 +16,12 @@ QString isoToday(int days = 0) {
     return QDate::currentDate().addDays(days).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-const char *const kNumberActions[] = {"Drucken", "email", "copy", "notices", "do_mietvertrag",
-                                      "merkliste"};
+const char *const kNumberActions[] = {"Drucken", "email",          "copy",
+                                      "notices", "do_mietvertrag", "merkliste"};
 
 TEST_F(OfferTest, CreateMietangebotTakesWhatItsArgumentsGive) {
-    const QStringList address = {"Prospekt GmbH", "Weg 1", "12345", "Kiel", "D", "0431 1",
-                                 "0431 2", "p@example.test", "F-9", "Frau Kurz"};
+    const QStringList address = {"Prospekt GmbH", "Weg 1",  "12345",          "Kiel", "D",
+                                 "0431 1",        "0431 2", "p@example.test", "F-9",  "Frau Kurz"};
     struct Case {
         const char *what;
         Variant fahrzeug, kunde, anfrage;
@@ -33,14 +33,40 @@ TEST_F(OfferTest, CreateMietangebotTakesWhatItsArgumentsGive) {
     } cases[] = {
         {"no arguments", {}, {}, {}, std::nullopt, "14", "", "", "", false, 0},
         {"no validity setting", {}, {}, {}, std::nullopt, nullptr, "", "", "", false, 0},
-        {"prospect typed in", {}, Variant("0"), Variant("9"), address, "14", "Prospekt GmbH", "",
-         "Frau Kurz", false, 9},
-        {"missing customer counts as 0", {}, {}, {}, address, "14", "Prospekt GmbH", "",
-         "Frau Kurz", false, 0},
-        {"customer record, array ignored", {}, Variant("10042"), Variant("x"), address, "14",
-         "Spedition Nord 10042", "10042", "", true, 0},
-        {"empty customer takes neither", {}, Variant(""), {}, address, "14", "", "", "", false,
+        {"prospect typed in",
+         {},
+         Variant("0"),
+         Variant("9"),
+         address,
+         "14",
+         "Prospekt GmbH",
+         "",
+         "Frau Kurz",
+         false,
+         9},
+        {"missing customer counts as 0",
+         {},
+         {},
+         {},
+         address,
+         "14",
+         "Prospekt GmbH",
+         "",
+         "Frau Kurz",
+         false,
          0},
+        {"customer record, array ignored",
+         {},
+         Variant("10042"),
+         Variant("x"),
+         address,
+         "14",
+         "Spedition Nord 10042",
+         "10042",
+         "",
+         true,
+         0},
+        {"empty customer takes neither", {}, Variant(""), {}, address, "14", "", "", "", false, 0},
         {"vehicle 0", Variant("0"), {}, {}, std::nullopt, "14", "", "", "", false, 0},
         {"vehicle not a number", Variant("x"), {}, {}, std::nullopt, "14", "", "", "", false, 0},
     };
@@ -93,10 +119,10 @@ TEST_F(OfferTest, TheTypedAddressFillsEveryCustomerField) {
     w->createMietangebot({}, Variant("0"), {},
                          QStringList{"Prospekt GmbH", "Weg 1", "12345", "Kiel", "D", "0431 1",
                                      "0431 2", "p@example.test", "F-9", "Frau Kurz"});
-    const char *const fields[] = {"firma",     "strasse",     "plz",       "ort",
+    const char *const fields[] = {"firma",     "strasse",       "plz",       "ort",
                                   "land",      "kunde_telefon", "kunde_fax", "kunde_email",
                                   "freiekdnr", "vertretendurch"};
-    const char *const values[] = {"Prospekt GmbH", "Weg 1", "12345",          "Kiel", "D",
+    const char *const values[] = {"Prospekt GmbH", "Weg 1",  "12345",          "Kiel", "D",
                                   "0431 1",        "0431 2", "p@example.test", "F-9",  "Frau Kurz"};
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(text(w, fields[i]), values[i]) << fields[i];
@@ -186,8 +212,7 @@ TEST_F(OfferTest, AddKundeWarnsAboutTheCreditRatingAndKeepsTheCustomer) {
         {"2",
          "Die Bonität des Kunden wurde zuletzt auf 'Ausreichend' eingeschätzt, bitte neu prüfen.",
          ZTBox::vbInformation, "Hafenstr. 12"},
-        {"3", "Die Bonität des Kunden erfordert Barzahlung!", ZTBox::vbInformation,
-         "Hafenstr. 12"},
+        {"3", "Die Bonität des Kunden erfordert Barzahlung!", ZTBox::vbInformation, "Hafenstr. 12"},
         {"4", "Die Bonität des Kunden erlaubt keine Vermietung!", ZTBox::vbCritical,
          "Hafenstr. 12"},
     };
@@ -495,10 +520,12 @@ TEST_F(OfferTest, TheTenantDecidesWhoInsures) {
         const char *kasko, *haftpflicht;
         bool enabled;
     } cases[] = {
-        {"by the lessor", ztreply::Row{{"versicherung", "0"}, {"sb_kasko", "1000"}, {"sb_haftpflicht", "500"}},
-         1, "1000", "500", true},
-        {"by the lessee", ztreply::Row{{"versicherung", "1"}, {"sb_kasko", "1000"}, {"sb_haftpflicht", "500"}},
-         0, "0", "0", false},
+        {"by the lessor",
+         ztreply::Row{{"versicherung", "0"}, {"sb_kasko", "1000"}, {"sb_haftpflicht", "500"}}, 1,
+         "1000", "500", true},
+        {"by the lessee",
+         ztreply::Row{{"versicherung", "1"}, {"sb_kasko", "1000"}, {"sb_haftpflicht", "500"}}, 0,
+         "0", "0", false},
         {"no options", std::nullopt, 0, "0", "0", false},
     };
     for (const Case &c : cases) {
@@ -530,9 +557,9 @@ TEST_F(OfferTest, AmountAndKmInputsTakeOnlyTheirCharacters) {
         const char *typed;
         const char *kept;
     } cases[] = {
-        {"mietpreis", "12a,5,3.", "12,53"},   {"mietpreis", "7.5x", "7.5"},
-        {"kmextra", "0,2,5", "0,25"},         {"kaution", "1e3", "13"},
-        {"wbw", "85000", "85000"},            {"sb_kasko", "-10,0", "10,0"},
+        {"mietpreis", "12a,5,3.", "12,53"},  {"mietpreis", "7.5x", "7.5"},
+        {"kmextra", "0,2,5", "0,25"},        {"kaution", "1e3", "13"},
+        {"wbw", "85000", "85000"},           {"sb_kasko", "-10,0", "10,0"},
         {"sb_haftpflicht", "5.0.0", "5.00"}, {"inclkm", "1.5a0,", "150"},
     };
     for (const Case &c : cases) {
@@ -674,7 +701,8 @@ TEST_F(OfferTest, ARequestsOfferInTheSharedWindowStartsFresh) {
     EXPECT_EQ(text(w, "land"), "");
     EXPECT_EQ(text(w, "kundennr"), "");
     EXPECT_EQ(text(w, "kunde_email"), "");
-    for (const char *vehicleField : {"internefznr", "fznr", "hersteller", "wbw", "kaution", "mietpreis"})
+    for (const char *vehicleField :
+         {"internefznr", "fznr", "hersteller", "wbw", "kaution", "mietpreis"})
         EXPECT_EQ(text(w, vehicleField), "") << vehicleField;
     EXPECT_EQ(w->findChild<QPlainTextEdit *>("freitext")->toPlainText(), "");
     EXPECT_EQ(w->findChild<QPlainTextEdit *>("sonstiges")->toPlainText(), "");

@@ -61,7 +61,8 @@ TEST_F(OfferSaveTest, ChecksStopTheSaveInTheirOrder) {
          },
          "Bitte erfassen Sie bei dem Kunden mindestens die Firma oder den Vertreter!",
          "Kunde auswählen!"},
-        {"only the contact", [](Mietangebot *w) {
+        {"only the contact",
+         [](Mietangebot *w) {
              edit(w, "firma")->clear();
              edit(w, "vertretendurch")->setText("Frau Kurz");
          },
@@ -105,7 +106,8 @@ TEST_F(OfferSaveTest, ChecksStopTheSaveInTheirOrder) {
          "km?"},
         {"km billed, extra km no number", [](Mietangebot *w) { edit(w, "kmextra")->setText("x"); },
          "Bitte geben Sie einen gültigen Betrag für die km-Abrechnung ein", "km extra?"},
-        {"unlimited km, both empty", [](Mietangebot *w) {
+        {"unlimited km, both empty",
+         [](Mietangebot *w) {
              option(w, "kmbegr_ja_nein", 0)->click();
              edit(w, "inclkm")->clear();
              edit(w, "kmextra")->clear();
@@ -143,7 +145,8 @@ TEST_F(OfferSaveTest, APageThatCannotCheckItselfStopsTheSave) {
         const char *what;
         const char *page;
     } cases[] = {
-        {"no check function", "<html><body><input class='zt_input' name='a' value='1'></body></html>"},
+        {"no check function",
+         "<html><body><input class='zt_input' name='a' value='1'></body></html>"},
         {"the check throws",
          "<html><head><script>function client_validate() { throw new Error('x'); }</script>"
          "</head><body></body></html>"},
@@ -166,7 +169,8 @@ TEST_F(OfferSaveTest, EachOverlappingContractIsAskedFor) {
     service.on("mietvertrag", "doGetContractList", [this](const ClientRequest &) {
         std::vector<ztreply::Row> rows;
         for (const auto &[begin, end, nr] : contracts)
-            rows.push_back({{"mietbeginn", begin}, {"mietende", end}, {"vertragsnr", nr}, {"ID", nr}});
+            rows.push_back(
+                {{"mietbeginn", begin}, {"mietende", end}, {"vertragsnr", nr}, {"ID", nr}});
         return rows.empty() ? ztreply::emptyData() : ztreply::rows(rows);
     });
     struct Case {
@@ -178,17 +182,28 @@ TEST_F(OfferSaveTest, EachOverlappingContractIsAskedFor) {
     } cases[] = {
         {"starts on the offer's last day", {{"2026-03-20", "2026-03-25", "1"}}, {}, {}, true},
         {"ends on the offer's first day", {{"2026-03-01", "2026-03-10", "2"}}, {}, {}, true},
-        {"the offer starts inside", {{"2026-03-05", "2026-03-11", "3"}}, {ZTBox::vbOK}, {"3"}, true},
+        {"the offer starts inside",
+         {{"2026-03-05", "2026-03-11", "3"}},
+         {ZTBox::vbOK},
+         {"3"},
+         true},
         {"lies inside the offer", {{"2026-03-12", "2026-03-15", "4"}}, {ZTBox::vbOK}, {"4"}, true},
         {"the offer ends inside", {{"2026-03-19", "2026-03-30", "5"}}, {ZTBox::vbOK}, {"5"}, true},
         {"open end from the 1st", {{"2026-03-01", "", "6"}}, {ZTBox::vbOK}, {"6"}, true},
-        {"open end written as zeros", {{"2026-02-01", "0000-00-00", "7"}}, {ZTBox::vbOK}, {"7"}, true},
+        {"open end written as zeros",
+         {{"2026-02-01", "0000-00-00", "7"}},
+         {ZTBox::vbOK},
+         {"7"},
+         true},
         {"open end after the offer", {{"2026-03-21", "", "8"}}, {}, {}, true},
         {"cancelled", {{"2026-03-12", "2026-03-15", "9"}}, {ZTBox::vbCancel}, {"9"}, false},
         {"two overlaps, cancel at the second",
-         {{"2026-03-05", "2026-03-11", "10"}, {"2026-03-25", "2026-03-30", "11"},
+         {{"2026-03-05", "2026-03-11", "10"},
+          {"2026-03-25", "2026-03-30", "11"},
           {"2026-03-12", "2026-03-15", "12"}},
-         {ZTBox::vbOK, ZTBox::vbCancel}, {"10", "12"}, false},
+         {ZTBox::vbOK, ZTBox::vbCancel},
+         {"10", "12"},
+         false},
     };
     for (const Case &c : cases) {
         contracts = c.contracts;
@@ -222,25 +237,75 @@ TEST_F(OfferSaveTest, TheSaveSendsTheRecordInItsOrderThenThePageInputs) {
     save(w);
     ASSERT_EQ(saves().size(), 1u);
     const ClientRequest r = saves()[0];
-    const QStringList expected = {
-        "valid_to",      "sb_haftpflicht", "sb_kasko",       "versicherung",   "gesamtpreis",
-        "sonstiges",     "teilrech_ja_nein", "kaution",      "wbw",            "kmextra",
-        "inclkm",        "kmbegr_ja_nein", "mietpreis",      "id_tarif",       "mietende",
-        "mietbeginn",    "zeitraum",       "Calendar1",      "Calendar2",      "freitext",
-        "fznr",          "fznr2",          "hersteller",     "modell",         "typ",
-        "kategorie",     "fzaufbau",       "kennzeichen",    "idnr",           "kunde_email",
-        "kunde_fax",     "kunde_telefon",  "freiekdnr",      "vertretendurch", "land",
-        "ort",           "plz",            "strasse",        "firma",          "kundennr",
-        "id_standort",   "id_mitarbeiter", "num_notices",    "ReportLanguage", "vertragsdatum",
-        "vertragsnr",    "mandant",        "internefznr",    "baustein_12",    "baustein_menge"};
+    const QStringList expected = {"valid_to",
+                                  "sb_haftpflicht",
+                                  "sb_kasko",
+                                  "versicherung",
+                                  "gesamtpreis",
+                                  "sonstiges",
+                                  "teilrech_ja_nein",
+                                  "kaution",
+                                  "wbw",
+                                  "kmextra",
+                                  "inclkm",
+                                  "kmbegr_ja_nein",
+                                  "mietpreis",
+                                  "id_tarif",
+                                  "mietende",
+                                  "mietbeginn",
+                                  "zeitraum",
+                                  "Calendar1",
+                                  "Calendar2",
+                                  "freitext",
+                                  "fznr",
+                                  "fznr2",
+                                  "hersteller",
+                                  "modell",
+                                  "typ",
+                                  "kategorie",
+                                  "fzaufbau",
+                                  "kennzeichen",
+                                  "idnr",
+                                  "kunde_email",
+                                  "kunde_fax",
+                                  "kunde_telefon",
+                                  "freiekdnr",
+                                  "vertretendurch",
+                                  "land",
+                                  "ort",
+                                  "plz",
+                                  "strasse",
+                                  "firma",
+                                  "kundennr",
+                                  "id_standort",
+                                  "id_mitarbeiter",
+                                  "num_notices",
+                                  "ReportLanguage",
+                                  "vertragsdatum",
+                                  "vertragsnr",
+                                  "mandant",
+                                  "internefznr",
+                                  "baustein_12",
+                                  "baustein_menge"};
     EXPECT_EQ(callerParams(r), expected);
     const std::pair<const char *, QString> values[] = {
-        {"versicherung", "1"},  {"teilrech_ja_nein", "0"}, {"kmbegr_ja_nein", "1"},
-        {"zeitraum", "1"},      {"id_tarif", "3"},         {"id_standort", "5"},
-        {"id_mitarbeiter", "4711"}, {"mietbeginn", "2026-02-10"}, {"mietpreis", "500"},
-        {"inclkm", "1500"},     {"kmextra", "0,20"},       {"vertragsnr", ""},
-        {"Calendar1", QDate::currentDate().toString("yyyy-MM-dd")}, {"ReportLanguage", "0"},
-        {"internefznr", "77"},  {"kundennr", "10042"},     {"baustein_12", "0"},
+        {"versicherung", "1"},
+        {"teilrech_ja_nein", "0"},
+        {"kmbegr_ja_nein", "1"},
+        {"zeitraum", "1"},
+        {"id_tarif", "3"},
+        {"id_standort", "5"},
+        {"id_mitarbeiter", "4711"},
+        {"mietbeginn", "2026-02-10"},
+        {"mietpreis", "500"},
+        {"inclkm", "1500"},
+        {"kmextra", "0,20"},
+        {"vertragsnr", ""},
+        {"Calendar1", QDate::currentDate().toString("yyyy-MM-dd")},
+        {"ReportLanguage", "0"},
+        {"internefznr", "77"},
+        {"kundennr", "10042"},
+        {"baustein_12", "0"},
         {"baustein_menge", "2"}};
     for (const auto &[name, value] : values)
         EXPECT_EQ(r.param(name), value) << name;
@@ -258,8 +323,8 @@ TEST_F(OfferSaveTest, ASavedOfferShowsItsNumberAndItsActions) {
     QPointer<Mietangebot> w = validOffer();
     save(w);
     EXPECT_EQ(text(w, "vertragsnr"), "1001");
-    for (const char *key : {"Speichern", "Drucken", "email", "copy", "notices", "do_mietvertrag",
-                            "merkliste"})
+    for (const char *key :
+         {"Speichern", "Drucken", "email", "copy", "notices", "do_mietvertrag", "merkliste"})
         EXPECT_TRUE(action(w, key)->isEnabled()) << key;
     EXPECT_FALSE(w->angebotGesperrt());
     save(w); // a second save sends the number
@@ -276,12 +341,12 @@ TEST_F(OfferSaveTest, AFailedSaveKeepsTheOfferAsItWas) {
         {"error reply",
          [this] {
              service.on("MietangebotController", "doSaveMietangebot",
-                          ztreply::error(7, QStringLiteral("Speichern fehlgeschlagen")));
+                        ztreply::error(7, QStringLiteral("Speichern fehlgeschlagen")));
          }},
         {"no number in the reply",
          [this] {
              service.on("MietangebotController", "doSaveMietangebot",
-                          ztreply::rows({{{"angebotsnr", ""}}}));
+                        ztreply::rows({{{"angebotsnr", ""}}}));
          }},
         {"no server", [this] { serverGone(); }},
     };

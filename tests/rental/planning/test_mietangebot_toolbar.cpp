@@ -10,9 +10,9 @@
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTabBar>
 #include <QToolBar>
-#include <QPushButton>
 
 namespace {
 
@@ -39,8 +39,8 @@ protected:
                                    {"id_mitarbeiter", "8"},
                                    {"mitarbeiter_label", "Max Muster"},
                                    {"num_notices", "2"}}}));
-        windows::registerOperation(QStringLiteral("new:Mietneu"),
-                                   QStringLiteral("makeFromAngebot"), windows::ArgKind::Id,
+        windows::registerOperation(QStringLiteral("new:Mietneu"), QStringLiteral("makeFromAngebot"),
+                                   windows::ArgKind::Id,
                                    [this](const Variant &nr) { contractsMade << nr.toString(); });
     }
     Mietangebot *shownOffer() {
@@ -220,7 +220,8 @@ protected:
     }
     static void click(Mietangebot *w, const char *key) {
         auto *bar = w->findChild<QToolBar *>("Toolbar1");
-        QTest::mouseClick(bar->widgetForAction(w->button(QString::fromLatin1(key))), Qt::LeftButton);
+        QTest::mouseClick(bar->widgetForAction(w->button(QString::fromLatin1(key))),
+                          Qt::LeftButton);
     }
 
     std::mutex mutex;
@@ -231,15 +232,16 @@ TEST_F(OfferUserPathTest, AUserSavesAnOfferCopiesItAndFindsBothInTheList) {
     rentalplanning::registerWindows();
     ZTBoxAnswers answers;
     ASSERT_TRUE(windows::call("new:Mietangebot", "createMietangebot", Variant("77")));
-    QPointer<Mietangebot> w = qobject_cast<Mietangebot *>(
-        haupt->findChild<QMdiArea *>()->activeSubWindow()->widget());
+    QPointer<Mietangebot> w =
+        qobject_cast<Mietangebot *>(haupt->findChild<QMdiArea *>()->activeSubWindow()->widget());
     ASSERT_TRUE(w);
     w->bausteinePage()->waitForLoad();
     customerAnswer = QStringLiteral("10042#Spedition Nord 10042");
     QTest::mouseClick(w->findChild<QPushButton *>("btn_select_kunde"), Qt::LeftButton);
     auto *tabs = w->findChild<QTabBar *>("TabStrip2");
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-    for (const auto &[box, typed] : {std::pair{"mietbeginn", "2026-02-10"}, {"mietende", "2026-02-20"}}) {
+    for (const auto &[box, typed] :
+         {std::pair{"mietbeginn", "2026-02-10"}, {"mietende", "2026-02-20"}}) {
         edit(w, box)->clear();
         QTest::keyClicks(edit(w, box), QString::fromLatin1(typed));
     }
@@ -273,8 +275,8 @@ TEST_F(OfferUserPathTest, AUserSavesAnOfferCopiesItAndFindsBothInTheList) {
     const QRect r = rows->visualItemRect(rows->topLevelItem(1));
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, r.center());
-    auto *shown = qobject_cast<Mietangebot *>(
-        haupt->findChild<QMdiArea *>()->activeSubWindow()->widget());
+    auto *shown =
+        qobject_cast<Mietangebot *>(haupt->findChild<QMdiArea *>()->activeSubWindow()->widget());
     ASSERT_NE(shown, nullptr);
     ASSERT_NE(shown, w.data());
     EXPECT_EQ(text(shown, "vertragsnr"), "1002");

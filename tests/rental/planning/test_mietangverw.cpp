@@ -16,15 +16,15 @@ class OfferListTest : public PlanningTest {
 protected:
     void SetUp() override {
         PlanningTest::SetUp();
-        service.on("MietangebotController", "getMietangebotListe", ztreply::rows({
-            offer("1003", "F-3", "Schmitz", "2026-01-03"),
-            offer("1001", "F-1", "MAN", "2026-01-01"),
-            offer("1002", "F-2", "DAF", "2026-01-02"),
-        }));
-        service.on("MietangebotController", "doGetMietangebot",
-                   [](const ClientRequest &r) {
-                       return ztreply::rows({{{"vertragsnr", r.param("id_mietangebot")}}});
-                   });
+        service.on("MietangebotController", "getMietangebotListe",
+                   ztreply::rows({
+                       offer("1003", "F-3", "Schmitz", "2026-01-03"),
+                       offer("1001", "F-1", "MAN", "2026-01-01"),
+                       offer("1002", "F-2", "DAF", "2026-01-02"),
+                   }));
+        service.on("MietangebotController", "doGetMietangebot", [](const ClientRequest &r) {
+            return ztreply::rows({{{"vertragsnr", r.param("id_mietangebot")}}});
+        });
         service.on("mandant", "doGetOptions", ztreply::emptyData());
         service.on("mitarbeiter_mandanten", "doGetUserStandortList",
                    ztreply::rows({{{"standort", "Hamburg"}, {"id_standort", "5"}},
@@ -32,9 +32,11 @@ protected:
     }
     // Field names as the server writes them: "Hersteller" with a capital.
     static ztreply::Row offer(const char *nr, const char *fz, const char *make, const char *date) {
-        return {{"vertragsnr", nr},   {"fznr", fz},          {"Hersteller", make},
-                {"modell", "M"},      {"kennzeichen", "K"},  {"firma", "Bau AG"},
-                {"mandant", "Nord"},  {"vertragsdatum", date}, {"mietbeginn", date}};
+        return {{"vertragsnr", nr},   {"fznr", fz},
+                {"Hersteller", make}, {"modell", "M"},
+                {"kennzeichen", "K"}, {"firma", "Bau AG"},
+                {"mandant", "Nord"},  {"vertragsdatum", date},
+                {"mietbeginn", date}};
     }
     mietangverw *list() {
         mietangverw *w = mietangverw::instance();
@@ -42,7 +44,9 @@ protected:
             w->showWindow();
         return w;
     }
-    QLineEdit *box(int index) { return list()->findChild<QLineEdit *>(QStringLiteral("Text2(%1)").arg(index)); }
+    QLineEdit *box(int index) {
+        return list()->findChild<QLineEdit *>(QStringLiteral("Text2(%1)").arg(index));
+    }
     QTreeWidget *rows() { return list()->findChild<QTreeWidget *>("ListView1"); }
     QStringList column(int c) {
         QStringList out;
@@ -101,9 +105,17 @@ TEST_F(OfferListTest, FiltersFollowTheirRules) {
              option(list(), "mandant", 0)->click();
              list()->findChild<QComboBox *>("monat")->setCurrentIndex(3);
          },
-         {{"vertragsnr", "1001"}, {"kundennr", "10042"}, {"freiekdnr", "K-1"}, {"firma", "Bau"},
-          {"plz", "20457"}, {"fznr", "F-1"}, {"kennzeichen", "HH"}, {"onlyownangebote", "1"},
-          {"id_standort", "5"}, {"year", QString::number(now)}, {"month", "3"}}},
+         {{"vertragsnr", "1001"},
+          {"kundennr", "10042"},
+          {"freiekdnr", "K-1"},
+          {"firma", "Bau"},
+          {"plz", "20457"},
+          {"fznr", "F-1"},
+          {"kennzeichen", "HH"},
+          {"onlyownangebote", "1"},
+          {"id_standort", "5"},
+          {"year", QString::number(now)},
+          {"month", "3"}}},
         {"an offer number with a letter is left out",
          [this] {
              for (int i : {10, 6, 2, 3, 4, 5, 9})
@@ -114,7 +126,8 @@ TEST_F(OfferListTest, FiltersFollowTheirRules) {
          },
          {{"year", QString::number(now)}, {"month", "0"}}},
         {"all tenants with a location shown: no scope",
-         [] {}, {{"year", QString::number(now)}, {"month", "0"}}},
+         [] {},
+         {{"year", QString::number(now)}, {"month", "0"}}},
         {"no period",
          [this] {
              list()->findChild<QCheckBox *>("zeitraum")->setChecked(false);
@@ -160,9 +173,11 @@ TEST_F(OfferListTest, HitsFillTheListAndNoHitsEmptyIt) {
     EXPECT_EQ(rows()->topLevelItemCount(), 0);
 
     search(); // an error keeps what is shown and says only the error
-    service.on("MietangebotController", "getMietangebotListe", ztreply::rows({offer("7", "F", "X", "")}));
+    service.on("MietangebotController", "getMietangebotListe",
+               ztreply::rows({offer("7", "F", "X", "")}));
     search();
-    service.on("MietangebotController", "getMietangebotListe", ztreply::error(5, QStringLiteral("kaputt")));
+    service.on("MietangebotController", "getMietangebotListe",
+               ztreply::error(5, QStringLiteral("kaputt")));
     answers.clear();
     search();
     EXPECT_TRUE(answers.asked().empty());
