@@ -365,8 +365,9 @@ TEST_F(OfferSaveTest, AFailedSaveKeepsTheOfferAsItWas) {
         EXPECT_EQ(text(w, "mietpreis"), "500") << c.what;
         EXPECT_TRUE(requestsOf("MietanfrageController", "doSetMietangebot").empty()) << c.what;
         EXPECT_TRUE(request.shown.isEmpty()) << c.what;
-        if (c.what != std::string("no number in the reply"))
+        if (c.what != std::string("no number in the reply")) {
             EXPECT_EQ(shown.errors.size(), errors + 1) << c.what;
+        }
         w->closeWindow();
         service.on("MietangebotController", "doSaveMietangebot",
                    ztreply::rows({{{"angebotsnr", "1001"}}}));
