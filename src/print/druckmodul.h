@@ -18,8 +18,10 @@
 #include <memory>
 #include <optional>
 
+class MietvertragslisteQuelle;
 class QTreeWidget;
 class Recordset;
+class VormietfzQuelle;
 
 class Druckmodul {
 public:
@@ -197,6 +199,30 @@ public:
     // server PDF.
     static void druckVerkaufsliste(const Variant &id, const Variant &printMode,
                                    const QString &language = {});
+
+    // The rental contract list and the free rental vehicles as their windows
+    // ("mvliste", "suchmietfz") show them; without the window, its initial
+    // state. Mode 1 designs, 0 prints, other modes do nothing.
+    static void druckMietvertragsliste(const Variant &unused, const Variant &printMode,
+                                       const QString &language = {});
+    static void druckMietvertragsliste(const MietvertragslisteQuelle &source,
+                                       const Variant &printMode, const QString &language = {});
+    static void druckVormietfz(const Variant &unused, const Variant &printMode,
+                               const QString &language = {});
+    static void druckVormietfz(const VormietfzQuelle &source, const Variant &printMode,
+                               const QString &language = {});
+    // The one-line filter summaries the lists carry in "Kriterien".
+    static QString mietvertragslisteKriterien(const MietvertragslisteQuelle &source);
+    static QString vormietfzKriterien(const VormietfzQuelle &source, bool print);
+
+    // The free vehicle offer: the server PDF, or the card of transaction 843
+    // designed (1), printed (0) or mailed, with two pictures of every vehicle.
+    static void druckNewsangebot(const Variant &id, const Variant &printMode,
+                                 const QString &language = {});
+    // The export declaration (kind 1) or the movement certificate (any other
+    // kind) in the designer, in the workstation's language.
+    static void druckAusfuhr(const Variant &unused1, const Variant &unused2, const Variant &kind,
+                             const Variant &printMode);
 
     // The vehicle checklist of a rental contract.
     static void druckCheckliste(const Variant &contractNumber, const Variant &printMode,

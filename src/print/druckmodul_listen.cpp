@@ -1,12 +1,19 @@
-// Lists the server makes as PDFs: invoices, toll trips, booking pre-runs.
+// Lists the server makes as PDFs (invoices, toll trips, booking pre-runs),
+// and the two lists printed as their windows show them.
 
 #include "print/druckmodul.h"
 
+#include "core/session.h"
 #include "core/zttranslator.h"
+#include "net/recordset.h"
+#include "platform/report/reportengine.h"
 #include "platform/widgets/formcontrols.h"
+#include "print/listenquellen.h"
 #include "print/pdfprinter.h"
+#include "print/printstate.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QTreeWidget>
 
 namespace {
@@ -90,4 +97,141 @@ void Druckmodul::druckBuchungsvorlauf(const Variant &batchId, const Variant &,
     openListPdf(QStringLiteral("BuchhaltungController"), QStringLiteral("doPrintBuchungsVorlauf"),
                 QStringLiteral("id=") + batchId.toString(),
                 pdfFileName(QStringLiteral("Vorlauf"), batchId), Variant(2), lang, QString());
+}
+
+namespace {
+
+constexpr const char *kContractListFields[] = {
+    "Vertragsnrsnr", "Fahrzeugnr", "Hersteller", "Modell", "Kennzeichen", "Mieter",
+    "Vermieter",     "von",        "bis",        "Umsatz", "Kriterien",   "Summe"};
+constexpr const char *kVehicleListFields[] = {
+    "Hersteller", "Modell",          "Typ",        "Kategorie",     "Kennzeichen",
+    "Standort",   "Kategoriedetail", "interne_ID", "Fahrgestellnr", "Bj",
+    "EZ",         "Fahrzeugnummer",  "Kriterien"};
+
+template <size_t N> std::shared_ptr<Recordset> listRecordset(const char *const (&fields)[N]) {
+    auto rs = std::make_shared<Recordset>();
+    for (const char *f : fields)
+        rs->appendField(QString::fromLatin1(f));
+    return rs;
+}
+
+void addRecord(Recordset &rs, const QStringList &values) {
+    rs.AddNew();
+    for (int c = 0; c < values.size() && c < rs.fieldCount(); ++c)
+        rs.setValue(c, Variant(values.at(c)));
+}
+
+QStringList examples(const Recordset &rs, int count) {
+    QStringList values;
+    for (int c = 0; c < count; ++c)
+        values << QStringLiteral("Beispiel-") + rs.fieldName(c);
+    return values;
+}
+
+// A fresh print state for a list the engine pulls: a header of one name and
+// no record, and the given rows.
+void setListState(const QString &headerField, const std::shared_ptr<Recordset> &rows) {
+    PrintState &state = printState();
+    auto header = std::make_shared<Recordset>();
+    header->appendField(headerField);
+    state.printHeaderRecordset = header;
+    state.printPositionsRecordset = rows;
+    state.printHasPositions = true;
+}
+
+} // namespace
+
+QString Druckmodul::mietvertragslisteKriterien(const MietvertragslisteQuelle &q) {
+    const QString bar = QStringLiteral(" | ");
+    QString text = QStringLiteral("Filter:");
+    if (q.periodFilter)
+        text += QStringLiteral("Mietzeitraum ") + q.periodFrom + u'-' + q.periodTo + bar;
+    if (q.yearFilter)
+        text += QStringLiteral("Vertragsdatum ") + q.year + bar;
+    if (q.customerFilter)
+        text += QStringLiteral("Kunde ") + q.customer + bar;
+    text += q.currentTenant ? QStringLiteral("Vermieter ") + session().mandantName + bar
+                            : QStringLiteral("Vermieter alle | ");
+    text += q.contractKind == 0   ? QStringLiteral("Verträge extern&intern | ")
+            : q.contractKind == 1 ? QStringLiteral("Verträge nur extern | ")
+                                  : QStringLiteral("Verträge nur intern | ");
+    if (q.vehicleFilter)
+        text += QStringLiteral("Fahrzeug ") + q.vehicle + bar;
+    return text;
+}
+
+QString Druckmodul::vormietfzKriterien(const VormietfzQuelle &q, bool print) {
+    const QLocale locale;
+    const QString from =
+        print ? locale.toString(q.from, QLocale::ShortFormat) : QStringLiteral("01.01.99");
+    const QString to =
+        print ? locale.toString(q.to, QLocale::ShortFormat) : QStringLiteral("01.01.00");
+    return QStringLiteral("Verfügbare Fahrzeuge für den Zeitraum:") + from + QStringLiteral(" - ") +
+           to + QStringLiteral(" der Kategorie ") + q.category;
+}
+
+void Druckmodul::druckMietvertragsliste(const Variant &, const Variant &printMode,
+                                        const QString &language) {
+    druckMietvertragsliste(MietvertragslisteQuelle::current(), printMode, language);
+}
+
+void Druckmodul::druckMietvertragsliste(const MietvertragslisteQuelle &source,
+                                        const Variant &printMode, const QString &language) {
+    const QString path =
+        reportProjectPath(languageOrDefault(language), QStringLiteral("mvlisteliste.lst"));
+    const QString title = QStringLiteral("Mietvertragsliste");
+    const QString summary = mietvertragslisteKriterien(source);
+    auto rows = listRecordset(kContractListFields);
+    addRecord(*rows, examples(*rows, 10) << summary << QStringLiteral("00.00 €"));
+    setListState(QStringLiteral("mietvertragsliste"), rows);
+    const qint64 mode = modeOf(printMode);
+    if (mode == 1) {
+        rows->MoveFirst();
+        designSequence(title, ReportEngine::ProjectList, path);
+        return;
+    }
+    for (const ListRow &row : source.rows) {
+        QStringList values{row.text};
+        for (int n = 1; n <= 9; ++n)
+            values << row.subItem(n);
+        addRecord(*rows, values << summary << source.total);
+    }
+    rows->MoveFirst();
+    if (mode == 0)
+        listPrintSequence(title, path);
+}
+
+void Druckmodul::druckVormietfz(const Variant &, const Variant &printMode,
+                                const QString &language) {
+    druckVormietfz(VormietfzQuelle::current(), printMode, language);
+}
+
+void Druckmodul::druckVormietfz(const VormietfzQuelle &source, const Variant &printMode,
+                                const QString &language) {
+    const QString path =
+        reportProjectPath(languageOrDefault(language), QStringLiteral("vormietfz.lst"));
+    const qint64 mode = modeOf(printMode);
+    auto rows = listRecordset(kVehicleListFields);
+    addRecord(*rows, examples(*rows, 12) << vormietfzKriterien(source, mode == 0));
+    setListState(QStringLiteral("Vormietfzliste"), rows);
+    if (mode == 1) {
+        rows->MoveFirst();
+        designSequence(QStringLiteral("Verfügbare Mietfahrzeuge"), ReportEngine::ProjectList, path);
+        return;
+    }
+    // The search window's sub-items 7 to 12 are ez, fzid, standort, bj, ez,
+    // fznr: the last five fields take them by meaning; the search carries no
+    // chassis number.
+    for (const ListRow &row : source.rows) {
+        QStringList values{row.text};
+        for (int n = 1; n <= 6; ++n)
+            values << row.subItem(n);
+        values << row.subItem(8) << QString() << row.subItem(10) << row.subItem(7)
+               << row.subItem(12) << QString();
+        addRecord(*rows, values);
+    }
+    rows->MoveFirst();
+    if (mode == 0)
+        listPrintSequence(QStringLiteral("Vorhandene Mietfahrzeuge"), path);
 }
