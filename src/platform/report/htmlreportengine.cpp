@@ -578,9 +578,11 @@ int HtmlReportEngine::printProject(int userData, int projectKind, const QString 
                 printPage();
         }
     } else {
-        printPage();
+        // The page begins with the names row's values in force, as a later
+        // page begins with the row that did not fit.
         last = 0;
         pull(true, -1, last);
+        printPage();
         while (!last) {
             if (!pull(true, 0, last))
                 break;

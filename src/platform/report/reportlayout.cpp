@@ -64,10 +64,11 @@ void setValue(mustache::data &target, const QString &name, const QString &escape
 QString withValueFlags(const QString &source) {
     static const QRegularExpression section(
         QStringLiteral("\\{\\{\\s*([#^/])\\s*([^}\\s]+)\\s*\\}\\}"));
-    static const QStringList own = {
-        QStringLiteral("_rows"),     QStringLiteral("_tableEnd"),  QStringLiteral("_firstPage"),
-        QStringLiteral("_lastPage"), QStringLiteral("_variables"), QStringLiteral("_fieldNames"),
-        QStringLiteral("_cells"),    QStringLiteral("_hasFields"), QStringLiteral(".")};
+    static const QStringList own = {QStringLiteral("_rows"),      QStringLiteral("_tableEnd"),
+                                    QStringLiteral("_firstPage"), QStringLiteral("_lastPage"),
+                                    QStringLiteral("_variables"), QStringLiteral("_fieldNames"),
+                                    QStringLiteral("_cells"),     QStringLiteral("_hasFields"),
+                                    QStringLiteral("_lastRow"),   QStringLiteral(".")};
     QString out;
     qsizetype from = 0;
     for (auto it = section.globalMatch(source); it.hasNext();) {
@@ -157,8 +158,7 @@ QString ReportLayout::render(Part part, const ReportPage &page, const Numbers &n
         names << f.name;
         fieldNames.push_back(utf8(ReportHtml::escapeText(f.name)));
     }
-    mustache::data rows(mustache::data::type::list);
-    for (const ReportValues &row : page.rows) {
+    const auto rowData = [&names](const ReportValues &row) {
         mustache::data r(mustache::data::type::object);
         QHash<QString, QString> byName;
         for (const ReportValue &f : row) {
@@ -170,8 +170,11 @@ QString ReportLayout::render(Part part, const ReportPage &page, const Numbers &n
         for (const QString &name : names)
             cells.push_back(utf8(byName.value(name)));
         r.set("_cells", cells);
-        rows.push_back(r);
-    }
+        return r;
+    };
+    mustache::data rows(mustache::data::type::list);
+    for (const ReportValues &row : page.rows)
+        rows.push_back(rowData(row));
     setValue(ctx, QStringLiteral("_title"), ReportHtml::escapeText(title_));
     ctx.set("_page", utf8(QString::number(n.page)));
     ctx.set("_pages", utf8(QString::number(n.pages)));
@@ -183,6 +186,8 @@ QString ReportLayout::render(Part part, const ReportPage &page, const Numbers &n
     ctx.set("_fieldNames", fieldNames);
     ctx.set("_hasFields", mustache::data(!names.isEmpty()));
     ctx.set("_rows", rows);
+    if (!page.rows.isEmpty())
+        ctx.set("_lastRow", rowData(page.rows.last()));
 
     mustache::mustache &tmpl = part == Part::Header   ? templates_->header
                                : part == Part::Footer ? templates_->footer

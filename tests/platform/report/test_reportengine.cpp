@@ -280,8 +280,10 @@ TEST_F(ReportEngineTest, PulledCardsUseTheFirstRecordOnlyForTheNames) {
 
 TEST_F(ReportEngineTest, PulledListsSkipTheExampleRowAndDeclareTheHeaderOnce) {
     const QString file =
-        project(QStringLiteral("liste.lst"), "<!-- zantor-report 1 -->\n<p>Kopf {{Kunde}}</p>\n"
-                                             "{{#_rows}}<p>Zeile {{Text}}</p>{{/_rows}}\n");
+        project(QStringLiteral("liste.lst"),
+                "<!-- zantor-report 1 -->\n<p>Kopf {{Kunde}} Spalte {{Text}}</p>\n"
+                "{{#_rows}}<p>Zeile {{Text}}</p>{{/_rows}}\n"
+                "{{#_tableEnd}}{{#_lastRow}}<p>Ende {{Text}}</p>{{/_lastRow}}{{/_tableEnd}}\n");
     const QStringList rows = {QStringLiteral("Beispiel"), QStringLiteral("a"), QStringLiteral("b")};
     int row = 0;
     int headerEvents = 0;
@@ -312,6 +314,10 @@ TEST_F(ReportEngineTest, PulledListsSkipTheExampleRowAndDeclareTheHeaderOnce) {
     EXPECT_FALSE(html.contains(QStringLiteral("Zeile Beispiel")));
     EXPECT_TRUE(html.contains(QStringLiteral("Zeile a")));
     EXPECT_TRUE(html.contains(QStringLiteral("Zeile b")));
+    // The page begins with the names row's values in force; the last row is
+    // there for totals at the table end.
+    EXPECT_TRUE(html.contains(QStringLiteral("Spalte Beispiel")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Ende b")));
 }
 
 TEST_F(ReportEngineTest, ProjectsThatAreNotOursPrintWithTheDefaultLayout) {
