@@ -2,14 +2,17 @@
 #include "demoserver.h"
 #include "net/transaction.h"
 #include "net/ztconsumer.h"
+#include "platform/http/httpclient.h"
 #include "platform/registry/registry.h"
 #include "support/shownwindows.h"
 #include "support/testfiles.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QPdfDocument>
 #include <QTemporaryDir>
 
 #include <thread>
@@ -146,6 +149,53 @@ TEST_F(DemoServerTest, ListSaveReplacesTheRowsOfItsStore) {
               QStringList({"Erster", "", "Dritter & letzter"}));
     ask("saveNotes", {{"value[0][text]", "Nur noch einer"}});
     EXPECT_EQ(column(ask("getNotes", {}), "text"), QStringList({"Nur noch einer"}));
+}
+
+TEST_F(DemoServerTest, DocumentAddressAnswersItsPdfOrOneThatNamesIt) {
+    writeFixture("pdfs/RechnungController/printRechnung.pdf", "%PDF-1.4 fixture");
+    struct Case {
+        const char *method;
+        const char *module;
+        const char *action;
+        const char *text; // nullptr: the fixture file
+    };
+    const Case cases[] = {
+        {"GET", "rechnungcontroller", "printRechnung", nullptr},
+        {"POST", "RechnungController", "printRechnung", nullptr},
+        {"GET", "Mietvertrag", "doPrintAGB", "Demo-Server: Mietvertrag / doPrintAGB"},
+        {"POST", "NewsangebotController", "popupPrintAngebot",
+         "Demo-Server: NewsangebotController / popupPrintAngebot"},
+        {"GET", "../x", "y", "Demo-Server: ? / y"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.module);
+        http::Request req;
+        req.method = c.method;
+        req.url = QStringLiteral("http://%1/zantor/zantserv/clientservice.php?webmodule=0&module=%2"
+                                 "&action=%3&id=0")
+                      .arg(session().serverHost, QString::fromLatin1(c.module),
+                           QString::fromLatin1(c.action));
+        if (req.method == "POST") {
+            req.headers << "Content-Type: multipart/form-data, boundary=AaB03x";
+            req.body = "--AaB03x\r\nContent-Disposition: name=\"id_rechnungen\"\r\n\r\n12\r\n"
+                       "--AaB03x\r\n";
+        }
+        const http::Response reply = http::perform(req);
+        ASSERT_TRUE(reply.ok());
+        if (!c.text) {
+            EXPECT_EQ(reply.body, "%PDF-1.4 fixture");
+            continue;
+        }
+        QByteArray bytes = reply.body;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QPdfDocument pdf;
+        pdf.load(&buffer);
+        ASSERT_EQ(pdf.status(), QPdfDocument::Status::Ready);
+        ASSERT_EQ(pdf.pageCount(), 1);
+        EXPECT_TRUE(pdf.getAllText(0).text().contains(QString::fromLatin1(c.text)))
+            << pdf.getAllText(0).text().toStdString();
+    }
 }
 
 } // namespace

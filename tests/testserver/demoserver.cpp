@@ -102,6 +102,32 @@ bool plainName(const QString &name) {
     return re.match(name).hasMatch() && !name.contains(QLatin1String(".."));
 }
 
+// A one-page PDF that names the document, for addresses without a file.
+QByteArray namingPdf(const QString &module, const QString &action) {
+    QString text = QStringLiteral("Demo-Server: %1 / %2").arg(module, action);
+    const QByteArray content = "BT /F1 18 Tf 60 760 Td (" + text.toLatin1() + ") Tj ET";
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
+            "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype o : offsets)
+        pdf += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
 } // namespace
 
 DemoServer::DemoServer(QString root)
@@ -149,6 +175,10 @@ QString DemoServer::fixture(const QString &folder, const QString &module, const 
 }
 
 void DemoServer::clientService(const httplib::Request &req, httplib::Response &res) {
+    if (req.get_param_value("webmodule") == "0") {
+        document(req, res);
+        return;
+    }
     ClientRequest parsed;
     parsed.parts = partsOf(req);
     const QString module = parsed.module();
@@ -247,8 +277,7 @@ void DemoServer::remember(const ClientRequest &request, Fixture &f) {
     if (const QString name = f.directives[QStringLiteral("replace")].trimmed().toLower();
         !name.isEmpty()) {
         // "x[3][text]" = v: the field text of row 3; rows in the order sent.
-        static const QRegularExpression element(
-            QStringLiteral("^\\w+\\[(\\d+)\\]\\[(\\w+)\\]$"));
+        static const QRegularExpression element(QStringLiteral("^\\w+\\[(\\d+)\\]\\[(\\w+)\\]$"));
         Store &store = stores_[name];
         store.records.clear();
         std::vector<QString> order;
@@ -281,6 +310,10 @@ void DemoServer::remember(const ClientRequest &request, Fixture &f) {
 }
 
 void DemoServer::webModule(const httplib::Request &req, httplib::Response &res) {
+    if (req.get_param_value("webmodule") == "0") {
+        document(req, res);
+        return;
+    }
     const QString module = QString::fromStdString(req.get_param_value("module"));
     const QString action = QString::fromStdString(req.get_param_value("action"));
     QString page;
@@ -308,6 +341,25 @@ QByteArray DemoServer::picture(const QString &argument) const {
     if (!plainName(name) || !f.open(QIODevice::ReadOnly))
         return "NOFILE";
     return f.readAll();
+}
+
+// The document address: pdfs/<module>/<action>.pdf, else a PDF naming both.
+void DemoServer::document(const httplib::Request &req, httplib::Response &res) {
+    const QString module = QString::fromStdString(req.get_param_value("module"));
+    const QString action = QString::fromStdString(req.get_param_value("action"));
+    QByteArray pdf;
+    if (const QString path =
+            fixture(QStringLiteral("pdfs"), module, action, QStringLiteral(".pdf"));
+        !path.isEmpty()) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            pdf = f.readAll();
+    }
+    if (pdf.isEmpty())
+        pdf = namingPdf(plainName(module) ? module : QStringLiteral("?"),
+                        plainName(action) ? action : QStringLiteral("?"));
+    log("document", module + u'/' + action);
+    res.set_content(pdf.toStdString(), "application/pdf");
 }
 
 void DemoServer::transaction(const httplib::Request &req, httplib::Response &res) {

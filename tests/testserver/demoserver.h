@@ -7,6 +7,9 @@
 //                                          lines, rows split by "---")
 //   pages/<module>/<action>.html          web modules (webmodule=1)
 //   transactions/<transid>.txt            numbered transactions (payload)
+//   pdfs/<module>/<action>.pdf             server documents (webmodule=0, GET or
+//                                          post); without a file, a small PDF
+//                                          naming module and action
 //   pictures/<file>                        vehicle pictures: transaction 300
 //                                          answers the bytes of the base name
 //                                          of its first argument, else
@@ -60,6 +63,7 @@ public:
 private:
     void clientService(const httplib::Request &req, httplib::Response &res);
     void webModule(const httplib::Request &req, httplib::Response &res);
+    void document(const httplib::Request &req, httplib::Response &res);
     void transaction(const httplib::Request &req, httplib::Response &res);
     void updateService(const httplib::Request &req, httplib::Response &res);
     QByteArray picture(const QString &argument) const;

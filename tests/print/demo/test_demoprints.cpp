@@ -1,14 +1,22 @@
+#include "core/windows.h"
 #include "core/ztbox.h"
 #include "demoserver.h"
 #include "net/module4_rights.h"
+#include "platform/report/reportdesigner.h"
 #include "platform/report/reportoptionsdialog.h"
 #include "print/druckmodul.h"
+#include "print/formulardesign.h"
+#include "print/listenquellen.h"
+#include "print/pdfprinter.h"
+#include "print/registration.h"
 #include "print/report/printfixture.h"
 #include "shell/reportsync.h"
 #include "support/shownwindows.h"
 
 #include <QDir>
 #include <QPdfDocument>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <thread>
@@ -83,10 +91,10 @@ TEST_F(DemoPrints, RentalPapersPrintWithTheirLayouts) {
     const Case cases[] = {
         {"contract",
          [] { Druckmodul::druckMietvertrag(42, 0); },
-         {"Mietvertrag Nr. MV-2026-0042", "WMA06XZZ7NP321654", "ZB-4471123", "346 kW / 470 PS"}},
+         {"Mietvertrag Nr. 4711", "WMA06XZZ0PM012345", "ZB-4471123", "346 kW / 470 PS"}},
         {"transfer agreement",
          [] { Druckmodul::druckMietvertrag(42, 0, {}, 1); },
-         {"Überlassungsvertrag", "Demo Nutzfahrzeuge GmbH, Standort Hamburg", "HH-DN 815"}},
+         {"Überlassungsvertrag", "Demo Nutzfahrzeuge GmbH, Standort Hamburg", "HH-ZT 101"}},
         {"hand-over protocol",
          [] { Druckmodul::druckCheckout(42, 0); },
          {"Übergabeprotokoll", "48.250 km", "Kratzer an der Beifahrertür"}},
@@ -98,8 +106,8 @@ TEST_F(DemoPrints, RentalPapersPrintWithTheirLayouts) {
          {"Allgemeine Mietbedingungen", "Hafenstraße"}},
         {"insurance assignment",
          [] { Druckmodul::druckZession(42, 0); },
-         {"Abtretung von Versicherungsansprüchen", "Spedition Nordlicht GmbH"}},
-        {"LSVA form", [] { Druckmodul::druckLsva(42, 0); }, {"LSVA-Formular", "WMA06XZZ7NP321654"}},
+         {"Abtretung von Versicherungsansprüchen", "Nordbau Transporte GmbH"}},
+        {"LSVA form", [] { Druckmodul::druckLsva(42, 0); }, {"LSVA-Formular", "WMA06XZZ0PM012345"}},
         {"usage hints",
          [] { Druckmodul::druckHinweise(42, 0); },
          {"Nutzungshinweise", "Fahrerkarte"}},
@@ -120,7 +128,7 @@ TEST_F(DemoPrints, RentalPapersPrintWithTheirLayouts) {
             << haupt->statusPanel(2).toStdString();
     }
     // The offer's card fetched its vehicle picture.
-    EXPECT_TRUE(QFileInfo::exists(QDir(pictures.path()).filePath(QStringLiteral("815-1.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(pictures.path()).filePath(QStringLiteral("1-1.jpg"))));
     EXPECT_TRUE(shown.errors.empty());
 }
 
@@ -156,9 +164,9 @@ TEST_F(DemoPrints, InvoiceRepairOrderAndDataSheetPrintWithTheirLayouts) {
          {"Motoröl 10W-40"},
          {"1.500,00"}},
         {"data sheet",
-         [] { Druckmodul::druckFahrzeugkarte(815, 0); },
+         [] { Druckmodul::druckFahrzeugkarte(1, 0); },
          0,
-         {"MAN TGX 18.470 4x2 BLS", "WMA06XZZ7NP321654", "Retarder", "89.900,00 €"},
+         {"MAN TGX 18.470 4x2 BLS", "WMA06XZZ0PM012345", "Retarder", "89.900,00 €"},
          {"<li>"}},
     };
     for (const Case &c : cases) {
@@ -178,8 +186,97 @@ TEST_F(DemoPrints, InvoiceRepairOrderAndDataSheetPrintWithTheirLayouts) {
         EXPECT_FALSE(haupt->statusPanel(2).contains(QStringLiteral("Standardlayout")))
             << haupt->statusPanel(2).toStdString();
     }
-    for (const char *picture : {"815-1.jpg", "815-2.jpg"})
+    for (const char *picture : {"1-1.jpg", "1-2.jpg"})
         EXPECT_TRUE(QFileInfo::exists(QDir(pictures.path()).filePath(QString::fromLatin1(picture))))
             << picture;
     EXPECT_TRUE(shown.errors.empty());
+}
+
+TEST_F(DemoPrints, ListsAndTheFreeOfferPrintWithTheirLayouts) {
+    MietvertragslisteQuelle contracts = MietvertragslisteQuelle::initial();
+    contracts.rows = {ListRow{"4711",
+                              {"M-1001", "MAN", "TGX", "HH-ZT 101", "Nordbau Transporte GmbH",
+                               "Demo Nutzfahrzeuge GmbH", "01.12.2026", "14.12.2026", "2030.00 €"}},
+                      ListRow{"4716",
+                              {"M-1001", "MAN", "TGX", "HH-ZT 101", "Elbe Logistik KG",
+                               "Demo Logistik Nord GmbH", "04.01.2027", "", ""}}};
+    contracts.total = QStringLiteral("2030.00 €");
+    VormietfzQuelle vehicles = VormietfzQuelle::initial();
+    vehicles.category = QStringLiteral("Sattelzugmaschine");
+    vehicles.rows = {
+        ListRow{"Mercedes-Benz",
+                {"Actros", "1845 LS", "Sattelzugmaschine", "HH-ZT 102", "Hamburg", "Standard",
+                 "20.06.2023", "2", "Hamburg", "2023", "20.06.2023", "M-1002"}}};
+    struct Case {
+        const char *name;
+        Print print;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"contract list",
+         [&] { Druckmodul::druckMietvertragsliste(contracts, 0); },
+         {"Mietverträge", "Filter:Vermieter Demo Nutzfahrzeuge GmbH | Verträge extern&intern |",
+          "Elbe Logistik KG", "Umsatz gesamt: 2030.00 €"}},
+        {"available vehicles",
+         [&] { Druckmodul::druckVormietfz(vehicles, 0); },
+         {"Vorhandene Mietfahrzeuge", "M-1002", "Mercedes-Benz Actros",
+          "der Kategorie Sattelzugmaschine"}},
+        {"free offer",
+         [] { Druckmodul::druckNewsangebot(5, 0); },
+         {"Sattelzugmaschinen sofort verfügbar", "79.900,00 € netto", "89.500,00 € netto"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(out());
+        haupt->setStatusPanel(2, QString());
+        c.print();
+        const QString text = printed();
+        for (const QString &t : c.texts)
+            EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Beispiel-")))
+            << "the example row is not printed";
+        EXPECT_FALSE(haupt->statusPanel(2).contains(QStringLiteral("Standardlayout")))
+            << haupt->statusPanel(2).toStdString();
+    }
+    for (const char *picture : {"1-1.jpg", "1-2.jpg", "2-1.jpg", "2-2.jpg"})
+        EXPECT_TRUE(QFileInfo::exists(QDir(pictures.path()).filePath(QString::fromLatin1(picture))))
+            << picture;
+}
+
+// Every button of the form designer that has a document reaches the
+// designer on its demo project or a PDF window showing the server's document.
+TEST_F(DemoPrints, FormDesignerReachesEveryDocument) {
+    windows::clearRegistry();
+    print::registerWindows();
+    session().isAdmin = true;
+    ZTBoxAnswers answers;
+    QStringList designed;
+    ReportDialogs::setExecHook([&](QDialog &dialog) {
+        if (auto *designer = qobject_cast<ReportDesigner *>(&dialog))
+            designed << designer->windowTitle() + QStringLiteral(" | ") + designer->statusText();
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(windows::open(QStringLiteral("Formulardesign")));
+    QPointer<Formulardesign> w = haupt->findChild<Formulardesign *>();
+    ASSERT_TRUE(w);
+    for (int i = 0; i <= 30; ++i) {
+        QPushButton *button = w->button(i);
+        if (!button || !button->isEnabled())
+            continue;
+        SCOPED_TRACE(button->text().toStdString());
+        designed.clear();
+        const auto before = haupt->findChildren<PDFPrinter *>().size();
+        w->commandClick(i);
+        const auto pdfs = haupt->findChildren<PDFPrinter *>();
+        if (pdfs.size() > before) {
+            EXPECT_FALSE(pdfs.back()->shownFile().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(designed.size(), 1);
+        EXPECT_FALSE(designed.front().contains(QStringLiteral("Standardlayout")))
+            << designed.front().toStdString();
+    }
+    EXPECT_TRUE(shown.errors.empty());
+    w->closeWindow();
+    windows::clearRegistry();
 }
