@@ -28,6 +28,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -88,6 +89,9 @@ void Mietneu::connectHandlers() {
     connect(btn_add_kunde, &QToolButton::clicked, this, &Mietneu::btnAddKundeClick);
     connect(mv_kd_abweichend, &QCheckBox::toggled, this, &Mietneu::kdAbweichendToggled);
     connect(btn_add_mietbaustein, &QToolButton::clicked, this, &Mietneu::addMietbaustein);
+    connect(select_truck, &QToolButton::clicked, this, &Mietneu::selectTruckClick);
+    connect(Toolbar1, &QToolBar::actionTriggered, this,
+            [this](QAction *a) { toolbarClick(a->objectName()); });
 
     for (DateEdit *calendar : {Calendar1, Calendar2})
         connect(calendar, &QDateEdit::dateChanged, this,

@@ -167,6 +167,18 @@ public:
     void rechnungsempfaengerLaden(const QString &kdnr);
     void kdAbweichendToggled(bool checked);
     void showBausteine(const QString &params);
+    void selectTruckClick();
+    void saveClientMietvertrag();
+    // Dispatches a toolbar button by its key; other keys do nothing.
+    void toolbarClick(const QString &key);
+    void showMerkliste();
+    void printChosen();
+    // The first of the save's own checks that fails: its message and title.
+    struct Refusal {
+        QString message, title;
+    };
+    std::optional<Refusal> firstFailedCheck() const;
+    void fahrzeugLaden(const QString &id);
     void addMietbaustein();
 
     // Option groups: choosing runs the group's rule, clearing runs none.
@@ -192,6 +204,12 @@ private:
     void connectHandlers();
 
     void periodCaptions(int index, bool translated);
+    bool plannedLocation(QLineEdit *location, QToolButton *picker, const QString &question,
+                         const QString &title);
+    bool componentsValid();
+    void contractSaved(const QString &number);
+    // The shown contract number as an id; nullopt before the first save.
+    std::optional<QString> savedNumber() const;
     void showNewContractLook();
     void takeSessionDefaults();
     void priceFieldEntered(QWidget *field);

@@ -8,6 +8,7 @@
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "rental/contracts/replyfields.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,9 +21,9 @@
 
 namespace {
 
+using rentalcontracts::isTrueText;
 QString field(const ZTConsumer &c, const char *name) {
-    const QString n = QLatin1String(name);
-    return c.dataset && c.dataset->hasField(n) ? c.dataset->text(n) : QString();
+    return rentalcontracts::replyText(c, name);
 }
 
 void setText(QWidget *box, const QString &text) {
@@ -30,11 +31,6 @@ void setText(QWidget *box, const QString &text) {
         e->setText(text);
     else if (auto *p = qobject_cast<QPlainTextEdit *>(box))
         p->setPlainText(text);
-}
-
-bool isTrue(const QString &value) {
-    return value.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
-           Module4::leadingNumber(value) != 0;
 }
 
 std::shared_ptr<ZTConsumer> getKunde(const QString &kdnr) {
@@ -76,7 +72,7 @@ void Mietneu::addKunde(const QString &kdnr, std::optional<bool> ignoreOtherRechn
         id_tarif->clear();
         setControlTag(id_tarif, QString());
     }
-    if (isTrue(field(*c, "use_other_bill_account")) && !ignoreOtherRechnung) {
+    if (isTrueText(field(*c, "use_other_bill_account")) && !ignoreOtherRechnung) {
         // The caller's own loading state stays: an opener that set it must
         // not see prices fetched halfway through its filling.
         const bool wasLoading = isLoading;

@@ -50,7 +50,8 @@ void Mietneu::makemietvertrag(const QString &nr, const QString &startDatum,
     vertragsnr->clear();
     quellAngebot.reset();
     showNewContractLook();
-    Q_UNUSED(nr);
+    if (!nr.isEmpty())
+        fahrzeugLaden(nr);
     // Given dates count as chosen by the user: the period follows them.
     if (const std::optional<QDate> start = givenDate(startDatum)) {
         setCalendar(Calendar1, start->toString(QStringLiteral("yyyy-MM-dd")));

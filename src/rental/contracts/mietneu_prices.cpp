@@ -10,6 +10,7 @@
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "rental/contracts/replyfields.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -24,7 +25,7 @@ QString periodPrefix(std::optional<int> index) {
 }
 
 QString field(const ZTConsumer &reply, const QString &name) {
-    return reply.dataset && reply.dataset->hasField(name) ? reply.dataset->text(name) : QString();
+    return rentalcontracts::replyText(reply, name);
 }
 
 } // namespace

@@ -1,0 +1,224 @@
+// Saving the contract: the client's checks, the owner's and the locations'
+// questions, the components page's own check, and the send with the
+// server's two confirmation questions.
+
+#include "rental/contracts/mietneu.h"
+
+#include "core/module4_amounts.h"
+#include "core/session.h"
+#include "core/windows.h"
+#include "core/ztbox.h"
+#include "net/module4_rights.h"
+#include "net/ztconsumer.h"
+#include "platform/webview/webview.h"
+#include "platform/widgets/formcontrols.h"
+#include "rental/contracts/replyfields.h"
+
+#include <QAction>
+#include <QDate>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+using rentalcontracts::isTrueText;
+using rentalcontracts::replyText;
+
+namespace {
+
+bool isNumber(const QString &text) {
+    return Module4::readDecimal(text, 4).has_value();
+}
+
+QDate isoDate(const QString &text) {
+    return QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+std::optional<Mietneu::Refusal> Mietneu::firstFailedCheck() const {
+    const auto refused = [](const char *message, const char *title) {
+        return std::optional<Refusal>(
+            Refusal{QString::fromUtf8(message), QString::fromUtf8(title)});
+    };
+    if (kundennr->text().isEmpty())
+        return refused("Bitte wählen Sie erst einen Kunden aus!", "Kunde auswählen!");
+    if (internefznr->text().isEmpty())
+        return refused("Bitte wählen Sie erst ein Fahrzeug aus!", "Fahrzeug auswählen!");
+    if (mietbeginn->text().isEmpty())
+        return refused("Bitte geben Sie erst den Mietbeginn ein!", "Mietbeginn?");
+    if (mietende->text().isEmpty())
+        return refused("Bitte geben Sie erst das Mietende ein!", "Mietende?");
+    const QDate begin = isoDate(mietbeginn->text());
+    const QDate end = isoDate(mietende->text());
+    // A text that is no date cannot make a sound period either.
+    if (!begin.isValid() || !end.isValid() || begin > end)
+        return refused("Ihr eingegebenes Mietende liegt vor dem Mietanfang. Bitte überprüfen Sie "
+                       "ihren Mietzeitraum!",
+                       "Unlogischer Mietzeitraum!");
+    if (!zeitraumIndex())
+        return refused("Bitte wählen Sie erst den Abrechnungszeitraum aus!",
+                       "Abrechnungszeitraum?");
+    if (id_tarif->text().isEmpty())
+        return refused("Bitte wählen Sie erst den Miettarif aus!", "Miettarif?");
+    const std::optional<int> km = chosenOption(kmbegr_ja_nein);
+    if (!km)
+        return refused("Bitte wählen Sie erst aus, ob die km unbegrenzt sind oder die km "
+                       "abgerechnet werden sollen!",
+                       "Abrechnungszeitraum?");
+    if (*km == 1 && !isNumber(inclkm->text()))
+        return refused("Bitte geben Sie eine gültige km-Angabe ein, die festlegt, wieviel km mit "
+                       "dem Mietzins bereits abgedeckt sind!",
+                       "km?");
+    if (*km == 1 && !isNumber(kmextra->text()))
+        return refused("Bitte geben Sie einen gültigen Betrag für die km-Abrechnung ein",
+                       "km extra?");
+    if (!isNumber(mietpreis->text()))
+        return refused("Geben Sie einen gültigen Betrag für die Miete ein!", "Miete?");
+    if (!chosenOption(teilrech_ja_nein))
+        return refused("Bitte wählen Sie die Art der Rechnungsstellung aus!", "Rechnungsstellung?");
+    if (!chosenOption(lastschrift_ja_nein))
+        return refused("Bitte wählen Sie die Zahlungsweise aus!", "Zahlungsweise?");
+    return std::nullopt;
+}
+
+bool Mietneu::plannedLocation(QLineEdit *location, QToolButton *picker, const QString &question,
+                              const QString &title) {
+    if (!location->text().isEmpty())
+        return true;
+    const QString prefill =
+        settingsStore().text(QStringLiteral("Mietvertrag:Neu:prefillLocation")).trimmed();
+    const QString label = settingsStore().text(QStringLiteral("User:standort_label"));
+    if (prefill.isEmpty() || Module4::readDecimal(prefill, 4) == 0) {
+        if (ZTBox().show(question, ZTBox::vbYesNo, title, label) == ZTBox::vbNo) {
+            picker->click();
+            if (location->text().isEmpty())
+                return false;
+        }
+    }
+    if (location->text().isEmpty()) {
+        setControlTag(location, settingsStore().text(QStringLiteral("User:id_standort")));
+        location->setText(label);
+    }
+    return true;
+}
+
+bool Mietneu::componentsValid() {
+    // The page checks itself; a page that cannot be asked cannot pass.
+    bool ok = web_mietbausteine->waitForLoad();
+    QVariant error;
+    if (ok)
+        error = web_mietbausteine->evaluate(
+            QStringLiteral("(function(){ if (typeof client_validate !== 'function' || "
+                           "typeof validation_error === 'undefined') return null; "
+                           "client_validate(); return String(validation_error); })()"),
+            WebView::kDefaultTimeoutMs, &ok);
+    if (!ok || !error.isValid() || error.isNull()) {
+        ZTBox().show(QStringLiteral("Die Mietbausteine konnten nicht geprüft werden. Bitte "
+                                    "versuchen Sie es erneut."),
+                     ZTBox::vbOKOnly, QStringLiteral("Mietbausteine"));
+        return false;
+    }
+    const QString message = error.toString();
+    if (message.isEmpty())
+        return true;
+    ZTBox().show(message, ZTBox::vbOKOnly, QStringLiteral("Mietbausteine"));
+    return false;
+}
+
+void Mietneu::saveClientMietvertrag() {
+    if (const std::optional<Refusal> refusal = firstFailedCheck()) {
+        ZTBox().show(refusal->message, ZTBox::vbOKOnly, refusal->title);
+        return;
+    }
+    if (Module4::leadingNumber(intern->text()) == 0 && fahrzeugMandant != session().mandantName) {
+        auto owner = sharedConsumer().getInstance();
+        owner->request(QStringLiteral("Mandant"), QStringLiteral("hasInternalStornoCondition"),
+                       QStringList{QStringLiteral("mandant")}, {fahrzeugMandant});
+        if (owner->hasData && isTrueText(replyText(*owner, "hasInternalStornoCondition")) &&
+            ZTBox().show(QStringLiteral("Der Fahrzeugeigentümer verlangt interne Stornogebühren "
+                                        "bei Stornierung des Mietvertrages. Akzeptieren und "
+                                        "Mietvertrag anlegen?"),
+                         ZTBox::vbOKCancel, QStringLiteral("Storno-Gebühren")) != ZTBox::vbOK)
+            return;
+    }
+    if (!plannedLocation(id_standort_out_geplant, btn_id_standort_out_geplant,
+                         QStringLiteral("Sie haben keinen Übergabe-Standort ausgewählt. Soll "
+                                        "folgender Standort verwendet werden?"),
+                         QStringLiteral("Übergabe-Standort")) ||
+        !plannedLocation(id_standort_in_geplant, btn_id_standort_in_geplant,
+                         QStringLiteral("Sie haben keinen Rückgabe-Standort ausgewählt. Soll "
+                                        "folgender Standort verwendet werden?"),
+                         QStringLiteral("Rückgabe-Standort")))
+        return;
+    const std::optional<int> payment = chosenOption(lastschrift_ja_nein);
+    if ((payment == 1 || payment == 6) && (blz->text().isEmpty() || konto->text().isEmpty())) {
+        ZTBox().show(QStringLiteral("Bitte erfassen Sie die Bankverbindung des Kunden!"),
+                     ZTBox::vbOKOnly, QStringLiteral("Bankverbindung?"));
+        TabStrip2->setCurrentIndex(0);
+        return;
+    }
+    if (!componentsValid())
+        return;
+
+    auto save = sharedConsumer().getInstance();
+    save->initializeAction(session().serverHost, QStringLiteral("Mietvertrag"),
+                           QStringLiteral("saveClientMietvertrag"));
+    save->addParameterFromForm(this);
+    save->addParameter(QStringLiteral("confirm_internal_contract"), QStringLiteral("0"));
+    save->addParametersFromWebForm(web_mietbausteine);
+    save->process();
+    if (!save->hasData)
+        return;
+    if (isTrueText(replyText(*save, "creditLimitReached"))) {
+        if (ZTBox().show(QStringLiteral("Mit diesem Mietvertrag wird das interne Kredit-Limit für "
+                                        "diesen Kunden überschritten. Trotzdem anlegen?"),
+                         ZTBox::vbOKCancel, QStringLiteral("Kredit-Limit erreicht")) != ZTBox::vbOK)
+            return;
+        save->addParameter(QStringLiteral("confirm_credit_limit"), QStringLiteral("1"));
+        save->process();
+        if (!save->hasData)
+            return;
+    }
+    if (isTrueText(replyText(*save, "internalContractExists"))) {
+        if (ZTBox().show(QStringLiteral("Für den externen Mietvertrag besteht bereits ein internen "
+                                        "Mietvertrag. Trotzdem anlegen?"),
+                         ZTBox::vbOKCancel,
+                         QStringLiteral("Interner Mietvertrag bereits vorhanden")) != ZTBox::vbOK)
+            return;
+        save->addParameter(QStringLiteral("confirm_internal_contract"), QStringLiteral("1"));
+        save->process();
+        if (!save->hasData)
+            return;
+    }
+    const QString number = replyText(*save, "vertragsnr").trimmed();
+    if (number.isEmpty()) {
+        // Without its number the contract is not shown as saved.
+        ZTBox().show(QStringLiteral("Der Server hat keine Vertragsnummer zurückgegeben. Der "
+                                    "Mietvertrag wurde nicht gespeichert."),
+                     ZTBox::vbCritical, QStringLiteral("Mietvertrag"));
+        return;
+    }
+    contractSaved(number);
+}
+
+void Mietneu::contractSaved(const QString &number) {
+    if (intern->text() == u"1" && vertragsnr->text().isEmpty() &&
+        Module4::isFormLoaded(QStringLiteral("internmietcheck")))
+        windows::call(QStringLiteral("internmietcheck"), QStringLiteral("removeEntry"),
+                      Variant(vn_extern->text()));
+    vertragsnr->setText(number);
+    actionPrinting->setEnabled(true);
+    actionMerkliste->setEnabled(true);
+    if (!isEdit)
+        return;
+    // Only the window that asked for the edit shows the contract again, and
+    // only while it is open.
+    if (editCaller && editCaller->isVisible()) {
+        QMetaObject::invokeMethod(editCaller, "showmietvertrag", Q_ARG(QString, number));
+        closeWindow();
+        return;
+    }
+    showWindow();
+}
