@@ -26,7 +26,7 @@
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QTabWidget>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -74,7 +74,7 @@ void Mietneu::connectHandlers() {
     onChoice(lastschrift_ja_nein, &Mietneu::lastschriftClick);
     onChoice(versicherung_ja_nein, &Mietneu::versicherungClick);
 
-    connect(TabStrip2, &QTabWidget::currentChanged, this, &Mietneu::tabClicked);
+    connect(TabStrip2, &QTabBar::currentChanged, this, &Mietneu::tabClicked);
     for (QLineEdit *field : {mietpreis, inclkm, kmextra})
         field->installEventFilter(this);
     KeyFilter::install(sb_kasko, QStringLiteral("0"));

@@ -37,7 +37,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
-class QTabWidget;
+class QTabBar;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
@@ -67,7 +67,7 @@ public:
     QLineEdit *id_standort;
     QToolButton *btn_getmandant_standort;
 
-    QTabWidget *TabStrip2;
+    QTabBar *TabStrip2;
     QList<QWidget *> Frame6;
 
     // --- tab 1: customer -----------------------------------------------------

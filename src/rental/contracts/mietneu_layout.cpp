@@ -12,6 +12,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,7 +22,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStyle>
-#include <QTabWidget>
+#include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -130,12 +131,32 @@ void Mietneu::buildControls() {
 
     buildHeader(this);
 
-    TabStrip2 = new QTabWidget(this);
+    // A tab bar over frames that are shown and hidden, never raised: the
+    // frames keep their order, and so does the save's body.
+    TabStrip2 = new QTabBar(this);
     TabStrip2->setObjectName(QStringLiteral("TabStrip2"));
-    TabStrip2->addTab(buildCustomerVehicleTab(), u8("Kunde und Fahrzeug"));
-    TabStrip2->addTab(buildTermsTab(), u8("Mietbedingungen"));
-    TabStrip2->addTab(buildComponentsTab(), u8("Mietbausteine"));
-    TabStrip2->addTab(buildNotesTab(), u8("Weitere Vereinbarungen und Vermerke"));
+    TabStrip2->setExpanding(false);
+    auto *pages = new QFrame(this);
+    pages->setFrameShape(QFrame::StyledPanel);
+    auto *stack = new QGridLayout(pages);
+    stack->setContentsMargins(4, 4, 4, 4);
+    Frame6 << buildCustomerVehicleTab() << buildTermsTab() << buildComponentsTab()
+           << buildNotesTab();
+    const char *captions[] = {"Kunde und Fahrzeug", "Mietbedingungen", "Mietbausteine",
+                              "Weitere Vereinbarungen und Vermerke"};
+    for (int i = 0; i < Frame6.size(); ++i) {
+        TabStrip2->addTab(u8(captions[i]));
+        Frame6[i]->setParent(pages);
+        QSizePolicy policy = Frame6[i]->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        Frame6[i]->setSizePolicy(policy);
+        Frame6[i]->setVisible(i == 0);
+        stack->addWidget(Frame6[i], 0, 0);
+    }
+    connect(TabStrip2, &QTabBar::currentChanged, this, [this](int index) {
+        for (int i = 0; i < Frame6.size(); ++i)
+            Frame6[i]->setVisible(i == index);
+    });
 
     buildToolbar();
 
@@ -162,9 +183,8 @@ void Mietneu::buildControls() {
 
     outer->addWidget(Toolbar1);
     outer->addLayout(header);
-    outer->addWidget(TabStrip2, 1);
-    for (int i = 0; i < TabStrip2->count(); ++i)
-        Frame6 << TabStrip2->widget(i);
+    outer->addWidget(TabStrip2);
+    outer->addWidget(pages, 1);
 }
 
 void Mietneu::buildHeader(QWidget *parent) {
@@ -665,6 +685,9 @@ void Mietneu::buildToolbar() {
     actionMerkliste = add("merkliste", u8("Wiedervorlage"), {}, "bookmark");
     actionPrinting =
         add("printing", u8("     Formulardruck  "), u8("Mietvertrag drucken"), "print");
+    // Printing and the bookmark want a saved contract.
+    actionPrinting->setEnabled(false);
+    actionMerkliste->setEnabled(false);
     ReportLanguage = new QComboBox(Toolbar1);
     ReportLanguage->setObjectName(QStringLiteral("ReportLanguage"));
     ReportSelect = new QComboBox(Toolbar1);

@@ -19,7 +19,7 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QRadioButton>
-#include <QTabWidget>
+#include <QTabBar>
 #include <QToolButton>
 
 using rentalcontracts::isTrueText;

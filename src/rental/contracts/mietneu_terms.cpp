@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTabWidget>
+#include <QTabBar>
 
 namespace {
 

@@ -22,7 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QTest>
 
 #include <memory>
@@ -120,6 +122,29 @@ protected:
 
     static QString tagOf(const QObject *o) { return controlTag(o); }
 
+    // Everything the save checks, filled in: customer, vehicle of the own
+    // tenant, period, tariff, km, rent, invoicing, payment and locations.
+    static void fillComplete(Mietneu *w) {
+        w->kundennr->setText("10001");
+        w->internefznr->setText("77");
+        w->fahrzeugMandant = session().mandantName;
+        w->mietbeginn->setText("2024-01-01");
+        w->mietende->setText("2024-01-10");
+        Mietneu::chooseOption(w->zeitraum, 1);
+        w->id_tarif->setText("Standard");
+        setControlTag(w->id_tarif, "3");
+        Mietneu::chooseOption(w->kmbegr_ja_nein, 1);
+        w->inclkm->setText("1500");
+        w->kmextra->setText("0.25");
+        w->mietpreis->setText("520.00");
+        Mietneu::chooseOption(w->teilrech_ja_nein, 1);
+        Mietneu::chooseOption(w->lastschrift_ja_nein, 0);
+        for (QLineEdit *location : {w->id_standort_out_geplant, w->id_standort_in_geplant}) {
+            location->setText("Hamburg");
+            setControlTag(location, "1");
+        }
+    }
+
     StandInServer server;
     ClientService service{server};
     ShownWindows shown;
@@ -127,7 +152,8 @@ protected:
     std::unique_ptr<Haupt> haupt;
     std::string page = "<html><body><script>var validation_error='';"
                        "function client_validate(){} function showBausteinSelector(){"
-                       "document.body.setAttribute('data-selector','1');}</script></body></html>";
+                       "document.body.setAttribute('data-selector','1');}</script>"
+                       "<input class='zt_input' name='baustein_km' value='12'></body></html>";
     std::mutex pagesMutex;
     std::vector<httplib::Params> pageRequests;
 };

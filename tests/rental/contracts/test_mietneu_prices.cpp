@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTabWidget>
+#include <QTabBar>
 #include <QToolButton>
 
 namespace {

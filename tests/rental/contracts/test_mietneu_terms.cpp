@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QRadioButton>
-#include <QTabWidget>
+#include <QTabBar>
 #include <QToolButton>
 
 namespace {
