@@ -9,6 +9,7 @@
 #include "webtestsupport.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -327,23 +328,34 @@ TEST_F(WebModuleWindow, EscapeClosesTheModalNotepadAndTheMenusComeBack) {
     QAction *options = haupt.menuItem(QStringLiteral("optionen"));
     ASSERT_NE(options, nullptr);
 
-    bool closable = false, menusOffWhileOpen = false, escaped = false;
+    bool closable = false, menusOffWhileOpen = false, escaped = false, seen = false;
+    // Escape goes to the page until the notepad is gone: a test that waits
+    // for a load signal it may have missed would hang in the modal wait.
+    QElapsedTimer clock;
+    clock.start();
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
         OnlineModul *notepad = haupt.findChild<OnlineModul *>();
         if (!notepad)
             return;
-        poll.stop();
-        onServerPage(notepad, [&, notepad] {
-            auto *sub = qobject_cast<QMdiSubWindow *>(notepad->parentWidget());
+        auto *sub = qobject_cast<QMdiSubWindow *>(notepad->parentWidget());
+        if (!sub || !sub->isVisible())
+            return; // not shown yet
+        if (!seen) {
+            seen = true;
             closable = sub && hasCloseButton(sub);
             menusOffWhileOpen = !options->isEnabled();
-            QTest::keyClick(notepad->web()->focusProxy() ? notepad->web()->focusProxy()
-                                                         : notepad->web(),
-                            Qt::Key_Escape);
-            escaped = true;
-        });
+        }
+        if (clock.elapsed() > 30000) { // never hang the suite
+            poll.stop();
+            ADD_FAILURE() << "Escape did not close the notepad";
+            sub->close();
+            return;
+        }
+        QWidget *view = notepad->web()->focusProxy();
+        QTest::keyClick(view ? view : notepad->web(), Qt::Key_Escape);
+        escaped = true;
     });
     poll.start();
     auto *panel = haupt.findChild<QLabel *>(QStringLiteral("StatusBar1_Panel5"));
