@@ -71,10 +71,24 @@ int skl(int k, const QString &text) {
     return k == Backspace ? k : 0;
 }
 
+// The percentage boxes of the invoice totals: one decimal comma (a point is
+// entered as a comma), and a minus sign only in front.
+int prozent(int k, QLineEdit *box) {
+    if (isDigit(k) || k == Backspace)
+        return k;
+    const QString text = box->text();
+    if (k == '.' || k == ',')
+        return text.contains(u',') ? 0 : ',';
+    if (k == '-')
+        return box->cursorPosition() == 0 && !text.contains(u'-') ? k : 0;
+    return 0;
+}
+
 } // namespace
 
 bool isFilteredKind(const QString &kind) {
-    static const QStringList kinds{"0", "numeric", "1", "waehrung", "mmyy", "reifenlayout", "skl"};
+    static const QStringList kinds{"0",    "numeric",      "1",   "waehrung",
+                                   "mmyy", "reifenlayout", "skl", "prozent"};
     return kinds.contains(kind);
 }
 
@@ -90,6 +104,8 @@ int keyFilter(const QString &kind, int &keyCode, QLineEdit *box) {
         keyCode = reifenlayout(k, box);
     else if (kind == u"skl")
         keyCode = skl(k, box->text());
+    else if (kind == u"prozent")
+        keyCode = prozent(k, box);
     return keyCode;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // Key filters of the text boxes: a box accepts only the characters of its
-// field kind ("numeric", "waehrung", "mmyy", "reifenlayout", "skl"; "0" and
-// "1" are the old names of the first two). A kind that matches none accepts
+// field kind ("numeric", "waehrung", "mmyy", "reifenlayout", "skl",
+// "prozent"; "0" and "1" are the old names of the first two). A kind that matches none accepts
 // every key.
 
 #include <QObject>

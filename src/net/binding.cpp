@@ -77,21 +77,6 @@ Kind kindOf(QWidget *w) {
     return Kind::None;
 }
 
-QString boxText(QWidget *w) {
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        return e->text();
-    if (auto *p = qobject_cast<QPlainTextEdit *>(w))
-        return p->toPlainText();
-    return QString();
-}
-
-void setBoxText(QWidget *w, const QString &text) {
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        e->setText(text);
-    else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
-        p->setPlainText(text);
-}
-
 std::optional<QDate> readDate(const QString &value) {
     const QString t = value.trimmed();
     for (const char *format : {"yyyy-MM-dd", "dd.MM.yyyy"}) {

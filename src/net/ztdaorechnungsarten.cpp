@@ -16,3 +16,19 @@ std::shared_ptr<Recordset> ZTDAORechnungsarten::getDataset() const {
     }
     return settingsStore().value(key).objectAs<Recordset>();
 }
+
+QString ZTDAORechnungsarten::getLabelById(const QString &id) const {
+    const auto kinds = getDataset();
+    const QString wanted = id.trimmed();
+    if (!kinds || wanted.isEmpty())
+        return {};
+    // Read without moving the cached set's current row: the pickers share it.
+    const int idColumn = kinds->fieldIndex(QStringLiteral("id_rechnungsart"));
+    const int labelColumn = kinds->fieldIndex(QStringLiteral("label"));
+    if (idColumn < 0 || labelColumn < 0)
+        return {};
+    for (int row = 0; row < kinds->RecordCount(); ++row)
+        if (kinds->valueAt(row, idColumn).toString().trimmed() == wanted)
+            return kinds->valueAt(row, labelColumn).toString().trimmed();
+    return {};
+}

@@ -5,6 +5,8 @@
 // itself). It lives below the windows because the invoice-kind picker of the
 // shared pickers needs it too.
 
+#include <QString>
+
 #include <memory>
 
 class Recordset;
@@ -16,6 +18,8 @@ public:
     // again (module "RechnungController", action "getRechnungsarten") and
     // answers nullptr when there are none.
     std::shared_ptr<Recordset> getDataset() const;
+    // The label of the kind with that id; empty when the list lacks it.
+    QString getLabelById(const QString &id) const;
 
     static constexpr const char *kCacheKey = "ZTDAO:Rechnungsarten";
 };

@@ -80,3 +80,18 @@ QString itemTag(const QTreeWidgetItem *item) {
 void setItemTag(QTreeWidgetItem *item, const QString &tag) {
     item->setData(0, Qt::UserRole, tag);
 }
+
+QString boxText(const QWidget *box) {
+    if (auto *e = qobject_cast<const QLineEdit *>(box))
+        return e->text();
+    if (auto *p = qobject_cast<const QPlainTextEdit *>(box))
+        return p->toPlainText();
+    return QString();
+}
+
+void setBoxText(QWidget *box, const QString &text) {
+    if (auto *e = qobject_cast<QLineEdit *>(box))
+        e->setText(text);
+    else if (auto *p = qobject_cast<QPlainTextEdit *>(box))
+        p->setPlainText(text);
+}

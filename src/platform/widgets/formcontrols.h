@@ -37,3 +37,8 @@ void setControlTag(QObject *control, const QString &tag);
 // The tag of a list item (the record's id): data of column 0, Qt::UserRole.
 QString itemTag(const QTreeWidgetItem *item);
 void setItemTag(QTreeWidgetItem *item, const QString &tag);
+
+// The text of a text box, single-line (QLineEdit) or multi-line
+// (QPlainTextEdit); other widgets read as empty and ignore a new text.
+QString boxText(const QWidget *box);
+void setBoxText(QWidget *box, const QString &text);

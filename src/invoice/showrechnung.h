@@ -1,0 +1,194 @@
+#pragma once
+
+// The invoice editor ("Rechnungsassistent"): one window in which every kind
+// of invoice is shown, built, edited, saved and printed.
+//
+//     ZTWindow::shared<showrechnung>()->rechshow(4711);        // the shared editor
+//     windows::call("new:showrechnung", "rechshow", 4711);     // a fresh one
+//
+// The invoice has no record structure: the named controls are the record
+// ("Text1(12)" the customer number, "Text1(0)" the hidden invoice id, empty
+// for an unsaved invoice), plus the window state in `state`. The handlers are
+// split by topic: _layout (controls), _load (rechshow, customer block),
+// _header (header inputs), _summen (totals, key filters, leave checks).
+//
+// Easy to get wrong: handlers run on the signals that code changes fire too
+// (a code-set invoice type runs the type rule), each guarded against
+// re-entry; summenBerechnen re-enters through the boxes it fills.
+
+#include "shell/ztwindow.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class FocusGuard;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class ZTConsumer;
+
+class showrechnung : public ZTWindow {
+    Q_OBJECT
+public:
+    showrechnung();
+    ~showrechnung() override;
+
+    // What the window keeps besides its controls.
+    struct State {
+        // Leading rows that cannot be deleted (a built invoice's master rows).
+        int stammPositionen = 0;
+        // Margin-taxation data, travels in the server field "gedruckt":
+        // "|*|rate|*|purchase price"; "1" (no separator) means none; empty
+        // means margin-taxed without data yet.
+        QString differenzDaten;
+        // The open toll trips of a toll invoice being built.
+        std::shared_ptr<ZTConsumer> mautFahrten;
+        // The position row in the inputs (from 1), 0 when a new one is typed.
+        int bearbeiteteZeile = 0;
+        bool geplanteRechnungAktiv = false;
+        qint64 geplanteRechnungId = 0;
+        QString geplanteDatumLetzte;
+        // The customer takes invoices by e-mail.
+        bool kundeEmailRechnung = false;
+        std::shared_ptr<ZTConsumer> standzeitenAnfrage;
+        // Kept by the rent-invoice builder: its kind, the contract start and
+        // the end of the billing period (empty: not built by it).
+        QString rechnungsart;
+        QString anfang;
+        QString abrechnungbis;
+    } state;
+
+    // Loads the stored invoice nr (prof not 0: a pro-forma invoice).
+    void rechshow(const Variant &nr, const Variant &prof = Variant());
+    // Fills the customer block from the customer master; the request object
+    // stands on the customer's record (test its hasData).
+    std::shared_ptr<ZTConsumer> ladeKundendaten(const QString &kdnr);
+    // Recomputes every total from the positions and the input boxes.
+    void summenBerechnen();
+    // Rebuilds the positions that follow the rent period, then the totals.
+    void insertmz();
+    // The cancelled look.
+    void stornoAnzeigen();
+    // Currency from the settings, locked unless several are allowed.
+    void waehrungEinstellen();
+
+    // The fourth tab ("Mietzeitraum", "Differenzbesteuerung",
+    // "Fahrzeugposition hinzufügen"): adding one replaces an existing one.
+    void setFourthTab(const QString &caption);
+    void removeFourthTab();
+    int tabCount() const;
+    // The frame in front (index of Frame4).
+    int currentFrame() const;
+
+    // Toolbar buttons by key ("Speichern", "Drucken", ...); nullptr for an
+    // unknown key. A click runs the key's operation; unknown keys do nothing.
+    QAction *toolbarButton(const QString &key) const;
+    void toolbarClick(const QString &key);
+
+    // Text of a box of the record by control name ("Text1(12)"), for the
+    // builders and tests; line edits and multi-line boxes alike.
+    QString boxText(const QString &control) const;
+    void setBoxText(const QString &control, const QString &text);
+
+private:
+    // _layout
+    void buildControls();
+    QWidget *buildKunde();
+    QWidget *buildPositionen();
+    QWidget *buildSonstiges();
+    QWidget *buildMietzeitraum();
+    QWidget *buildDifferenz();
+    void buildToolbar();
+    void connectHandlers();
+
+    // _header (set-up and header inputs)
+    void onLoad() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void frameChoice();
+    void rechnungsartWaehlen();
+    void typRegel(bool keyUp);
+    void mietendeGewaehlt();
+    void letzterTagGeklickt();
+    void zuruecksetzen();
+    void kundeWaehlen();
+    void kundeNeu();
+    void kundeZeigen();
+    void textbausteinEinfuegen(QWidget *box);
+    void bezugZeigen();
+    void showFrame(int index);
+
+    // _summen (totals, key filters, change rules, leave checks)
+    void installInputRules();
+    void vorfinanzierungGeklickt();
+    void datumUmschreiben(QLineEdit *box);
+    void rabattRegel();
+    void differenzUebernehmen();
+    QList<QWidget *> finanzWidgets() const;
+
+    // Text1(i), whichever widget the index is.
+    QString text1(int index) const;
+    void setText1(int index, const QString &text);
+    void enableKeys(const QStringList &keys, bool enabled);
+
+    // Controls, named as the record names them.
+    QToolBar *toolbar_ = nullptr;
+    QCheckBox *isPrinted_ = nullptr;
+    QCheckBox *isMailed_ = nullptr;
+    QTabBar *tabs_ = nullptr;
+    QStackedWidget *frames_ = nullptr;
+    std::array<QWidget *, 6> frame4_{};
+
+    std::array<QWidget *, 22> text1_{}; // QLineEdit or QPlainTextEdit
+    QLineEdit *rechnungnrFrei_ = nullptr;
+    QComboBox *rechnungstyp_ = nullptr;
+    QLineEdit *rechnungsartLabel_ = nullptr;
+    QPushButton *btnRechnungsart_ = nullptr;
+    std::array<QWidget *, 3> debitor_{};
+    QLineEdit *object_ = nullptr;
+    QLineEdit *objectId_ = nullptr;
+    QFrame *stornoBackground_ = nullptr;
+    QLabel *stornoLabel_ = nullptr;
+    QLabel *labelVon_ = nullptr;
+
+    std::array<QLineEdit *, 2> text3_{};
+    QCheckBox *check1_ = nullptr;
+    QCheckBox *check3_ = nullptr;
+    QLineEdit *text4_ = nullptr;
+    QLineEdit *text5_ = nullptr;
+    std::array<QLineEdit *, 3> text7_{};
+    std::array<QLineEdit *, 6> text2_{};
+    QLabel *label12_ = nullptr;
+    QLabel *label13_ = nullptr;
+    QLabel *label14_ = nullptr;
+    QLabel *label1_8_ = nullptr;
+    QComboBox *currency_ = nullptr;
+    QComboBox *zahlart_ = nullptr;
+    QLineEdit *zahlfrist_ = nullptr;
+    QLineEdit *leistungsdatum_ = nullptr;
+    QPushButton *command21_ = nullptr;
+
+    QTreeWidget *listView1_ = nullptr;
+    std::array<QWidget *, 3> text6_{}; // Text6(1) is multi-line
+    QComboBox *combo1_ = nullptr;
+
+    // Re-entry guards of the rules that code changes fire.
+    bool inSummen_ = false;
+    bool inTypRegel_ = false;
+    bool inRabattRegel_ = false;
+    bool inDatum_ = false;
+};

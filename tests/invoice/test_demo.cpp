@@ -1,0 +1,89 @@
+#include "invoice_fixture.h"
+
+#include "demoserver.h"
+
+#include <QTest>
+
+#include <thread>
+
+namespace {
+
+// The demo invoices of zantor-testserver, opened and worked on as a user
+// would under "./dev run".
+class DemoInvoice : public InvoiceTest {
+protected:
+    void SetUp() override {
+        InvoiceTest::SetUp();
+        demo.install(http);
+        const int port = http.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { http.listen_after_bind(); });
+        session().serverHost = QStringLiteral("127.0.0.1:%1").arg(port);
+    }
+    void TearDown() override {
+        http.stop();
+        thread.join();
+        InvoiceTest::TearDown();
+    }
+    showrechnung *open(qint64 id) {
+        EXPECT_TRUE(
+            windows::call(QStringLiteral("showrechnung"), QStringLiteral("rechshow"), Variant(id)));
+        showrechnung *w = ZTWindow::sharedIfOpen<showrechnung>();
+        haupt->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(haupt.get()));
+        return w;
+    }
+    void clickTab(showrechnung *w, int index) {
+        auto *tabs = control<QTabBar>(w, "TabStrip1");
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        QApplication::processEvents();
+        EXPECT_EQ(tabs->currentIndex(), index);
+    }
+    void typeOver(QLineEdit *box, const QString &text) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
+    httplib::Server http;
+    DemoServer demo{QStringLiteral(ZANTOR_FIXTURES "/demo")};
+    std::thread thread;
+};
+
+TEST_F(DemoInvoice, RentInvoiceOpensFilledAndTotalsFollowTheInputs) {
+    showrechnung *w = open(4711);
+    EXPECT_EQ(w->windowTitle(), u"Rechnungsassistent Mietrechnungen");
+    EXPECT_EQ(text(w, "Text1(2)"), u"Spedition Nord GmbH");
+    EXPECT_EQ(text(w, "rechnungsart__label"), u"Mietrechnung");
+    clickTab(w, 1);
+    EXPECT_EQ(control<QTreeWidget>(w, "ListView1")->topLevelItemCount(), 3);
+    EXPECT_EQ(text(w, "Text1(6)"), u"3595,00");
+    clickTab(w, 2);
+    EXPECT_EQ(text(w, "Text1(20)"), u"179,75");
+    EXPECT_EQ(text(w, "Text1(21)"), u"4064,15");
+
+    typeOver(control(w, "Text1(19)"), QStringLiteral("10"));
+    EXPECT_EQ(text(w, "Text1(20)"), u"359,50");
+    EXPECT_EQ(text(w, "Text1(8)"), u"3235,50");
+    EXPECT_EQ(text(w, "Text1(7)"), u"614,74"); // 614,745: the half goes to the even cent
+    EXPECT_EQ(text(w, "Text1(21)"), u"3850,24");
+    typeOver(control(w, "Text4"), QStringLiteral("7"));
+    EXPECT_EQ(text(w, "Text1(7)"), u"226,48");
+    EXPECT_EQ(text(w, "Text1(21)"), u"3461,98");
+    clickTab(w, 0);
+    EXPECT_TRUE(shown.errors.empty());
+    EXPECT_TRUE(answers.asked().empty());
+}
+
+TEST_F(DemoInvoice, MarginTaxedSaleShowsItsMarginTab) {
+    showrechnung *w = open(4712);
+    EXPECT_EQ(w->windowTitle(), u"Rechnungsassistent Kaufrechnung");
+    ASSERT_EQ(w->tabCount(), 4);
+    clickTab(w, 3);
+    EXPECT_EQ(w->currentFrame(), 5);
+    EXPECT_EQ(text(w, "Text2(0)"), u"42000");
+    EXPECT_EQ(text(w, "Text2(2)"), u"9000,00");
+    EXPECT_EQ(text(w, "Text2(4)"), u"1436,97");
+    EXPECT_EQ(text(w, "Text2(5)"), u"7563,03");
+}
+
+} // namespace
