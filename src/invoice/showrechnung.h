@@ -114,6 +114,7 @@ private:
     QWidget *buildMietzeitraum();
     QWidget *buildDifferenz();
     void buildToolbar();
+    static void sizeColumns(QTreeWidget *list, const QList<int> &twips);
     void connectHandlers();
 
     // _header (set-up and header inputs)

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTreeWidget>
 
 namespace {
 
@@ -91,6 +92,7 @@ void showrechnung::connectHandlers() {
 
 void showrechnung::onLoad() {
     state.bearbeiteteZeile = 0;
+    sizeColumns(listView1_, {1000, 1000, 6000, 1000, 1200});
     showFrame(0);
     // Runs the type rule on an empty total, which changes nothing.
     rechnungstyp_->setCurrentIndex(0);

@@ -23,6 +23,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString indexed(const char *base, int index) {
@@ -36,12 +38,15 @@ QLineEdit *lineEdit(QWidget *parent, const QString &name, bool readOnly = false)
     return e;
 }
 
-QPlainTextEdit *multiLine(QWidget *parent, const QString &name, int lines) {
+// A multi-line box as high as its lines; with grow it takes the room left.
+QPlainTextEdit *multiLine(QWidget *parent, const QString &name, int lines, bool grow = false) {
     auto *e = new QPlainTextEdit(parent);
     e->setObjectName(name);
     e->setTabChangesFocus(true);
     const int line = e->fontMetrics().lineSpacing();
     e->setMinimumHeight(lines * line + 2 * e->frameWidth() + 8);
+    if (!grow)
+        e->setMaximumHeight(e->minimumHeight());
     return e;
 }
 
@@ -59,6 +64,11 @@ QPushButton *smallButton(QWidget *parent, const QString &name, const QString &te
     if (!tip.isEmpty())
         b->setToolTip(tip);
     b->setAutoDefault(false);
+    // "...", "+", "?": as narrow as their caption.
+    if (text.size() <= 3) {
+        b->setFixedWidth(std::max(28, b->fontMetrics().horizontalAdvance(text) + 18));
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
     return b;
 }
 
@@ -76,7 +86,7 @@ QWidget *withButtons(QWidget *parent, QWidget *field, std::initializer_list<QWid
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(field, 1);
     for (QWidget *b : buttons)
-        row->addWidget(b);
+        row->addWidget(b, 0, Qt::AlignTop);
     return box;
 }
 
@@ -99,6 +109,16 @@ constexpr ToolbarKey kToolbar[] = {
 };
 
 } // namespace
+
+// The design's widths, but never narrower than a column's title (also once
+// translated: the load sizes them again).
+void showrechnung::sizeColumns(QTreeWidget *list, const QList<int> &twips) {
+    const QFontMetrics metrics = list->header()->fontMetrics();
+    for (int c = 0; c < twips.size(); ++c)
+        list->setColumnWidth(c,
+                             std::max(Module4::twipsToPixelX(twips[c]),
+                                      metrics.horizontalAdvance(list->headerItem()->text(c)) + 16));
+}
 
 void showrechnung::buildControls() {
     auto *outer = new QVBoxLayout(this);
@@ -190,7 +210,7 @@ QWidget *showrechnung::buildKunde() {
     text1_[10] = lineEdit(frame, indexed("Text1", 10));
     text1_[11] = lineEdit(frame, indexed("Text1", 11));
     text1_[16] = lineEdit(frame, indexed("Text1", 16));
-    text1_[14] = multiLine(frame, indexed("Text1", 14), 4);
+    text1_[14] = multiLine(frame, indexed("Text1", 14), 4, true);
     auto *command3 = smallButton(frame, QStringLiteral("Command3"), QStringLiteral("..."));
 
     int row = 1;
@@ -223,6 +243,7 @@ QWidget *showrechnung::buildKunde() {
     grid->addWidget(text1_[16], row++, 1);
     grid->addWidget(caption(frame, QStringLiteral("Auftragsbeschreibung")), row, 0, Qt::AlignTop);
     grid->addWidget(withButtons(frame, text1_[14], {command3}), row, 1, 1, 3);
+    grid->setRowStretch(row, 1);
 
     auto *frame1 = new QGroupBox(QStringLiteral("Debitoreninformationen"), frame);
     frame1->setObjectName(QStringLiteral("Frame1"));
@@ -244,13 +265,12 @@ QWidget *showrechnung::buildKunde() {
     deb->addWidget(debitor_[1], 2, 1);
     deb->addWidget(caption(frame1, QStringLiteral("Vermerk")), 3, 0, Qt::AlignTop);
     deb->addWidget(debitor_[2], 3, 1);
-    grid->addWidget(frame1, 3, 2, 6, 2, Qt::AlignTop);
+    grid->addWidget(frame1, 5, 2, 4, 2, Qt::AlignTop);
 
     object_ = lineEdit(frame, QStringLiteral("object"));
     object_->hide();
     objectId_ = lineEdit(frame, QStringLiteral("object_id"));
     objectId_->hide();
-    grid->setRowStretch(row + 1, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     return frame;
@@ -274,9 +294,6 @@ QWidget *showrechnung::buildPositionen() {
     listView1_->headerItem()->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
     listView1_->setColumnHidden(5, true);
     listView1_->setColumnHidden(6, true);
-    const int widths[] = {1000, 1000, 6000, 1000, 1200};
-    for (int c = 0; c < 5; ++c)
-        listView1_->setColumnWidth(c, Module4::twipsToPixelX(widths[c]));
     grid->addWidget(listView1_, 0, 0, 1, 5);
 
     auto *summe = lineEdit(frame, indexed("Text1", 6), true);
@@ -406,7 +423,7 @@ QWidget *showrechnung::buildSonstiges() {
     leistungsdatum_ = lineEdit(frame, QStringLiteral("leistungsdatum"));
     auto *btnLeistung =
         smallButton(frame, QStringLiteral("btnLeistungsdatum"), QStringLiteral("..."));
-    text1_[5] = multiLine(frame, indexed("Text1", 5), 4);
+    text1_[5] = multiLine(frame, indexed("Text1", 5), 4, true);
     auto *command4 = smallButton(frame, QStringLiteral("Command4"), QStringLiteral("..."));
     row = 0;
     right->addWidget(caption(frame, QStringLiteral("Zahlungsbedingungen")), row, 0, Qt::AlignTop);
