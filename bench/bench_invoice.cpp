@@ -1,6 +1,7 @@
 // The invoice editor's hot paths: the totals over 500 positions (goal
-// <= 1 ms: they run on every key typed into a percentage box) and loading an
-// invoice of 500 positions from a local server (goal <= 100 ms).
+// <= 1 ms: they run on every key typed into a percentage box), loading an
+// invoice of 500 positions from a local server (goal <= 100 ms), and applying
+// or deleting a position of an invoice of 1,000 (goal <= 5 ms each).
 
 #include "core/session.h"
 #include "invoice/positionrow.h"
@@ -13,9 +14,12 @@
 #include <httplib.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -95,6 +99,52 @@ void BM_SummenBerechnen500(benchmark::State &state) {
 }
 BENCHMARK(BM_SummenBerechnen500)->Unit(benchmark::kMicrosecond);
 
+// A window with 1,000 positions.
+showrechnung *thousand() {
+    auto *w = new showrechnung;
+    auto *list = w->findChild<QTreeWidget *>(QStringLiteral("ListView1"));
+    for (int i = 0; i < 1000; ++i)
+        appendPosition(list, {QStringLiteral("2"), QStringLiteral("Tag"),
+                              QStringLiteral("Position %1").arg(i), QStringLiteral("12,50"),
+                              QStringLiteral("25,00")});
+    return w;
+}
+
+void BM_ApplyPosition1000(benchmark::State &state) {
+    std::unique_ptr<showrechnung> w(thousand());
+    auto *list = w->findChild<QTreeWidget *>(QStringLiteral("ListView1"));
+    auto *unit = w->findChild<QComboBox *>(QStringLiteral("Combo1"));
+    auto *apply = w->findChild<QPushButton *>(QStringLiteral("Command8"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->setBoxText(QStringLiteral("Text6(0)"), QStringLiteral("1 1/2"));
+        unit->setEditText(QStringLiteral("Stück"));
+        w->setBoxText(QStringLiteral("Text6(1)"), QStringLiteral("Reinigung"));
+        w->setBoxText(QStringLiteral("Text6(2)"), QStringLiteral("80,5"));
+        state.ResumeTiming();
+        apply->click();
+        state.PauseTiming();
+        delete list->takeTopLevelItem(list->topLevelItemCount() - 1);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ApplyPosition1000)->Unit(benchmark::kMillisecond);
+
+void BM_DeletePosition1000(benchmark::State &state) {
+    std::unique_ptr<showrechnung> w(thousand());
+    auto *list = w->findChild<QTreeWidget *>(QStringLiteral("ListView1"));
+    auto *remove = w->findChild<QPushButton *>(QStringLiteral("Command7"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        list->setCurrentItem(
+            appendPosition(list, {QStringLiteral("1"), QStringLiteral("Tag"), QStringLiteral("weg"),
+                                  QStringLiteral("1,00"), QStringLiteral("1,00")}));
+        state.ResumeTiming();
+        remove->click();
+    }
+}
+BENCHMARK(BM_DeletePosition1000)->Unit(benchmark::kMillisecond);
+
 void BM_Rechshow500(benchmark::State &state) {
     Server server;
     session().serverHost = QStringLiteral("127.0.0.1:%1").arg(server.port());
@@ -128,5 +178,8 @@ int main(int argc, char **argv) {
         std::printf("summenBerechnen, 500 positions: %.3f ms (goal <= 1 ms)\n", summen / 1000.0);
     if (load > 0)
         std::printf("rechshow, 500 positions: %.1f ms (goal <= 100 ms)\n", load);
+    for (const char *name : {"BM_ApplyPosition1000", "BM_DeletePosition1000"})
+        if (reporter.times[name] > 0)
+            std::printf("%s: %.2f ms (goal <= 5 ms)\n", name + 3, reporter.times[name]);
     return 0;
 }

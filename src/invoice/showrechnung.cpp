@@ -24,6 +24,7 @@ showrechnung::showrechnung()
     buildControls();
     connectHandlers();
     installInputRules();
+    installPositionRules();
     stornoBackground_->hide();
     showFrame(0);
 }

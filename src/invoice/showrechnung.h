@@ -114,6 +114,7 @@ private:
     QWidget *buildMietzeitraum();
     QWidget *buildDifferenz();
     void buildToolbar();
+    QWidget *buildFahrzeugsuche();
     static void sizeColumns(QTreeWidget *list, const QList<int> &twips);
     void connectHandlers();
 
@@ -132,6 +133,22 @@ private:
     void textbausteinEinfuegen(QWidget *box);
     void bezugZeigen();
     void showFrame(int index);
+
+    // _positionen (position entry and editing)
+    void installPositionRules();
+    bool positionKey(QObject *watched, QEvent *event);
+    void positionUebernehmen();
+    void positionBearbeiten();
+    void positionDuplizieren();
+    void positionLoeschen();
+    void fillPositionInputs(int row);
+    void positionenSperren();
+    int selectedPosition() const;
+
+    // _fahrzeugsuche (vehicle search of pro-forma invoices)
+    QString fahrzeugsucheBedingung() const;
+    void fahrzeugeSuchen();
+    void fahrzeugUebernehmen();
 
     // _summen (totals, key filters, change rules, leave checks)
     void installInputRules();
@@ -186,6 +203,9 @@ private:
     QTreeWidget *listView1_ = nullptr;
     std::array<QWidget *, 3> text6_{}; // Text6(1) is multi-line
     QComboBox *combo1_ = nullptr;
+    std::array<QLineEdit *, 9> text20_{}; // Text20(22) to Text20(30)
+    QCheckBox *check2_ = nullptr;
+    QTreeWidget *listView2_ = nullptr;
 
     // Re-entry guards of the rules that code changes fire.
     bool inSummen_ = false;

@@ -104,6 +104,8 @@ void showrechnung::onLoad() {
 bool showrechnung::eventFilter(QObject *watched, QEvent *event) {
     if (watched == rechnungstyp_ && event->type() == QEvent::KeyRelease)
         typRegel(true);
+    if (positionKey(watched, event))
+        return true;
     return ZTWindow::eventFilter(watched, event);
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/keyfilter.h"
 #include "net/module4_rights.h"
+#include "platform/widgets/plaintextedit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -135,7 +136,7 @@ void showrechnung::buildControls() {
     frames_ = new QStackedWidget(this);
     frames_->setFrameShape(QFrame::StyledPanel);
     frame4_ = {buildKunde(),        buildPositionen(),    buildSonstiges(),
-               buildMietzeitraum(), new QWidget(frames_), buildDifferenz()};
+               buildMietzeitraum(), buildFahrzeugsuche(), buildDifferenz()};
     for (int i = 0; i < int(frame4_.size()); ++i) {
         frame4_[i]->setObjectName(indexed("Frame4", i));
         frames_->addWidget(frame4_[i]);
@@ -323,8 +324,11 @@ QWidget *showrechnung::buildPositionen() {
          QStringLiteral("Schadenabrechnung Versicherung"), QStringLiteral("BA"),
          QStringLiteral("WB")});
     combo1_->setCurrentIndex(-1);
-    auto *description = multiLine(frame, indexed("Text6", 1), 3);
+    auto *description = new PlainTextEdit(frame);
+    description->setObjectName(indexed("Text6", 1));
     description->setTabChangesFocus(true);
+    description->setMinimumHeight(3 * description->fontMetrics().lineSpacing() + 12);
+    description->setMaximumHeight(description->minimumHeight());
     text6_[1] = description;
     text6_[2] = lineEdit(frame, indexed("Text6", 2));
     auto *command8 = smallButton(frame, QStringLiteral("Command8"), QStringLiteral("✓"),

@@ -1,45 +1,17 @@
 #include "invoice/summen.h"
 
 #include "core/module4_amounts.h"
+#include "invoice/festkomma.h"
 
 namespace {
 
-using Wide = __int128;
+using festkomma::divHalfEven;
+using festkomma::pow10;
+using festkomma::rescale;
+using festkomma::Wide;
 
 constexpr int kAmount = 4;   // decimals of an amount
 constexpr int kQuotient = 8; // decimals kept of a quotient
-
-Wide pow10(int n) {
-    Wide p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
-}
-
-// value / divisor, rounded to an integer with an exact half to even.
-Wide divHalfEven(Wide value, Wide divisor) {
-    if (divisor < 0) {
-        value = -value;
-        divisor = -divisor;
-    }
-    Wide q = value / divisor;
-    Wide r = value % divisor;
-    if (r < 0) {
-        r += divisor;
-        q -= 1;
-    }
-    const Wide twice = 2 * r;
-    if (twice > divisor || (twice == divisor && (q % 2 != 0)))
-        q += 1;
-    return q;
-}
-
-// A value at scale `from` rounded half to even to `to` decimals.
-Wide rescale(Wide value, int from, int to) {
-    if (to >= from)
-        return value * pow10(to - from);
-    return divHalfEven(value, pow10(from - to));
-}
 
 // A box as a number at that scale; no number counts as 0.
 Wide readAt(const QString &text, int scale) {

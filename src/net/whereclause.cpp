@@ -32,15 +32,41 @@ std::optional<QString> WhereClause::number(const QString &text) {
     return out;
 }
 
-WhereClause::Condition WhereClause::equals(Constant field, const QString &text) {
-    return {field.toString() + QStringLiteral(" = ") + literal(text), true};
+QString WhereClause::opText(Op op) {
+    switch (op) {
+    case Op::Equal:
+        return QStringLiteral(" = ");
+    case Op::NotEqual:
+        return QStringLiteral(" <> ");
+    case Op::Less:
+        return QStringLiteral(" < ");
+    case Op::Greater:
+        return QStringLiteral(" > ");
+    case Op::LessOrEqual:
+        return QStringLiteral(" <= ");
+    case Op::GreaterOrEqual:
+        return QStringLiteral(" >= ");
+    }
+    return QStringLiteral(" = ");
 }
 
-WhereClause::Condition WhereClause::equalsNumber(Constant field, const QString &value) {
+WhereClause::Condition WhereClause::equals(Constant field, const QString &text) {
+    return compare(field, Op::Equal, text);
+}
+
+WhereClause::Condition WhereClause::compare(Constant field, Op op, const QString &text) {
+    return {field.toString() + opText(op) + literal(text), true};
+}
+
+WhereClause::Condition WhereClause::compareNumber(Constant field, Op op, const QString &value) {
     const auto n = number(value);
     if (!n)
         return {QString(), false};
-    return {field.toString() + QStringLiteral(" = ") + *n, true};
+    return {field.toString() + opText(op) + *n, true};
+}
+
+WhereClause::Condition WhereClause::equalsNumber(Constant field, const QString &value) {
+    return compareNumber(field, Op::Equal, value);
 }
 
 WhereClause::Condition WhereClause::like(Constant field, Constant before, const QString &text,
@@ -63,7 +89,7 @@ WhereClause::Condition WhereClause::inNumbers(Constant field, const QStringList 
     return {field.toString() + QStringLiteral(" in (") + parsed.join(u',') + u')', true};
 }
 
-WhereClause::Condition WhereClause::join(std::initializer_list<Condition> parts, const char *op) {
+WhereClause::Condition WhereClause::join(const std::vector<Condition> &parts, const char *op) {
     QStringList texts;
     for (const Condition &c : parts) {
         if (!c.isValid())
@@ -78,10 +104,18 @@ WhereClause::Condition WhereClause::join(std::initializer_list<Condition> parts,
 }
 
 WhereClause::Condition WhereClause::allOf(std::initializer_list<Condition> parts) {
-    return join(parts, " and ");
+    return join(std::vector<Condition>(parts), " and ");
 }
 
 WhereClause::Condition WhereClause::anyOf(std::initializer_list<Condition> parts) {
+    return join(std::vector<Condition>(parts), " or ");
+}
+
+WhereClause::Condition WhereClause::allOf(const std::vector<Condition> &parts) {
+    return join(parts, " and ");
+}
+
+WhereClause::Condition WhereClause::anyOf(const std::vector<Condition> &parts) {
     return join(parts, " or ");
 }
 

@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 class WhereClause {
 public:
@@ -54,7 +55,14 @@ public:
     // The canonical text of a decimal number ("-12", "3.5"), or nothing.
     static std::optional<QString> number(const QString &text);
 
+    // The comparisons a condition may use.
+    enum class Op { Equal, NotEqual, Less, Greater, LessOrEqual, GreaterOrEqual };
+
     static Condition equals(Constant field, const QString &text);
+    // field <op> 'text'
+    static Condition compare(Constant field, Op op, const QString &text);
+    // field <op> number; invalid when the number does not parse
+    static Condition compareNumber(Constant field, Op op, const QString &number);
     static Condition equalsNumber(Constant field, const QString &number);
     // field like '<before><text><after>': before and after are the program's
     // own wildcards ("%", "% "); the user's text goes in as a literal part.
@@ -63,11 +71,15 @@ public:
     static Condition inNumbers(Constant field, const QStringList &numbers);
     static Condition allOf(std::initializer_list<Condition> parts);
     static Condition anyOf(std::initializer_list<Condition> parts);
+    // The same for conditions collected at run time.
+    static Condition allOf(const std::vector<Condition> &parts);
+    static Condition anyOf(const std::vector<Condition> &parts);
 
     // "where " + the condition, or nothing when it is invalid: the caller then
     // sends no request.
     static std::optional<QString> where(const Condition &condition);
 
 private:
-    static Condition join(std::initializer_list<Condition> parts, const char *op);
+    static Condition join(const std::vector<Condition> &parts, const char *op);
+    static QString opText(Op op);
 };

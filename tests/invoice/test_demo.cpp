@@ -86,4 +86,35 @@ TEST_F(DemoInvoice, MarginTaxedSaleShowsItsMarginTab) {
     EXPECT_EQ(text(w, "Text2(5)"), u"7563,03");
 }
 
+TEST_F(DemoInvoice, ProFormaTakesAVehicleFromTheStock) {
+    showrechnung *w = editor();
+    w->rechshow(Variant(qint64(4801)), Variant(1));
+    haupt->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(haupt.get()));
+    EXPECT_EQ(w->windowTitle(), u"Rechnungsassistent Pro-Forma-Rechnung");
+    clickTab(w, 3);
+    ASSERT_EQ(w->currentFrame(), 4);
+    QTest::mouseClick(control<QPushButton>(w, "Command13"), Qt::LeftButton);
+    auto *stock = control<QTreeWidget>(w, "ListView2");
+    ASSERT_EQ(stock->topLevelItemCount(), 3);
+    QTreeWidgetItem *volvo =
+        stock->findItems(QStringLiteral("Volvo"), Qt::MatchExactly, 1).value(0);
+    ASSERT_NE(volvo, nullptr);
+    const QRect rect = stock->visualItemRect(volvo);
+    const QPoint at(rect.left() + 10, rect.center().y());
+    QTest::mouseClick(stock->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(stock->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(control<QTabBar>(w, "TabStrip1")->currentIndex(), 1);
+    EXPECT_TRUE(text(w, "Text6(1)").startsWith(u"Volvo FH 500 4x2\r\nErstzulassung: 03/2021"));
+    QTest::mouseClick(control<QPushButton>(w, "Command8"), Qt::LeftButton);
+    auto *positions = control<QTreeWidget>(w, "ListView1");
+    ASSERT_EQ(positions->topLevelItemCount(), 2);
+    EXPECT_EQ(positions->topLevelItem(1)->text(1), u"Stück");
+    EXPECT_EQ(positions->topLevelItem(1)->text(4), u"75000,00");
+    clickTab(w, 2);
+    EXPECT_EQ(text(w, "Text1(21)"), u"178500,00");
+    EXPECT_TRUE(shown.errors.empty());
+    EXPECT_TRUE(answers.asked().empty());
+}
+
 } // namespace

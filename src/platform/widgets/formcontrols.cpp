@@ -1,5 +1,7 @@
 #include "platform/widgets/formcontrols.h"
 
+#include "platform/widgets/plaintextedit.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCalendarWidget>
@@ -84,6 +86,8 @@ void setItemTag(QTreeWidgetItem *item, const QString &tag) {
 QString boxText(const QWidget *box) {
     if (auto *e = qobject_cast<const QLineEdit *>(box))
         return e->text();
+    if (auto *p = qobject_cast<const PlainTextEdit *>(box))
+        return p->text();
     if (auto *p = qobject_cast<const QPlainTextEdit *>(box))
         return p->toPlainText();
     return QString();
@@ -92,6 +96,8 @@ QString boxText(const QWidget *box) {
 void setBoxText(QWidget *box, const QString &text) {
     if (auto *e = qobject_cast<QLineEdit *>(box))
         e->setText(text);
+    else if (auto *p = qobject_cast<PlainTextEdit *>(box))
+        p->setText(text);
     else if (auto *p = qobject_cast<QPlainTextEdit *>(box))
         p->setPlainText(text);
 }

@@ -80,4 +80,42 @@ TEST(WhereClause, AnInvalidNumberRefusesTheWholeCondition) {
     EXPECT_FALSE(W::where(W::inNumbers("id", {})));
 }
 
+TEST(WhereClause, ComparisonsKeepTheirRules) {
+    struct Case {
+        W::Condition condition;
+        const char *text; // nullptr: invalid
+    };
+    const Case cases[] = {
+        {W::compareNumber("fzstatus", W::Op::NotEqual, QStringLiteral("2")), "fzstatus <> 2"},
+        {W::compareNumber("fzstatus", W::Op::Less, QStringLiteral(" 10 ")), "fzstatus < 10"},
+        {W::compareNumber("km", W::Op::Greater, QStringLiteral("1.50")), "km > 1.5"},
+        {W::compareNumber("km", W::Op::LessOrEqual, QStringLiteral("-3")), "km <= -3"},
+        {W::compareNumber("km", W::Op::GreaterOrEqual, QStringLiteral("0")), "km >= 0"},
+        {W::compareNumber("km", W::Op::Less, QStringLiteral("1 or 1=1")), nullptr},
+        {W::compare("firma", W::Op::NotEqual, QStringLiteral("O'Brien")), "firma <> 'O''Brien'"},
+        {W::compare("datum", W::Op::GreaterOrEqual, QStringLiteral("2024-01-01")),
+         "datum >= '2024-01-01'"},
+    };
+    for (const Case &c : cases) {
+        if (!c.text) {
+            EXPECT_FALSE(c.condition.isValid());
+            continue;
+        }
+        ASSERT_TRUE(c.condition.isValid()) << c.text;
+        EXPECT_EQ(c.condition.text(), QString::fromUtf8(c.text));
+    }
+}
+
+TEST(WhereClause, ConditionsCollectedAtRunTime) {
+    std::vector<W::Condition> parts;
+    EXPECT_FALSE(W::allOf(parts).isValid());
+    parts.push_back(W::equals("hersteller", QStringLiteral("MAN")));
+    EXPECT_EQ(W::where(W::allOf(parts)), QStringLiteral("where hersteller = 'MAN'"));
+    parts.push_back(W::compareNumber("fzstatus", W::Op::NotEqual, QStringLiteral("2")));
+    EXPECT_EQ(W::where(W::anyOf(parts)),
+              QStringLiteral("where (hersteller = 'MAN' or fzstatus <> 2)"));
+    parts.push_back(W::equalsNumber("fznr", QStringLiteral("12a")));
+    EXPECT_FALSE(W::where(W::allOf(parts)).has_value());
+}
+
 } // namespace
