@@ -52,7 +52,7 @@ protected:
 TEST_F(DemoInvoice, RentInvoiceOpensFilledAndTotalsFollowTheInputs) {
     showrechnung *w = open(4711);
     EXPECT_EQ(w->windowTitle(), u"Rechnungsassistent Mietrechnungen");
-    EXPECT_EQ(text(w, "Text1(2)"), u"Spedition Nord GmbH");
+    EXPECT_EQ(text(w, "Text1(2)"), u"Nordbau Transporte GmbH");
     EXPECT_EQ(text(w, "rechnungsart__label"), u"Mietrechnung");
     clickTab(w, 1);
     EXPECT_EQ(control<QTreeWidget>(w, "ListView1")->topLevelItemCount(), 3);
