@@ -1,0 +1,135 @@
+// Saving a repair order and the toolbar's commands on a saved one.
+
+#include "workflow/reparatur.h"
+
+#include "core/session.h"
+#include "core/windows.h"
+#include "core/ztbox.h"
+#include "net/module4_rights.h"
+#include "net/ztconsumer.h"
+#include "platform/webview/webview.h"
+#include "shell/haupt_services.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+namespace {
+
+const QString kModule = QStringLiteral("ReparaturauftragController");
+
+// A command on the order; true when the server reported no error.
+bool command(const QString &action, const QString &id,
+             const std::vector<std::pair<QString, QString>> &more = {}) {
+    auto c = sharedConsumer().getInstance();
+    c->initializeAction(session().serverHost, kModule, action);
+    c->addParameter(QStringLiteral("id_auftrag"), id);
+    for (const auto &[name, value] : more)
+        c->addParameter(name, value);
+    c->process();
+    return !c->hasError;
+}
+
+} // namespace
+
+void reparatur::save() {
+    struct Check {
+        const char *control;
+        const char *message;
+        const char *title;
+    };
+    static const Check checks[] = {
+        {"lieferantenid", "Bitte erfassen Sie den Lieferanten.", "Lieferant?"},
+        {"id_kunde", "Bitte erfassen Sie den Rechnungsempfänger.", "Lieferant?"},
+        {"auftragsnr", "Bitte erfassen Sie die Auftragsnummer", "Auftragsnummer"},
+        {"title", "Bitte erfassen Sie eine Kurzbeschreibung", "Auftragsbeschreibung"},
+    };
+    for (const Check &c : checks)
+        if (text(c.control).isEmpty()) {
+            ZTBox().show(QString::fromUtf8(c.message), ZTBox::vbOKOnly, QString::fromUtf8(c.title));
+            return;
+        }
+
+    const bool isNew = text("id").isEmpty();
+    auto c = sharedConsumer().getInstance();
+    c->initializeAction(session().serverHost, kModule, QStringLiteral("saveAuftrag"));
+    c->addParameterFromForm(this);
+    c->addParametersFromWebForm(web_);
+    c->process();
+    if (!c->hasData)
+        return;
+    const QString id = c->dataset->text(QStringLiteral("id"));
+    orderId_ = windows::parseId(Variant(id)).value_or(0);
+    if (isNew)
+        showWorkPage(orderId_);
+    box("id")->setText(id);
+    enableTools(true, true);
+}
+
+void reparatur::markDone() {
+    if (ZTBox().show(QStringLiteral("Soll der Auftrag als erledigt abgelegt werden?"),
+                     ZTBox::vbOKCancel, QStringLiteral("Auftag erledigt?")) != ZTBox::vbOK)
+        return;
+    if (!command(QStringLiteral("doDone"), text("id")))
+        return;
+    status_->setText(QStringLiteral("3"));
+    for (const char *key : {"storno", "done", "Speichern"})
+        tools_.value(QLatin1String(key))->setEnabled(false);
+}
+
+void reparatur::cancelOrder() {
+    if (ZTBox().show(QStringLiteral("Soll der Auftrag wirklich storniert werden?"),
+                     ZTBox::vbOKCancel, QStringLiteral("Auftag stornieren?")) != ZTBox::vbOK)
+        return;
+    if (!command(QStringLiteral("doStorno"), text("id")))
+        return;
+    status_->setText(QStringLiteral("10"));
+    for (const char *key : {"storno", "done", "Speichern"})
+        tools_.value(QLatin1String(key))->setEnabled(false);
+}
+
+void reparatur::mailOrder() {
+    if (ZTBox().show(QStringLiteral("Soll der Auftrag direkt als E-Mail versendet werden?"),
+                     ZTBox::vbYesNo, QStringLiteral("E-Mail Versand?")) != ZTBox::vbYes)
+        return;
+    const int costs = ZTBox().show(
+        QStringLiteral("Soll der maximal freigegebene Betrag mit in der Auftragsfreigabe gedruckt "
+                       "werden?"),
+        ZTBox::vbYesNoCancel, QStringLiteral("E-Mail Versand mit maximalen Kosten?"));
+    if (costs == ZTBox::vbCancel)
+        return;
+    const QString withCosts = costs == ZTBox::vbYes ? QStringLiteral("1") : QStringLiteral("0");
+    if (!command(QStringLiteral("doMail"), text("id"), {{QStringLiteral("withCosts"), withCosts}}))
+        return;
+    ZTBox().show(QStringLiteral("Der Reparaturauftrag wurde erfolgreich versandt"), ZTBox::vbOKOnly,
+                 QStringLiteral("Auftragsfreigabe erfolgreich versandt"));
+}
+
+void reparatur::printOrder() {
+    shell::notAvailable(shell::translate(QStringLiteral("Drucken")));
+}
+
+void reparatur::showNotes(bool documents) {
+    shell::WebModuleRequest r;
+    r.module =
+        documents ? QStringLiteral("DocumentsController") : QStringLiteral("NoticesController");
+    r.action = QStringLiteral("doShow");
+    r.modal = true;
+    r.params = QStringLiteral("object=reparatur&object_id=") + text("id");
+    r.title = shell::translate(documents ? QStringLiteral("Dokumente zu Reparaturauftrag")
+                                         : QStringLiteral("Notizen zu Reparaturauftrag")) +
+              u' ' + text("auftragsnr");
+    r.sharedWindow = true;
+    shell::showWebModule(r);
+}
+
+void reparatur::showReminder() {
+    shell::WebModuleRequest r;
+    r.module = QStringLiteral("MerklisteController");
+    r.action = QStringLiteral("doEdit");
+    r.modal = true;
+    r.params = QStringLiteral("object=reparatur&id_object=") + text("id");
+    r.title = shell::translate(QStringLiteral("Merkzettel Reparaturauftrag")) + u' ' + text("id");
+    r.widthTwips = Module4::pixelToTwipsX(500);
+    r.heightTwips = Module4::pixelToTwipsY(500);
+    shell::showWebModule(r);
+}

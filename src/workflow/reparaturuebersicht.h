@@ -1,0 +1,33 @@
+#pragma once
+
+// The repair orders overview: searches the repair orders by period, numbers,
+// plate, supplier and a free text and opens a hit in a repair-order window
+// of its own. Opener "Reparaturuebersicht" (the menu, to front).
+
+#include "shell/ztwindow.h"
+
+class QCheckBox;
+class QComboBox;
+class QTreeWidget;
+
+class Reparaturuebersicht : public ZTWindow {
+    Q_OBJECT
+public:
+    // The toolbar's "suchen".
+    void search();
+
+protected:
+    void onLoad() override;
+
+private:
+    Reparaturuebersicht();
+    friend class ZTWindow;
+    void open();
+
+    QCheckBox *zeitraum_ = nullptr;
+    QComboBox *years_ = nullptr;
+    QComboBox *month_ = nullptr;
+    QCheckBox *showDone_ = nullptr;
+    QCheckBox *showStorno_ = nullptr;
+    QTreeWidget *list_ = nullptr;
+};
