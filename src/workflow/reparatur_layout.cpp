@@ -171,7 +171,9 @@ void reparatur::buildControls() {
     addRow(ag, QStringLiteral("Wartungsvertrag"), lineBox(remarks, "wartungsvertragnr"));
     ag->addWidget(checkBox(remarks, "garantie", QStringLiteral("Abrechnung über Garantie")),
                   ag->rowCount(), 0, 1, 2);
-    addRow(ag, QStringLiteral("Anmerkungen"), textBox(remarks, "anmerkung", 3));
+    QPlainTextEdit *remarkBox = textBox(remarks, "anmerkung", 4);
+    remarkBox->setMaximumHeight(remarkBox->minimumHeight());
+    addRow(ag, QStringLiteral("Anmerkungen"), remarkBox);
     right->addWidget(remarks);
 
     QGroupBox *work = groupFrame(this, QStringLiteral("Durchzuführende Arbeiten"));

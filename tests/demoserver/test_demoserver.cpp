@@ -26,6 +26,9 @@ protected:
         writeFixture("clientservice/kunden/doSave.txt",
                      "@store kunden kdnr\nstatus=OK\nkdnr=${ID}\n");
         writeFixture("clientservice/kunden/doDelete.txt", "@delete kunden kdnr\nstatus=OK\n");
+        writeFixture("clientservice/kunden/doSaveFull.txt",
+                     "@store kunden kdnr\n@set ort_label ${ort} (${kdnr})\n@set neu 1\n"
+                     "@set nummer K-${ID}\nstatus=OK\n");
         writeFixture("clientservice/kunden/saveNotes.txt", "@replace notes\nstatus=OK\n");
         writeFixture("clientservice/kunden/getNotes.txt", "@rows notes\ntext=Vorlage\n");
         writeFixture("clientservice/kunden/doRemove.txt", "@delete kunden id_kunde\nstatus=OK\n");
@@ -196,6 +199,15 @@ TEST_F(DemoServerTest, DocumentAddressAnswersItsPdfOrOneThatNamesIt) {
         EXPECT_TRUE(pdf.getAllText(0).text().contains(QString::fromLatin1(c.text)))
             << pdf.getAllText(0).text().toStdString();
     }
+}
+
+TEST_F(DemoServerTest, StoredRecordsGetTheFieldsTheServerAdds) {
+    ask("doSaveFull", {{"kdnr", "0"}, {"firma", "Neu"}, {"ort", "Kiel ${kdnr}"}});
+    const auto rows = ask("doGetList", {{"kdnr", "1001"}});
+    ASSERT_EQ(rows->RecordCount(), 1);
+    EXPECT_EQ(rows->text(QStringLiteral("ort_label")), QStringLiteral("Kiel ${kdnr} (0)"));
+    EXPECT_EQ(rows->text(QStringLiteral("neu")), QStringLiteral("1"));
+    EXPECT_EQ(rows->text(QStringLiteral("nummer")), QStringLiteral("K-1001"));
 }
 
 } // namespace

@@ -17,6 +17,7 @@ struct Fixture {
     std::vector<ztreply::Row> rows;
     std::map<QString, QString> directives;            // "@user demo" -> user: demo
     std::vector<std::pair<QString, QString>> matches; // @match parameter, field
+    std::vector<std::pair<QString, QString>> sets;    // @set field value
 };
 
 namespace {
@@ -65,6 +66,12 @@ Fixture parseRows(const QString &text, const QString &host) {
             const QStringList words = line.mid(7).split(u' ', Qt::SkipEmptyParts);
             if (words.size() == 2)
                 f.matches.emplace_back(words[0], words[1]);
+            continue;
+        }
+        if (line.startsWith(QLatin1String("@set "))) {
+            const QString rest = line.mid(5).trimmed();
+            const qsizetype blank = rest.indexOf(u' ');
+            f.sets.emplace_back(rest.left(blank), blank < 0 ? QString() : rest.mid(blank + 1));
             continue;
         }
         if (line.startsWith(u'@')) {
@@ -239,6 +246,19 @@ void DemoServer::remember(const ClientRequest &request, Fixture &f) {
             if (p.fileName.isEmpty() && !kIdentity.contains(p.name))
                 setField(record, p.name, p.text());
         setField(record, idField, id);
+        // Fields the server adds to what the client sent; "${x}" is parameter x.
+        static const QRegularExpression parameter(QStringLiteral("\\$\\{(\\w+)\\}"));
+        for (const auto &[name, value] : f.sets) {
+            QString filled;
+            qsizetype done = 0;
+            for (auto it = parameter.globalMatch(value); it.hasNext();) {
+                const auto m = it.next();
+                filled += value.mid(done, m.capturedStart() - done);
+                filled += m.captured(1) == u"ID" ? id : request.param(m.captured(1));
+                done = m.capturedEnd();
+            }
+            setField(record, name, filled + value.mid(done));
+        }
         std::erase_if(store.records, [&](const Record &r) { return field(r, idField) == id; });
         store.records.push_back(record);
         store.deleted.erase(id);

@@ -28,6 +28,9 @@
 //                                record of store <name> (kept in memory for
 //                                the run); an empty or 0 idfield gets a fresh
 //                                id. "${ID}" in the reply is that id.
+//   @set <field> <value>         with @store: the stored record also gets
+//                                that field; "${x}" in the value is the
+//                                request's parameter x; several lines allowed
 //   @list <name> <idfield>       rows of store <name> join the file's rows;
 //                                a stored record replaces a row of its id
 //   @delete <name> <parameter>   the record whose id is that parameter's value
