@@ -8,6 +8,7 @@
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/webview/webview.h"
+#include "print/druckmodul.h"
 #include "shell/haupt_services.h"
 
 #include <QAction>
@@ -105,7 +106,8 @@ void reparatur::mailOrder() {
 }
 
 void reparatur::printOrder() {
-    shell::notAvailable(shell::translate(QStringLiteral("Drucken")));
+    // The print routine asks itself whether to print the maximum costs.
+    Druckmodul::druckBestellung(Variant(text("id")), Variant(0), QString(), text("auftragsnr"));
 }
 
 void reparatur::showNotes(bool documents) {

@@ -394,6 +394,17 @@ TEST_F(ReparaturTest, SupplierCallbackIgnoresIdsThatAreNoIdAndWebModulesNameTheO
     EXPECT_EQ(webModules[2].widthTwips, Module4::pixelToTwipsX(500));
 }
 
+TEST_F(ReparaturTest, PrintAsksForTheMaximumCostsAndACancelPrintsNothing) {
+    reparatur *w = shownOrder("1", "0");
+    ASSERT_NE(w, nullptr);
+    const size_t before = server.requestCount();
+    answers.push(ZTBox::vbCancel);
+    w->toolButton("Drucken")->trigger();
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(answers.asked()[0].title, "Druck mit maximalen Kosten?");
+    EXPECT_EQ(server.requestCount(), before);
+}
+
 TEST_F(ReparaturTest, UserWritesAndSavesARepairOrder) {
     reparatur *w = newOrder();
     ASSERT_NE(w, nullptr);
