@@ -50,6 +50,10 @@ public:
     Mietneu();
     ~Mietneu() override;
 
+    // The shared form and a fresh one, both loaded.
+    static Mietneu *instance();
+    static Mietneu *create();
+
     // --- public operations ---------------------------------------------------
     // Takes the customer into the contract; a given second argument (any
     // value) leaves the customer's stored billing recipient out.
@@ -57,6 +61,15 @@ public:
     // An empty new contract, optionally with a vehicle and a period.
     void makemietvertrag(const QString &nr = {}, const QString &startDatum = {},
                          const QString &endeDatum = {});
+    // A new external contract with the terms of an existing one.
+    void copyVertrag(const QString &nr);
+    // The internal contract of the vehicle's owner for an external contract.
+    void makeintern(const QString &vertrag_extern);
+    // An existing contract, still in state 0, opened for changes; after its
+    // save the caller's showmietvertrag(QString) shows it again.
+    void editVertrag(const QString &nr, QWidget *caller);
+    // A new contract from a rental offer.
+    void makeFromAngebot(const QString &angebotnr);
 
     // --- header --------------------------------------------------------------
     QLineEdit *vertragsnr;
@@ -162,6 +175,8 @@ public:
     void preiseSetzen(bool quietInternal);
     QString tarifId() const;
     std::optional<int> zeitraumIndex() const;
+    // The reply fields of the chosen period begin "tag_", "woche_" or "monat_".
+    QString pricePrefix() const;
     void btnSelectKundeClick();
     void btnAddKundeClick();
     void rechnungsempfaengerLaden(const QString &kdnr);
@@ -212,6 +227,12 @@ private:
     std::optional<QString> savedNumber() const;
     void showNewContractLook();
     void takeSessionDefaults();
+    void showUnlessOpen();
+    void bindRecord(const ZTConsumer &reply);
+    void showRecordTerms(const ZTConsumer &reply, bool translatedCaptions);
+    void reloadRecipient(const ZTConsumer &reply);
+    void fetchVehicleOwner();
+    void showContractComponents(const QString &nr);
     void priceFieldEntered(QWidget *field);
     void creditWarnings(const ZTConsumer &customer, bool indexWarnings);
     void takePaymentAndCards(const ZTConsumer &customer);

@@ -1,17 +1,30 @@
 // The ways the contract form is opened: new, copied, internal, edited and
-// taken over from a rental offer.
+// taken over from a rental offer. Each changes only what its steps name; the
+// rest of an open form stays as it was.
 
 #include "rental/contracts/mietneu.h"
 
 #include "core/kalender.h"
+#include "core/module4_amounts.h"
 #include "core/session.h"
+#include "core/windows.h"
+#include "core/ztbox.h"
 #include "core/zttranslator.h"
+#include "net/ztconsumer.h"
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/formcontrols.h"
+#include "rental/contracts/replyfields.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
 #include <QToolButton>
+
+using rentalcontracts::isTrueText;
+using rentalcontracts::replyText;
 
 namespace {
 
@@ -21,7 +34,33 @@ std::optional<QDate> givenDate(const QString &value) {
     return Kalender::readDate(Variant(value));
 }
 
+std::shared_ptr<ZTConsumer> fetch(const QString &module, const QString &action, const QString &name,
+                                  const QString &value) {
+    auto c = sharedConsumer().getInstance();
+    c->initializeAction(session().serverHost, module, action);
+    c->addParameter(name, value);
+    c->process();
+    return c;
+}
+
+// A number of a reply written back as whole text ("" and "abc" give "0").
+QString wholeNumber(const QString &text) {
+    return QString::number(qint64(Module4::leadingNumber(text)));
+}
+
 } // namespace
+
+Mietneu *Mietneu::instance() {
+    Mietneu *w = ZTWindow::shared<Mietneu>();
+    w->ensureLoaded();
+    return w;
+}
+
+Mietneu *Mietneu::create() {
+    Mietneu *w = ZTWindow::fresh<Mietneu>();
+    w->ensureLoaded();
+    return w;
+}
 
 void Mietneu::showNewContractLook() {
     actionPrinting->setEnabled(false);
@@ -42,6 +81,68 @@ void Mietneu::takeSessionDefaults() {
                   settingsStore().text(QStringLiteral("Mandant:id_stornobedingungen_extern")));
     id_stornobedingungen->setText(
         settingsStore().text(QStringLiteral("Mandant:stornobedingungen_extern_label")));
+}
+
+void Mietneu::showUnlessOpen() {
+    if (!frame()->isVisible())
+        showWindow();
+}
+
+void Mietneu::bindRecord(const ZTConsumer &reply) {
+    // The calendars show what the record brings; a bound date is no choice.
+    const QSignalBlocker quiet1(Calendar1);
+    const QSignalBlocker quiet2(Calendar2);
+    reply.fillForm(this);
+}
+
+void Mietneu::showRecordTerms(const ZTConsumer &reply, bool translatedCaptions) {
+    setCalendar(Calendar1, mietbeginn->text());
+    setCalendar(Calendar2, mietende->text());
+    const bool byLessor = Module4::leadingNumber(replyText(reply, "versicherung_ja_nein")) == 1;
+    sb_kasko->setEnabled(byLessor);
+    sb_haftpflicht->setEnabled(byLessor);
+    const double period = Module4::leadingNumber(replyText(reply, "zeitraum"));
+    if (period >= 0 && period <= 2)
+        periodCaptions(int(period), translatedCaptions);
+    const bool kmBilled = chosenOption(kmbegr_ja_nein) != 0;
+    for (QWidget *w : std::initializer_list<QWidget *>{Label8, Label9, Label10, Label11, Label12})
+        w->setEnabled(kmBilled);
+}
+
+void Mietneu::reloadRecipient(const ZTConsumer &reply) {
+    if (Module4::leadingNumber(replyText(reply, "mv_kd_abweichend")) != 1)
+        return;
+    const auto recipient =
+        fetch(QStringLiteral("KundenController"), QStringLiteral("getKunde"),
+              QStringLiteral("id_kunde"), replyText(reply, "mv_kdnr_abweichend"));
+    if (!recipient->hasData)
+        return;
+    mv_kdnr_abweichend->setText(replyText(*recipient, "kdnr"));
+    const char *fields[] = {"freiekdnr", "firma", "strasse", "plz", "ort", "land"};
+    for (int i = 1; i <= 6; ++i) {
+        const QString text = replyText(*recipient, fields[i - 1]);
+        if (auto *e = qobject_cast<QLineEdit *>(kdrech[i]))
+            e->setText(text);
+        else if (auto *p = qobject_cast<QPlainTextEdit *>(kdrech[i]))
+            p->setPlainText(text);
+    }
+}
+
+void Mietneu::fetchVehicleOwner() {
+    // The save compares the owner with the own tenant: never a previous
+    // vehicle's owner, never none when the vehicle has one.
+    fahrzeugMandant.clear();
+    if (internefznr->text().isEmpty())
+        return;
+    const auto vehicle = fetch(QStringLiteral("fahrzeuge"), QStringLiteral("doGetFahrzeug"),
+                               QStringLiteral("id_fahrzeug"), internefznr->text());
+    if (vehicle->hasData)
+        fahrzeugMandant = replyText(*vehicle, "mandant");
+}
+
+void Mietneu::showContractComponents(const QString &nr) {
+    if (const std::optional<qint64> id = windows::parseId(Variant(nr)))
+        showBausteine(QStringLiteral("id=") + QString::number(*id));
 }
 
 void Mietneu::makemietvertrag(const QString &nr, const QString &startDatum,
@@ -65,4 +166,204 @@ void Mietneu::makemietvertrag(const QString &nr, const QString &startDatum,
     vertragsnr->clear();
     takeSessionDefaults();
     showBausteine(QStringLiteral("id=0"));
+}
+
+void Mietneu::copyVertrag(const QString &nr) {
+    auto contract = sharedConsumer().getInstance();
+    contract->request(QStringLiteral("Mietvertrag"), QStringLiteral("doGetContract"),
+                      QStringList{QStringLiteral("vertragsnummer")}, {nr});
+    showWindow();
+    isLoading = true;
+    vertragsnr->clear();
+    quellAngebot.reset();
+    showNewContractLook();
+    vertragsnr->clear();
+    takeSessionDefaults();
+    if (!contract->hasData) {
+        ZTBox().show(QStringLiteral("Unter dieser Nummer wurde kein Mietvertrag gefunden"),
+                     ZTBox::vbOKOnly, QStringLiteral("Kein Mietvertrag gefunden"));
+        isLoading = false;
+        return;
+    }
+    bindRecord(*contract);
+    // A copy is always a new external contract of today.
+    intern->setText(QStringLiteral("0"));
+    vn_extern->setText(QStringLiteral("0"));
+    vertragsnr->clear();
+    vertragsdatum->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    showContractComponents(nr);
+    showRecordTerms(*contract, false);
+    actionPrinting->setEnabled(false);
+    actionSave->setEnabled(true);
+    actionMerkliste->setEnabled(false);
+    reloadRecipient(*contract);
+    fetchVehicleOwner();
+    isLoading = false;
+    preiseLaden();
+}
+
+void Mietneu::makeintern(const QString &vertrag_extern) {
+    showUnlessOpen();
+    showBausteine(QStringLiteral("id=0"));
+    quellAngebot.reset();
+    isEdit = false;
+    isLoading = true;
+    vertragsnr->clear();
+    internefznr->clear();
+    actionPrinting->setEnabled(false);
+    actionMerkliste->setEnabled(false);
+    setWindowTitle(translateText(QStringLiteral("Neuer Mietvertrag (intern)")));
+    btn_select_kunde->setVisible(false);
+    btn_add_kunde->setVisible(false);
+    select_truck->setVisible(false);
+    intern->setText(QStringLiteral("1"));
+    vn_extern->setText(vertrag_extern);
+
+    const auto external = fetch(QStringLiteral("Mietvertrag"), QStringLiteral("doGetPrintData"),
+                                QStringLiteral("vertragsnummer"), vertrag_extern);
+    if (!external->hasData) {
+        ZTBox().show(QStringLiteral("Unter dieser Nummer wurde kein externer Mietvertrag gefunden"),
+                     ZTBox::vbOKOnly, QStringLiteral("Hinweis"));
+        isLoading = false;
+        return;
+    }
+    const auto field = [&](const char *name) { return replyText(*external, name); };
+    fahrzeugLaden(field("internefznr"));
+    addKunde(field("vermieter_kundennummer"));
+    chooseOption(zeitraum, int(Module4::leadingNumber(field("zeitraum"))));
+    setControlTag(id_tarif, wholeNumber(field("tarif")));
+    id_tarif->setText(field("tarif_label"));
+    chooseOption(kmbegr_ja_nein, int(Module4::leadingNumber(field("kmbegr_ja_nein"))));
+    chooseOption(teilrech_ja_nein, 1);
+    chooseOption(lastschrift_ja_nein, 0);
+    mietbeginn->setText(field("mietbeginn"));
+    mietende->setText(field("mietende"));
+    setCalendar(Calendar1, mietbeginn->text());
+    setCalendar(Calendar2, mietende->text());
+    const QString externalRent = field("mietpreis");
+    mietpreis->setText(externalRent);
+    inclkm->setText(field("inclkm"));
+    kmextra->setText(field("kmextra"));
+    id_standort_out_geplant->setText(field("standort_vermietung_out_standorte"));
+    setControlTag(id_standort_out_geplant, field("id_standort_out_geplant"));
+    id_standort_in_geplant->setText(field("standort_vermietung_in_standorte"));
+    setControlTag(id_standort_in_geplant, field("id_standort_in_geplant"));
+    sonstiges->setPlainText(field("sonstigeVereinbarungen"));
+    const std::pair<QPlainTextEdit *, const char *> notes[] = {
+        {uebertodo, "uebertodo"},   {uebernotiz, "uebernotiz"}, {ruecktodo, "ruecktodo"},
+        {ruecknotiz, "ruecknotiz"}, {abrechtodo, "abrechtodo"}, {abrechnotiz, "abrechnotiz"}};
+    for (const auto &[box, name] : notes)
+        box->setPlainText(field(name));
+    bestellnr->setText(field("bestellnr"));
+    vertretendurch->setText(field("vertretendurch"));
+    QString remark = field("vermerk");
+    if (remark.isEmpty()) {
+        QString customer = field("firma");
+        customer.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        customer.replace(u'\n', u' ').replace(u'\r', u' ');
+        remark = translateText(QStringLiteral("Kunde")) + u' ' + customer;
+    }
+    vermerk->setPlainText(remark);
+    showRecordTerms(*external, true);
+    vorgabeSbHaftpflicht = sb_haftpflicht->text();
+    vorgabeSbKasko = sb_kasko->text();
+
+    isLoading = false;
+    preiseLaden();
+    // One rule for the internal price: a period without one (empty or 0)
+    // keeps the external values and says so; otherwise they are replaced.
+    const QString internalRent =
+        preisAntwort && preisAntwort->hasData
+            ? replyText(*preisAntwort, pricePrefix() + QStringLiteral("preis"))
+            : QString();
+    if (Module4::leadingNumber(internalRent) == 0) {
+        ZTBox().show(QStringLiteral("Es wurde kein interner Miettarif gefunden. Es werden die "
+                                    "Preise des externen Vertrages verwendet!"),
+                     ZTBox::vbCritical, QStringLiteral("Kein interner Tarif hinterlegt"));
+    } else {
+        preiseSetzen(true);
+    }
+    const double rent = Module4::leadingNumber(mietpreis->text());
+    if (rent > 0 && rent > Module4::leadingNumber(externalRent))
+        ZTBox().show(QStringLiteral("Der externe Mietpreis scheint unter dem internen Mietpreis "
+                                    "zu liegen. Bitte prüfen Sie die Vertragsbedingungen."),
+                     ZTBox::vbInformation, QStringLiteral("Information"));
+    setControlTag(id_stornobedingungen,
+                  settingsStore().text(QStringLiteral("Mandant:id_stornobedingungen_intern")));
+    id_stornobedingungen->setText(
+        settingsStore().text(QStringLiteral("Mandant:stornobedingungen_intern_label")));
+}
+
+void Mietneu::editVertrag(const QString &nr, QWidget *caller) {
+    showUnlessOpen();
+    btn_select_kunde->setVisible(false);
+    quellAngebot.reset();
+    setWindowTitle(translateText(QStringLiteral("Mietvertrag bearbeiten")));
+    isEdit = Module4::leadingNumber(nr) != 0;
+    editCaller = caller;
+    const auto contract = fetch(QStringLiteral("Mietvertrag"), QStringLiteral("doGetContract"),
+                                QStringLiteral("vertragsnummer"), nr);
+    if (!contract->hasData) {
+        ZTBox().show(QStringLiteral("Unter dieser Nummer wurde kein Mietvertrag gefunden"),
+                     ZTBox::vbOKOnly, QStringLiteral("Kein Mietvertrag gefunden"));
+        return;
+    }
+    isLoading = true;
+    bindRecord(*contract);
+    showContractComponents(nr);
+    intern->setText(replyText(*contract, "intern"));
+    showRecordTerms(*contract, false);
+    actionPrinting->setEnabled(true);
+    actionSave->setEnabled(true);
+    actionMerkliste->setEnabled(true);
+    reloadRecipient(*contract);
+    fetchVehicleOwner();
+    isLoading = false;
+    preiseLaden();
+    if (isTrueText(intern->text())) {
+        btn_add_kunde->setVisible(false);
+        select_truck->setVisible(false);
+    }
+}
+
+void Mietneu::makeFromAngebot(const QString &angebotnr) {
+    showUnlessOpen();
+    quellAngebot = angebotnr;
+    const auto offer =
+        fetch(QStringLiteral("MietangebotController"), QStringLiteral("doGetMietangebot"),
+              QStringLiteral("id_mietangebot"), angebotnr);
+    if (!offer->hasData) {
+        ZTBox().show(QStringLiteral("Unter dieser Nummer wurde kein Mietangebot gefunden"),
+                     ZTBox::vbOKOnly, QStringLiteral("Kein Mietangebot gefunden"));
+        return;
+    }
+    // Bound options run their rules: this filling is no loading.
+    bindRecord(*offer);
+    setCalendar(Calendar1, mietbeginn->text());
+    setCalendar(Calendar2, mietende->text());
+    vertragsnr->clear();
+    intern->setText(QStringLiteral("0"));
+    vn_extern->setText(QStringLiteral("0"));
+    mandant->setText(session().mandantName);
+    setControlTag(id_standort, settingsStore().text(QStringLiteral("User:id_standort")));
+    id_standort->setText(settingsStore().text(QStringLiteral("User:standort_label")));
+    const QString customer = replyText(*offer, "kundennr");
+    if (!customer.isEmpty()) {
+        addKunde(customer);
+    } else {
+        for (QLineEdit *box : {kundennr, freiekdnr, strasse, plz, ort, land})
+            box->clear();
+        firma->clear();
+    }
+    setControlTag(id_tarif, wholeNumber(replyText(*offer, "tarif")));
+    id_tarif->setText(replyText(*offer, "tarif_label"));
+    if (!internefznr->text().isEmpty()) {
+        const auto vehicle = fetch(QStringLiteral("fahrzeuge"), QStringLiteral("doGetFahrzeug"),
+                                   QStringLiteral("id_fahrzeug"), internefznr->text());
+        if (!vehicle->hasData)
+            return;
+        fahrzeugMandant = replyText(*vehicle, "mandant");
+    }
+    mietpreis->setEnabled(true);
+    preiseLaden();
 }

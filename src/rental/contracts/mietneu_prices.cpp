@@ -18,17 +18,18 @@
 
 namespace {
 
-QString periodPrefix(std::optional<int> index) {
-    if (!index || *index == 0)
-        return QStringLiteral("tag_");
-    return *index == 1 ? QStringLiteral("woche_") : QStringLiteral("monat_");
-}
-
 QString field(const ZTConsumer &reply, const QString &name) {
     return rentalcontracts::replyText(reply, name);
 }
 
 } // namespace
+
+QString Mietneu::pricePrefix() const {
+    const std::optional<int> index = zeitraumIndex();
+    if (!index || *index == 0)
+        return QStringLiteral("tag_");
+    return *index == 1 ? QStringLiteral("woche_") : QStringLiteral("monat_");
+}
 
 QString Mietneu::tarifId() const {
     return id_tarif->text().isEmpty() ? QString() : controlTag(id_tarif);
@@ -104,7 +105,7 @@ void Mietneu::preiseSetzen(bool quietInternal) {
     if (isLoading || internefznr->text().isEmpty() || !preisAntwort || !preisAntwort->hasData)
         return;
     const ZTConsumer &reply = *preisAntwort;
-    const QString prefix = periodPrefix(zeitraumIndex());
+    const QString prefix = pricePrefix();
     // The chosen period's own price decides: a tariff with week prices only
     // has a price for a weekly contract.
     const QString price = field(reply, prefix + QStringLiteral("preis"));

@@ -4,10 +4,57 @@
 
 namespace rentalcontracts {
 
+namespace {
+
+using IdOperation = void (Mietneu::*)(const QString &);
+
+// An operation of the contract form that takes one id; the registry has
+// checked it already.
+void registerIdOperation(const QString &window, const char *operation, IdOperation op) {
+    ZTWindow::registerOperation<Mietneu>(
+        window, QLatin1String(operation), windows::ArgKind::Id,
+        [op](Mietneu *w, const Variant &id) { (w->*op)(id.toString()); });
+}
+
+void makemietvertragFor(Mietneu *w, const QString &vehicle) {
+    w->makemietvertrag(vehicle);
+}
+
+void addKundeTo(Mietneu *w, const QString &customer) {
+    // A fresh form shows itself before it takes the customer.
+    w->showWindow();
+    w->addKunde(customer);
+}
+
+} // namespace
+
 void registerWindows() {
-    // The menu's "neu": the shared form as an empty new contract.
-    ZTWindow::registerOpener<Mietneu>(QStringLiteral("Mietneu"),
-                                      [](Mietneu *w) { w->makemietvertrag(); });
+    const QString shared = QStringLiteral("Mietneu");
+    const QString fresh = QStringLiteral("new:Mietneu");
+
+    // The menu's "neu": the shared form as an empty new contract; a page
+    // link without vehicle gets a form of its own.
+    ZTWindow::registerOpener<Mietneu>(shared, [](Mietneu *w) { w->makemietvertrag(); });
+    ZTWindow::registerOpener<Mietneu>(fresh, [](Mietneu *w) { w->makemietvertrag(); });
+
+    // The vehicle window, the copy link and the internal rental check use
+    // the shared form.
+    ZTWindow::registerOperation<Mietneu>(
+        shared, QStringLiteral("makemietvertrag"), windows::ArgKind::Id,
+        [](Mietneu *w, const Variant &id) { makemietvertragFor(w, id.toString()); });
+    registerIdOperation(shared, "copyVertrag", &Mietneu::copyVertrag);
+    registerIdOperation(shared, "makeintern", &Mietneu::makeintern);
+
+    // Page links and the rental offer: a form of its own each time.
+    ZTWindow::registerOperation<Mietneu>(
+        fresh, QStringLiteral("makemietvertrag"), windows::ArgKind::Id,
+        [](Mietneu *w, const Variant &id) { makemietvertragFor(w, id.toString()); });
+    registerIdOperation(fresh, "copyVertrag", &Mietneu::copyVertrag);
+    registerIdOperation(fresh, "makeintern", &Mietneu::makeintern);
+    registerIdOperation(fresh, "makeFromAngebot", &Mietneu::makeFromAngebot);
+    ZTWindow::registerOperation<Mietneu>(
+        fresh, QStringLiteral("addKunde"), windows::ArgKind::Id,
+        [](Mietneu *w, const Variant &id) { addKundeTo(w, id.toString()); });
 }
 
 } // namespace rentalcontracts
