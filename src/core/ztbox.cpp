@@ -158,19 +158,33 @@ QString ZTBox::Dialog(const QString &prompt, const QString &title, const QString
     request.title = translated(title);
     request.text = translated(prompt);
     request.defaultText = Default;
+    return ask(request);
+}
 
+QString ZTBox::DialogPlain(const QString &prompt, const QString &title,
+                           const QString &Default) const {
+    ZTBoxRequest request;
+    request.kind = ZTBoxRequest::Kind::Input;
+    request.title = title;
+    request.text = prompt;
+    request.translated = false;
+    request.defaultText = Default;
+    return ask(request);
+}
+
+QString ZTBox::ask(const ZTBoxRequest &request) {
     if (testHook()) {
         const ZTBoxAnswer answer = testHook()(request);
         if (answer.text)
             return *answer.text;
-        return answer.button == vbCancel ? QString() : Default;
+        return answer.button == vbCancel ? QString() : request.defaultText;
     }
 
     QInputDialog dialog(ownerWindow());
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(request.title);
     dialog.setLabelText(request.text);
-    dialog.setTextValue(Default);
+    dialog.setTextValue(request.defaultText);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.textValue();

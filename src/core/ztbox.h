@@ -86,6 +86,8 @@ public:
     int showPlain(const QString &prompt, int buttons, const QString &title) const;
     // The typed text; the empty text when the user cancels.
     QString Dialog(const QString &prompt, const QString &title, const QString &Default) const;
+    // The same input box with prompt and title exactly as given, never translated.
+    QString DialogPlain(const QString &prompt, const QString &title, const QString &Default) const;
 
     // The buttons of a style's set, in the order the box shows them.
     static std::vector<int> buttonSet(int buttons);
@@ -103,6 +105,7 @@ public:
 
 private:
     static int present(const ZTBoxRequest &request);
+    static QString ask(const ZTBoxRequest &request);
 };
 
 // Test guard: installs a queue-answering hook for its lifetime and restores

@@ -1,8 +1,13 @@
 #include "masterdata/registration.h"
 
 #include "masterdata/customerscenario.h"
+#include "masterdata/kategorien.h"
 #include "masterdata/kundenauswahl.h"
 #include "masterdata/kundenform.h"
+#include "masterdata/leasing.h"
+#include "masterdata/lieferanten.h"
+#include "masterdata/standortedit.h"
+#include "masterdata/versicherungen.h"
 
 namespace masterdata {
 
@@ -21,6 +26,12 @@ void registerWindows() {
                                             [](kundenform *w, const Variant &) { w->neu_kunde(); });
     windows::registerOpener(QStringLiteral("Kundenauswahl"), [] { Kundenauswahl::showModal(); });
     registerCustomerScenario();
+
+    ZTWindow::registerOpener<Lieferanten>(QStringLiteral("Lieferanten"));
+    ZTWindow::registerOpener<Versicherungen>(QStringLiteral("Versicherungen"));
+    ZTWindow::registerOpener<StandortEdit>(QStringLiteral("StandortEdit"));
+    windows::registerOpener(QStringLiteral("Leasing"), [] { Leasing::instance()->showWindow(); });
+    windows::registerOpener(QStringLiteral("kategorien"), [] { kategorien::showModal(); });
 }
 
 } // namespace masterdata

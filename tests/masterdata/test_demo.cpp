@@ -1,6 +1,10 @@
 #include "demo_fixture.h"
+#include "masterdata/kategorien.h"
 #include "masterdata/kundenauswahl.h"
 #include "masterdata/kundenform.h"
+#include "masterdata/leasing.h"
+#include "masterdata/lieferanten.h"
+#include "masterdata/versicherungen.h"
 #include "net/module4_pickers.h"
 
 #include <QCheckBox>
@@ -75,6 +79,42 @@ TEST_F(DemoTest, ASavedCustomerIsFoundAgainAndADeletedOneIsGone) {
     auto *list = child<QTreeWidget>(w, "ListView1");
     EXPECT_EQ(list->topLevelItemCount(), 8);
     EXPECT_TRUE(list->findItems(number, Qt::MatchExactly).isEmpty());
+}
+
+TEST_F(DemoTest, SmallMasterTablesOpenFilledAndSave) {
+    ASSERT_TRUE(windows::open("Lieferanten"));
+    Lieferanten *suppliers = ZTWindow::sharedIfOpen<Lieferanten>();
+    suppliers->suchen();
+    auto *list = child<QTreeWidget>(suppliers, "ListView1");
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    suppliers->showRow(list->topLevelItem(1));
+    EXPECT_EQ(suppliers->fieldText(0), "Nord-Ost Reifendienst");
+    EXPECT_EQ(suppliers->fieldText(Lieferanten::kNumber), "1002");
+    suppliers->speichern();
+    EXPECT_EQ(suppliers->fieldText(Lieferanten::kNumber), "1003");
+
+    ASSERT_TRUE(windows::open("Versicherungen"));
+    auto *insurers = ZTWindow::sharedIfOpen<Versicherungen>();
+    auto *rows = child<QTreeWidget>(insurers, "ListView2");
+    EXPECT_EQ(rows->topLevelItemCount(), 3);
+    insurers->neu();
+    insurers->box("label")->setText("VHV");
+    insurers->box("firma")->setText("VHV Allgemeine");
+    insurers->speichern();
+    EXPECT_EQ(rows->topLevelItemCount(), 4);
+
+    ASSERT_TRUE(windows::open("Leasing"));
+    EXPECT_EQ(child<QListWidget>(Leasing::instanceIfOpen(), "List1")->count(), 3);
+    delete Leasing::instanceIfOpen();
+
+    kategorien::setShowHook([this](kategorien &d) {
+        d.findChild<QLineEdit *>("Kategorie")->setText("Tieflader");
+        d.save();
+        EXPECT_EQ(d.findChild<QTreeWidget *>("ListView1")->topLevelItemCount(), 6);
+    });
+    ASSERT_TRUE(windows::open("kategorien"));
+    kategorien::setShowHook({});
+    EXPECT_TRUE(shown.errors.empty());
 }
 
 } // namespace

@@ -395,8 +395,13 @@ void DemoServer::transaction(const httplib::Request &req, httplib::Response &res
     if (transid == u"300") {
         payload = picture(first);
     } else if (plainName(transid)) {
-        QFile f(root_ + QStringLiteral("/transactions/") + transid + QStringLiteral(".txt"));
-        if (f.open(QIODevice::ReadOnly))
+        const QString base = root_ + QStringLiteral("/transactions/") + transid;
+        // A reply for one first argument (one supplier, one employee) wins.
+        QFile one(base + u'/' + first + QStringLiteral(".txt"));
+        QFile f(base + QStringLiteral(".txt"));
+        if (plainName(first) && one.open(QIODevice::ReadOnly))
+            payload = cp1252::encode(QString::fromUtf8(one.readAll()).trimmed());
+        else if (f.open(QIODevice::ReadOnly))
             payload = cp1252::encode(QString::fromUtf8(f.readAll()).trimmed());
     }
     log("transaction", transid);

@@ -6,7 +6,9 @@
 //   clientservice/<module>/<action>.txt   client-service rows ("name=value"
 //                                          lines, rows split by "---")
 //   pages/<module>/<action>.html          web modules (webmodule=1)
-//   transactions/<transid>.txt            numbered transactions (payload)
+//   transactions/<transid>.txt            numbered transactions (payload);
+//   transactions/<transid>/<arg1>.txt     the reply for that first argument
+//                                          (plain names only), when it exists
 //   pdfs/<module>/<action>.pdf             server documents (webmodule=0, GET or
 //                                          post); without a file, a small PDF
 //                                          naming module and action

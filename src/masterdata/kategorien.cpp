@@ -1,0 +1,191 @@
+#include "masterdata/kategorien.h"
+
+#include "core/haupt_iface.h"
+#include "core/session.h"
+#include "core/ztbox.h"
+#include "core/zttranslator.h"
+#include "net/module4_rights.h"
+#include "net/ztconsumer.h"
+#include "platform/widgets/formcontrols.h"
+#include "shell/haupt_services.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+kategorien::ShowHook &showHook() {
+    static kategorien::ShowHook hook;
+    return hook;
+}
+
+const QString kCaption = QStringLiteral("Fahrzeugkategorien");
+
+void refusal() {
+    ZTBox().show(Variant(QStringLiteral("Kategorien können nur in der Default-Sprache angelegt "
+                                        "werden.")),
+                 ZTBox::vbOKOnly, QStringLiteral("Fehler"));
+}
+
+} // namespace
+
+kategorien::kategorien(QWidget *parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("kategorien"));
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto *outer = new QVBoxLayout(this);
+    auto *toolbar = new QToolBar(this);
+    toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    HauptInterface *haupt = mainWindow();
+    QAction *add = toolbar->addAction(QStringLiteral("Neu"));
+    add->setObjectName(QStringLiteral("Neu"));
+    add->setToolTip(QStringLiteral("Neu"));
+    QAction *store = toolbar->addAction(QStringLiteral("Speichern"));
+    store->setObjectName(QStringLiteral("save"));
+    if (haupt) {
+        add->setIcon(haupt->imageListIcon(QStringLiteral("bookmark_add")));
+        store->setIcon(haupt->imageListIcon(QStringLiteral("save")));
+    }
+    connect(add, &QAction::triggered, this, &kategorien::neu);
+    connect(store, &QAction::triggered, this, &kategorien::save);
+    outer->addWidget(toolbar);
+
+    auto *body = new QGridLayout;
+    outer->addLayout(body, 1);
+    list_ = new QTreeWidget(this);
+    list_->setObjectName(QStringLiteral("ListView1"));
+    list_->setRootIsDecorated(false);
+    list_->setUniformRowHeights(true);
+    body->addWidget(list_, 0, 0, 3, 1);
+    name_ = new QLineEdit(this);
+    name_->setObjectName(QStringLiteral("Kategorie"));
+    name_->setMaxLength(50);
+    auto *caption = new QLabel(QStringLiteral("Bezeichnung"), this);
+    caption->setBuddy(name_);
+    body->addWidget(caption, 0, 1);
+    body->addWidget(name_, 1, 1);
+    body->setRowStretch(2, 1);
+    body->setColumnStretch(0, 1);
+    body->setColumnStretch(1, 1);
+    id_ = new QLineEdit(this);
+    id_->setObjectName(QStringLiteral("id"));
+    id_->hide();
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, &kategorien::loadRow);
+}
+
+kategorien::ShowHook kategorien::setShowHook(ShowHook hook) {
+    return std::exchange(showHook(), std::move(hook));
+}
+
+void kategorien::showModal() {
+    QWidget *owner = mainWindow() ? mainWindow()->widget() : nullptr;
+    auto dialog = std::make_unique<kategorien>(owner);
+    dialog->load();
+    if (showHook()) {
+        QPointer<kategorien> open = dialog.get();
+        dialog->open();
+        showHook()(*dialog);
+        if (open && open->isVisible())
+            open->close();
+    } else {
+        dialog->exec();
+    }
+}
+
+void kategorien::load() {
+    list_->setHeaderLabels({QStringLiteral("Kategorie")});
+    shell::translateForm(this);
+    setWindowTitle(kCaption); // the caption stays as it is
+    list_->setColumnWidth(0, Module4::twipsToPixelX(2500));
+    fillList();
+    setFixedSize(QSize(Module4::twipsToPixelX(7740), Module4::twipsToPixelY(4875))
+                     .expandedTo(layout()->totalMinimumSize()));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (HauptInterface *haupt = mainWindow())
+        screen = haupt->widget()->screen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
+    setNameLocked(false);
+}
+
+void kategorien::fillList() {
+    ZTConsumer &c = sharedConsumer().request(Variant("Kategorien"), Variant("doGetList"));
+    c.fillListView(list_, {QStringLiteral("kategorie")}, QStringLiteral("id"), true);
+    list_->sortByColumn(0, Qt::AscendingOrder);
+}
+
+void kategorien::setNameLocked(bool locked) {
+    name_->setReadOnly(locked);
+    QPalette p = name_->palette();
+    p.setColor(QPalette::Base, locked ? QColor(255, 255, 192) : QColor(255, 255, 255));
+    name_->setPalette(p);
+}
+
+bool kategorien::refuseInThisLanguage() const {
+    return ZTTranslator::sessionLanguage() != 0;
+}
+
+void kategorien::loadRow(QTreeWidgetItem *row) {
+    if (!row || list_->topLevelItemCount() == 0)
+        return;
+    ZTConsumer &c =
+        sharedConsumer().request(Variant("Kategorien"), Variant("doGetKategorie"),
+                                 QStringList{QStringLiteral("id")}, QStringList{itemTag(row)});
+    if (!c.hasData)
+        return;
+    id_->setText(c.getValue(Variant("id")).toString());
+    name_->setText(c.getValue(Variant("kategorie")).toString());
+    setNameLocked(true);
+}
+
+void kategorien::neu() {
+    if (refuseInThisLanguage()) {
+        refusal();
+        return;
+    }
+    id_->clear();
+    name_->clear();
+    setNameLocked(false);
+}
+
+void kategorien::save() {
+    if (name_->text().isEmpty()) {
+        ZTBox().show(Variant(QStringLiteral("Bitte geben Sie eine Bezeichnung der Kategorie ein")),
+                     ZTBox::vbOKOnly, QStringLiteral("Fehler"));
+        return;
+    }
+    // A new category, also one typed into a freshly opened window, only in
+    // the default language.
+    if (id_->text().isEmpty() && refuseInThisLanguage()) {
+        refusal();
+        return;
+    }
+    ZTConsumer &c =
+        sharedConsumer().request(Variant("Kategorien"), Variant("saveKategorie"),
+                                 QStringList{QStringLiteral("id"), QStringLiteral("kategorie")},
+                                 QStringList{id_->text(), name_->text()});
+    if (!c.hasData)
+        return;
+    id_->setText(c.getValue(Variant("id")).toString());
+    // A reply that leaves the name out confirms the one typed.
+    if (c.dataset->hasField(QStringLiteral("kategorie")))
+        name_->setText(c.getValue(Variant("kategorie")).toString());
+    setNameLocked(true);
+    fillList();
+}

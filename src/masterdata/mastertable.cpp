@@ -1,0 +1,175 @@
+#include "masterdata/mastertable.h"
+
+#include "core/session.h"
+#include "core/ztbox.h"
+#include "net/module4_rights.h"
+#include "net/ztconsumer.h"
+#include "platform/widgets/formcontrols.h"
+#include "platform/widgets/listsort.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kLocked(255, 255, 128);
+
+std::shared_ptr<ZTConsumer> request(const char *module, const char *action) {
+    auto c = sharedConsumer().getInstance();
+    c->initializeAction(session().serverHost, QString::fromLatin1(module),
+                        QString::fromLatin1(action));
+    return c;
+}
+
+} // namespace
+
+MasterTableWindow::MasterTableWindow(const Spec &spec)
+    : ZTWindow(QString::fromLatin1(spec.window), {10665, 5790})
+    , spec_(spec) {
+    setWindowTitle(QString::fromUtf8(spec.caption));
+    setFixedBorder(true);
+
+    auto *outer = new QVBoxLayout(this);
+    auto *toolbar = new QToolBar(this);
+    toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction *add = toolbar->addAction(QStringLiteral("Neu"));
+    add->setObjectName(QStringLiteral("Neu"));
+    QAction *save = toolbar->addAction(QStringLiteral("Speichern"));
+    save->setObjectName(QStringLiteral("speichern"));
+    save->setToolTip(QStringLiteral("Standort Speichern"));
+    connect(add, &QAction::triggered, this, &MasterTableWindow::neu);
+    connect(save, &QAction::triggered, this, &MasterTableWindow::speichern);
+    outer->addWidget(toolbar);
+
+    auto *mask = new QHBoxLayout;
+    outer->addLayout(mask);
+    const auto column = [this](const std::vector<Box> &boxes) {
+        auto *grid = new QGridLayout;
+        int row = -1;
+        for (const Box &b : boxes) {
+            auto *e = new QLineEdit(this);
+            e->setObjectName(QString::fromLatin1(b.name));
+            if (b.limit > 0)
+                e->setMaxLength(b.limit);
+            if (b.label) {
+                ++row;
+                auto *l = new QLabel(QString::fromUtf8(b.label), this);
+                l->setBuddy(e);
+                grid->addWidget(l, row, 0);
+                grid->addWidget(e, row, 1);
+            } else {
+                // The town beside the postcode.
+                auto *pair = new QHBoxLayout;
+                QWidget *first = grid->itemAtPosition(row, 1)->widget();
+                grid->removeWidget(first);
+                pair->addWidget(first, 1);
+                pair->addWidget(e, 2);
+                grid->addLayout(pair, row, 1);
+            }
+        }
+        grid->setColumnStretch(1, 1);
+        return grid;
+    };
+    mask->addLayout(column(spec.left), 1);
+    right_ = column(spec.right);
+    mask->addLayout(right_, 1);
+    shortName_ = box(QString::fromLatin1(spec.left.front().name));
+    id_ = new QLineEdit(this);
+    id_->setObjectName(QStringLiteral("id"));
+    id_->hide();
+
+    list_ = new QTreeWidget(this);
+    list_->setObjectName(QStringLiteral("ListView2"));
+    list_->setRootIsDecorated(false);
+    list_->setUniformRowHeights(true);
+    list_->setAllColumnsShowFocus(true);
+    list_->setHeaderLabels({QStringLiteral("Nr."), QStringLiteral("Kurzbezeichnung"),
+                            QStringLiteral("Firma"), QStringLiteral("PLZ"), QStringLiteral("Ort")});
+    const int widths[] = {800, 1500, 2500, 1000, 2000};
+    for (int c = 0; c < 5; ++c)
+        list_->setColumnWidth(c, Module4::twipsToPixelX(widths[c]));
+    installHeaderSortRule(list_);
+    outer->addWidget(list_, 1);
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, &MasterTableWindow::loadRow);
+    setShortNameLocked(true);
+}
+
+QLineEdit *MasterTableWindow::box(const QString &name) const {
+    return findChild<QLineEdit *>(name);
+}
+
+void MasterTableWindow::addBeside(QLineEdit *box, std::initializer_list<QWidget *> widgets) {
+    int row = 0, column = 0, rows = 0, columns = 0;
+    right_->getItemPosition(right_->indexOf(box), &row, &column, &rows, &columns);
+    right_->removeWidget(box);
+    auto *line = new QHBoxLayout;
+    line->addWidget(box, 1);
+    for (QWidget *w : widgets)
+        line->addWidget(w);
+    right_->addLayout(line, row, column);
+}
+
+void MasterTableWindow::onLoad() {
+    fillList();
+}
+
+void MasterTableWindow::setShortNameLocked(bool locked) {
+    shortName_->setReadOnly(locked);
+    QPalette p = shortName_->palette();
+    p.setColor(QPalette::Base, locked ? kLocked : QColor(255, 255, 255));
+    shortName_->setPalette(p);
+}
+
+void MasterTableWindow::fillList() {
+    auto list = request(spec_.module, "doGetList");
+    list->process();
+    list->fillListView(list_, spec_.listFields, QStringLiteral("id"), true);
+}
+
+void MasterTableWindow::loadRow(QTreeWidgetItem *row) {
+    if (!row || list_->topLevelItemCount() == 0)
+        return;
+    auto record = request(spec_.module, spec_.loadAction);
+    record->addParameter(QStringLiteral("id"), itemTag(row));
+    record->process();
+    if (!record->hasData)
+        return;
+    record->fillForm(this);
+    setShortNameLocked(true);
+    afterLoad();
+}
+
+void MasterTableWindow::neu() {
+    setShortNameLocked(false);
+    for (const std::vector<Box> *column : {&spec_.left, &spec_.right})
+        for (const Box &b : *column)
+            if (!QLatin1String(b.name).startsWith(QLatin1String("id_")))
+                box(QString::fromLatin1(b.name))->clear();
+    id_->clear();
+}
+
+void MasterTableWindow::speichern() {
+    for (const Check &c : spec_.checks)
+        if (box(QString::fromLatin1(c.box))->text().isEmpty()) {
+            ZTBox().show(Variant(QString::fromUtf8(c.message)), ZTBox::vbOKOnly,
+                         QStringLiteral("Fehler"));
+            return;
+        }
+    auto save = request(spec_.module, spec_.saveAction);
+    save->addParameterFromForm(this);
+    save->process();
+    if (!save->hasData)
+        return;
+    setShortNameLocked(true);
+    id_->setText(save->getValue(Variant("id")).toString());
+    if (spec_.refillAfterSave)
+        fillList();
+}
