@@ -33,7 +33,11 @@ showrechnung::~showrechnung() = default;
 
 // What each toolbar key runs; keys without an entry do nothing yet.
 void showrechnung::toolbarClick(const QString &key) {
-    static const std::map<QString, std::function<void(showrechnung *)>> operations = {};
+    static const std::map<QString, std::function<void(showrechnung *)>> operations = {
+        {QStringLiteral("Speichern"), &showrechnung::rechnungSpeichern},
+        {QStringLiteral("Drucken"), &showrechnung::rechnungDrucken},
+        {QStringLiteral("eInvoice"), &showrechnung::eRechnungVersenden},
+    };
     const QAction *button = toolbarButton(key);
     if (!button || !button->isEnabled())
         return;

@@ -71,6 +71,10 @@ public:
         QString rechnungsart;
         QString anfang;
         QString abrechnungbis;
+        // Follow-ups of the save that created the invoice that the server
+        // has not confirmed yet: sent again with the next save.
+        bool mautLinkOffen = false;
+        bool geplantOffen = false;
     } state;
 
     // Loads the stored invoice nr (prof not 0: a pro-forma invoice).
@@ -149,6 +153,16 @@ private:
     QString fahrzeugsucheBedingung() const;
     void fahrzeugeSuchen();
     void fahrzeugUebernehmen();
+
+    // _save (the save, its follow-ups, the origin's refresh)
+    void rechnungSpeichern();
+    void folgeauftraegeSenden();
+    void herkunftAktualisieren();
+
+    // _druck, _versand
+    void rechnungDrucken();
+    void differenzBelegDrucken();
+    void eRechnungVersenden();
 
     // _summen (totals, key filters, change rules, leave checks)
     void installInputRules();

@@ -88,6 +88,7 @@ void showrechnung::connectHandlers() {
     connect(button("Command4"), &QPushButton::clicked, this,
             [this] { textbausteinEinfuegen(text1_[5]); });
     connect(button("showBezug"), &QPushButton::clicked, this, [this] { bezugZeigen(); });
+    connect(command21_, &QPushButton::clicked, this, [this] { differenzBelegDrucken(); });
 }
 
 void showrechnung::onLoad() {

@@ -422,6 +422,7 @@ QWidget *showrechnung::buildSonstiges() {
                           QStringLiteral("Bar"), QStringLiteral("DVB Factoring"),
                           QStringLiteral("Kreditkarte"), QStringLiteral("Vorauskasse"),
                           QStringLiteral("SEPA Firmenlastschrift")});
+    zahlart_->setCurrentIndex(-1); // a new invoice has no payment method yet
     zahlfrist_ = lineEdit(frame, QStringLiteral("date_zahlfrist"));
     auto *command24 = smallButton(frame, QStringLiteral("Command24"), QStringLiteral("..."));
     leistungsdatum_ = lineEdit(frame, QStringLiteral("leistungsdatum"));

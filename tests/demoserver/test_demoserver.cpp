@@ -210,4 +210,17 @@ TEST_F(DemoServerTest, StoredRecordsGetTheFieldsTheServerAdds) {
     EXPECT_EQ(rows->text(QStringLiteral("nummer")), QStringLiteral("K-1001"));
 }
 
+TEST_F(DemoServerTest, RepliesEchoTheParametersOfTheRequest) {
+    writeFixture("clientservice/kunden/doEcho.txt",
+                 "@store echo id\nid=${ID}\ndatum=${PARAM:datum}\nnummer=${PARAM:nummer|N${ID}}\n"
+                 "leer=${PARAM:fehlt}\n");
+    const auto first = ask("doEcho", {{"datum", "2026-12-19"}, {"nummer", "${PARAM:datum}"}});
+    EXPECT_EQ(column(first, "datum"), QStringList({"2026-12-19"}));
+    // A sent value is never read as a placeholder itself.
+    EXPECT_EQ(column(first, "nummer"), QStringList({"${PARAM:datum}"}));
+    EXPECT_EQ(column(first, "leer"), QStringList({""}));
+    const auto second = ask("doEcho", {});
+    EXPECT_EQ(column(second, "nummer"), QStringList({"N" + column(second, "id").value(0)}));
+}
+
 } // namespace

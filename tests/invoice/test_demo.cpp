@@ -1,8 +1,10 @@
 #include "invoice_fixture.h"
 
 #include "demoserver.h"
+#include "print/pdfprinter.h"
 
 #include <QTest>
+#include <QToolBar>
 
 #include <thread>
 
@@ -113,6 +115,37 @@ TEST_F(DemoInvoice, ProFormaTakesAVehicleFromTheStock) {
     EXPECT_EQ(positions->topLevelItem(1)->text(4), u"75000,00");
     clickTab(w, 2);
     EXPECT_EQ(text(w, "Text1(21)"), u"178500,00");
+    EXPECT_TRUE(shown.errors.empty());
+    EXPECT_TRUE(answers.asked().empty());
+}
+
+TEST_F(DemoInvoice, EditedRentInvoiceIsSavedAndPrinted) {
+    showrechnung *w = open(4711);
+    const auto toolbarButton = [w](const char *key) {
+        return w->findChild<QToolBar *>(QStringLiteral("Toolbar1"))
+            ->widgetForAction(w->toolbarButton(QLatin1String(key)));
+    };
+    clickTab(w, 1);
+    auto *positions = control<QTreeWidget>(w, "ListView1");
+    const QRect first = positions->visualItemRect(positions->topLevelItem(0));
+    const QPoint at(first.left() + 10, first.center().y());
+    QTest::mouseClick(positions->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(positions->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(w->state.bearbeiteteZeile, 1);
+    typeOver(control(w, "Text6(0)"), QStringLiteral("31"));
+    QTest::mouseClick(control<QPushButton>(w, "Command8"), Qt::LeftButton);
+    EXPECT_EQ(positions->topLevelItem(0)->text(4), u"3410,00");
+    EXPECT_FALSE(keyEnabled(w, "Drucken"));
+
+    QTest::mouseClick(toolbarButton("Speichern"), Qt::LeftButton);
+    EXPECT_EQ(text(w, "Text1(0)"), u"4711");
+    EXPECT_EQ(text(w, "rechnungnr_frei"), u"20260117");
+    EXPECT_EQ(text(w, "leistungsdatum"), u"2026-11-30");
+    ASSERT_TRUE(keyEnabled(w, "Drucken"));
+
+    QTest::mouseClick(toolbarButton("Drucken"), Qt::LeftButton);
+    EXPECT_EQ(haupt->findChildren<PDFPrinter *>().size(), 1);
+    EXPECT_TRUE(control<QCheckBox>(w, "is_printed")->isChecked());
     EXPECT_TRUE(shown.errors.empty());
     EXPECT_TRUE(answers.asked().empty());
 }

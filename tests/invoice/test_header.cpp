@@ -4,6 +4,8 @@
 #include "core/kalender.h"
 #include "core/kundenformnotifier.h"
 #include "invoice/positionrow.h"
+#include "textblocks/registration.h"
+#include "textblocks/textbausteine.h"
 
 #include <QCalendarWidget>
 #include <QListWidget>
@@ -296,13 +298,19 @@ TEST_F(Header, OriginButtonOpensTheWindowOfItsWord) {
 }
 
 TEST_F(Header, TextBlockReplacesTheBoxAndCancelKeepsIt) {
-    QString chosen;
-    std::vector<QString> contexts;
-    windows::registerOperation(QStringLiteral("Textbausteine"), QStringLiteral("show"),
-                               windows::ArgKind::Text, [&](const Variant &context) {
-                                   contexts.push_back(context.toString());
-                                   mainWindow()->setTag(chosen);
-                               });
+    // The real text-block window: without a context it offers the user's own
+    // blocks and asks the server for no list.
+    textblocks::registerWindows();
+    service.on(QStringLiteral("MitarbeiterController"), QStringLiteral("getUserSetting"),
+               ztreply::rows({{{"text", "Zahlbar ohne Abzug."}}, {{"text", "Danke."}}}));
+    bool choose = true;
+    Textbausteine::setShowHook([&choose](Textbausteine &t) {
+        if (choose)
+            QTest::mouseDClick(t.row(1)->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        else
+            QTest::mouseClick(t.findChild<QPushButton *>(QStringLiteral("Command1")),
+                              Qt::LeftButton);
+    });
     showrechnung *w = editor();
     struct Case {
         const char *button;
@@ -310,14 +318,15 @@ TEST_F(Header, TextBlockReplacesTheBoxAndCancelKeepsIt) {
     };
     for (const Case &c : {Case{"Command3", "Text1(14)"}, Case{"Command4", "Text1(5)"}}) {
         w->setBoxText(QLatin1String(c.box), QStringLiteral("alt"));
-        chosen = QStringLiteral("Zahlbar ohne Abzug.\nDanke.");
+        choose = true;
         click(w, c.button);
-        EXPECT_EQ(text(w, QLatin1String(c.box)), chosen) << c.button;
-        chosen.clear();
+        EXPECT_EQ(text(w, QLatin1String(c.box)), u"Danke.") << c.button;
+        choose = false;
         click(w, c.button);
-        EXPECT_EQ(text(w, QLatin1String(c.box)), u"Zahlbar ohne Abzug.\nDanke.") << c.button;
+        EXPECT_EQ(text(w, QLatin1String(c.box)), u"Danke.") << c.button;
     }
-    EXPECT_EQ(contexts, std::vector<QString>(4, QString()));
+    Textbausteine::setShowHook({});
+    EXPECT_EQ(service.count(), 4u); // the own blocks, once per opening
     for (const ClientRequest &r : service.requests())
         EXPECT_NE(r.action(), u"getList");
 }

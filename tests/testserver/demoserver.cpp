@@ -320,6 +320,22 @@ void DemoServer::remember(const ClientRequest &request, Fixture &f) {
         if (store.replaced)
             f.rows.assign(store.records.begin(), store.records.end());
     }
+    static const QRegularExpression echo(
+        QStringLiteral(R"(\$\{PARAM:([A-Za-z0-9_\[\]]+)(?:\|([^}]*))?\})"));
+    for (ztreply::Row &row : f.rows)
+        for (auto &[key, value] : row) {
+            // One pass: a parameter's own text is never read as a placeholder.
+            QString out;
+            qsizetype from = 0;
+            for (auto it = echo.globalMatch(value); it.hasNext();) {
+                const auto m = it.next();
+                const QString sent = request.param(m.captured(1));
+                out += value.mid(from, m.capturedStart() - from) +
+                       (sent.isEmpty() ? m.captured(2) : sent);
+                from = m.capturedEnd();
+            }
+            value = out + value.mid(from);
+        }
     for (const auto &[parameter, fieldName] : f.matches) {
         const QString wanted = request.param(parameter);
         if (wanted.isEmpty())

@@ -46,6 +46,9 @@
 //   @rows <name>                 once store <name> was replaced, its rows
 //                                answer instead of the file's
 // @store, @list, @delete, @replace and @rows act before @match filters.
+// "${PARAM:<name>}" in a reply value becomes the request's parameter of that
+// name, "${PARAM:<name>|<text>}" the text when the request sends none (a save
+// answers with what it was sent: "${PARAM:nummer|2026${ID}}").
 
 #include <httplib.h>
 
