@@ -105,7 +105,7 @@ QString decimalText(const std::string &token) {
                 // at least half of it rounds up.
                 const bool up = drop == (long long)digits.size() &&
                                 (digits[0] > '5' || (digits[0] == '5' && digits.size() > 1));
-                digits = up ? "1" : "0";
+                digits.assign(1, up ? '1' : '0');
                 exponent = up ? -28 : 0;
                 break;
             }

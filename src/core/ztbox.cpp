@@ -214,7 +214,10 @@ ZTBoxAnswer ZTBoxAnswers::answer(const ZTBoxRequest &request) {
             return {ZTBox::vbOK, request.defaultText};
         return {ZTBox::defaultAnswer(request.buttons), std::nullopt};
     }
-    ZTBoxAnswer a = queue_.front();
+    ZTBoxAnswer a;
+    a.button = queue_.front().button;
+    if (queue_.front().text)
+        a.text = *queue_.front().text;
     queue_.pop_front();
     return a;
 }

@@ -6,6 +6,7 @@
 #include "platform/registry/registry.h"
 #include "platform/ui/uifonts.h"
 #include "platform/ui/uilanguage.h"
+#include "platform/webview/webview.h"
 #include "shell/haupt_services.h"
 #include "shell/mainmenu.h"
 #include "shell/popupmenus.h"
@@ -42,6 +43,11 @@ int px(int twips) {
 Haupt::Haupt(QWidget *parent)
     : QMainWindow(parent) {
     uifonts::install();
+    // A server page that cannot be loaded says so in the session language.
+    WebView::setFailureText([] {
+        return shell::translate(
+            QStringLiteral("Die Seite des Servers konnte nicht geladen werden."));
+    });
     setObjectName(QStringLiteral("Haupt"));
     setWindowTitle(QStringLiteral("Zantor ") + versionText());
     setWindowIcon(QApplication::windowIcon());

@@ -3,12 +3,14 @@
 #include "core/haupt_iface.h"
 #include "core/session.h"
 #include "core/ztbox.h"
+#include "platform/registry/registry.h"
 #include "platform/webview/webview.h"
 #include "shell/login.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHash>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -178,6 +180,11 @@ void LoginAutomation::attach(login *dialog) {
         say(QStringLiteral("box \"%1\": %2").arg(r.title, r.text));
         return ZTBoxAnswer{ZTBox::defaultAnswer(r.buttons), r.defaultText};
     });
+    // Nobody is there to choose the report folder.
+    const QString reports = qEnvironmentVariable("ZANTOR_E2E_REPORTS");
+    if (!reports.isEmpty() &&
+        !QFileInfo(getSetting(QStringLiteral("Reports"), QStringLiteral("Path"))).isDir())
+        saveSetting(QStringLiteral("Reports"), QStringLiteral("Path"), reports);
     const QString credentials = qEnvironmentVariable("ZANTOR_E2E_LOGIN");
     const qsizetype colon = credentials.indexOf(u':');
     const QString user = colon < 0 ? credentials : credentials.left(colon);

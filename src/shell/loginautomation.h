@@ -11,8 +11,9 @@
 // user's way through its windows and reports on standard error), and the
 // screen is saved as <file>-<name>.png. The program then ends (exit code 0; 2
 // when the login failed, 3 when a picture could not be saved or a scenario
-// failed), unless ZANTOR_E2E_STAY=1 keeps it running. Without these variables
-// nothing changes.
+// failed), unless ZANTOR_E2E_STAY=1 keeps it running; ZANTOR_E2E_REPORTS
+// names the report folder when none is set. Without these variables nothing
+// changes.
 
 #include <QString>
 

@@ -34,9 +34,9 @@ ReportSync::FolderChooser &folderChooser() {
 QString chooseFolder(const QString &title) {
     if (folderChooser())
         return folderChooser()(title);
-    HauptInterface *main = mainWindow();
-    return QFileDialog::getExistingDirectory(main ? main->widget() : nullptr, title,
-                                             QDir::homePath(), QFileDialog::ShowDirsOnly);
+    // Over the login dialog: the main window is still hidden.
+    return QFileDialog::getExistingDirectory(ZTBox::ownerWindow(), title, QDir::homePath(),
+                                             QFileDialog::ShowDirsOnly);
 }
 
 void setPanel2(const QString &text) {

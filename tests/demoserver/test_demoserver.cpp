@@ -1,4 +1,5 @@
 #include "core/session.h"
+#include "core/zttranslator.h"
 #include "demoserver.h"
 #include "net/transaction.h"
 #include "net/ztconsumer.h"
@@ -12,6 +13,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QPdfDocument>
 #include <QTemporaryDir>
 
@@ -221,6 +223,57 @@ TEST_F(DemoServerTest, RepliesEchoTheParametersOfTheRequest) {
     EXPECT_EQ(column(first, "leer"), QStringList({""}));
     const auto second = ask("doEcho", {});
     EXPECT_EQ(column(second, "nummer"), QStringList({"N" + column(second, "id").value(0)}));
+}
+
+} // namespace
+
+namespace {
+
+// The shipped demo dictionary: every interface language has every term, and
+// German answers German words.
+TEST(DemoDictionary, EveryLanguageAnswersTheSameTerms) {
+    httplib::Server http;
+    DemoServer demo(QStringLiteral(ZANTOR_FIXTURES "/demo"));
+    demo.install(http);
+    const int port = http.bind_to_any_port("127.0.0.1");
+    std::thread thread([&http] { http.listen_after_bind(); });
+    session() = Session();
+    session().serverHost = QStringLiteral("127.0.0.1:%1").arg(port);
+    ShownWindows shown;
+    QStringList germanTerms;
+    for (qint16 language = 0; language < 7; ++language) {
+        SCOPED_TRACE(language);
+        auto translator = std::make_shared<ZTTranslator>();
+        translator->setLanguage(language);
+        session().translator = translator;
+        ZTConsumer c;
+        c.initializeAction(session().serverHost, QStringLiteral("Login"),
+                           QStringLiteral("getTranslation"));
+        c.process();
+        ASSERT_TRUE(c.hasData);
+        QStringList terms;
+        QMap<QString, QString> trans;
+        for (c.dataset->MoveFirst(); !c.dataset->eof(); c.dataset->MoveNext()) {
+            terms << c.dataset->text(QStringLiteral("Text"));
+            trans[terms.back()] = c.dataset->text(QStringLiteral("trans"));
+            // A letter outside the wire's code page would arrive as "?".
+            EXPECT_EQ(trans[terms.back()].count(u'?'), terms.back().count(u'?'))
+                << trans[terms.back()].toStdString();
+        }
+        if (language == 0) {
+            germanTerms = terms;
+            for (const QString &term : terms)
+                EXPECT_EQ(trans[term], term);
+        } else {
+            EXPECT_EQ(terms, germanTerms);
+        }
+        if (language == 3)
+            EXPECT_EQ(trans[QStringLiteral("Benutzer")], QStringLiteral("User"));
+    }
+    EXPECT_TRUE(shown.errors.empty());
+    session() = Session();
+    http.stop();
+    thread.join();
 }
 
 } // namespace

@@ -145,8 +145,9 @@ TEST_F(EndToEnd, DemoUserLogsInAndReachesTheMainWindow) {
     ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
     EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: menus: Fahrzeugstamm|Vermietung")))
         << run.log.toStdString();
-    EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: user line: User Dora Demo on server "
-                                                "Zantor Demo, Location Hamburg, Tenant Demo "
+    // German under the German session language.
+    EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: user line: Benutzer Dora Demo auf Server "
+                                                "Zantor Demo, Standort Hamburg, Mandant Demo "
                                                 "Nutzfahrzeuge GmbH")))
         << run.log.toStdString();
     // The start-up's news window shows its page, and so does a page opened

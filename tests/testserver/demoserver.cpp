@@ -194,9 +194,12 @@ void DemoServer::clientService(const httplib::Request &req, httplib::Response &r
     std::string reply;
 
     if (action.compare(QLatin1String("setMissingTranslation"), Qt::CaseInsensitive) == 0) {
-        // Every term the dictionary lacks stays as it is.
+        // Every term the dictionary lacks stays as it is; the log names it
+        // for whoever extends the demo dictionary.
         reply = ztreply::rows(
             {{{QStringLiteral("translation"), parsed.param(QStringLiteral("term"))}}});
+        log("missing term", parsed.param(QStringLiteral("_ZTlanguage_")) + u' ' +
+                                parsed.param(QStringLiteral("term")));
     } else if (const QString path =
                    fixture(QStringLiteral("clientservice"), module, action, QStringLiteral(".txt"));
                path.isEmpty()) {

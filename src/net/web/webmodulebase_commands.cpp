@@ -89,12 +89,13 @@ void WebModuleBase::HTML_Click(const WebElement &element) {
         return;
     const QString method = element.attribute(QStringLiteral("data-method")).value_or(QString());
     const std::optional<QString> idText = element.attribute(QStringLiteral("data-id"));
-    const std::optional<qint64> id = idText ? windows::parseId(*idText) : std::nullopt;
+    // Ids are positive: 0 stands for none (no attribute, or not an id).
+    const qint64 id = idText ? windows::parseId(*idText).value_or(0) : 0;
     const bool popupVariant = variety_ == Variety::TopLevel;
 
     if (*object == u"fahrzeug" && method == u"refresh") {
-        if (id)
-            refreshVehicles(QString::number(*id));
+        if (id > 0)
+            refreshVehicles(QString::number(id));
         return;
     }
     for (const OpenCommand &cmd : openCommands()) {
@@ -102,8 +103,8 @@ void WebModuleBase::HTML_Click(const WebElement &element) {
             continue;
         if (!cmd.methods.contains(method))
             return;
-        if (id)
-            windows::call(QLatin1String(cmd.window), method, Variant(*id));
+        if (id > 0)
+            windows::call(QLatin1String(cmd.window), method, Variant(id));
         else if (!idText && cmd.optionalId.contains(method))
             windows::open(QLatin1String(cmd.window));
         return;
@@ -125,10 +126,10 @@ void WebModuleBase::HTML_Click(const WebElement &element) {
         return;
     }
     if (*object == u"mietvertrag") {
-        if (method == u"refresh" && id)
-            refreshContracts(QString::number(*id));
-        if (method == u"copy" && id && !popupVariant)
-            windows::call(QStringLiteral("Mietneu"), QStringLiteral("copyVertrag"), Variant(*id));
+        if (method == u"refresh" && id > 0)
+            refreshContracts(QString::number(id));
+        if (method == u"copy" && id > 0 && !popupVariant)
+            windows::call(QStringLiteral("Mietneu"), QStringLiteral("copyVertrag"), Variant(id));
         return;
     }
     if (*object == u"mitarbeiter") {

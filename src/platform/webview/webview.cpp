@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -113,6 +114,11 @@ WebElement elementFrom(const QVariantMap &map) {
     return e;
 }
 
+std::function<QString()> &failureText() {
+    static std::function<QString()> text;
+    return text;
+}
+
 QString helperSource() {
     QFile channelJs(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     QString source;
@@ -149,6 +155,25 @@ WebView::WebView(QWidget *parent)
     });
     connect(bridge_, &WebBridge::elementClicked, this, &WebView::onBridgeClick,
             Qt::QueuedConnection);
+    // The engine's error pages speak English: ours take their place.
+    connect(
+        page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+            if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.isErrorPage())
+                QMetaObject::invokeMethod(this, &WebView::showFailurePage, Qt::QueuedConnection);
+        });
+}
+
+void WebView::setFailureText(std::function<QString()> text) {
+    failureText() = std::move(text);
+}
+
+void WebView::showFailurePage() {
+    const QString text = failureText() ? failureText()()
+                                       : QStringLiteral("Die Seite des Servers konnte nicht "
+                                                        "geladen werden.");
+    showPageHtml(QStringLiteral("<html><body style=\"margin:15px;font-family:Arial,sans-serif;"
+                                "font-size:9pt;color:#31708f\"><p>%1</p></body></html>")
+                     .arg(text.toHtmlEscaped()));
 }
 
 WebView::~WebView() {

@@ -27,6 +27,11 @@ public:
     explicit WebView(QWidget *parent = nullptr);
     ~WebView() override;
 
+    // What a page says when a page could not be loaded, in place of the
+    // engine's own error page ("This site can't be reached", an empty 404).
+    // The program sets it to its translated text; the default is German.
+    static void setFailureText(std::function<QString()> text);
+
     void navigate(const QUrl &url);
     void navigatePost(const QUrl &url, const QByteArray &body, const QByteArray &contentType);
     // A page of our own making. Unlike "about:blank" it gets a renderer at
@@ -81,6 +86,7 @@ signals:
     void elementClicked(const WebElement &element, const QUrl &url);
 
 private:
+    void showFailurePage();
     QVariant evaluateIn(quint32 world, const QString &script, int timeoutMs, bool *ok);
     QVariant helper(const QString &call);
     void helperAsync(const QString &call, std::function<void(const QVariant &)> done);

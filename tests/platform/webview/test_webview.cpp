@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 
 namespace {
@@ -98,6 +100,51 @@ TEST_F(WebViewTest, MarksAreTakenOncePerDocument) {
     EXPECT_EQ(view.markOnce("a", {0, 1}, "run"), QList<int>());
     load("/page");
     EXPECT_EQ(view.markOnce("a", {1}, "run"), QList<int>({1}));
+}
+
+} // namespace
+
+namespace {
+
+// The engine's own English error pages give way to our page; a server's own
+// page for an error stays.
+TEST_F(WebViewTest, FailedLoadsShowOurPageInsteadOfTheEngines) {
+    server.route("GET", "/missing",
+                 [](const httplib::Request &, httplib::Response &res) { res.status = 404; });
+    server.route("GET", "/gone", [](const httplib::Request &, httplib::Response &res) {
+        res.status = 404;
+        res.set_content("<html><body>Seite des Servers: nicht gefunden</body></html>", "text/html");
+    });
+    StandInServer closed;
+    closed.start();
+    const QString unreachable = closed.baseUrl() + QStringLiteral("/page");
+    closed.stop();
+    WebView::setFailureText([] { return QStringLiteral("Nicht geladen & nicht da"); });
+    struct Case {
+        const char *what;
+        QUrl url;
+        QString shows;
+    } cases[] = {
+        {"empty 404", url("/missing"), QStringLiteral("Nicht geladen &amp; nicht da")},
+        {"server not there", QUrl(unreachable), QStringLiteral("Nicht geladen &amp; nicht da")},
+        {"404 with the server's page", url("/gone"),
+         QStringLiteral("Seite des Servers: nicht gefunden")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        view.navigate(c.url);
+        QString body;
+        QDeadlineTimer deadline(15000);
+        while (!deadline.hasExpired()) {
+            view.waitForLoad(1000);
+            body = view.bodyHtml();
+            if (body.contains(c.shows))
+                break;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        EXPECT_TRUE(body.contains(c.shows)) << body.toStdString();
+    }
+    WebView::setFailureText({});
 }
 
 } // namespace
