@@ -87,8 +87,11 @@ void ZTConsumer::addFile(const Variant &path, const Variant &name) {
     QFile file(filePath);
     if (file.open(QIODevice::ReadOnly))
         content = file.readAll();
+    // The CR LF before a file part closes a text part's own boundary line; after
+    // a file part it would become part of that file as PHP reads the body.
+    const bool afterText = !parts_.empty() && parts_.back().kind == Part::Text;
     parts_.push_back({Part::File, cp1252::encode(partName), cp1252::encode(fileName),
-                      std::move(content), !parts_.empty()});
+                      std::move(content), afterText});
 }
 
 void ZTConsumer::addIdentity() {

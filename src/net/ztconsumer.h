@@ -120,7 +120,7 @@ private:
         QByteArray name;
         QByteArray fileName;
         QByteArray content;
-        bool leadingBreak = false; // a file part after others starts with CR LF
+        bool leadingBreak = false; // a file part after a text part starts with CR LF
     };
     void addIdentity();
     void startParse();
