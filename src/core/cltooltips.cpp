@@ -7,8 +7,10 @@
 #include <QColor>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QScreen>
 #include <QStyle>
 #include <QToolTip>
@@ -17,6 +19,15 @@
 #include <cmath>
 
 namespace {
+
+// Controls that have no window of their own get no balloon: labels (text or
+// image) and lines.
+bool windowless(const QWidget *control) {
+    if (qobject_cast<const QLabel *>(control))
+        return true;
+    const auto *frame = qobject_cast<const QFrame *>(control);
+    return frame && (frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine);
+}
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kTextMarker = QStringLiteral("<!--text-->");
@@ -226,15 +237,18 @@ void clToolTips::DoAllToolTips() {
         QString text = control->toolTip();
         if (text.isEmpty())
             continue;
-        text = DelimText(text);
-        SetToolTip(control, text, 0, QString());
+        // A label or an image ends with neither its own tip nor a balloon.
+        if (!windowless(control)) {
+            text = DelimText(text);
+            SetToolTip(control, text, 0, QString());
+        }
         control->setToolTip(QString());
     }
 }
 
 void clToolTips::UseToolTipText(QWidget *ControlhWnd) {
     const int index = find(ControlhWnd);
-    if (index <= 0 || !entries_[index].control)
+    if (index <= 0 || !entries_[index].control || windowless(ControlhWnd))
         return;
     QString text = ControlhWnd->toolTip();
     if (text.isEmpty())
@@ -247,7 +261,7 @@ void clToolTips::UseToolTipText(QWidget *ControlhWnd) {
 void clToolTips::SetToolTip(QWidget *ControlhWnd, QString &TipText, qint32 Icon,
                             const QString &title) {
     const int index = find(ControlhWnd);
-    if (index < 0 || !entries_[index].control)
+    if (index < 0 || !entries_[index].control || windowless(ControlhWnd))
         return;
     if (TipText.isEmpty()) {
         DeleteToolTip(index);

@@ -138,7 +138,8 @@ void ZTNetConsumer::showSendFailure(const http::Response &response) {
                       ZTBox::vbOKOnly, QStringLiteral("Zeitüberschreitung"));
         break;
     case http::Failure::BadUrl:
-    case http::Failure::NoConnection:
+        // Only an address the platform rejects; a refused connection or an
+        // unknown host is one of the others, with the platform's own text.
         box.showPlain(QStringLiteral("Der Zantor-Server konnte nicht erreicht werden. Bitte prüfen "
                                      "Sie Ihre Netzwerkverbindung."),
                       ZTBox::vbOKOnly, QStringLiteral("Verbindungsfehler"));

@@ -14,6 +14,8 @@
 #include <QPair>
 #include <QString>
 
+#include <optional>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -133,8 +135,10 @@ public:
     static void druckBuchungsvorlauf(const Variant &batchId, const Variant &printMode = {},
                                      const QString &language = {});
     // The tags of the selected rows, or of every row when none is selected,
-    // joined by ";".
-    static QString invoiceIds(const QTreeWidget *list);
+    // joined by ";"; nothing when a tag is not an id (no request is sent).
+    static std::optional<QString> invoiceIds(const QTreeWidget *list);
+    // Ids joined by ";" ("4;5;6;"), each checked; nothing when one is not an id.
+    static std::optional<QString> checkedIdList(const QString &ids);
 
     // The rental contract (variant 0) or the transfer agreement (any other).
     static void druckMietvertrag(const Variant &contractNumber, const Variant &printMode,

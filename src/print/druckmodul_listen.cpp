@@ -4,6 +4,7 @@
 #include "print/druckmodul.h"
 
 #include "core/session.h"
+#include "core/windows.h"
 #include "core/zttranslator.h"
 #include "net/recordset.h"
 #include "platform/report/reportengine.h"
@@ -44,9 +45,9 @@ const QTreeWidget *invoiceListView() {
 
 } // namespace
 
-QString Druckmodul::invoiceIds(const QTreeWidget *list) {
+std::optional<QString> Druckmodul::invoiceIds(const QTreeWidget *list) {
     if (!list)
-        return {};
+        return QString();
     const int rows = list->topLevelItemCount();
     bool anySelected = false;
     for (int i = 0; i < rows && !anySelected; ++i)
@@ -54,31 +55,60 @@ QString Druckmodul::invoiceIds(const QTreeWidget *list) {
     QStringList ids;
     for (int i = 0; i < rows; ++i) {
         const QTreeWidgetItem *item = list->topLevelItem(i);
-        if (!anySelected || item->isSelected())
-            ids << itemTag(item);
+        if (anySelected && !item->isSelected())
+            continue;
+        // Tags come from the server's rows: only ids go into the request.
+        const std::optional<qint64> id = windows::parseId(Variant(itemTag(item)));
+        if (!id)
+            return std::nullopt;
+        ids << QString::number(*id);
     }
     return ids.join(u';');
 }
 
+std::optional<QString> Druckmodul::checkedIdList(const QString &ids) {
+    QStringList out;
+    for (const QString &piece : ids.split(u';')) {
+        if (piece.trimmed().isEmpty()) {
+            out << QString();
+            continue;
+        }
+        const std::optional<qint64> id = windows::parseId(Variant(piece));
+        if (!id)
+            return std::nullopt;
+        out << QString::number(*id);
+    }
+    return out.join(u';');
+}
+
 void Druckmodul::druckRechnungsliste(const Variant &, const Variant &, const QString &language) {
+    const std::optional<QString> ids = invoiceIds(invoiceListView());
+    if (!ids)
+        return;
     const QString lang = languageOrDefault(language);
     openListPdf(QStringLiteral("RechnungController"), QStringLiteral("doPrintRechnungslist"),
                 languageAndRandom(lang),
                 identifierWord(QStringLiteral("Rechnungsliste")) + QStringLiteral(".pdf"),
-                Variant(0), lang, QStringLiteral("id_rechnungen=") + invoiceIds(invoiceListView()));
+                Variant(0), lang, QStringLiteral("id_rechnungen=") + *ids);
 }
 
 void Druckmodul::druckEinzelfahrten(const Variant &tripIds, const Variant &,
                                     const QString &language) {
+    const std::optional<QString> ids = checkedIdList(tripIds.toString());
+    if (!ids)
+        return;
     const QString lang = languageOrDefault(language);
     openListPdf(QStringLiteral("MautController"), QStringLiteral("doPrintEinzelfahrten"),
                 languageAndRandom(lang),
                 identifierWord(QStringLiteral("Einzelfahrten")) + QStringLiteral(".pdf"),
-                Variant(0), lang, QStringLiteral("id_einzelfahrten=") + tripIds.toString());
+                Variant(0), lang, QStringLiteral("id_einzelfahrten=") + *ids);
 }
 
 void Druckmodul::druckRechnungEinzelfahrten(const Variant &invoiceId, const Variant &invoiceNumber,
                                             const QString &language) {
+    const std::optional<qint64> id = windows::parseId(invoiceId);
+    if (!id)
+        return;
     const QString lang = languageOrDefault(language);
     // The file name is reduced to a safe name as a whole, the translated
     // first word included.
@@ -86,17 +116,20 @@ void Druckmodul::druckRechnungEinzelfahrten(const Variant &invoiceId, const Vari
                              identifierWord(QStringLiteral("Rechnung")) + u'_' +
                              invoiceNumber.toString() + QStringLiteral(".pdf");
     openListPdf(QStringLiteral("MautController"), QStringLiteral("doPrintRechnungEinzelfahrten"),
-                QStringLiteral("id_rechnung=") + invoiceId.toString() + u'&' +
+                QStringLiteral("id_rechnung=") + QString::number(*id) + u'&' +
                     languageAndRandom(lang),
                 fileName, Variant(0), lang, QString());
 }
 
 void Druckmodul::druckBuchungsvorlauf(const Variant &batchId, const Variant &,
                                       const QString &language) {
+    const std::optional<qint64> id = windows::parseId(batchId);
+    if (!id)
+        return;
     const QString lang = languageOrDefault(language);
     openListPdf(QStringLiteral("BuchhaltungController"), QStringLiteral("doPrintBuchungsVorlauf"),
-                QStringLiteral("id=") + batchId.toString(),
-                pdfFileName(QStringLiteral("Vorlauf"), batchId), Variant(2), lang, QString());
+                QStringLiteral("id=") + QString::number(*id),
+                pdfFileName(QStringLiteral("Vorlauf"), Variant(*id)), Variant(2), lang, QString());
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -283,6 +284,12 @@ bool PDFPrinter::openPDF(const QString &filename) {
     // The document on screen goes only once the new one is shown: a fetch
     // that brings nothing usable keeps it.
     if (!viewer_->openFile(filename)) {
+        // Nobody can use a file the viewer refused: it goes, and so does the
+        // fresh folder it was fetched into, when nothing else is in it.
+        if (filename != shownFile_) {
+            FileDownload::deleteFile(filename);
+            QDir().rmdir(QFileInfo(filename).path());
+        }
         showPreviewError();
         return false;
     }

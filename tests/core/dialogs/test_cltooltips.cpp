@@ -154,7 +154,8 @@ TEST_F(ToolTipForm, AllToolTipsMoveIntoBalloonsThatOutliveTheObject) {
     EXPECT_EQ(clToolTips::balloonOf(edit)->text, "Branche" + crlf + "Ausstattung");
     EXPECT_TRUE(
         clToolTips::balloonOf(edit)->html.contains(QStringLiteral("Branche<br>Ausstattung")));
-    ASSERT_TRUE(clToolTips::balloonOf(label));
+    // A label has no window of its own: no balloon, and its own tip is gone.
+    EXPECT_FALSE(clToolTips::balloonOf(label));
     EXPECT_FALSE(clToolTips::balloonOf(button));
 
     // The balloon answers the control's tooltip event with Qt's one tip window.

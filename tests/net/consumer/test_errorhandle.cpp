@@ -15,7 +15,11 @@ TEST(Errorhandle, CaptionAndBackgroundFollowTheCode) {
     } cases[] = {
         {Variant(QString("100")), "Fehler", QColor(0xFF, 0xFF, 0xFF)},
         {Variant(100), "Fehler", QColor(0xFF, 0xFF, 0xFF)},
+        {Variant(QString("100.0")), "Fehler", QColor(0xFF, 0xFF, 0xFF)},
         {Variant(QString("2")), "Transaktionsfehler", QColor(0xE0, 0xE0, 0xE0)},
+        // Only 100 itself: a code above it is a transaction error again.
+        {Variant(QString("101")), "Transaktionsfehler", QColor(0xE0, 0xE0, 0xE0)},
+        {Variant(250), "Transaktionsfehler", QColor(0xE0, 0xE0, 0xE0)},
         {Variant::null(), "Transaktionsfehler", QColor(0xE0, 0xE0, 0xE0)},
         {Variant(), "Transaktionsfehler", QColor(0xE0, 0xE0, 0xE0)},
         {Variant(QString("abc")), "Transaktionsfehler", QColor(0xE0, 0xE0, 0xE0)},

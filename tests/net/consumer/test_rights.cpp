@@ -3,6 +3,8 @@
 #include "net/module4_rights.h"
 #include "platform/registry/registry.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -131,8 +133,12 @@ TEST_F(RightsTest, SmallHelpers) {
     EXPECT_FALSE(Module4::isFormLoaded("kundenform"));
     EXPECT_TRUE(Module4::isFormInstanceLoaded(&window));
 
-    const int twips = Module4::pixelToTwipsX(100);
-    EXPECT_GT(twips, 0);
+    // The test screen has 96 dots per inch: 15 twips a pixel, both ways.
+    ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchX(), 96.0);
+    EXPECT_EQ(Module4::pixelToTwipsX(100), 1500);
+    EXPECT_EQ(Module4::pixelToTwipsY(100), 1500);
+    EXPECT_EQ(Module4::twipsToPixelX(12000), 800);
+    EXPECT_EQ(Module4::twipsToPixelY(10000), 667);
     EXPECT_EQ(Module4::pixelToTwipsY(0), 0);
 }
 

@@ -289,7 +289,8 @@ TEST_F(RestFixture, UnreachableOrRefusedAddresses) {
         QString title;
     };
     const Case cases[] = {
-        {QStringLiteral("127.0.0.1:1"), QStringLiteral("Verbindungsfehler")},
+        // Nobody listening: the platform's text and the error number.
+        {QStringLiteral("127.0.0.1:1"), QStringLiteral("Es trat ein Verbindungsfehler auf")},
         {QString(), QStringLiteral("Verbindungsfehler")},
         {QStringLiteral("host/../x"), QStringLiteral("Verbindungsfehler")},
         // Never plain HTTP for the API, whatever the login reply says.
@@ -304,6 +305,11 @@ TEST_F(RestFixture, UnreachableOrRefusedAddresses) {
         EXPECT_FALSE(net.Success());
         EXPECT_EQ(titles(), std::vector<QString>{c.title}) << c.serverNet.toStdString();
         EXPECT_EQ(rest.server().requestCount(), 0u);
+        if (c.serverNet == u"127.0.0.1:1")
+            EXPECT_TRUE(answers.asked().back().text.endsWith(
+                QStringLiteral("\r\nFehlernummer -2147012867\r\n\r\n"
+                               "Bitte prüfen Sie Ihre Netzwerkverbindung.")))
+                << answers.asked().back().text.toStdString();
     }
     EXPECT_EQ(answers.asked().back().text,
               QStringLiteral("Der Zantor-Server konnte nicht erreicht werden. Bitte prüfen Sie "
@@ -326,8 +332,9 @@ TEST_F(RestFixture, SendFailuresAreNeverTranslated) {
         QString title;
     };
     const Case cases[] = {
+        {"invalid address", QStringLiteral("host/../x"), true, QStringLiteral("Verbindungsfehler")},
         {"nobody listening", QStringLiteral("127.0.0.1:1"), true,
-         QStringLiteral("Verbindungsfehler")},
+         QStringLiteral("Es trat ein Verbindungsfehler auf")},
         {"certificate not trusted", rest.hostPort(), false,
          QStringLiteral("Es trat ein Verbindungsfehler auf")},
     };
@@ -342,7 +349,7 @@ TEST_F(RestFixture, SendFailuresAreNeverTranslated) {
         ASSERT_EQ(answers.asked().size(), 1u) << c.label;
         EXPECT_FALSE(answers.asked()[0].translated) << c.label;
         EXPECT_EQ(answers.asked()[0].title, c.title) << c.label;
-        if (c.trusted)
+        if (c.title == u"Verbindungsfehler")
             EXPECT_EQ(answers.asked()[0].text, unreachable) << c.label;
         else
             EXPECT_TRUE(answers.asked()[0].text.endsWith(
@@ -394,6 +401,35 @@ TEST_F(RestFixture, JsonBodiesGoOutAsUtf8) {
     EXPECT_TRUE(net.Success());
     EXPECT_EQ(rest.requestsTo("/api/kunden/3").at(0).body,
               QStringLiteral(R"({"firma":"Müller & Söhne €","n":2})").toUtf8());
+}
+
+} // namespace
+
+namespace {
+
+// A token fetch that brings no token leaves the one the session had: the
+// repeated request goes out with it and the user is told once.
+TEST_F(RestFixture, FailedTokenFetchKeepsThePreviousToken) {
+    const RestServer::Reply replies[] = {
+        {500, R"({"message":"kaputt"})"},
+        {401, R"({"code":401,"message":"Invalid credentials."})"},
+    };
+    rest.scriptOpen("GET", "/api/kunden", {401, R"({"code":401,"message":"Expired JWT Token"})"});
+    for (const RestServer::Reply &reply : replies) {
+        SCOPED_TRACE(reply.status);
+        answers.clear();
+        rest.server().clearRequests();
+        settingsStore().set(QStringLiteral("netApiToken"), QStringLiteral("alt"));
+        rest.setTokenReply(reply);
+        ZTNetConsumer net;
+        net.request(QStringLiteral("kunden"));
+        EXPECT_FALSE(net.Success());
+        EXPECT_EQ(settingsStore().text(QStringLiteral("netApiToken")), QStringLiteral("alt"));
+        const std::vector<RecordedRequest> sent = rest.requestsTo("/api/kunden");
+        ASSERT_EQ(sent.size(), 2u) << "one repetition";
+        EXPECT_EQ(sent.back().header("Authorization"), "Bearer alt");
+        EXPECT_EQ(titles(), std::vector<QString>{QStringLiteral("Fehlende Berechtigung")});
+    }
 }
 
 } // namespace

@@ -160,16 +160,21 @@ TEST_F(LinkProtocol, PageOfAnotherOriginGetsNoBridge) {
     foreign.reply("GET", "/karte", page);
     foreign.start();
 
-    OnlineModul *window = online();
+    // The page's own close link could take the window: a failure must be a
+    // failed assertion, not a crash.
+    QPointer<OnlineModul> window = online();
     QSignalSpy loaded(window->web(), &WebView::documentLoaded);
     window->showExtern(foreign.baseUrl() + "/karte");
     ASSERT_TRUE(loaded.wait());
+    ASSERT_TRUE(window) << "the foreign page closed the window";
     window->web()->evaluate("document.getElementById('c').click();");
+    ASSERT_TRUE(window) << "the foreign page closed the window";
     // A server page afterwards: once its link has run, anything the foreign
     // page could have set off would have run too.
     calls.record("new:Disposition", "change_car", windows::ArgKind::Id);
-    show(window, processLink(R"(data-object="dispo" data-method="change_car" data-id="9")"));
+    show(window.data(), processLink(R"(data-object="dispo" data-method="change_car" data-id="9")"));
     EXPECT_EQ(calls.seen, QStringList({"new:Disposition.change_car(9)"}));
+    ASSERT_TRUE(window) << "the foreign page closed the window";
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->Result(), "");
 }

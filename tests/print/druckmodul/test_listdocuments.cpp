@@ -65,13 +65,39 @@ TEST(InvoiceIds, SelectedRowsOrAllOfThem) {
         {"rows 1 and 3", {"11", "12", "13"}, {2, 0}, "11;13"},
         {"one", {"11", "12", "13"}, {1}, "12"},
         {"empty list", {}, {}, ""},
+        {"a tag that is no id among those not printed", {"11", "x", "13"}, {0, 2}, "11;13"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto window = invoiceWindow(c.tags, c.selected);
         EXPECT_EQ(Druckmodul::invoiceIds(window->findChild<QTreeWidget *>()), c.ids);
     }
-    EXPECT_EQ(Druckmodul::invoiceIds(nullptr), "");
+    EXPECT_EQ(Druckmodul::invoiceIds(nullptr), QString());
+}
+
+// Tags and ids come from the server's rows: only positive whole numbers go
+// into a request; anything else sends nothing at all.
+TEST(InvoiceIds, ATagThatIsNoIdRefusesTheList) {
+    for (const char *tag : {"12;13", "-4", "", "12a", "1e3", "99999999999999999999"}) {
+        SCOPED_TRACE(tag);
+        auto window = invoiceWindow({"11", QString::fromUtf8(tag)}, {});
+        EXPECT_FALSE(Druckmodul::invoiceIds(window->findChild<QTreeWidget *>()).has_value());
+    }
+    for (const char *list : {"4;-5;6;", "4;5a;", "4;0;"}) {
+        SCOPED_TRACE(list);
+        EXPECT_FALSE(Druckmodul::checkedIdList(QString::fromUtf8(list)).has_value());
+    }
+    EXPECT_EQ(Druckmodul::checkedIdList(QStringLiteral("4; 5;6;")), QStringLiteral("4;5;6;"));
+}
+
+TEST_F(ListDocuments, IdsThatAreNoIdsSendNothing) {
+    auto window = invoiceWindow({"11", "12 OR 1=1"}, {});
+    Druckmodul::druckRechnungsliste(0, 0);
+    Druckmodul::druckEinzelfahrten(QStringLiteral("4;5';6;"), 0);
+    Druckmodul::druckRechnungEinzelfahrten(QStringLiteral("77&id=1"), QStringLiteral("R 1"));
+    Druckmodul::druckBuchungsvorlauf(QStringLiteral("0"), 1);
+    EXPECT_EQ(posts.count(), 0u);
+    EXPECT_TRUE(pdfWindows().empty());
 }
 
 TEST_F(ListDocuments, InvoiceListPostsTheSelectedIds) {
@@ -139,7 +165,7 @@ TEST_F(ListDocuments, InvoiceTripsAndBookingPreRunByPlainDownload) {
     Druckmodul::druckBuchungsvorlauf(QStringLiteral(" 9 "), 1);
     ASSERT_EQ(posts.count(), 2u);
     EXPECT_EQ(posts.last().method, "GET");
-    EXPECT_EQ(posts.last().queryValue("id"), " 9 ");
+    EXPECT_EQ(posts.last().queryValue("id"), "9") << "the id as a number";
     EXPECT_EQ(posts.last().queryValue("_printBriefpapier"), "1");
     PDFPrinter *w = nullptr;
     for (PDFPrinter *p : pdfWindows())

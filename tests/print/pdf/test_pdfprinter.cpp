@@ -385,3 +385,27 @@ TEST_F(PdfWindowFixture, ANewDocumentOnTheSameWindowIsFetchedOnce) {
     EXPECT_EQ(pdfs.last().queryValue("_printBriefpapier"), "1");
     EXPECT_EQ(QFileInfo(w->shownFile()).fileName(), "Rechnung_18.pdf");
 }
+
+// A document the viewer cannot open is of no use to anyone: it does not stay
+// behind in the temporary folder.
+TEST_F(PdfWindowFixture, APdfThatCannotBeOpenedIsDeleted) {
+    const QString name = QStringLiteral("Kaputt_47119.pdf");
+    const auto leftBehind = [&name] {
+        QStringList found;
+        const QDir temp(QDir::tempPath());
+        for (const QString &folder : temp.entryList({QStringLiteral("zantor_*")}, QDir::Dirs))
+            if (QFileInfo::exists(temp.filePath(folder + u'/' + name)))
+                found << folder;
+        return found;
+    };
+    pdfs.on(QStringLiteral("RechnungController"), QStringLiteral("printRechnung"),
+            {200, "application/pdf", "%PDF-1.4 broken"});
+    PDFPrinter *w = PDFPrinter::create();
+    w->openControllerActionPdf(QStringLiteral("RechnungController"),
+                               QStringLiteral("printRechnung"), QStringLiteral("id=47119"), name, 2,
+                               QString());
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(answers.asked()[0].text, "Bei der Erzeugung der Vorschau trat ein Fehler auf.");
+    EXPECT_TRUE(w->shownFile().isEmpty());
+    EXPECT_TRUE(leftBehind().isEmpty()) << leftBehind().join(u' ').toStdString();
+}
