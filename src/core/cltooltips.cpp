@@ -20,11 +20,11 @@
 
 namespace {
 
-// Controls that have no window of their own get no balloon: labels (text or
-// image) and lines.
+// Controls that have no window of their own get no balloon: text labels and
+// lines. A marker picture keeps its balloon, as the forms that use them show.
 bool windowless(const QWidget *control) {
-    if (qobject_cast<const QLabel *>(control))
-        return true;
+    if (const auto *label = qobject_cast<const QLabel *>(control))
+        return label->pixmap().isNull();
     const auto *frame = qobject_cast<const QFrame *>(control);
     return frame && (frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine);
 }
@@ -237,7 +237,7 @@ void clToolTips::DoAllToolTips() {
         QString text = control->toolTip();
         if (text.isEmpty())
             continue;
-        // A label or an image ends with neither its own tip nor a balloon.
+        // A text label ends with neither its own tip nor a balloon.
         if (!windowless(control)) {
             text = DelimText(text);
             SetToolTip(control, text, 0, QString());
