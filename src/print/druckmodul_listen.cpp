@@ -123,7 +123,11 @@ void Druckmodul::druckRechnungEinzelfahrten(const Variant &invoiceId, const Vari
 
 void Druckmodul::druckBuchungsvorlauf(const Variant &batchId, const Variant &,
                                       const QString &language) {
-    const std::optional<qint64> id = windows::parseId(batchId);
+    // 0 is the form designer's example run; anything else must be an id.
+    const std::optional<qint64> id =
+        batchId.kind() == Variant::Kind::Integer && batchId.toInt64() == 0
+            ? std::optional<qint64>(0)
+            : windows::parseId(batchId);
     if (!id)
         return;
     const QString lang = languageOrDefault(language);

@@ -168,8 +168,10 @@ void PDFPrinter::showWindow() {
         if (area) {
             // The sub-window owns this widget from now on and closes with it.
             setAttribute(Qt::WA_DeleteOnClose, false);
+            // The system menu hint draws the close box of a sub-window.
             sub_ = area->addSubWindow(this, Qt::SubWindow | Qt::CustomizeWindowHint |
-                                                Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+                                                Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                Qt::WindowCloseButtonHint);
             sub_->setAttribute(Qt::WA_DeleteOnClose);
         } else {
             setWindowFlags(Qt::Tool);

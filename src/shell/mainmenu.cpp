@@ -566,7 +566,10 @@ QStringList MainMenu::entryNames() {
 
 void MainMenu::fillWindowMenu() {
     windowMenu_->clear();
-    const QList<QMdiSubWindow *> subs = haupt_->mdiArea()->subWindowList();
+    QList<QMdiSubWindow *> subs = haupt_->mdiArea()->subWindowList();
+    // Only windows the user can go to, each once: a window still loading its
+    // first page, or closed and about to go, is hidden.
+    subs.removeIf([](const QMdiSubWindow *sub) { return !sub->isVisible(); });
     for (QMdiSubWindow *sub : subs) {
         QAction *a = windowMenu_->addAction(sub->windowTitle().replace(u'&', QStringLiteral("&&")));
         a->setCheckable(true);

@@ -411,10 +411,12 @@ namespace {
 // repeated request goes out with it and the user is told once.
 TEST_F(RestFixture, FailedTokenFetchKeepsThePreviousToken) {
     const RestServer::Reply replies[] = {
-        {500, R"({"message":"kaputt"})"},
-        {401, R"({"code":401,"message":"Invalid credentials."})"},
+        {.status = 500, .body = R"({"message":"kaputt"})", .headers = {}},
+        {.status = 401, .body = R"({"code":401,"message":"Invalid credentials."})", .headers = {}},
     };
-    rest.scriptOpen("GET", "/api/kunden", {401, R"({"code":401,"message":"Expired JWT Token"})"});
+    rest.scriptOpen(
+        "GET", "/api/kunden",
+        {.status = 401, .body = R"({"code":401,"message":"Expired JWT Token"})", .headers = {}});
     for (const RestServer::Reply &reply : replies) {
         SCOPED_TRACE(reply.status);
         answers.clear();

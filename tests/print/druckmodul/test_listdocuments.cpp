@@ -95,7 +95,7 @@ TEST_F(ListDocuments, IdsThatAreNoIdsSendNothing) {
     Druckmodul::druckRechnungsliste(0, 0);
     Druckmodul::druckEinzelfahrten(QStringLiteral("4;5';6;"), 0);
     Druckmodul::druckRechnungEinzelfahrten(QStringLiteral("77&id=1"), QStringLiteral("R 1"));
-    Druckmodul::druckBuchungsvorlauf(QStringLiteral("0"), 1);
+    Druckmodul::druckBuchungsvorlauf(QStringLiteral("-3"), 1);
     EXPECT_EQ(posts.count(), 0u);
     EXPECT_TRUE(pdfWindows().empty());
 }

@@ -1,11 +1,14 @@
 #include "pdfwindowfixture.h"
 
+#include "support/layoutcheck.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QPdfDocument>
 
 namespace {
@@ -408,4 +411,11 @@ TEST_F(PdfWindowFixture, APdfThatCannotBeOpenedIsDeleted) {
     EXPECT_EQ(answers.asked()[0].text, "Bei der Erzeugung der Vorschau trat ein Fehler auf.");
     EXPECT_TRUE(w->shownFile().isEmpty());
     EXPECT_TRUE(leftBehind().isEmpty()) << leftBehind().join(u' ').toStdString();
+}
+
+TEST_F(PdfWindowFixture, TheWindowCanBeClosedFromItsFrame) {
+    PDFPrinter *w = openInvoice();
+    auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(hasCloseButton(sub));
 }

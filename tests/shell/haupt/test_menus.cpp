@@ -241,9 +241,13 @@ TEST_F(MenuTest, WindowMenuListsAndActivatesChildWindows) {
     second->setWindowTitle(QStringLiteral("Miete & Kauf"));
     second->show();
     haupt->mdiArea()->setActiveSubWindow(second);
+    // A window that is not shown (yet) is not listed.
+    auto *hidden = haupt->mdiArea()->addSubWindow(new QWidget);
+    hidden->setWindowTitle(QStringLiteral("lädt noch"));
 
     QMenu *menu = haupt->mainMenu()->windowMenu();
     emit menu->aboutToShow();
+    emit menu->aboutToShow(); // every time it opens, filled afresh
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Miete && Kauf"));
     EXPECT_TRUE(menu->actions()[1]->isChecked());
