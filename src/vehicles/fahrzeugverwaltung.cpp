@@ -123,6 +123,11 @@ Fahrzeugverwaltung::Fahrzeugverwaltung()
 
     connect(verfuegbarkeit_, &QLineEdit::textChanged, this, [this] { showAvailability(); });
     connect(listView1_, &QTreeWidget::itemDoubleClicked, this, [this] { openSelectedVehicle(); });
+    connect(keys_.value(QStringLiteral("Suchen")), &QAction::triggered, this,
+            [this] { searchVehicles(); });
+    for (int slot = 0; slot < 4; ++slot)
+        connect(control<QPushButton>(QStringLiteral("bildbutton(%1)").arg(slot)),
+                &QPushButton::clicked, this, [this, slot] { pictureMenu(slot); });
 
     // The design's tooltips become balloons in their own wording: this runs
     // before the window base translates the window.

@@ -23,6 +23,8 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -44,10 +46,20 @@ public:
     // A fresh window of its own (not yet loaded).
     static Fahrzeugverwaltung *create();
 
+    // Shows the window, searches the vehicle by id, selects "Wartungen" and
+    // takes the focus. The text form serves the page links' refresh: only
+    // an id opens anything.
+    void showFz(qint64 nr);
+    Q_INVOKABLE void showFz(const QString &nr);
     // Shows the window and opens the vehicle by id (loadFahrzeug's load
     // steps); an id the server does not know changes nothing but the
     // emptied category list.
     void loadFahrzeug(qint64 id);
+    // The form's fields as filters (or only the id) into the result list;
+    // a single hit opens.
+    void searchVehicles(std::optional<qint64> id = std::nullopt);
+    // The picture menu of slot 0..3 and the action chosen in it.
+    void pictureMenu(int slot);
     // The pool filter of the search: 0 Gesamt, 1 Miete, 2 Verkauf, 3 Firma,
     // 4 History; anything else is ignored.
     void setFahrzeugpool(const QString &index);
@@ -103,13 +115,29 @@ private:
     void makeConversionPage();
     void collectControls();
 
+    static constexpr int kMaintenanceTab = 5;
+
     // Loading (fahrzeugverwaltung_load.cpp).
     bool confirmLeavingEntry();
     void applyUse(const QString &fzstatus);
     Ausstattung shownEquipment() const;
     void showEquipment(const Ausstattung &equipment);
     void fillSubCategories(const QString &json);
+
+    // Tabs and pictures (fahrzeugverwaltung_tabs.cpp, _pictures.cpp).
     void tabSelected(int index);
+    void showPictures();
+    void showContracts();
+    void showRepairReleases();
+    QLabel *pictureBox(int number) const;
+    bool loadPicture(int number);
+    void clearPicture(int number);
+    bool hasPicture(int number) const;
+    void deletePicture(qint64 id, int number);
+    void importPicture(qint64 id, int number);
+    void reloadPicture(qint64 id, int number);
+    void savePictureAs(int number);
+    void showFullPicture(qint64 id, int number);
 
     // States (fahrzeugverwaltung_state.cpp).
     void setKeys(const QStringList &keys, bool enabled);

@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -274,6 +275,12 @@ void Fahrzeugverwaltung::buildPages() {
                        {QStringLiteral("Kategorie"), 1500},
                        {QStringLiteral("Fahrgestellnr"), 2500},
                        {QStringLiteral("KM"), 700}});
+    // Sorted by text from the start: a click on the sort column reverses
+    // it, another column takes the order over (Qt's rule while the
+    // indicator is shown).
+    listView1_->header()->setSortIndicatorShown(true);
+    listView1_->sortByColumn(0, Qt::AscendingOrder);
+    listView1_->setSortingEnabled(true);
     listView1_->setToolTip(
         QStringLiteral("Klicken Sie auf die SPaltenüberschriften, um die Liste neu anzuordnen"));
     (new QVBoxLayout(listPage))->addWidget(listView1_);

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kMaintenanceTab = 5;
-
 QCheckBox *equipmentBox(const QWidget *form, int i) {
     return form->findChild<QCheckBox *>(QStringLiteral("Check8(%1)").arg(i));
 }
@@ -178,8 +176,4 @@ void Fahrzeugverwaltung::openSelectedVehicle() {
     const std::optional<qint64> id = windows::parseId(Variant(id_->text()));
     if (id)
         loadFahrzeug(*id);
-}
-
-void Fahrzeugverwaltung::tabSelected(int index) {
-    pages_->setCurrentIndex(index - 1);
 }

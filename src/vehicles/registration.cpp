@@ -19,6 +19,10 @@ void registerWindows() {
         ZTWindow::registerOperation<W>(
             QString::fromLatin1(name), QStringLiteral("loadFahrzeug"), windows::ArgKind::Id,
             [](W *w, const Variant &id) { w->loadFahrzeug(id.toInt64()); });
+    for (const char *name : {"Fahrzeugverwaltung", "new:Fahrzeugverwaltung"})
+        ZTWindow::registerOperation<W>(QString::fromLatin1(name), QStringLiteral("showFz"),
+                                       windows::ArgKind::Id,
+                                       [](W *w, const Variant &id) { w->showFz(id.toInt64()); });
 }
 
 } // namespace vehicles

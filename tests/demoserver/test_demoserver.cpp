@@ -144,6 +144,30 @@ TEST_F(DemoServerTest, PictureTransactionAnswersTheFileOfItsBaseName) {
     deleteSetting(QStringLiteral("Bilder"));
 }
 
+TEST_F(DemoServerTest, UploadedPicturesAreDeliveredAndDeletedForTheRun) {
+    writeFixture("clientservice/fahrzeuge/saveTruckImage.txt", "@picture id nr_image\nstatus=OK\n");
+    writeFixture("pictures/7-1.jpg", "alt");
+    QTemporaryDir pictures;
+    saveSetting(QStringLiteral("Bilder"), QStringLiteral("Path"), pictures.path());
+    QTemporaryDir source;
+    writeTestFile(source.filePath("neu.jpg"), "neues Bild");
+    ZTConsumer upload;
+    upload.initializeAction(session().serverHost, QStringLiteral("Fahrzeuge"),
+                            QStringLiteral("saveTruckImage"));
+    upload.addParameter(QStringLiteral("id"), QStringLiteral("7"));
+    upload.addParameter(QStringLiteral("nr_image"), QStringLiteral("1"));
+    upload.addFile(source.filePath("neu.jpg"));
+    EXPECT_TRUE(upload.sendBinaryForm().contains(QStringLiteral("OK")));
+
+    transaction(QStringLiteral("300"), QStringLiteral("/7-1.jpg"), QStringLiteral("trucks"));
+    EXPECT_EQ(readTestFile(pictures.filePath("7-1.jpg")), QByteArray("neues Bild"));
+    transaction(QStringLiteral("310"), QStringLiteral("/7-1.jpg"), QStringLiteral("trucks"));
+    EXPECT_FALSE(transactionError());
+    transaction(QStringLiteral("300"), QStringLiteral("/7-1.jpg"), QStringLiteral("trucks"));
+    EXPECT_EQ(transactionData(), QStringLiteral("NOFILE"));
+    deleteSetting(QStringLiteral("Bilder"));
+}
+
 TEST_F(DemoServerTest, ListSaveReplacesTheRowsOfItsStore) {
     EXPECT_EQ(column(ask("getNotes", {}), "text"), QStringList({"Vorlage"}));
     ask("saveNotes", {{"id_user", "1"},

@@ -233,6 +233,15 @@ void DemoServer::remember(const ClientRequest &request, Fixture &f) {
         return it == f.directives.end() ? std::pair<QString, QString>() : storeArgs(it->second);
     };
     std::lock_guard lock(storeMutex_);
+    if (const auto [idParam, numberParam] = directive("picture"); !idParam.isEmpty()) {
+        const QString name = request.param(idParam).trimmed() + u'-' +
+                             request.param(numberParam).trimmed() + QStringLiteral(".jpg");
+        for (const ClientPart &p : request.parts)
+            if (p.isFile && plainName(name)) {
+                uploadedPictures_[name] = p.content;
+                deletedPictures_.erase(name);
+            }
+    }
     if (const auto [name, idField] = directive("store"); !name.isEmpty() && !idField.isEmpty()) {
         Store &store = stores_[name];
         QString id = request.param(idField).trimmed();
@@ -373,9 +382,17 @@ void DemoServer::webModule(const httplib::Request &req, httplib::Response &res) 
     res.set_content(page.toStdString(), "text/html; charset=utf-8");
 }
 
-// Transaction 300: the bytes of pictures/<base name of argument 1>.
-QByteArray DemoServer::picture(const QString &argument) const {
+// Transaction 300: an uploaded picture, else the bytes of
+// pictures/<base name of argument 1>.
+QByteArray DemoServer::picture(const QString &argument) {
     const QString name = argument.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
+    {
+        std::lock_guard lock(storeMutex_);
+        if (deletedPictures_.count(name))
+            return "NOFILE";
+        if (const auto it = uploadedPictures_.find(name); it != uploadedPictures_.end())
+            return it->second;
+    }
     QFile f(root_ + QStringLiteral("/pictures/") + name);
     if (!plainName(name) || !f.open(QIODevice::ReadOnly))
         return "NOFILE";
@@ -401,6 +418,13 @@ void DemoServer::document(const httplib::Request &req, httplib::Response &res) {
     res.set_content(pdf.toStdString(), "application/pdf");
 }
 
+void DemoServer::deletePicture(const QString &argument) {
+    const QString name = argument.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
+    std::lock_guard lock(storeMutex_);
+    uploadedPictures_.erase(name);
+    deletedPictures_.insert(name);
+}
+
 void DemoServer::transaction(const httplib::Request &req, httplib::Response &res) {
     QString transid;
     QString first;
@@ -413,6 +437,9 @@ void DemoServer::transaction(const httplib::Request &req, httplib::Response &res
     QByteArray payload = "**ERROR**unknown transaction";
     if (transid == u"300") {
         payload = picture(first);
+    } else if (transid == u"310") {
+        deletePicture(first);
+        payload = "OK";
     } else if (plainName(transid)) {
         const QString base = root_ + QStringLiteral("/transactions/") + transid;
         // A reply for one first argument (one supplier, one employee) wins.

@@ -45,6 +45,10 @@
 //                                order sent; what the store held goes
 //   @rows <name>                 once store <name> was replaced, its rows
 //                                answer instead of the file's
+//   @picture <id> <number>       an upload: the request's file part becomes
+//                                picture "<id>-<number>.jpg" of transaction
+//                                300 for the run (transaction 310 with that
+//                                name deletes it for the run)
 // @store, @list, @delete, @replace and @rows act before @match filters.
 // "${PARAM:<name>}" in a reply value becomes the request's parameter of that
 // name, "${PARAM:<name>|<text>}" the text when the request sends none (a save
@@ -74,7 +78,8 @@ private:
     void document(const httplib::Request &req, httplib::Response &res);
     void transaction(const httplib::Request &req, httplib::Response &res);
     void updateService(const httplib::Request &req, httplib::Response &res);
-    QByteArray picture(const QString &argument) const;
+    QByteArray picture(const QString &argument);
+    void deletePicture(const QString &argument);
     void remember(const ClientRequest &request, Fixture &f);
     QString fixture(const QString &folder, const QString &module, const QString &action,
                     const QString &suffix) const;
@@ -89,5 +94,7 @@ private:
 
     QString root_;
     std::mutex storeMutex_;
-    std::map<QString, Store> stores_; // by store name, lower case
+    std::map<QString, Store> stores_;                // by store name, lower case
+    std::map<QString, QByteArray> uploadedPictures_; // by file name
+    std::set<QString> deletedPictures_;
 };

@@ -131,10 +131,12 @@ TEST_F(VehicleLoad, HistoryKeepsTheFirstLabelAndTwentyEntries) {
     EXPECT_EQ(vehicles::history()[0].id, "1");
     EXPECT_EQ(vehicles::history()[0].label, "F1 HH-ZT 1");
 
-    for (int id = 2; id <= 21; ++id) {
-        serveVehicle(vehicle(QString::number(id)));
-        w->loadFahrzeug(id);
-    }
+    // Nineteen more as other loads record them, then the 21st by a load.
+    for (int id = 2; id <= 20; ++id)
+        vehicles::recordHistory(QString::number(id), QStringLiteral("F%1").arg(id));
+    ASSERT_EQ(vehicles::history().size(), 20);
+    serveVehicle(vehicle("21"));
+    w->loadFahrzeug(21);
     const QList<vehicles::HistoryEntry> entries = vehicles::history();
     ASSERT_EQ(entries.size(), 20);
     EXPECT_EQ(entries.front().id, "2");

@@ -219,8 +219,14 @@ TEST_F(VehicleState, ToolbarStateOfAShownVehicle) {
          true,
          false},
     };
+    // One window through all cases, back in search mode before each, as
+    // "Maske_löschen" leaves it.
+    Fahrzeugverwaltung *w = openWindow();
     for (const ToolbarCase &c : cases) {
         SCOPED_TRACE(c.name);
+        for (const char *box : {"id", "fznr", "mandant"})
+            control<QLineEdit>(w, box)->clear();
+        w->applyToolbarState();
         session().isAdmin = c.admin;
         setRights(c.rights);
         if (c.representation && QByteArray(c.representation) == "error")
@@ -231,7 +237,6 @@ TEST_F(VehicleState, ToolbarStateOfAShownVehicle) {
                        ztreply::rows({{{"status", c.representation}}}));
         serveVehicle(vehicle("7", c.fields));
         const size_t asked = requestsOf("checkVertretungsberechtigung");
-        Fahrzeugverwaltung *w = openWindow();
         w->loadFahrzeug(7);
 
         QStringList disabled = disabledKeys(w), expected = c.disabled;
@@ -255,7 +260,6 @@ TEST_F(VehicleState, ToolbarStateOfAShownVehicle) {
         EXPECT_TRUE(readOnly(control<QLineEdit>(w, "fznr")));
         EXPECT_FALSE(readOnly(control<QLineEdit>(w, "km")));
         EXPECT_EQ(control<QWidget>(w, "btn_bookmark")->property("image").toString(), "bookmark");
-        w->closeWindow();
     }
 }
 

@@ -3,7 +3,10 @@
 
 #include "vehiclefixture.h"
 
+#include "platform/registry/registry.h"
 #include "platform/widgets/formcontrols.h"
+#include "shell/popupmenus.h"
+#include "support/transactionserver.h"
 #include "vehicles/registration.h"
 
 #include <QAction>
@@ -11,10 +14,13 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 
 namespace {
@@ -72,6 +78,48 @@ TEST_F(VehicleWindow, FromTheMenuToAVehicleAndThroughItsTabs) {
     EXPECT_TRUE(control<QLineEdit>(w, "fznr")->isReadOnly());
     EXPECT_TRUE(control<QLineEdit>(w, "mandant")->isReadOnly());
     EXPECT_TRUE(control<QPushButton>(w, "Command6")->isEnabled());
+}
+
+TEST_F(VehicleWindow, SearchByPlateOpenARowAndAnEmptyPictureSlot) {
+    QTemporaryDir cache;
+    saveSetting(QStringLiteral("Bilder"), QStringLiteral("Path"), cache.path());
+    TransactionServer transactions(server);
+    transactions.script("300", TransactionServer::envelope("NOFILE"));
+    service.on("Fahrzeuge", "getFahrzeugListe",
+               ztreply::rows({{{"id", "12"}, {"fznr", "F12"}, {"Kennzeichen", "HH-ZT 12"}},
+                              {{"id", "13"}, {"fznr", "F13"}, {"Kennzeichen", "HH-ZT 12A"}}}));
+    serveVehicle(vehicle("13"));
+    Fahrzeugverwaltung *w = openWindow();
+
+    QTest::keyClicks(control<QLineEdit>(w, "kennzeichen"), "HH-ZT 12");
+    auto *toolbar = w->findChild<QToolBar *>("Toolbar1");
+    QTest::mouseClick(toolbar->widgetForAction(w->toolbarKey("Suchen")), Qt::LeftButton);
+    ASSERT_EQ(requestsOf("getFahrzeugListe"), 1u);
+    EXPECT_EQ(service.last().param("kennzeichen"), "HH-ZT 12");
+    auto *list = control<QTreeWidget>(w, "ListView1");
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    const QRect cell = list->visualItemRect(list->topLevelItem(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(service.last().param("id_fahrzeug"), "13");
+    EXPECT_EQ(control<QLineEdit>(w, "id")->text(), "13");
+
+    auto *tabs = w->findChild<QTabBar *>("TabStrip1");
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(6).center());
+    EXPECT_EQ(w->selectedTab(), 7);
+    EXPECT_EQ(transactions.received().size(), 4u); // none in the cache
+
+    QStringList usable;
+    PopupMenus::setPopupHookForTests([&usable](QMenu *menu) -> QAction * {
+        for (QAction *a : menu->actions())
+            if (a->isEnabled())
+                usable << a->objectName();
+        return nullptr;
+    });
+    QTest::mouseClick(control<QPushButton>(w, "bildbutton(2)"), Qt::LeftButton);
+    PopupMenus::setPopupHookForTests({});
+    EXPECT_EQ(usable, QStringList({"pic_import"}));
+    deleteSetting(QStringLiteral("Bilder"));
 }
 
 TEST_F(VehicleWindow, StartsLargeEnoughForItsLayoutAndClosesForGood) {
