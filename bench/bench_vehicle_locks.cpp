@@ -26,8 +26,16 @@
 
 namespace {
 
+Fahrzeugverwaltung *&windowSlot() {
+    static Fahrzeugverwaltung *w = nullptr;
+    return w;
+}
+
 Fahrzeugverwaltung *window() {
-    static Fahrzeugverwaltung *w = [] {
+    Fahrzeugverwaltung *&w = windowSlot();
+    if (w)
+        return w;
+    w = [] {
         Session &s = session();
         s.mandantName = QStringLiteral("Demo Nutzfahrzeuge GmbH");
         s.settingsStore = std::make_shared<BigArray>();
@@ -137,7 +145,10 @@ int main(int argc, char **argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     RatioReporter reporter;
-    if (!runBenchmarks(argc, argv, reporter))
+    const bool ran = runBenchmarks(argc, argv, reporter);
+    // The browsers go before the application does.
+    delete windowSlot();
+    if (!ran)
         return 1;
 
     const double locks = reporter.times["BM_LockUnlock"];
