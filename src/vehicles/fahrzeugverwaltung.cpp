@@ -125,6 +125,8 @@ Fahrzeugverwaltung::Fahrzeugverwaltung()
     connect(listView1_, &QTreeWidget::itemDoubleClicked, this, [this] { openSelectedVehicle(); });
     connect(keys_.value(QStringLiteral("Suchen")), &QAction::triggered, this,
             [this] { searchVehicles(); });
+    connect(keys_.value(QStringLiteral("Speichern")), &QAction::triggered, this,
+            [this] { saveVehicle(); });
     for (int slot = 0; slot < 4; ++slot)
         connect(control<QPushButton>(QStringLiteral("bildbutton(%1)").arg(slot)),
                 &QPushButton::clicked, this, [this, slot] { pictureMenu(slot); });

@@ -60,6 +60,12 @@ public:
     void searchVehicles(std::optional<qint64> id = std::nullopt);
     // The picture menu of slot 0..3 and the action chosen in it.
     void pictureMenu(int slot);
+    // Every missing item of the save, one line each (CR LF), in rule order;
+    // empty when the form may be saved.
+    QString checkMandatoryFields(bool creationReport);
+    // The toolbar's "Speichern": check, the server's questions, write-back
+    // and the creation report. False when nothing was saved.
+    bool saveVehicle();
     // The pool filter of the search: 0 Gesamt, 1 Miete, 2 Verkauf, 3 Firma,
     // 4 History; anything else is ignored.
     void setFahrzeugpool(const QString &index);
@@ -138,6 +144,15 @@ private:
     void reloadPicture(qint64 id, int number);
     void savePictureAs(int number);
     void showFullPicture(qint64 id, int number);
+
+    // Check and save (fahrzeugverwaltung_check.cpp, _save.cpp).
+    static bool qdmEnabled();
+    QString textOf(const QString &name) const;
+    QString pageValidationError();
+    bool creationReportDue() const;
+    QString useCode() const;
+    void reportCreation(const QString &savedId, bool due, const QString &registration,
+                        const QString &telvar);
 
     // States (fahrzeugverwaltung_state.cpp).
     void setKeys(const QStringList &keys, bool enabled);

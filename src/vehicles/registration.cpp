@@ -1,5 +1,7 @@
 #include "vehicles/registration.h"
 
+#include "shell/loginautomation.h"
+#include "vehicles/demoscenario.h"
 #include "vehicles/fahrzeugverwaltung.h"
 
 namespace vehicles {
@@ -23,6 +25,10 @@ void registerWindows() {
         ZTWindow::registerOperation<W>(QString::fromLatin1(name), QStringLiteral("showFz"),
                                        windows::ArgKind::Id,
                                        [](W *w, const Variant &id) { w->showFz(id.toInt64()); });
+    if (LoginAutomation::active())
+        LoginAutomation::registerScenario(
+            QStringLiteral("vehicle"),
+            [](std::function<void(bool)> done) { done(runDemoScenario()); });
 }
 
 } // namespace vehicles

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
@@ -166,6 +167,27 @@ TEST_F(DemoServerTest, UploadedPicturesAreDeliveredAndDeletedForTheRun) {
     transaction(QStringLiteral("300"), QStringLiteral("/7-1.jpg"), QStringLiteral("trucks"));
     EXPECT_EQ(transactionData(), QStringLiteral("NOFILE"));
     deleteSetting(QStringLiteral("Bilder"));
+}
+
+TEST_F(DemoServerTest, ASaveThatAsksFirstAndFillsItsDefaults) {
+    writeFixture("clientservice/kunden/doSaveAsked.txt",
+                 "@confirm dubletten Es gibt schon einen Kunden dieses Namens. Trotzdem?\n"
+                 "@store kunden kdnr\n@default kdnr_extern K-${ID}\n@default seit ${TODAY}\n"
+                 "@default ort Hamburg\nkdnr=${ID}\nextern=${kdnr_extern}\nort=${ort}\n");
+    const auto asked = ask("doSaveAsked", {{"kdnr", ""}, {"firma", "Neu"}, {"ort", "Bonn"}});
+    EXPECT_EQ(column(asked, "confirmation"),
+              QStringList({"Es gibt schon einen Kunden dieses Namens. Trotzdem?"}));
+    EXPECT_EQ(column(asked, "key"), QStringList({"dubletten"}));
+    EXPECT_EQ(column(ask("doGetList", {}), "kdnr"), QStringList({"1", "2"})); // nothing stored
+
+    const auto saved = ask("doSaveAsked", {{"kdnr", ""}, {"firma", "Neu"}, {"ort", "Bonn"},
+                                           {"confirm_dubletten", "1"}});
+    EXPECT_EQ(column(saved, "kdnr"), QStringList({"1001"}));
+    EXPECT_EQ(column(saved, "extern"), QStringList({"K-1001"}));
+    EXPECT_EQ(column(saved, "ort"), QStringList({"Bonn"})); // sent, so no default
+    const auto listed = ask("doGetList", {{"kdnr", "1001"}});
+    listed->MoveFirst();
+    EXPECT_EQ(listed->text(QStringLiteral("seit")), QDate::currentDate().toString(Qt::ISODate));
 }
 
 TEST_F(DemoServerTest, ListSaveReplacesTheRowsOfItsStore) {

@@ -187,6 +187,31 @@ TEST_F(EndToEnd, DemoUserLogsInAndReachesTheMainWindow) {
                                   QStringLiteral("/de/mietvertrag.lst")));
 }
 
+TEST_F(EndToEnd, AVehicleTypedIntoTheVehicleWindowIsSavedAndFoundAgain) {
+    const QString shot = QStringLiteral(ZANTOR_E2E_ARTEFACTS "/vehicle.png");
+    const QString vehicleShot = QStringLiteral(ZANTOR_E2E_ARTEFACTS "/vehicle-vehicle.png");
+    QFile::remove(vehicleShot);
+    const Run run =
+        runClient(QStringLiteral("demo:demo"), shot, QString(), QStringLiteral("vehicle"));
+    ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
+    // The server asked once, the new vehicle got its number, and the search
+    // by its plate in a second window opened it again.
+    EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: box \"Bitte bestätigen\"")))
+        << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: vehicle saved as N-1001")))
+        << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: vehicle search found N-1001 HH-E2E 1")))
+        << run.log.toStdString();
+    // The vehicle window is on the picture, its availability in green.
+    const QImage picture(vehicleShot);
+    ASSERT_FALSE(picture.isNull()) << run.log.toStdString();
+    EXPECT_GE(pixelsOf(picture, QColor(0, 255, 0)), 2000) << "no vehicle window on the picture";
+    const QString log = serverLog();
+    for (const char *step : {"asked fahrzeuge/doSaveFahrzeug", "answered fahrzeuge/doSaveFahrzeug",
+                             "answered Fahrzeuge/getFahrzeugListe"})
+        EXPECT_TRUE(log.contains(QLatin1String(step))) << step << "\n" << log.toStdString();
+}
+
 TEST_F(EndToEnd, WrongPasswordStaysAtTheLogin) {
     const Run run = runClient(QStringLiteral("demo:falsch"), QString());
     EXPECT_EQ(run.exitCode, 2) << run.log.toStdString();

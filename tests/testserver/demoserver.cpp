@@ -5,6 +5,7 @@
 #include "support/clientservice.h"
 #include "support/transactionserver.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,9 +16,10 @@
 // The rows and directives of one reply file.
 struct Fixture {
     std::vector<ztreply::Row> rows;
-    std::map<QString, QString> directives;            // "@user demo" -> user: demo
-    std::vector<std::pair<QString, QString>> matches; // @match parameter, field
-    std::vector<std::pair<QString, QString>> sets;    // @set field value
+    std::map<QString, QString> directives;             // "@user demo" -> user: demo
+    std::vector<std::pair<QString, QString>> matches;  // @match parameter, field
+    std::vector<std::pair<QString, QString>> sets;     // @set field value
+    std::vector<std::pair<QString, QString>> defaults; // @default field, text
 };
 
 namespace {
@@ -72,6 +74,13 @@ Fixture parseRows(const QString &text, const QString &host) {
             const QString rest = line.mid(5).trimmed();
             const qsizetype blank = rest.indexOf(u' ');
             f.sets.emplace_back(rest.left(blank), blank < 0 ? QString() : rest.mid(blank + 1));
+            continue;
+        }
+        if (line.startsWith(QLatin1String("@default "))) {
+            const QString rest = line.mid(9).trimmed();
+            const qsizetype blank = rest.indexOf(u' ');
+            if (blank > 0)
+                f.defaults.emplace_back(rest.left(blank), rest.mid(blank + 1).trimmed());
             continue;
         }
         if (line.startsWith(u'@')) {
@@ -207,6 +216,18 @@ void DemoServer::clientService(const httplib::Request &req, httplib::Response &r
         reply = ztreply::emptyData();
     } else {
         Fixture f = parseRows(readText(path), host);
+        if (const auto confirm = f.directives.find(QStringLiteral("confirm"));
+            confirm != f.directives.end()) {
+            const QString key = confirm->second.section(u' ', 0, 0);
+            if (parsed.param(QStringLiteral("confirm_") + key) != u"1") {
+                log("asked", module + u'/' + action);
+                res.set_content(ztreply::rows({{{QStringLiteral("confirmation"),
+                                                 confirm->second.section(u' ', 1).trimmed()},
+                                                {QStringLiteral("key"), key}}}),
+                                "text/html; charset=windows-1252");
+                return;
+            }
+        }
         remember(parsed, f);
         const auto user = f.directives.find(QStringLiteral("user"));
         const auto password = f.directives.find(QStringLiteral("password"));
@@ -271,12 +292,23 @@ void DemoServer::remember(const ClientRequest &request, Fixture &f) {
             }
             setField(record, name, filled + value.mid(done));
         }
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        const auto expand = [&](QString text) {
+            return text.replace(QLatin1String("${ID}"), id)
+                .replace(QLatin1String("${TODAY}"), today);
+        };
+        for (const auto &[name, text] : f.defaults)
+            if (field(record, name).trimmed().isEmpty())
+                setField(record, name, expand(text));
         std::erase_if(store.records, [&](const Record &r) { return field(r, idField) == id; });
         store.records.push_back(record);
         store.deleted.erase(id);
         for (ztreply::Row &row : f.rows)
-            for (auto &[key, value] : row)
-                value.replace(QLatin1String("${ID}"), id);
+            for (auto &[key, value] : row) {
+                value = expand(value);
+                for (const auto &[name, stored] : record)
+                    value.replace(QStringLiteral("${") + name + u'}', stored);
+            }
     }
     if (const auto [name, idField] = directive("delete"); !name.isEmpty() && !idField.isEmpty()) {
         Store &store = stores_[name];

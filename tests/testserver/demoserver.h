@@ -45,6 +45,15 @@
 //                                order sent; what the store held goes
 //   @rows <name>                 once store <name> was replaced, its rows
 //                                answer instead of the file's
+//   @default <field> <text>      with @store: a field the save sent empty gets
+//                                this text in the stored record ("${ID}" is
+//                                its id, "${TODAY}" the date as YYYY-MM-DD);
+//                                several lines allowed. "${<field>}" in the
+//                                reply is that field of the stored record
+//   @confirm <key> <question>    a save that asks first: without the
+//                                parameter "confirm_<key>" = 1 the reply is
+//                                the question (fields confirmation, key) and
+//                                nothing is stored; with it, the file's rows
 //   @picture <id> <number>       an upload: the request's file part becomes
 //                                picture "<id>-<number>.jpg" of transaction
 //                                300 for the run (transaction 310 with that

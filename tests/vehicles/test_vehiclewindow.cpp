@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -120,6 +121,42 @@ TEST_F(VehicleWindow, SearchByPlateOpenARowAndAnEmptyPictureSlot) {
     PopupMenus::setPopupHookForTests({});
     EXPECT_EQ(usable, QStringList({"pic_import"}));
     deleteSetting(QStringLiteral("Bilder"));
+}
+
+TEST_F(VehicleWindow, FillTheMandatoryFieldsSaveConfirmAndSeeTheNumber) {
+    serveVehicle(vehicle("12", {{"eingang", "2026-01-10"}, {"tankvolumen", "900"}}));
+    service.onConfirmed(
+        "fahrzeuge", "doSaveFahrzeug", "km",
+        "Der Kilometerstand ist kleiner als zuvor. Trotzdem speichern?",
+        ztreply::rows({{{"id", "12"}, {"fznr", "F12-2"}, {"km_datum", "2026-12-19"}}}));
+    Fahrzeugverwaltung *w = openWindow();
+    w->loadFahrzeug(12);
+    auto *toolbar = w->findChild<QToolBar *>("Toolbar1");
+    QWidget *save = toolbar->widgetForAction(w->toolbarKey("Speichern"));
+
+    // Three items are missing: one message lists them all.
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(answers.asked()[0].title, "Bitte Pflichtfelder ausfüllen");
+    EXPECT_EQ(answers.asked()[0].text, "Verkaufspreis\r\nBereifung\r\nFahrerhaus\r\n");
+    EXPECT_EQ(requestsOf("doSaveFahrzeug"), 0u);
+
+    w->selectTab(3);
+    for (QLineEdit *tyre :
+         w->findChildren<QLineEdit *>(QRegularExpression("^reifen_(va|ha)\\d_[lr]\\d$")))
+        QTest::keyClicks(tyre, "80");
+    QTest::keyClicks(control<QLineEdit>(w, "netto"), "98500,00");
+    auto *cab = control<QLineEdit>(w, "id_cab");
+    cab->setText("L-Fahrerhaus"); // as its picker writes it
+    setControlTag(cab, "4");
+    answers.clear();
+    answers.push(ZTBox::vbOK);
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(answers.asked()[0].title, "Bitte bestätigen");
+    EXPECT_EQ(requestsOf("doSaveFahrzeug"), 2u);
+    EXPECT_EQ(control<QLineEdit>(w, "fznr")->text(), "F12-2");
+    EXPECT_EQ(control<QLineEdit>(w, "km_datum")->text(), "2026-12-19");
 }
 
 TEST_F(VehicleWindow, StartsLargeEnoughForItsLayoutAndClosesForGood) {

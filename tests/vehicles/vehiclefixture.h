@@ -50,6 +50,10 @@ private:
 };
 
 class VehicleTest : public ::testing::Test {
+public:
+    // A vehicle of the user's own tenant; fields replace or join the defaults.
+    static ztreply::Row vehicle(const QString &id, const ztreply::Row &fields = {});
+
 protected:
     void SetUp() override {
         deleteSetting(QStringLiteral("Options"));
@@ -89,39 +93,6 @@ protected:
         session().rightsConsumer = consumer;
     }
 
-    // A vehicle of the user's own tenant; fields replace or join the defaults.
-    static ztreply::Row vehicle(const QString &id, const ztreply::Row &fields = {}) {
-        ztreply::Row row = {
-            {"id", id},
-            {"fznr", "F" + id},
-            {"fznr2", "Z" + id},
-            {"freiefznr", "Z" + id},
-            {"kennzeichen", "HH-ZT " + id},
-            {"hersteller", "Mercedes-Benz"},
-            {"modell", "Actros"},
-            {"typ", "1845 LS"},
-            {"id_kategorie", "3"},
-            {"kategorie", "Sattelzugmaschine"},
-            {"mandant", "Demo Nutzfahrzeuge GmbH"},
-            {"standort", "Hamburg"},
-            {"km", "120000"},
-            {"verfuegbarkeit", "0"},
-            {"fzstatus", "1"},
-            {"farvio", " 0*0*0*0*0*0*0*"},
-            {"subCategories", ""},
-        };
-        for (const auto &[name, value] : fields) {
-            bool replaced = false;
-            for (auto &[key, old] : row)
-                if (key == name) {
-                    old = value;
-                    replaced = true;
-                }
-            if (!replaced)
-                row.emplace_back(name, value);
-        }
-        return row;
-    }
     void serveVehicle(const ztreply::Row &row) {
         service.on("fahrzeuge", "doGetFahrzeug", ztreply::rows({row}));
     }
@@ -152,3 +123,36 @@ protected:
     std::unique_ptr<Haupt> haupt;
     std::vector<QPointer<Fahrzeugverwaltung>> windowsOpened;
 };
+
+inline ztreply::Row VehicleTest::vehicle(const QString &id, const ztreply::Row &fields) {
+    ztreply::Row row = {
+        {"id", id},
+        {"fznr", "F" + id},
+        {"fznr2", "Z" + id},
+        {"freiefznr", "Z" + id},
+        {"kennzeichen", "HH-ZT " + id},
+        {"hersteller", "Mercedes-Benz"},
+        {"modell", "Actros"},
+        {"typ", "1845 LS"},
+        {"id_kategorie", "3"},
+        {"kategorie", "Sattelzugmaschine"},
+        {"mandant", "Demo Nutzfahrzeuge GmbH"},
+        {"standort", "Hamburg"},
+        {"km", "120000"},
+        {"verfuegbarkeit", "0"},
+        {"fzstatus", "1"},
+        {"farvio", " 0*0*0*0*0*0*0*"},
+        {"subCategories", ""},
+    };
+    for (const auto &[name, value] : fields) {
+        bool replaced = false;
+        for (auto &[key, old] : row)
+            if (key == name) {
+                old = value;
+                replaced = true;
+            }
+        if (!replaced)
+            row.emplace_back(name, value);
+    }
+    return row;
+}
