@@ -1,7 +1,7 @@
 // The picture tab, the picture menu and the upload, against the stand-in
 // server's transactions and client service.
 
-#include "vehiclefixture.h"
+#include "vehicles/vehiclefixture.h"
 
 #include "core/filedialog.h"
 #include "net/module4_rights.h"

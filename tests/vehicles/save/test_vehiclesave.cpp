@@ -1,7 +1,7 @@
 // Saving a vehicle: the request, the confirmation exchange, the write-back,
 // and the creation report with its documents.
 
-#include "vehiclefixture.h"
+#include "vehicles/vehiclefixture.h"
 
 #include "core/credentials.h"
 #include "core/filedialog.h"
@@ -18,6 +18,13 @@
 #include <QTreeWidget>
 
 namespace {
+
+RestServer::Reply json(int status, const std::string &body) {
+    RestServer::Reply r;
+    r.status = status;
+    r.body = body;
+    return r;
+}
 
 const QStringList kIdentity = {"mitarbeiterid", "md5pass", "_ZTlanguage_"};
 
@@ -263,8 +270,8 @@ protected:
                 return std::nullopt;
             return QStringList{chosen.takeFirst()};
         });
-        rest.script("POST", "/api/documents/fahrzeuge/1001", {200, "{}"});
-        rest.script("GET", "/api/quindara/qdm/trucks/1001/events/create", {200, "{}"});
+        rest.script("POST", "/api/documents/fahrzeuge/1001", json(200, "{}"));
+        rest.script("GET", "/api/quindara/qdm/trucks/1001/events/create", json(200, "{}"));
         answerSave("1001", "M-1001");
     }
     void TearDown() override {
@@ -317,7 +324,7 @@ TEST_F(CreationReport, TwoDocumentsThenTheEvent) {
 }
 
 TEST_F(CreationReport, AFailedStepIsKeptAndSentWithTheNextSave) {
-    rest.script("POST", "/api/documents/fahrzeuge/1001", {500, R"({"message":"voll"})"});
+    rest.script("POST", "/api/documents/fahrzeuge/1001", json(500, R"({"message":"voll"})"));
     Fahrzeugverwaltung *w = newVehicle();
     ASSERT_TRUE(w->saveVehicle()); // saved all the same
     EXPECT_EQ(w->findChild<QLineEdit *>("id")->text(), "1001");
@@ -330,7 +337,7 @@ TEST_F(CreationReport, AFailedStepIsKeptAndSentWithTheNextSave) {
     EXPECT_EQ(answers.asked().back().title, "Hinweis");
 
     // The next save of that vehicle sends the two documents again, and only them.
-    rest.script("POST", "/api/documents/fahrzeuge/1001", {200, "{}"});
+    rest.script("POST", "/api/documents/fahrzeuge/1001", json(200, "{}"));
     answers.clear();
     ASSERT_TRUE(w->saveVehicle());
     EXPECT_EQ(rest.requestsTo("/api/documents/fahrzeuge/1001").size(), 4u);

@@ -1,6 +1,6 @@
 // The mandatory-field check of the vehicle save.
 
-#include "vehiclefixture.h"
+#include "vehicles/vehiclefixture.h"
 
 #include "core/zttranslator.h"
 #include "platform/widgets/formcontrols.h"

@@ -1,7 +1,7 @@
 // The vehicle search: the filters sent, the result list, single hits and
 // showFz.
 
-#include "vehiclefixture.h"
+#include "vehicles/vehiclefixture.h"
 
 #include "platform/widgets/formcontrols.h"
 #include "vehicles/registration.h"

@@ -1,6 +1,6 @@
 // The documents dialog of a vehicle's creation report.
 
-#include "vehiclefixture.h"
+#include "vehicles/vehiclefixture.h"
 
 #include "core/filedialog.h"
 #include "support/testfiles.h"
