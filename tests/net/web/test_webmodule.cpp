@@ -383,6 +383,14 @@ TEST_F(WebModuleWindow, FramesHaveTheirCloseBox) {
     EXPECT_TRUE(hasCloseButton(sub));
     EXPECT_GE(sub->pos().y(), 0) << "the title bar stays in reach";
     EXPECT_LE(sub->height(), haupt.mdiArea()->viewport()->height());
+    // A page with a size of its own has a sizable frame: the browser fills
+    // it, also after the user made it larger.
+    child->showWebModule("M", "a", false, "", "Eins", 6000.0, 4500);
+    const QSize before = child->web()->size();
+    sub->resize(sub->width() + 120, sub->height() + 80);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child->web()->size(), before + QSize(120, 80));
+    EXPECT_EQ(child->web()->size(), child->size());
     sub->close();
 
     WebModul *own = WebModul::create();
