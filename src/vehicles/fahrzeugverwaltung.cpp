@@ -8,7 +8,7 @@
 #include "platform/webview/webview.h"
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/numberedit.h"
-#include "platform/widgets/textarea.h"
+#include "platform/widgets/plaintextedit.h"
 #include "shell/haupt_services.h"
 
 #include <QAction>

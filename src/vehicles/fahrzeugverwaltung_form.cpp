@@ -6,7 +6,7 @@
 #include "core/session.h"
 #include "platform/webview/webview.h"
 #include "platform/widgets/formcontrols.h"
-#include "platform/widgets/textarea.h"
+#include "platform/widgets/plaintextedit.h"
 #include "vehicles/vehicleform.h"
 
 #include <QAction>
@@ -221,7 +221,7 @@ QWidget *Fahrzeugverwaltung::buildHeader() {
     webImage_->setFixedSize(220, 130);
     right->addWidget(webImage_);
     right->addWidget(new QLabel(QStringLiteral("Sonstiges"), header));
-    TextArea *notes = area(header, QStringLiteral("sonstiges"));
+    PlainTextEdit *notes = area(header, QStringLiteral("sonstiges"));
     notes->setFixedWidth(220);
     // The notes take the height the fields leave; they never make the header taller.
     notes->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);

@@ -3,7 +3,7 @@
 #include "vehicles/fahrzeugverwaltung.h"
 
 #include "platform/widgets/numberedit.h"
-#include "platform/widgets/textarea.h"
+#include "platform/widgets/plaintextedit.h"
 #include "vehicles/vehicleform.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 
 #include "vehicles/fahrzeugverwaltung.h"
 
-#include "platform/widgets/textarea.h"
+#include "platform/widgets/plaintextedit.h"
 #include "vehicles/vehicleform.h"
 
 #include <QCheckBox>
@@ -153,7 +153,7 @@ QWidget *Fahrzeugverwaltung::pageVerkauf() {
     a->setContentsMargins(0, 0, 0, 0);
     QCheckBox *damage =
         check(accident, QStringLiteral("unfallschaden"), QStringLiteral("Unfallschaden"));
-    TextArea *report = area(accident, QStringLiteral("unfall"));
+    PlainTextEdit *report = area(accident, QStringLiteral("unfall"));
     report->setReadOnly(true);
     a->addWidget(damage);
     a->addWidget(report);

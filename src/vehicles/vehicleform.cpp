@@ -2,7 +2,7 @@
 
 #include "net/module4_rights.h"
 #include "platform/widgets/formcontrols.h"
-#include "platform/widgets/textarea.h"
+#include "platform/widgets/plaintextedit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,10 +43,12 @@ QLineEdit *designReadOnly(QWidget *parent, const QString &name, int maxLength) {
     return box;
 }
 
-TextArea *area(QWidget *parent, const QString &name, int maxLength) {
-    auto *box = new TextArea(parent);
+PlainTextEdit *area(QWidget *parent, const QString &name, int maxLength) {
+    auto *box = new PlainTextEdit(parent);
     box->setObjectName(name);
     box->setMaxLength(maxLength);
+    // Tab leaves the box as it leaves a one-line box.
+    box->setTabChangesFocus(true);
     box->setMinimumHeight(box->fontMetrics().lineSpacing() * 3);
     return box;
 }

@@ -20,7 +20,7 @@ class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 class QWidget;
-class TextArea;
+class PlainTextEdit;
 
 namespace vehicles::form {
 
@@ -32,7 +32,7 @@ QLineEdit *text(QWidget *parent, const QString &name, int maxLength = 0);
 QLineEdit *fixed(QWidget *parent, const QString &name, int maxLength = 0);
 // Read-only as designed, in the system colour; the unlock step frees it.
 QLineEdit *designReadOnly(QWidget *parent, const QString &name, int maxLength = 0);
-TextArea *area(QWidget *parent, const QString &name, int maxLength = 0);
+PlainTextEdit *area(QWidget *parent, const QString &name, int maxLength = 0);
 QCheckBox *check(QWidget *parent, const QString &name, const QString &caption);
 // A drop-down list bound by position, or by the given tag ("listvalue").
 QComboBox *combo(QWidget *parent, const QString &name, const QStringList &entries,
