@@ -1,4 +1,5 @@
 #include "masterdata/kundenauswahl.h"
+#include "masterdata/reportlist.h"
 
 #include "core/haupt_iface.h"
 #include "core/session.h"
@@ -80,11 +81,7 @@ Kundenauswahl::Kundenauswahl(QWidget *parent)
     criteria->setColumnStretch(2, 1);
     criteria->setColumnStretch(4, 1);
 
-    list_ = new QTreeWidget(this);
-    list_->setObjectName(QStringLiteral("ListView1"));
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
-    list_->setAllColumnsShowFocus(true);
+    list_ = reportList(this, "ListView1", {});
     list_->setColumnCount(0);
     outer->addWidget(list_, 1);
 
@@ -121,9 +118,7 @@ void Kundenauswahl::load() {
                             QStringLiteral("Strasse"), QStringLiteral("PLZ"), QStringLiteral("Ort"),
                             QStringLiteral("Telefon"), QStringLiteral("Fax"),
                             QStringLiteral("email")});
-    list_->setColumnWidth(
-        0, qMax(Module4::twipsToPixelX(500),
-                list_->header()->fontMetrics().horizontalAdvance(QStringLiteral("Nr")) + 24));
+    setColumnTwips(list_, 0, 500);
     installHeaderSortRule(list_);
 
     const QSize twips(Module4::twipsToPixelX(10905), Module4::twipsToPixelY(4125));

@@ -1,5 +1,7 @@
 #include "masterdata/kundenform.h"
 
+#include "masterdata/reportlist.h"
+
 #include "core/haupt_iface.h"
 #include "core/session.h"
 #include "net/module4_rights.h"
@@ -67,24 +69,6 @@ QHBoxLayout *row(std::initializer_list<QWidget *> widgets) {
     for (QWidget *w : widgets)
         h->addWidget(w);
     return h;
-}
-
-QTreeWidget *reportList(QWidget *parent, const char *name, const QStringList &headers) {
-    auto *list = new QTreeWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setAllColumnsShowFocus(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setHeaderLabels(headers);
-    return list;
-}
-
-// A column of a given width in twips, never narrower than its header.
-void columnWidth(QTreeWidget *list, int column, int twips) {
-    const int header =
-        list->header()->fontMetrics().horizontalAdvance(list->headerItem()->text(column)) + 24;
-    list->setColumnWidth(column, qMax(Module4::twipsToPixelX(twips), header));
 }
 
 QFrame *shape(QWidget *parent, const char *name) {
@@ -251,7 +235,7 @@ QWidget *kundenform::buildSearch() {
                    {QStringLiteral("Nr"), QStringLiteral("Firma"), QStringLiteral("Strasse"),
                     QStringLiteral("PLZ"), QStringLiteral("Ort"), QStringLiteral("Telefon"),
                     QStringLiteral("Fax"), QStringLiteral("email")});
-    columnWidth(listView1_, 0, 500);
+    setColumnTwips(listView1_, 0, 500);
     installHeaderSortRule(listView1_);
     v->addWidget(listView1_, 1);
     return g;
@@ -634,9 +618,9 @@ QWidget *kundenform::buildCredit() {
                    {QStringLiteral("Nr"), QStringLiteral("Vermieter"), QStringLiteral("Fahrzeug"),
                     QStringLiteral("Mietbeginn"), QStringLiteral("Mietende"),
                     QStringLiteral("Mietpreis"), QStringLiteral("Zeitraum")});
-    columnWidth(listMietvertrag_, 0, 500);
+    setColumnTwips(listMietvertrag_, 0, 500);
     for (int c = 1; c < 7; ++c)
-        columnWidth(listMietvertrag_, c, 1100);
+        setColumnTwips(listMietvertrag_, c, 1100);
     cv->addWidget(listMietvertrag_);
     grid->addWidget(contracts, 0, 2, 3, 1);
     grid->addWidget(edit(page, "rechtsform"), 2, 1);
@@ -717,7 +701,7 @@ QWidget *kundenform::buildCrm() {
         reportList(page, "crmNotes",
                    {QStringLiteral("Datum"), QStringLiteral("Titel"), QStringLiteral("Notiz"),
                     QStringLiteral("Vorgang"), QStringLiteral("Nummer")});
-    columnWidth(crmNotes_, 0, 1000);
+    setColumnTwips(crmNotes_, 0, 1000);
     v->addWidget(crmNotes_, 1);
     return page;
 }

@@ -1,4 +1,5 @@
 #include "masterdata/lieferanten.h"
+#include "masterdata/reportlist.h"
 
 #include "core/haupt_iface.h"
 #include "core/session.h"
@@ -171,19 +172,13 @@ Lieferanten::Lieferanten()
     right->addWidget(fields_[23], 1);
     columns->addLayout(right, 2);
 
-    list_ = new QTreeWidget(this);
-    list_->setObjectName(QStringLiteral("ListView1"));
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
-    list_->setAllColumnsShowFocus(true);
+    list_ = reportList(this, "ListView1", {});
     // Set before the window's translation, which translates them too.
     list_->setHeaderLabels({QStringLiteral("Nr"), QStringLiteral("Firma"),
                             QStringLiteral("Strasse"), QStringLiteral("PLZ"), QStringLiteral("Ort"),
                             QStringLiteral("Telefon"), QStringLiteral("email"),
                             QStringLiteral("Fax")});
-    list_->setColumnWidth(
-        0, qMax(Module4::twipsToPixelX(500),
-                list_->header()->fontMetrics().horizontalAdvance(QStringLiteral("Nr")) + 24));
+    setColumnTwips(list_, 0, 500);
     installHeaderSortRule(list_);
     outer->addWidget(list_, 1);
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &Lieferanten::showRow);

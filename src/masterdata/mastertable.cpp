@@ -1,5 +1,7 @@
 #include "masterdata/mastertable.h"
 
+#include "masterdata/reportlist.h"
+
 #include "core/session.h"
 #include "core/ztbox.h"
 #include "net/module4_rights.h"
@@ -86,16 +88,12 @@ MasterTableWindow::MasterTableWindow(const Spec &spec)
     id_->setObjectName(QStringLiteral("id"));
     id_->hide();
 
-    list_ = new QTreeWidget(this);
-    list_->setObjectName(QStringLiteral("ListView2"));
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
-    list_->setAllColumnsShowFocus(true);
+    list_ = reportList(this, "ListView2", {});
     list_->setHeaderLabels({QStringLiteral("Nr."), QStringLiteral("Kurzbezeichnung"),
                             QStringLiteral("Firma"), QStringLiteral("PLZ"), QStringLiteral("Ort")});
     const int widths[] = {800, 1500, 2500, 1000, 2000};
     for (int c = 0; c < 5; ++c)
-        list_->setColumnWidth(c, Module4::twipsToPixelX(widths[c]));
+        setColumnTwips(list_, c, widths[c]);
     installHeaderSortRule(list_);
     outer->addWidget(list_, 1);
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &MasterTableWindow::loadRow);

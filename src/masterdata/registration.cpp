@@ -6,6 +6,8 @@
 #include "masterdata/kundenform.h"
 #include "masterdata/leasing.h"
 #include "masterdata/lieferanten.h"
+#include "masterdata/mandant.h"
+#include "masterdata/mitarbeiter.h"
 #include "masterdata/standortedit.h"
 #include "masterdata/versicherungen.h"
 
@@ -32,6 +34,9 @@ void registerWindows() {
     ZTWindow::registerOpener<StandortEdit>(QStringLiteral("StandortEdit"));
     windows::registerOpener(QStringLiteral("Leasing"), [] { Leasing::instance()->showWindow(); });
     windows::registerOpener(QStringLiteral("kategorien"), [] { kategorien::showModal(); });
+
+    ZTWindow::registerOpener<mandant>(QStringLiteral("load:mandant"));
+    ZTWindow::registerOpener<Mitarbeiter>(QStringLiteral("Mitarbeiter"));
 }
 
 } // namespace masterdata

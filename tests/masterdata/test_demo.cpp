@@ -4,6 +4,8 @@
 #include "masterdata/kundenform.h"
 #include "masterdata/leasing.h"
 #include "masterdata/lieferanten.h"
+#include "masterdata/mandant.h"
+#include "masterdata/mitarbeiter.h"
 #include "masterdata/versicherungen.h"
 #include "net/module4_pickers.h"
 
@@ -115,6 +117,41 @@ TEST_F(DemoTest, SmallMasterTablesOpenFilledAndSave) {
     ASSERT_TRUE(windows::open("kategorien"));
     kategorien::setShowHook({});
     EXPECT_TRUE(shown.errors.empty());
+}
+
+TEST_F(DemoTest, TenantAndEmployeeFormsOpenFilledAndSave) {
+    session().isAdmin = true;
+    ASSERT_TRUE(windows::open("load:mandant"));
+    mandant *tenants = ZTWindow::sharedIfOpen<mandant>();
+    tenants->listTenants();
+    auto *list = child<QTreeWidget>(tenants, "ListView1");
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    tenants->loadTenant(list->topLevelItem(0));
+    EXPECT_EQ(child<QLineEdit>(tenants, "mandantid")->text(), "1");
+    EXPECT_EQ(child<QListWidget>(tenants, "List3")->selectedItems().size(), 2);
+    tenants->saveTenant();
+    EXPECT_TRUE(answers.asked().empty());
+
+    ASSERT_TRUE(windows::open("Mitarbeiter"));
+    Mitarbeiter *employees = ZTWindow::sharedIfOpen<Mitarbeiter>();
+    EXPECT_EQ(child<QListWidget>(employees, "List1")->count(), 8);
+    EXPECT_EQ(child<QListWidget>(employees, "List3")->count(), 3);
+    employees->showMitarbeiter(Variant("2"));
+    EXPECT_EQ(child<QLineEdit>(employees, "name")->text(), "Krüger");
+    EXPECT_EQ(child<QListWidget>(employees, "List1")->selectedItems().size(), 3);
+    employees->copyEmployee();
+    child<QLineEdit>(employees, "name")->setText("Kopie");
+    employees->saveEmployee();
+    ASSERT_FALSE(answers.texts().empty());
+    EXPECT_EQ(answers.texts().back(), "Die Daten wurden erfolgreich gespeichert");
+    const QString number = child<QLineEdit>(employees, "mitarbeiter_id")->text();
+    employees->searchEmployees();
+    EXPECT_FALSE(
+        child<QTreeWidget>(employees, "ListView1")->findItems(number, Qt::MatchExactly).isEmpty());
+    employees->showMitarbeiter(Variant(number));
+    EXPECT_EQ(child<QLineEdit>(employees, "name")->text(), "Kopie");
+    for (const auto &e : shown.errors)
+        ADD_FAILURE() << e.caption.toStdString() << ": " << e.text.toStdString();
 }
 
 } // namespace
