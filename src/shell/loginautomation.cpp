@@ -113,12 +113,14 @@ QString picturePath(QString shot, const QString &suffix) {
     return shot + u'-' + suffix + QStringLiteral(".png");
 }
 
-void runScenario(const QString &shot) {
-    const QString name = qEnvironmentVariable("ZANTOR_E2E_SCENARIO");
-    if (name.isEmpty()) {
+// The scenarios one after the other, each with its picture; the first that
+// fails ends the run.
+void runScenarios(const QString &shot, QStringList names) {
+    if (names.isEmpty()) {
         finish(true);
         return;
     }
+    const QString name = names.takeFirst();
     const LoginAutomation::Scenario scenario = scenarios().value(name);
     if (!scenario) {
         say(QStringLiteral("no scenario ") + name);
@@ -126,11 +128,19 @@ void runScenario(const QString &shot) {
         return;
     }
     say(QStringLiteral("scenario ") + name);
-    scenario([shot, name](bool ok) {
+    scenario([shot, name, names](bool ok) {
         say(QStringLiteral("scenario %1 %2")
                 .arg(name, ok ? QStringLiteral("done") : QStringLiteral("failed")));
-        finish(savePicture(picturePath(shot, name)) && ok);
+        if (!savePicture(picturePath(shot, name)) || !ok) {
+            finish(false);
+            return;
+        }
+        runScenarios(shot, names);
     });
+}
+
+void runScenario(const QString &shot) {
+    runScenarios(shot, qEnvironmentVariable("ZANTOR_E2E_SCENARIO").split(u',', Qt::SkipEmptyParts));
 }
 
 void pictures(const QString &shot) {

@@ -9,7 +9,8 @@
 // saved again as <file>-<entry>.png. With ZANTOR_E2E_SCENARIO=<name> the
 // scenario a window folder registered under that name runs next (it goes a
 // user's way through its windows and reports on standard error), and the
-// screen is saved as <file>-<name>.png. The program then ends (exit code 0; 2
+// screen is saved as <file>-<name>.png; several names separated by ","
+// run in that order, each with its picture. The program then ends (exit code 0; 2
 // when the login failed, 3 when a picture could not be saved or a scenario
 // failed), unless ZANTOR_E2E_STAY=1 keeps it running; ZANTOR_E2E_REPORTS
 // names the report folder when none is set. Without these variables nothing

@@ -139,9 +139,12 @@ TEST_F(EndToEnd, DemoUserLogsInAndReachesTheMainWindow) {
     QFile::remove(shot);
     QFile::remove(menuShot);
     const QString customerShot = QStringLiteral(ZANTOR_E2E_ARTEFACTS "/main-window-kunde.png");
+    const QString contractShot =
+        QStringLiteral(ZANTOR_E2E_ARTEFACTS "/main-window-mietvertrag.png");
     QFile::remove(customerShot);
+    QFile::remove(contractShot);
     const Run run = runClient(QStringLiteral("demo:demo"), shot, QStringLiteral("statOnline"),
-                              QStringLiteral("kunde"));
+                              QStringLiteral("kunde,mietvertrag"));
     ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
     EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: menus: Fahrzeugstamm|Vermietung")))
         << run.log.toStdString();
@@ -176,11 +179,26 @@ TEST_F(EndToEnd, DemoUserLogsInAndReachesTheMainWindow) {
     // The form's read-only boxes are pale yellow: the window was drawn.
     EXPECT_GE(pixelsOf(customerPicture, QColor(255, 255, 192)), 2000) << "customer form missing";
 
+    // The contract way: a new rental contract from the menu for that customer
+    // and a demo vehicle, saved, its number shown.
+    const auto contract =
+        QRegularExpression(QStringLiteral("zantor: contract saved: (\\d+) for customer (\\d+)"))
+            .match(run.log);
+    ASSERT_TRUE(contract.hasMatch()) << run.log.toStdString();
+    EXPECT_EQ(contract.captured(2), saved.captured(1)) << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: scenario mietvertrag done")))
+        << run.log.toStdString();
+    const QImage contractPicture(contractShot);
+    ASSERT_FALSE(contractPicture.isNull()) << run.log.toStdString();
+    EXPECT_GE(pixelsOf(contractPicture, QColor(255, 255, 192)), 2000) << "contract form missing";
+
     const QString log = serverLog();
     for (const char *step :
          {"answered login/doLogin", "answered Login/getTranslation", "transaction 251",
           "answered RechteController/getUserClientRechte", "answered KundenController/saveKunde",
-          "answered KundenController/doGetList"})
+          "answered KundenController/doGetList", "answered fahrzeuge/doGetFahrzeug",
+          "answered MietpreiseController/doGetPreise", "page Mietvertrag/getBausteineTab",
+          "answered Mietvertrag/saveClientMietvertrag"})
         EXPECT_TRUE(log.contains(QLatin1String(step))) << step << "\n" << log.toStdString();
     // The report projects arrived in the server's folder.
     EXPECT_TRUE(QFileInfo::exists(reports.path() + u'/' + address.replace(u':', u'_') +

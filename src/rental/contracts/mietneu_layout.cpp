@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
@@ -144,18 +145,25 @@ void Mietneu::buildControls() {
            << buildNotesTab();
     const char *captions[] = {"Kunde und Fahrzeug", "Mietbedingungen", "Mietbausteine",
                               "Weitere Vereinbarungen und Vermerke"};
+    // Each frame scrolls inside its page, so that a small main window never
+    // squeezes one control over another.
+    QList<QScrollArea *> scrolls;
     for (int i = 0; i < Frame6.size(); ++i) {
         TabStrip2->addTab(u8(captions[i]));
-        Frame6[i]->setParent(pages);
-        QSizePolicy policy = Frame6[i]->sizePolicy();
+        auto *scroll = new QScrollArea(pages);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(Frame6[i]);
+        QSizePolicy policy = scroll->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
-        Frame6[i]->setSizePolicy(policy);
-        Frame6[i]->setVisible(i == 0);
-        stack->addWidget(Frame6[i], 0, 0);
+        scroll->setSizePolicy(policy);
+        scroll->setVisible(i == 0);
+        stack->addWidget(scroll, 0, 0);
+        scrolls << scroll;
     }
-    connect(TabStrip2, &QTabBar::currentChanged, this, [this](int index) {
-        for (int i = 0; i < Frame6.size(); ++i)
-            Frame6[i]->setVisible(i == index);
+    connect(TabStrip2, &QTabBar::currentChanged, this, [scrolls](int index) {
+        for (int i = 0; i < scrolls.size(); ++i)
+            scrolls[i]->setVisible(i == index);
     });
 
     buildToolbar();

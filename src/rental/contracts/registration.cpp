@@ -1,5 +1,6 @@
 #include "rental/contracts/registration.h"
 
+#include "rental/contracts/contractscenario.h"
 #include "rental/contracts/mietneu.h"
 
 namespace rentalcontracts {
@@ -55,6 +56,8 @@ void registerWindows() {
     ZTWindow::registerOperation<Mietneu>(
         fresh, QStringLiteral("addKunde"), windows::ArgKind::Id,
         [](Mietneu *w, const Variant &id) { addKundeTo(w, id.toString()); });
+
+    registerContractScenario();
 }
 
 } // namespace rentalcontracts
