@@ -6,9 +6,11 @@
 
 QString safeBaseName(const QString &name, const QString &fallback) {
     static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
-    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_.-]"));
     QString base = name.section(separators, -1);
-    base.replace(unsafe, QStringLiteral("_"));
+    // Letters and digits of any script stay ("Reservierungsbestätigung").
+    for (QChar &c : base)
+        if (!c.isLetterOrNumber() && c != u'_' && c != u'.' && c != u'-')
+            c = u'_';
     while (base.contains(QLatin1String("..")))
         base.replace(QLatin1String(".."), QLatin1String("_"));
     while (base.startsWith(u'.'))

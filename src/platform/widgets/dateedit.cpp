@@ -89,6 +89,12 @@ bool DateTimePicker::isNull() const {
     return dateTime() == noDate();
 }
 
+void DateTimePicker::setTimeFormat(const QString &format) {
+    setDisplayFormat(format);
+    setDateTimeRange(noDate(), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC));
+    setSpecialValueText(QString());
+}
+
 void DateTimePicker::stepBy(int steps) {
     if (isNull())
         setDateTime(wallClock(QDateTime::currentDateTime()));

@@ -38,6 +38,11 @@ public:
     bool isNull() const;
     void setNull() { setValue(std::nullopt); }
 
+    // Shows only a time in that format ("HH:mm"). Qt fixes the date range of
+    // a time-only format to one day and would clamp 23:59; the range stays
+    // open, and 00:00 reads as a time, so such a picker shows no empty value.
+    void setTimeFormat(const QString &format);
+
     void stepBy(int steps) override;
 
 protected:

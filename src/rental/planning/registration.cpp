@@ -3,6 +3,7 @@
 #include "core/windows.h"
 #include "rental/planning/mietangebot.h"
 #include "rental/planning/mietangverw.h"
+#include "rental/planning/reservierung.h"
 
 namespace rentalplanning {
 
@@ -20,6 +21,37 @@ void registerWindows() {
         QStringLiteral("Mietangebot"), QStringLiteral("showAngebot"), ArgKind::Id,
         [](Mietangebot *w, const Variant &nr) { w->showAngebot(nr.toString()); });
     ZTWindow::registerOpener<mietangverw>(QStringLiteral("mietangverw"));
+
+    // Reservations: a fresh window for the menu, the hand-off, the chart and
+    // page links; the shared one for the vehicle form, lists and to-do list.
+    ZTWindow::registerOpener<Reservierung>(QStringLiteral("new:Reservierung"),
+                                           [](Reservierung *w) { w->res_neu(0); });
+    for (const bool fresh : {true, false}) {
+        const QString name =
+            fresh ? QStringLiteral("new:Reservierung") : QStringLiteral("Reservierung");
+        ZTWindow::registerOperation<Reservierung>(
+            name, QStringLiteral("res_neu"), ArgKind::Id,
+            [](Reservierung *w, const Variant &vehicle) { w->res_neu(vehicle.toInt64()); });
+        ZTWindow::registerOperation<Reservierung>(name, QStringLiteral("show_res"), ArgKind::Id,
+                                                  [fresh](Reservierung *w, const Variant &nr) {
+                                                      // A fresh window for a reservation the server
+                                                      // does not know goes again.
+                                                      if (!w->show_res(nr.toString()) && fresh)
+                                                          w->deleteLater();
+                                                  });
+    }
+    ZTWindow::registerOperation<Reservierung>(QStringLiteral("new:Reservierung"),
+                                              QStringLiteral("doMail"), ArgKind::Id,
+                                              [](Reservierung *w, const Variant &nr) {
+                                                  w->doMail(nr.toString());
+                                                  w->deleteLater(); // never shown
+                                              });
+    ZTWindow::registerOperation<Reservierung>(QStringLiteral("new:Reservierung"),
+                                              QStringLiteral("setLieferant"), ArgKind::Id,
+                                              [](Reservierung *w, const Variant &supplier) {
+                                                  w->res_neu(0);
+                                                  w->setLieferant(supplier.toString());
+                                              });
 }
 
 } // namespace rentalplanning

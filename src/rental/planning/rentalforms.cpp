@@ -10,8 +10,10 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QToolBar>
 #include <QWidget>
 
@@ -114,3 +116,27 @@ bool isNumber(const QString &text) {
 }
 
 } // namespace rentalforms
+
+TypingLimit::TypingLimit(QWidget *box, int maxLength)
+    : QObject(box)
+    , max_(maxLength) {}
+
+void TypingLimit::install(QWidget *box, int maxLength) {
+    if (box)
+        box->installEventFilter(new TypingLimit(box, maxLength));
+}
+
+bool TypingLimit::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const QString typed = key->text();
+    if (typed.isEmpty() || !typed.at(0).isPrint())
+        return false;
+    qsizetype length = 0;
+    if (auto *line = qobject_cast<QLineEdit *>(watched))
+        length = line->text().size() - line->selectedText().size();
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(watched))
+        length = plain->toPlainText().size() - plain->textCursor().selectedText().size();
+    return length + typed.size() > max_;
+}

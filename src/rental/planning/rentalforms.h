@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -15,6 +16,7 @@ class QAction;
 class QButtonGroup;
 class QLineEdit;
 class QToolBar;
+class QEvent;
 class QWidget;
 
 namespace rentalforms {
@@ -53,3 +55,18 @@ QAction *addButton(QToolBar *toolbar, const char *key, const QString &caption,
 bool isNumber(const QString &text);
 
 } // namespace rentalforms
+
+// Limits what the user types into a line edit or a plain text box; text set
+// by code stays whole (a customer's postcode may be longer than the limit
+// for typing, and QLineEdit::setMaxLength would cut it).
+class TypingLimit : public QObject {
+public:
+    static void install(QWidget *box, int maxLength);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TypingLimit(QWidget *box, int maxLength);
+    int max_;
+};

@@ -45,6 +45,17 @@ TEST(DateEditTest, StepFromNoDateStartsToday) {
     EXPECT_EQ(picker.value()->date(), QDate::currentDate());
 }
 
+TEST(DateEditTest, ATimePickerShowsEveryTimeOfTheDay) {
+    DateTimePicker picker;
+    picker.setTimeFormat(QStringLiteral("HH:mm"));
+    for (const QTime t : {QTime(0, 0), QTime(8, 5), QTime(23, 59)}) {
+        picker.setValue(QDateTime(QDate(2026, 12, 19), t, Qt::UTC));
+        EXPECT_EQ(picker.text(), t.toString(QStringLiteral("HH:mm")));
+        ASSERT_TRUE(picker.value().has_value());
+        EXPECT_EQ(picker.value()->time(), t);
+    }
+}
+
 TEST(DateEditTest, PopupOnNoDateOpensAtThisMonth) {
     DateEdit edit;
     edit.resize(160, 24);

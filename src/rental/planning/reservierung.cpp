@@ -1,0 +1,488 @@
+#include "rental/planning/reservierung.h"
+
+#include "core/callerwindow.h"
+#include "core/dialog.h"
+#include "core/haupt_iface.h"
+#include "core/session.h"
+#include "core/windows.h"
+#include "core/ztbox.h"
+#include "core/zttranslator.h"
+#include "net/module4_pickers.h"
+#include "net/module4_rights.h"
+#include "net/ztconsumer.h"
+#include "platform/widgets/dateedit.h"
+#include "platform/widgets/formcontrols.h"
+#include "rental/planning/rentalforms.h"
+#include "shell/haupt_services.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using namespace rentalforms;
+
+namespace {
+
+constexpr unsigned kReadOnlyYellow = 0xC0FFFF;
+
+const char *const kReasons[] = {"Vermietung", "Reparatur / technisch nicht verfügbar", "Verkauf",
+                                "Sonstiges", "Überführung"};
+
+QDateTime timeOfDay(int hour, int minute) {
+    return QDateTime(QDate::currentDate(), QTime(hour, minute), Qt::UTC);
+}
+
+} // namespace
+
+Reservierung *Reservierung::instance() {
+    Reservierung *w = ZTWindow::shared<Reservierung>();
+    w->ensureLoaded();
+    return w;
+}
+
+Reservierung *Reservierung::create() {
+    Reservierung *w = ZTWindow::fresh<Reservierung>();
+    w->ensureLoaded();
+    return w;
+}
+
+Reservierung::Reservierung()
+    : ZTWindow(QStringLiteral("Reservierung"), {11340, 7410}) {
+    setWindowTitle(QStringLiteral("Reservierung"));
+    setFixedBorder(true);
+    buildControls();
+    setState(State::New);
+}
+
+void Reservierung::buildControls() {
+    auto *root = new QVBoxLayout(this);
+    buildToolbar();
+    root->addWidget(toolbar_);
+
+    const auto line = [this](const char *name, QWidget *parent, bool readOnly = false) {
+        auto *e = new QLineEdit(parent);
+        e->setObjectName(QString::fromLatin1(name));
+        if (readOnly) {
+            e->setReadOnly(true);
+            setBackground(e, fromBgr(kReadOnlyYellow));
+        }
+        return e;
+    };
+    const auto caption = [](const char *text, QWidget *parent) {
+        return new QLabel(QString::fromUtf8(text), parent);
+    };
+    const auto button = [](const char *name, const QString &text, const char *tip,
+                           QWidget *parent) {
+        auto *b = new QPushButton(text, parent);
+        b->setObjectName(QString::fromLatin1(name));
+        if (tip)
+            b->setToolTip(QString::fromUtf8(tip));
+        return b;
+    };
+
+    auto *head = new QGridLayout;
+    QLineEdit *id = line("id", this, true);
+    QLineEdit *datum = line("datum", this, true);
+    QLineEdit *mid = line("id_mid", this, true);
+    QLineEdit *standort = line("id_standort", this, true);
+    auto *standortButton = button("btn_getmandant_standort", QStringLiteral("..."), nullptr, this);
+    QLineEdit *mandant = line("mandant", this, true);
+    QLineEdit *ablauf = line("ablauf", this, true);
+    auto *ablaufButton = button("btn_ablauf", QStringLiteral("..."), nullptr, this);
+    int column = 0;
+    for (const auto &[label, edit, extra] :
+         {std::tuple{"Nummer", id, static_cast<QPushButton *>(nullptr)},
+          {"Datum", datum, nullptr},
+          {"Bearbeiter", mid, nullptr},
+          {"Standort", standort, standortButton},
+          {"Reserviert durch", mandant, nullptr},
+          {"Läuft ab am", ablauf, ablaufButton}}) {
+        auto *cell = new QHBoxLayout;
+        cell->addWidget(edit, 1);
+        if (extra)
+            cell->addWidget(extra);
+        head->addWidget(caption(label, this), 0, column);
+        head->addLayout(cell, 1, column);
+        head->setColumnStretch(column, 1);
+        ++column;
+    }
+    root->addLayout(head);
+
+    QLineEdit *fzintern = line("fzintern", this);
+    fzintern->setVisible(false);
+    auto *vehicle = new QGroupBox(QStringLiteral("Fahrzeug"), this);
+    auto *vg = new QGridLayout(vehicle);
+    column = 0;
+    for (const auto &[label, name] : {std::pair{"Nummer", "fahrzeug_nummer"},
+                                      {"Hersteller", "fahrzeug_hersteller"},
+                                      {"Modell", "fahrzeug_modell"},
+                                      {"Typ", "fahrzeug_typ"},
+                                      {"Kategorie", "fahrzeug_kategorie"},
+                                      {"Kennzeichen", "fahrzeug_kennzeichen"}}) {
+        vg->addWidget(caption(label, vehicle), 0, column);
+        vg->addWidget(line(name, vehicle, true), 1, column);
+        vg->setColumnStretch(column, 1);
+        ++column;
+    }
+    vg->addWidget(caption("km", vehicle), 0, column);
+    vg->addWidget(line("kmstand", vehicle), 1, column++);
+    selectTruck_ = button("select_truck", QStringLiteral("..."), "Fahrzeug suchen", vehicle);
+    vg->addWidget(selectTruck_, 1, column);
+    root->addWidget(vehicle);
+
+    auto *data = new QGroupBox(QStringLiteral("Reservierungsdaten"), this);
+    auto *dg = new QGridLayout(data);
+    von_ = new DateEdit(data);
+    von_->setObjectName(QStringLiteral("von"));
+    uhrzeitAb_ = new DateTimePicker(data);
+    uhrzeitAb_->setObjectName(QStringLiteral("uhrzeit_ab"));
+    uhrzeitAb_->setTimeFormat(QStringLiteral("HH:mm"));
+    bis_ = new DateEdit(data);
+    bis_->setObjectName(QStringLiteral("bis"));
+    uhrzeitBis_ = new DateTimePicker(data);
+    uhrzeitBis_->setObjectName(QStringLiteral("uhrzeit_bis"));
+    uhrzeitBis_->setTimeFormat(QStringLiteral("HH:mm"));
+    noend_ = new QCheckBox(QStringLiteral("auf weiteres"), data);
+    noend_->setObjectName(QStringLiteral("noend"));
+    grund_ = new QComboBox(data);
+    grund_->setObjectName(QStringLiteral("grund"));
+    for (const char *reason : kReasons)
+        grund_->addItem(QString::fromUtf8(reason));
+    grund_->setCurrentIndex(-1);
+
+    auto *lessee = new QGroupBox(data);
+    auto *lg = new QGridLayout(lessee);
+    lblKundeNr_ = caption("Kundennummer", lessee);
+    lblKundeNr_->setObjectName(QStringLiteral("lbl_kunde_nr"));
+    lblLieferantNr_ = caption("Lieferant Nr.", lessee);
+    lblLieferantNr_->setObjectName(QStringLiteral("lbl_lieferant_nr"));
+    QLineEdit *kunde = line("id_kunde", lessee, true);
+    QLineEdit *lieferant = line("id_lieferant", lessee, true);
+    auto *selectKunde =
+        button("btn_select_kunde", QStringLiteral("Kunde"), "Kunden suchen", lessee);
+    auto *selectLieferant =
+        button("btn_select_lieferant", QStringLiteral("Lieferant"), "Lieferanten suchen", lessee);
+    auto *numberRow = new QHBoxLayout;
+    numberRow->addWidget(lblKundeNr_);
+    numberRow->addWidget(lblLieferantNr_);
+    numberRow->addWidget(kunde, 1);
+    numberRow->addWidget(lieferant, 1);
+    numberRow->addWidget(selectKunde);
+    numberRow->addWidget(selectLieferant);
+    lg->addLayout(numberRow, 0, 0, 1, 3);
+    lg->addWidget(caption("Firma", lessee), 1, 0);
+    lg->addWidget(line("firma", lessee), 1, 1, 1, 2);
+    lg->addWidget(caption("Strasse", lessee), 2, 0);
+    lg->addWidget(line("strasse", lessee), 2, 1, 1, 2);
+    QLineEdit *plz = line("plz", lessee);
+    TypingLimit::install(plz, 5);
+    lg->addWidget(caption("PLZ / Ort", lessee), 3, 0);
+    lg->addWidget(plz, 3, 1);
+    lg->addWidget(line("ort", lessee), 3, 2);
+    lg->addWidget(caption("Telefon", lessee), 4, 0);
+    lg->addWidget(line("telefon", lessee), 4, 1, 1, 2);
+    lg->addWidget(caption("E-Mail", lessee), 5, 0);
+    lg->addWidget(line("email", lessee), 5, 1, 1, 2);
+    lg->setColumnStretch(2, 2);
+    lieferant->setVisible(false);
+    lblLieferantNr_->setVisible(false);
+
+    dg->addWidget(caption("Reserviert von", data), 0, 0);
+    dg->addWidget(von_, 0, 1);
+    dg->addWidget(uhrzeitAb_, 0, 2);
+    dg->addWidget(caption("Reserviert bis", data), 1, 0);
+    dg->addWidget(bis_, 1, 1);
+    dg->addWidget(uhrzeitBis_, 1, 2);
+    dg->addWidget(noend_, 2, 1, 1, 2);
+    dg->setRowStretch(3, 1);
+    dg->addWidget(caption("Reserviert für", data), 0, 3);
+    dg->addWidget(grund_, 0, 4);
+    dg->addWidget(lessee, 1, 3, 3, 2);
+    dg->setColumnStretch(4, 1);
+    root->addWidget(data, 1);
+
+    root->addWidget(caption("Anmerkung", this));
+    anmerkung_ = new QPlainTextEdit(this);
+    anmerkung_->setObjectName(QStringLiteral("anmerkung"));
+    anmerkung_->setMaximumHeight(anmerkung_->fontMetrics().lineSpacing() * 4 + 12);
+    TypingLimit::install(anmerkung_, 254);
+    root->addWidget(anmerkung_);
+
+    connect(standortButton, &QPushButton::clicked, this, &Reservierung::standortClicked);
+    connect(ablaufButton, &QPushButton::clicked, this,
+            [this] { Module4::pickDateToTextBox(box("ablauf")); });
+    connect(selectTruck_, &QPushButton::clicked, this, &Reservierung::fahrzeugWaehlen);
+    connect(selectKunde, &QPushButton::clicked, this, &Reservierung::selectKundeClicked);
+    connect(selectLieferant, &QPushButton::clicked, this, &Reservierung::selectLieferantClicked);
+    // Loading a reservation ticks the box by code: the same rule runs.
+    connect(noend_, &QCheckBox::toggled, this, &Reservierung::noendToggled);
+}
+
+void Reservierung::buildToolbar() {
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    addButton(toolbar_, "Speichern", QStringLiteral("Speichern"), "save");
+    addButton(toolbar_, "print", QStringLiteral("Drucken"), "print");
+    addButton(toolbar_, "stop", QStringLiteral("Beenden"));
+    addButton(toolbar_, "stornieren", QStringLiteral("Stornieren"), "cancel");
+    addButton(toolbar_, "exit", QStringLiteral("Mietvertrag"), "mietvertrag_add",
+              QStringLiteral("Mietvertrag anlegen"));
+    addButton(toolbar_, "longer", QStringLiteral("Gültigkeit"), "calendar_add");
+    addButton(toolbar_, "notices", QStringLiteral("Notizen"), "notices");
+    addButton(toolbar_, "documents", QStringLiteral("Dokumente"), "documents");
+    addButton(toolbar_, "merkliste", QStringLiteral("Wiedervorlage"), "bookmark");
+    for (QAction *a : toolbar_->actions())
+        connect(a, &QAction::triggered, this, [this, a] { toolbarClick(a->objectName()); });
+}
+
+void Reservierung::onLoad() {
+    von_->setValue(QDate::currentDate());
+    bis_->setValue(QDate::currentDate());
+}
+
+QLineEdit *Reservierung::box(const char *name) const {
+    return findChild<QLineEdit *>(QString::fromLatin1(name));
+}
+
+QString Reservierung::text(const char *name) const {
+    const QLineEdit *b = box(name);
+    return b ? b->text() : QString();
+}
+
+void Reservierung::setText(const char *name, const QString &value) {
+    if (QLineEdit *b = box(name))
+        b->setText(value);
+}
+
+QString Reservierung::number() const {
+    const auto id = windows::parseId(Variant(text("id").trimmed()));
+    return id ? QString::number(*id) : QString();
+}
+
+QAction *Reservierung::button(const QString &key) const {
+    for (QAction *a : toolbar_->actions())
+        if (a->objectName() == key)
+            return a;
+    return nullptr;
+}
+
+bool Reservierung::begonnen() const {
+    const std::optional<QDate> start = von_->value();
+    return start && QDate::currentDate() >= *start;
+}
+
+// The toolbar by the reservation's state. Every action that changes the
+// reservation, the expiry date too, needs the owning tenant's right.
+void Reservierung::setState(State state) {
+    const bool open = state == State::Open;
+    const bool saved = state == State::Saved;
+    const bool shown = state != State::New;
+    const bool own = eigenerMandant_;
+    const bool started = begonnen();
+    const std::pair<const char *, bool> enabled[] = {
+        {"Speichern", state == State::New || saved || (open && own)},
+        {"print", shown},
+        {"stop", (open && own && started) || (saved && started)},
+        {"stornieren", (open && own && !started) || (saved && !started)},
+        {"exit", (open && own) || saved},
+        {"longer", shown && own},
+        {"notices", shown},
+        {"documents", shown},
+        {"merkliste", shown},
+    };
+    for (const auto &[key, on] : enabled)
+        button(QString::fromLatin1(key))->setEnabled(on);
+    if (state != State::New)
+        selectTruck_->setVisible(state != State::Closed && own && !started);
+}
+
+void Reservierung::kundenartUmschalten() {
+    const bool supplier = !text("id_lieferant").isEmpty();
+    lblLieferantNr_->setVisible(supplier);
+    box("id_lieferant")->setVisible(supplier);
+    lblKundeNr_->setVisible(!supplier);
+    box("id_kunde")->setVisible(!supplier);
+}
+
+void Reservierung::noendToggled(bool on) {
+    bis_->setVisible(!on);
+    uhrzeitBis_->setVisible(!on);
+}
+
+void Reservierung::setVehicle(const Recordset &rs) {
+    setText("fahrzeug_nummer", rs.text(QStringLiteral("fznr")));
+    setText("fahrzeug_hersteller", rs.text(QStringLiteral("hersteller")));
+    setText("fahrzeug_modell", rs.text(QStringLiteral("modell")));
+    setText("fahrzeug_typ", rs.text(QStringLiteral("typ")));
+    setText("fahrzeug_kennzeichen", rs.text(QStringLiteral("kennzeichen")));
+    setText("fahrzeug_kategorie", rs.text(QStringLiteral("kategorie")));
+}
+
+void Reservierung::res_neu(qint64 fznrIntern) {
+    showWindow();
+    setText("datum", today());
+    setIdBox(box("id_mid"), userId(), userName());
+    setText("fzintern", QString());
+    uhrzeitAb_->setValue(timeOfDay(0, 0));
+    uhrzeitBis_->setValue(timeOfDay(23, 59));
+    if (fznrIntern > 0) {
+        auto request = sharedConsumer().getInstance();
+        request->initializeAction(session().serverHost, QStringLiteral("fahrzeuge"),
+                                  QStringLiteral("doGetFahrzeug"));
+        request->addParameter(QStringLiteral("id_fahrzeug"), QString::number(fznrIntern));
+        request->process();
+        if (!request->hasData)
+            return;
+        setVehicle(*request->dataset);
+        setText("kmstand", request->dataset->text(QStringLiteral("km")));
+    } else {
+        for (const char *name : {"fahrzeug_nummer", "fahrzeug_hersteller", "fahrzeug_modell",
+                                 "fahrzeug_typ", "fahrzeug_kennzeichen", "fahrzeug_kategorie"})
+            setText(name, QString());
+    }
+    setText("fzintern", QString::number(qMax<qint64>(fznrIntern, 0)));
+    setText("mandant", session().mandantName);
+    setIdBox(box("id_standort"), settingsStore().text(QStringLiteral("User:id_standort")),
+             settingsStore().text(QStringLiteral("User:standort_label")));
+    setState(State::New);
+    von_->setValue(QDate::currentDate());
+    bis_->setValue(QDate::currentDate());
+    setText("id", QString());
+    // The id boxes lose their ids too: a hidden old id would be saved with
+    // the next reservation.
+    setIdBox(box("id_kunde"), QString(), QString());
+    setIdBox(box("id_lieferant"), QString(), QString());
+    for (const char *name : {"firma", "strasse", "plz", "ort", "telefon", "email"})
+        setText(name, QString());
+    kundenartUmschalten();
+}
+
+bool Reservierung::show_res(const QString &resnumber) {
+    const auto id = windows::parseId(Variant(resnumber.trimmed()));
+    if (!id)
+        return false;
+    auto request = sharedConsumer().getInstance();
+    request->initializeAction(session().serverHost, QStringLiteral("ReservierungController"),
+                              QStringLiteral("doGetReservierung"));
+    request->addParameter(QStringLiteral("id"), QString::number(*id));
+    request->process();
+    if (!request->hasData)
+        return false;
+    // An open window is refilled where it stands.
+    if (!isVisible())
+        showWindow();
+    request->fillForm(this);
+    for (const char *lessee : {"id_lieferant", "id_kunde"})
+        if (text(lessee).trimmed() == u"0")
+            setText(lessee, QString());
+    kundenartUmschalten();
+    setVehicle(*request->dataset);
+
+    const QString owner = text("mandant").trimmed();
+    eigenerMandant_ = owner == session().mandantName.trimmed() ||
+                      Module4::hasVertretungsberechtigung(Variant(owner));
+    const QString status = request->dataset->text(QStringLiteral("status")).trimmed();
+    setState(status == u"0" ? State::Open : State::Closed);
+    return true;
+}
+
+void Reservierung::make_res() {
+    const QString answer =
+        Module4::selectFahrzeug(false, Variant(1), Variant(true), false).value.toString();
+    const QStringList fields = answer.split(u'#');
+    // The close box answers "False": fewer than ten fields, no vehicle.
+    if (answer.isEmpty() || fields.size() < 10)
+        return;
+    if (const auto id = windows::parseId(Variant(fields[9].trimmed())))
+        res_neu(*id);
+}
+
+void Reservierung::setLieferant(const QString &id) {
+    const auto supplier = windows::parseId(Variant(id.trimmed()));
+    if (!supplier)
+        return;
+    auto request = sharedConsumer().getInstance();
+    request->initializeAction(session().serverHost, QStringLiteral("LieferantController"),
+                              QStringLiteral("getLieferant"));
+    request->addParameter(QStringLiteral("id_lieferant"), QString::number(*supplier));
+    request->process();
+    if (request->hasData) {
+        const Recordset &rs = *request->dataset;
+        setIdBox(box("id_lieferant"), QString::number(*supplier), QString::number(*supplier));
+        setIdBox(box("id_kunde"), QStringLiteral("0"), QString());
+        for (const char *field : {"firma", "strasse", "plz", "ort", "email"})
+            setText(field, rs.text(QString::fromLatin1(field)));
+        setText("telefon", rs.text(QStringLiteral("tel")));
+    }
+    kundenartUmschalten();
+}
+
+void Reservierung::selectKundeClicked() {
+    if (HauptInterface *main = mainWindow())
+        main->setTag(QString());
+    const Module4::PickResult pick = Module4::selectKunde(true);
+    if (!pick.request || !pick.request->hasData)
+        return;
+    const Recordset &rs = *pick.request->dataset;
+    setIdBox(box("id_lieferant"), QStringLiteral("0"), QString());
+    const QString kdnr = rs.text(QStringLiteral("kdnr"));
+    setIdBox(box("id_kunde"), kdnr, kdnr);
+    for (const char *field : {"firma", "strasse", "plz", "ort", "email"})
+        setText(field, rs.text(QString::fromLatin1(field)));
+    setText("telefon", rs.text(QStringLiteral("tel")));
+    kundenartUmschalten();
+}
+
+void Reservierung::selectLieferantClicked() {
+    // The supplier list answers later through setLieferant, by name.
+    auto caller = std::make_shared<CallerWindow>(this);
+    if (!windows::call(QStringLiteral("Lieferanten"), QStringLiteral("getlieferantenid"),
+                       Variant(caller)))
+        shell::notAvailable(QStringLiteral("Lieferanten"));
+}
+
+void Reservierung::standortClicked() {
+    const Variant choice = Module4::selectUserStandort(this);
+    if (!SelectionArray::isChosen(choice))
+        return;
+    setIdBox(box("id_standort"), SelectionArray::id(choice).toString(),
+             SelectionArray::label(choice));
+}
+
+void Reservierung::toolbarClick(const QString &key) {
+    const std::pair<const char *, std::function<void()>> actions[] = {
+        {"Speichern", [this] { reservierungSpeichern(); }},
+        {"stornieren", [this] { reservierungStornieren(); }},
+        {"stop", [this] { reservierungBeenden(); }},
+        {"longer", [this] { reservierungVerlaengern(); }},
+        {"exit", [this] { inMietvertragUmwandeln(); }},
+        {"print", [this] { drucken(); }},
+        {"notices",
+         [this] {
+             openPage(QStringLiteral("NoticesController"),
+                      QStringLiteral("Notizen zu Reservierung"));
+         }},
+        {"documents",
+         [this] {
+             openPage(QStringLiteral("DocumentsController"),
+                      QStringLiteral("Dokumente zu Reservierung"));
+         }},
+        {"merkliste", [this] { openMerkliste(); }},
+    };
+    for (const auto &[name, run] : actions)
+        if (key == QLatin1String(name)) {
+            run();
+            return;
+        }
+}
