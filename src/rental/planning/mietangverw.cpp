@@ -8,6 +8,7 @@
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/listsort.h"
 #include "rental/planning/mietangebot.h"
 #include "rental/planning/rentalforms.h"
 
@@ -142,9 +143,8 @@ void mietangverw::buildControls() {
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setAllColumnsShowFocus(true);
-    list_->header()->setSectionsClickable(true);
     list_->header()->setSectionsMovable(false); // columns keep their places
-    connect(list_->header(), &QHeaderView::sectionClicked, this, &mietangverw::headerClicked);
+    installHeaderSortRule(list_);
     connect(list_, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item) { open(item); });
     root->addWidget(list_, 1);
@@ -217,18 +217,6 @@ void mietangverw::mietangeboteSuchen() {
     for (const char *f : kFields)
         fields << QString::fromLatin1(f);
     request->fillListView(list_, fields, QStringLiteral("vertragsnr"));
-    list_->header()->setSortIndicator(sortColumn_, sortOrder_);
-    list_->sortItems(sortColumn_, sortOrder_);
-}
-
-void mietangverw::headerClicked(int column) {
-    if (column == sortColumn_)
-        sortOrder_ = sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    else
-        sortColumn_ = column;
-    // The header has flipped on its own; the list keeps to the rule above.
-    list_->header()->setSortIndicator(sortColumn_, sortOrder_);
-    list_->sortItems(sortColumn_, sortOrder_);
 }
 
 void mietangverw::standortClicked() {

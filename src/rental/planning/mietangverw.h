@@ -36,7 +36,6 @@ private:
 
     void buildControls();
     void standortClicked();
-    void headerClicked(int column);
     void open(QTreeWidgetItem *item);
     QLineEdit *text2(int index) const;
 
@@ -47,6 +46,4 @@ private:
     QComboBox *year_ = nullptr;
     QComboBox *monat_ = nullptr;
     QTreeWidget *list_ = nullptr;
-    int sortColumn_ = 0;
-    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

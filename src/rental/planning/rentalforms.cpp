@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
-#include <QPlainTextEdit>
 #include <QToolBar>
 #include <QWidget>
 
@@ -117,11 +116,11 @@ bool isNumber(const QString &text) {
 
 } // namespace rentalforms
 
-TypingLimit::TypingLimit(QWidget *box, int maxLength)
+TypingLimit::TypingLimit(QLineEdit *box, int maxLength)
     : QObject(box)
     , max_(maxLength) {}
 
-void TypingLimit::install(QWidget *box, int maxLength) {
+void TypingLimit::install(QLineEdit *box, int maxLength) {
     if (box)
         box->installEventFilter(new TypingLimit(box, maxLength));
 }
@@ -133,10 +132,6 @@ bool TypingLimit::eventFilter(QObject *watched, QEvent *event) {
     const QString typed = key->text();
     if (typed.isEmpty() || !typed.at(0).isPrint())
         return false;
-    qsizetype length = 0;
-    if (auto *line = qobject_cast<QLineEdit *>(watched))
-        length = line->text().size() - line->selectedText().size();
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(watched))
-        length = plain->toPlainText().size() - plain->textCursor().selectedText().size();
-    return length + typed.size() > max_;
+    const auto *line = qobject_cast<QLineEdit *>(watched);
+    return line && line->text().size() - line->selectedText().size() + typed.size() > max_;
 }

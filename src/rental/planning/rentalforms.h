@@ -56,17 +56,17 @@ bool isNumber(const QString &text);
 
 } // namespace rentalforms
 
-// Limits what the user types into a line edit or a plain text box; text set
-// by code stays whole (a customer's postcode may be longer than the limit
-// for typing, and QLineEdit::setMaxLength would cut it).
+// Limits what the user types into a line edit; text set by code stays whole
+// (a customer's postcode may be longer than the limit for typing, and
+// QLineEdit::setMaxLength would cut it). Multi-line boxes: PlainTextEdit.
 class TypingLimit : public QObject {
 public:
-    static void install(QWidget *box, int maxLength);
+    static void install(QLineEdit *box, int maxLength);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TypingLimit(QWidget *box, int maxLength);
+    TypingLimit(QLineEdit *box, int maxLength);
     int max_;
 };

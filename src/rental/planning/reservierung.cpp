@@ -12,6 +12,7 @@
 #include "net/ztconsumer.h"
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/plaintextedit.h"
 #include "rental/planning/rentalforms.h"
 #include "shell/haupt_services.h"
 
@@ -212,10 +213,11 @@ void Reservierung::buildControls() {
     root->addWidget(data, 1);
 
     root->addWidget(caption("Anmerkung", this));
-    anmerkung_ = new QPlainTextEdit(this);
-    anmerkung_->setObjectName(QStringLiteral("anmerkung"));
-    anmerkung_->setMaximumHeight(anmerkung_->fontMetrics().lineSpacing() * 4 + 12);
-    TypingLimit::install(anmerkung_, 254);
+    auto *note = new PlainTextEdit(this);
+    note->setObjectName(QStringLiteral("anmerkung"));
+    note->setMaxLength(254);
+    note->setMaximumHeight(note->fontMetrics().lineSpacing() * 4 + 12);
+    anmerkung_ = note;
     root->addWidget(anmerkung_);
 
     connect(standortButton, &QPushButton::clicked, this, &Reservierung::standortClicked);

@@ -219,16 +219,15 @@ void Reservierung::inMietvertragUmwandeln() {
         return;
     // The customer's number is the box's id; its text may be a label.
     QLineEdit *customerBox = box("id_kunde");
-    const auto customer = windows::parseId(Variant(controlTag(customerBox).trimmed()))
-                              ? windows::parseId(Variant(controlTag(customerBox).trimmed()))
-                              : windows::parseId(Variant(customerBox->text().trimmed()));
+    std::optional<qint64> customer = windows::parseId(Variant(controlTag(customerBox).trimmed()));
+    if (!customer)
+        customer = windows::parseId(Variant(customerBox->text().trimmed()));
     const std::optional<QDate> start = von_->value(), end = bis_->value();
     const bool openEnd = noend_->isChecked();
     // A booking that could not be cancelled is not turned into a contract.
     if (!reservierungStornieren(1))
         return;
-    Mietneu *contract = ZTWindow::shared<Mietneu>();
-    contract->ensureLoaded();
+    Mietneu *contract = Mietneu::instance();
     contract->makemietvertrag(vehicle ? QString::number(*vehicle) : QString(),
                               start ? isoDate(*start) : QString(),
                               openEnd || !end ? QString() : isoDate(*end));
