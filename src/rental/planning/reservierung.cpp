@@ -1,12 +1,12 @@
 #include "rental/planning/reservierung.h"
 
-#include "core/callerwindow.h"
 #include "core/dialog.h"
 #include "core/haupt_iface.h"
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
+#include "masterdata/lieferanten.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
@@ -14,7 +14,6 @@
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/plaintextedit.h"
 #include "rental/planning/rentalforms.h"
-#include "shell/haupt_services.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -448,10 +447,7 @@ void Reservierung::selectKundeClicked() {
 
 void Reservierung::selectLieferantClicked() {
     // The supplier list answers later through setLieferant, by name.
-    auto caller = std::make_shared<CallerWindow>(this);
-    if (!windows::call(QStringLiteral("Lieferanten"), QStringLiteral("getlieferantenid"),
-                       Variant(caller)))
-        shell::notAvailable(QStringLiteral("Lieferanten"));
+    ZTWindow::shared<Lieferanten>()->getlieferantenid(this);
 }
 
 void Reservierung::standortClicked() {

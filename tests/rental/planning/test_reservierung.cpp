@@ -1,5 +1,6 @@
 #include "reservation_fixture.h"
 
+#include "masterdata/lieferanten.h"
 #include "rental/planning/registration.h"
 #include "rental/planning/rentalforms.h"
 
@@ -241,6 +242,18 @@ TEST_F(ReservationTest, LesseesReplaceEachOther) {
     customerAnswer = QString(); // the picker cancelled
     w->findChild<QPushButton *>("btn_select_kunde")->click();
     EXPECT_EQ(text(w, "firma"), "Spedition Nord");
+}
+
+TEST_F(ReservationTest, TheSupplierListAnswersByName) {
+    QPointer<Reservierung> w = Reservierung::create();
+    w->res_neu(77);
+    w->findChild<QPushButton *>("btn_select_lieferant")->click();
+    EXPECT_NE(ZTWindow::sharedIfOpen<Lieferanten>(), nullptr);
+    // What the list does on "Übernehmen".
+    ASSERT_TRUE(QMetaObject::invokeMethod(w, "setLieferant", Qt::DirectConnection,
+                                          Q_ARG(QString, QStringLiteral("5"))));
+    EXPECT_EQ(text(w, "id_lieferant"), "5");
+    EXPECT_EQ(text(w, "firma"), "Reifen Nord");
 }
 
 TEST_F(ReservationTest, PostcodeAndNoteLimitOnlyTyping) {
