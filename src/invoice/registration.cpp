@@ -1,6 +1,7 @@
 #include "invoice/registration.h"
 
 #include "core/windows.h"
+#include "invoice/invoicescenario.h"
 #include "invoice/showrechnung.h"
 
 namespace invoice {
@@ -12,6 +13,7 @@ void registerWindows() {
         ZTWindow::registerOperation<showrechnung>(
             QLatin1String(name), QStringLiteral("rechshow"), ArgKind::Id,
             [](showrechnung *w, const Variant &id) { w->rechshow(id); });
+    registerInvoiceScenario();
 }
 
 } // namespace invoice

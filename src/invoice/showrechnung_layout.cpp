@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -331,8 +332,10 @@ QWidget *showrechnung::buildPositionen() {
     description->setMaximumHeight(description->minimumHeight());
     text6_[1] = description;
     text6_[2] = lineEdit(frame, indexed("Text6", 2));
-    auto *command8 = smallButton(frame, QStringLiteral("Command8"), QStringLiteral("✓"),
+    // A picture button: the font need not have a check mark.
+    auto *command8 = smallButton(frame, QStringLiteral("Command8"), QString(),
                                  QStringLiteral("Position übernehmen"));
+    command8->setIcon(command8->style()->standardIcon(QStyle::SP_DialogApplyButton));
     grid->addWidget(text6_[0], 3, 0, Qt::AlignTop);
     grid->addWidget(combo1_, 3, 1, Qt::AlignTop);
     grid->addWidget(description, 3, 2);

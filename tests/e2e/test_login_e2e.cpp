@@ -230,6 +230,30 @@ TEST_F(EndToEnd, AVehicleTypedIntoTheVehicleWindowIsSavedAndFoundAgain) {
         EXPECT_TRUE(log.contains(QLatin1String(step))) << step << "\n" << log.toStdString();
 }
 
+// The invoice at the end of a rental's way: opened as a page link opens it,
+// a position added, saved, and printed as the server's PDF.
+TEST_F(EndToEnd, InvoiceIsEditedSavedAndPrinted) {
+    const QString shot = QStringLiteral(ZANTOR_E2E_ARTEFACTS "/invoice.png");
+    const QString invoiceShot = QStringLiteral(ZANTOR_E2E_ARTEFACTS "/invoice-rechnung.png");
+    QFile::remove(invoiceShot);
+    const Run run =
+        runClient(QStringLiteral("demo:demo"), shot, QString(), QStringLiteral("rechnung"));
+    ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
+    for (const char *line :
+         {"zantor: invoice opened: Nordbau Transporte GmbH",
+          "zantor: invoice saved: 4711 with 4 positions, total 4160,24",
+          "zantor: invoice printed: Rechnung_20260117.pdf", "zantor: scenario rechnung done"})
+        EXPECT_TRUE(run.log.contains(QLatin1String(line))) << line << "\n" << run.log.toStdString();
+    const QImage picture(invoiceShot);
+    ASSERT_FALSE(picture.isNull()) << run.log.toStdString();
+    EXPECT_GT(picture.width(), 400);
+    const QString log = serverLog();
+    for (const char *step :
+         {"answered RechnungController/getRechnung", "answered RechnungController/doSaveRechnung",
+          "document RechnungController/printRechnung"})
+        EXPECT_TRUE(log.contains(QLatin1String(step))) << step << "\n" << log.toStdString();
+}
+
 TEST_F(EndToEnd, WrongPasswordStaysAtTheLogin) {
     const Run run = runClient(QStringLiteral("demo:falsch"), QString());
     EXPECT_EQ(run.exitCode, 2) << run.log.toStdString();
