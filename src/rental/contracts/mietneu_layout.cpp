@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "platform/webview/webview.h"
 #include "platform/widgets/dateedit.h"
+#include "platform/widgets/limitedtextedit.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -34,46 +35,33 @@ namespace {
 // Read-only boxes are filled by pickers and loaders only.
 const QColor kReadOnlyBackground(255, 255, 192);
 
+template <class Edit> void markReadOnly(Edit *e) {
+    e->setReadOnly(true);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, kReadOnlyBackground);
+    e->setPalette(p);
+}
+
 QLineEdit *box(QWidget *parent, const char *name, bool readOnly = false, int maxLength = 0) {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     if (maxLength > 0)
         e->setMaxLength(maxLength);
-    if (readOnly) {
-        e->setReadOnly(true);
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, kReadOnlyBackground);
-        e->setPalette(p);
-    }
+    if (readOnly)
+        markReadOnly(e);
     return e;
 }
 
-// Several lines; typing and pasting stop at maxLength.
+// Several lines; typing and pasting stop at maxLength, a record's text is
+// kept whole.
 QPlainTextEdit *multiLine(QWidget *parent, const char *name, int lines, int maxLength = 0,
                           bool readOnly = false) {
-    auto *e = new QPlainTextEdit(parent);
+    auto *e = new LimitedTextEdit(parent);
     e->setObjectName(QLatin1String(name));
-    e->setTabChangesFocus(true);
-    const int lineHeight = e->fontMetrics().lineSpacing();
-    e->setFixedHeight(lines * lineHeight + 2 * e->frameWidth() + 8);
-    if (readOnly) {
-        e->setReadOnly(true);
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, kReadOnlyBackground);
-        e->setPalette(p);
-    }
-    if (maxLength > 0)
-        QObject::connect(e, &QPlainTextEdit::textChanged, e, [e, maxLength] {
-            const QString text = e->toPlainText();
-            if (text.size() <= maxLength)
-                return;
-            QTextCursor cursor = e->textCursor();
-            const int position = qMin(cursor.position(), maxLength);
-            e->setPlainText(text.left(maxLength));
-            cursor = e->textCursor();
-            cursor.setPosition(position);
-            e->setTextCursor(cursor);
-        });
+    e->setVisibleLines(lines);
+    e->setMaxLength(maxLength);
+    if (readOnly)
+        markReadOnly(e);
     return e;
 }
 

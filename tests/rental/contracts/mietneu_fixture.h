@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -161,4 +162,17 @@ protected:
 // Reply rows of one record.
 inline std::string row(const ztreply::Row &fields) {
     return ztreply::rows({fields});
+}
+
+// A record with some fields replaced or added.
+inline ztreply::Row merged(ztreply::Row base, const ztreply::Row &overrides) {
+    for (const auto &[name, value] : overrides) {
+        auto it = std::find_if(base.begin(), base.end(),
+                               [&](const auto &field) { return field.first == name; });
+        if (it != base.end())
+            it->second = value;
+        else
+            base.emplace_back(name, value);
+    }
+    return base;
 }

@@ -34,17 +34,7 @@ ztreply::Row customer(const QString &kdnr, const ztreply::Row &overrides = {}) {
                            {"auskunft_von", QDate::currentDate().toString("yyyy-MM-dd")},
                            {"use_other_bill_account", "0"},
                            {"id_rechnungsempfaenger", "0"}};
-    for (const auto &[name, value] : overrides) {
-        bool found = false;
-        for (auto &[n, v] : fields)
-            if (n == name) {
-                v = value;
-                found = true;
-            }
-        if (!found)
-            fields.emplace_back(name, value);
-    }
-    return fields;
+    return merged(fields, overrides);
 }
 
 class MietneuCustomer : public MietneuTest {

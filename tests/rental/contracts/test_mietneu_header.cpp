@@ -1,6 +1,7 @@
 #include "mietneu_fixture.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolButton>
 
 namespace {
@@ -52,6 +53,29 @@ TEST_F(MietneuHeader, TheContractDateCalendarKeepsTheDateWhenCancelled) {
     });
     w->Command1->click();
     EXPECT_EQ(w->vertragsdatum->text(), "2024-05-06");
+}
+
+TEST_F(MietneuHeader, TypedTextStopsAtTheFieldsLimitButARecordIsKeptWhole) {
+    Mietneu *w = openForm();
+    struct Case {
+        QWidget *box;
+        int limit;
+    } cases[] = {{w->vertretendurch, 70}, {w->bestellnr, 50},  {w->konto, 50},
+                 {w->vermerk, 120},       {w->sonstiges, 250}, {w->ruecktodo, 250}};
+    const QString longText(300, u'x');
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString());
+        c.box->setFocus();
+        QTest::keyClicks(c.box, longText);
+        const auto text = [&] {
+            if (auto *e = qobject_cast<QLineEdit *>(c.box))
+                return e->text();
+            return static_cast<QPlainTextEdit *>(c.box)->toPlainText();
+        };
+        EXPECT_EQ(text().size(), c.limit);
+    }
+    w->vermerk->setPlainText(longText);
+    EXPECT_EQ(w->vermerk->toPlainText(), longText);
 }
 
 TEST_F(MietneuHeader, TheComponentButtonRunsThePageSelector) {

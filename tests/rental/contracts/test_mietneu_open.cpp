@@ -17,20 +17,6 @@
 
 namespace {
 
-ztreply::Row merged(ztreply::Row base, const ztreply::Row &overrides) {
-    for (const auto &[name, value] : overrides) {
-        bool found = false;
-        for (auto &[n, v] : base)
-            if (n == name) {
-                v = value;
-                found = true;
-            }
-        if (!found)
-            base.emplace_back(name, value);
-    }
-    return base;
-}
-
 // A contract as "Mietvertrag"/"doGetContract" answers it.
 ztreply::Row contract(const ztreply::Row &overrides = {}) {
     return merged({{"vertragsnr", "4711"},

@@ -17,11 +17,7 @@ std::string prices(const ztreply::Row &overrides = {}) {
         {"tag_km_enthalten", "250"}, {"woche_km_enthalten", "1500"}, {"monat_km_enthalten", ""},
         {"tag_km_extra", "0.30"},    {"woche_km_extra", "0.25"},     {"monat_km_extra", ""},
         {"sb_kasko", "1000"},        {"sb_haftpflicht", "500"}};
-    for (const auto &[name, value] : overrides)
-        for (auto &[n, v] : fields)
-            if (n == name)
-                v = value;
-    return row(fields);
+    return row(merged(fields, overrides));
 }
 
 class MietneuPrices : public MietneuTest {

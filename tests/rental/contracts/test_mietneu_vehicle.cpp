@@ -24,11 +24,7 @@ ztreply::Row vehicle(const QString &id, const ztreply::Row &overrides = {}) {
                            {"versicherungswert", "85000"},
                            {"netto", "70000"},
                            {"mandant", "Demo Logistik Nord GmbH"}};
-    for (const auto &[name, value] : overrides)
-        for (auto &[n, v] : fields)
-            if (n == name)
-                v = value;
-    return fields;
+    return merged(fields, overrides);
 }
 
 class MietneuVehicle : public MietneuTest {
