@@ -1,8 +1,10 @@
 #include "vehicles/registration.h"
 
+#include "net/module4_pickers.h"
 #include "shell/loginautomation.h"
 #include "vehicles/demoscenario.h"
 #include "vehicles/fahrzeugverwaltung.h"
+#include "vehicles/fzauswahl.h"
 
 namespace vehicles {
 
@@ -25,6 +27,16 @@ void registerWindows() {
         ZTWindow::registerOperation<W>(QString::fromLatin1(name), QStringLiteral("showFz"),
                                        windows::ArgKind::Id,
                                        [](W *w, const Variant &id) { w->showFz(id.toInt64()); });
+    // The shared picker hands its three settings in one object; anything
+    // else opens nothing.
+    windows::registerOperation(QStringLiteral("fzauswahl"), QStringLiteral("getFahrzeugAuswahl"),
+                               windows::ArgKind::Text, [](const Variant &arg) {
+                                   const auto args = arg.objectAs<Module4::FahrzeugAuswahlArgs>();
+                                   if (args)
+                                       fzauswahl::getFahrzeugAuswahl(args->fzstamm,
+                                                                     args->nichtVerfuegbar,
+                                                                     Variant(args->doreturnID));
+                               });
     if (LoginAutomation::active())
         LoginAutomation::registerScenario(
             QStringLiteral("vehicle"),

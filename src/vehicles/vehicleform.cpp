@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -69,12 +70,33 @@ QComboBox *combo(QWidget *parent, const QString &name, const QStringList &entrie
     return box;
 }
 
+namespace {
+
+// A picker or info button beside its box ("...", "i"): as wide as its text
+// and frame need, not the width the style wants for dialog buttons.
+class SmallButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+        const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this);
+        const int width = fontMetrics().horizontalAdvance(text()) + 2 * (frame + margin);
+        return {qMax(width, fontMetrics().horizontalAdvance(QStringLiteral("....")) + 12),
+                QPushButton::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+} // namespace
+
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption) {
-    auto *b = new QPushButton(caption, parent);
+    const bool small = caption.size() <= 3;
+    auto *b = small ? new SmallButton(caption, parent) : new QPushButton(caption, parent);
     b->setObjectName(name);
-    // Picker and info buttons stay small beside their box.
-    if (caption.size() <= 3)
-        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 12);
+    if (small)
+        b->setFixedWidth(b->sizeHint().width());
     return b;
 }
 

@@ -169,6 +169,15 @@ TEST_F(DemoServerTest, UploadedPicturesAreDeliveredAndDeletedForTheRun) {
     deleteSetting(QStringLiteral("Bilder"));
 }
 
+TEST_F(DemoServerTest, TransactionRepliesNameTheirArguments) {
+    writeFixture("transactions/40.txt", "${ARG2};${ARG1};Demo\n");
+    writeFixture("transactions/40/M-1.txt", "1;M-1;eigene Datei\n");
+    transaction(QStringLiteral("40"), QStringLiteral("N-9"), QStringLiteral("9"));
+    EXPECT_EQ(transactionData(), QStringLiteral("9;N-9;Demo"));
+    transaction(QStringLiteral("40"), QStringLiteral("M-1"), QStringLiteral("1"));
+    EXPECT_EQ(transactionData(), QStringLiteral("1;M-1;eigene Datei"));
+}
+
 TEST_F(DemoServerTest, ASaveThatAsksFirstAndFillsItsDefaults) {
     writeFixture("clientservice/kunden/doSaveAsked.txt",
                  "@confirm dubletten Es gibt schon einen Kunden dieses Namens. Trotzdem?\n"
@@ -180,8 +189,9 @@ TEST_F(DemoServerTest, ASaveThatAsksFirstAndFillsItsDefaults) {
     EXPECT_EQ(column(asked, "key"), QStringList({"dubletten"}));
     EXPECT_EQ(column(ask("doGetList", {}), "kdnr"), QStringList({"1", "2"})); // nothing stored
 
-    const auto saved = ask("doSaveAsked", {{"kdnr", ""}, {"firma", "Neu"}, {"ort", "Bonn"},
-                                           {"confirm_dubletten", "1"}});
+    const auto saved =
+        ask("doSaveAsked",
+            {{"kdnr", ""}, {"firma", "Neu"}, {"ort", "Bonn"}, {"confirm_dubletten", "1"}});
     EXPECT_EQ(column(saved, "kdnr"), QStringList({"1001"}));
     EXPECT_EQ(column(saved, "extern"), QStringList({"K-1001"}));
     EXPECT_EQ(column(saved, "ort"), QStringList({"Bonn"})); // sent, so no default

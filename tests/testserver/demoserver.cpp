@@ -460,12 +460,20 @@ void DemoServer::deletePicture(const QString &argument) {
 void DemoServer::transaction(const httplib::Request &req, httplib::Response &res) {
     QString transid;
     QString first;
+    QString second;
     for (const ClientPart &p : partsOf(req)) {
         if (p.name == u"transid")
             transid = p.text().trimmed();
         else if (p.name == u"arg1")
             first = p.text().trimmed();
+        else if (p.name == u"arg2")
+            second = p.text().trimmed();
     }
+    // "${ARG1}" and "${ARG2}" in a reply file are the request's arguments.
+    const auto withArguments = [&first, &second](QString reply) {
+        return reply.replace(QLatin1String("${ARG1}"), first)
+            .replace(QLatin1String("${ARG2}"), second);
+    };
     QByteArray payload = "**ERROR**unknown transaction";
     if (transid == u"300") {
         payload = picture(first);
@@ -478,9 +486,9 @@ void DemoServer::transaction(const httplib::Request &req, httplib::Response &res
         QFile one(base + u'/' + first + QStringLiteral(".txt"));
         QFile f(base + QStringLiteral(".txt"));
         if (plainName(first) && one.open(QIODevice::ReadOnly))
-            payload = cp1252::encode(QString::fromUtf8(one.readAll()).trimmed());
+            payload = cp1252::encode(withArguments(QString::fromUtf8(one.readAll()).trimmed()));
         else if (f.open(QIODevice::ReadOnly))
-            payload = cp1252::encode(QString::fromUtf8(f.readAll()).trimmed());
+            payload = cp1252::encode(withArguments(QString::fromUtf8(f.readAll()).trimmed()));
     }
     log("transaction", transid);
     res.set_content(TransactionServer::envelope(payload).toStdString(),

@@ -9,6 +9,8 @@
 //   transactions/<transid>.txt            numbered transactions (payload);
 //   transactions/<transid>/<arg1>.txt     the reply for that first argument
 //                                          (plain names only), when it exists
+//                                          ("${ARG1}", "${ARG2}" in either are
+//                                          the request's arguments)
 //   pdfs/<module>/<action>.pdf             server documents (webmodule=0, GET or
 //                                          post); without a file, a small PDF
 //                                          naming module and action
