@@ -33,7 +33,8 @@ void ZTWindow::ensureLoaded() {
     if (loaded_)
         return;
     loaded_ = true;
-    shell::translateForm(this);
+    if (translateOnLoad_)
+        shell::translateForm(this);
     onLoad();
 }
 

@@ -71,6 +71,8 @@ public:
     void setTwipsSize(QSize twips);
     // A window whose border the user may not drag.
     void setFixedBorder(bool fixed) { fixedBorder_ = fixed; }
+    // A window that shows its designed texts: its load skips the translation.
+    void setTranslateOnLoad(bool translate) { translateOnLoad_ = translate; }
 
     // Registers an opener or operation under a name of the window contract.
     // "new:X" makes a fresh W for every call, any other name uses the shared W
@@ -133,4 +135,5 @@ private:
     bool loaded_ = false;
     bool embedded_ = false;
     bool fixedBorder_ = false;
+    bool translateOnLoad_ = true;
 };

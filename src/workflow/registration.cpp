@@ -1,8 +1,16 @@
 #include "workflow/registration.h"
 
+#include "masterdata/kundenform.h"
+#include "rental/contracts/contractcalls.h"
 #include "shell/ztwindow.h"
+#include "workflow/adressen.h"
+#include "workflow/capturedataadmin.h"
+#include "workflow/checklist.h"
+#include "workflow/messages.h"
 #include "workflow/reparatur.h"
 #include "workflow/reparaturuebersicht.h"
+#include "workflow/ueberfuehrungendetail.h"
+#include "workflow/ueberfuehrungenliste.h"
 
 #include <QMdiSubWindow>
 
@@ -18,6 +26,16 @@ qint64 idOf(const Variant &arg) {
 template <class W> void dropUnshown(W *w) {
     if (!w->frame()->isVisible())
         w->deleteLater();
+}
+
+// Shown, without minimise and maximise buttons.
+template <class W> void showWithoutMinMax(W *w) {
+    w->showWindow();
+    QMdiSubWindow *sub = w->subWindow();
+    if (sub && sub->windowFlags().testAnyFlag(Qt::WindowMinMaxButtonsHint)) {
+        sub->setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+        sub->show();
+    }
 }
 
 } // namespace
@@ -36,16 +54,41 @@ void registerWindows() {
                                                w->show_auftrag(idOf(id));
                                                dropUnshown(w);
                                            });
-    ZTWindow::registerOpener<Reparaturuebersicht>(
-        QStringLiteral("Reparaturuebersicht"), [](Reparaturuebersicht *w) {
-            w->showWindow();
-            // No minimise or maximise button.
-            QMdiSubWindow *sub = w->subWindow();
-            if (sub && sub->windowFlags().testAnyFlag(Qt::WindowMinMaxButtonsHint)) {
-                sub->setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
-                sub->show();
-            }
+    ZTWindow::registerOpener<Reparaturuebersicht>(QStringLiteral("Reparaturuebersicht"),
+                                                  showWithoutMinMax<Reparaturuebersicht>);
+
+    ZTWindow::registerOperation<UeberfuehrungenDetail>(
+        QStringLiteral("new:UeberfuehrungenDetail"), QStringLiteral("showUeberfuehrung"),
+        ArgKind::Id,
+        [](UeberfuehrungenDetail *w, const Variant &id) { w->showUeberfuehrung(idOf(id)); });
+    ZTWindow::registerOperation<UeberfuehrungenDetail>(
+        QStringLiteral("new:UeberfuehrungenDetail"), QStringLiteral("createUeberfuehrung"),
+        ArgKind::Text, [](UeberfuehrungenDetail *w, const Variant &arg) {
+            // Anything but the argument object is a new order without arguments.
+            if (const auto args = arg.objectAs<UeberfuehrungArgs>())
+                w->createUeberfuehrung(args->idFahrzeug, args->vertragsnr, args->idKundeTo,
+                                       args->idKundeFrom);
+            else
+                w->createUeberfuehrung();
         });
+    ZTWindow::registerOperation<UeberfuehrungenListe>(
+        QStringLiteral("UeberfuehrungenListe"), QStringLiteral("Init"), ArgKind::None,
+        [](UeberfuehrungenListe *w, const Variant &) { w->Init(); });
+
+    windows::registerOpener(QStringLiteral("messages"), [] {
+        messages *w = ZTWindow::shared<messages>();
+        w->ensureLoaded();
+        w->showPlaced();
+    });
+    // The start-up's record set arrives before the window loads, so that the
+    // load fetches nothing of its own.
+    windows::registerOperation(
+        QStringLiteral("messages"), QStringLiteral("addMessages"), ArgKind::Text,
+        [](const Variant &rs) { ZTWindow::shared<messages>()->addMessages(rs); });
+
+    ZTWindow::registerOpener<Checklist>(QStringLiteral("Checklist"));
+
+    kundenform::setAddressSearch([] { return Adressen::getAdresse(); });
 }
 
 } // namespace workflow

@@ -8,11 +8,13 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 namespace workflowform {
 
@@ -67,6 +69,22 @@ QColor background(const QWidget *w) {
 void setLocked(QLineEdit *box, bool locked) {
     box->setReadOnly(locked);
     setBackground(box, locked ? kLocked : kWhite);
+}
+
+void followColumnClicks(QTreeWidget *list) {
+    QHeaderView *header = list->header();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(0, Qt::AscendingOrder);
+    // A newly clicked section starts in the order its header item names.
+    const auto keepOrder = [list](Qt::SortOrder order) {
+        for (int c = 0; c < list->columnCount(); ++c)
+            list->headerItem()->setData(c, Qt::InitialSortOrderRole, int(order));
+    };
+    keepOrder(Qt::AscendingOrder);
+    QObject::connect(header, &QHeaderView::sortIndicatorChanged, list,
+                     [keepOrder](int, Qt::SortOrder order) { keepOrder(order); });
+    list->setSortingEnabled(true);
 }
 
 void clearControls(QWidget *form) {

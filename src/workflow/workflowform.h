@@ -13,6 +13,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QTreeWidget;
 class QWidget;
 
 namespace workflowform {
@@ -35,6 +36,11 @@ void setBackground(QWidget *w, const QColor &colour);
 QColor background(const QWidget *w);
 // Shows a box read-only on light yellow (locked) or editable on white.
 void setLocked(QLineEdit *box, bool locked);
+
+// The lists' column-click rule: a click on the sort column reverses the
+// order, a click on another column sorts by it in the current direction;
+// sorting goes by the shown texts and starts ascending.
+void followColumnClicks(QTreeWidget *list);
 
 // Every bound control of the form back to what a new form shows: boxes
 // empty (tags too), check boxes unticked, lists without a choice, dates
