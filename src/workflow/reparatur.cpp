@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
+#include "masterdata/lieferanten.h"
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
 #include "platform/webview/webview.h"
@@ -178,7 +179,7 @@ void reparatur::setLieferant(const QString &id_lieferant) {
 
 void reparatur::pickSupplier() {
     // The supplier list answers through setLieferant.
-    shell::notAvailable(QStringLiteral("Lieferanten"));
+    ZTWindow::shared<Lieferanten>()->getlieferantenid(this);
 }
 
 void reparatur::pickRecipient() {

@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
+#include "masterdata/lieferanten.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
@@ -287,7 +288,7 @@ void UeberfuehrungenDetail::pickAddress(bool from) {
 
 void UeberfuehrungenDetail::pickSupplier() {
     // The supplier list answers through setLieferant.
-    shell::notAvailable(QStringLiteral("Lieferanten"));
+    ZTWindow::shared<Lieferanten>()->getlieferantenid(this);
 }
 
 void UeberfuehrungenDetail::save() {

@@ -1,6 +1,10 @@
 #include "core/kalender.h"
+#include "masterdata/lieferanten.h"
 #include "platform/widgets/formcontrols.h"
+#include "print/pdfprinter.h"
 #include "rental/contracts/contractcalls.h"
+#include "shell/haupt_services.h"
+#include "support/pdffixtures.h"
 #include "workflow/adressen.h"
 #include "workflow/registration.h"
 #include "workflow/ueberfuehrungendetail.h"
@@ -408,6 +412,50 @@ TEST_F(DetailTest, CancelledCalendarKeepsTheDateAndAnAddressComesWithItsHouseNum
     Adressen::setShowHook([](Adressen &d) { d.close(); });
     w->findChild<QPushButton *>("btnAdresseNach")->click();
     EXPECT_EQ(box(w, "transfer_nach_firma")->text(), "Ohne Nummer");
+}
+
+TEST_F(DetailTest, SupplierListHandsItsSupplierBack) {
+    UeberfuehrungenDetail *w = complete();
+    w->findChild<QCheckBox *>("is_open")->setChecked(false);
+    w->findChild<QPushButton *>("btnLieferant")->click();
+    Lieferanten *suppliers = ZTWindow::sharedIfOpen<Lieferanten>();
+    ASSERT_NE(suppliers, nullptr);
+    suppliers->setFieldText(Lieferanten::kNumber, "2");
+    suppliers->uebernehmen();
+    EXPECT_EQ(service.last().param("id_lieferant"), "2");
+    EXPECT_TRUE(option(w, "is_intern(0)")->isChecked());
+    EXPECT_EQ(box(w, "firma")->text(), "Reifen Hansen");
+    EXPECT_EQ(box(w, "transfer_firma_telefon")->text(), "040 446688");
+}
+
+TEST_F(DetailTest, PrintFetchesTheOrdersPdfAndNotesNameTheOrder) {
+    PdfService pdfs(server);
+    pdfs.on("UeberfuehrungController", "doPrintAuftrag", makePdf("Überführung UE-2026-12"));
+    settingsStore().set("Formulare:Ueberfuehrung:Briefpapier", Variant("2"));
+    UeberfuehrungenDetail *w = show(stored("1", "Demo Nutzfahrzeuge GmbH", "0"));
+    ASSERT_NE(w, nullptr);
+    w->button("Drucken")->click();
+    ASSERT_EQ(pdfs.count(), 1u);
+    EXPECT_EQ(pdfs.last().queryValue("id"), "12");
+    const auto printers = haupt->findChildren<PDFPrinter *>();
+    ASSERT_EQ(printers.size(), 1);
+    EXPECT_TRUE(printers[0]->shownFile().endsWith("Ueberfuehrung_UE-2026-12.pdf"))
+        << printers[0]->shownFile().toStdString();
+
+    std::vector<shell::WebModuleRequest> modules;
+    shell::setWebModuleHookForTests([&](const shell::WebModuleRequest &r) {
+        modules.push_back(r);
+        return QString();
+    });
+    w->button("Notizen")->click();
+    w->button("Dokumente")->click();
+    shell::setWebModuleHookForTests({});
+    ASSERT_EQ(modules.size(), 2u);
+    EXPECT_EQ(modules[0].module, "NoticesController");
+    EXPECT_EQ(modules[0].params, "object=ueberfuehrung&object_id=12");
+    EXPECT_EQ(modules[0].title, "Notizen zu Überführung UE-2026-12");
+    EXPECT_EQ(modules[1].module, "DocumentsController");
+    EXPECT_EQ(modules[1].title, "Dokumente zu Überführung UE-2026-12");
 }
 
 TEST_F(DetailTest, UserSearchesTheListOpensAnOrderChangesTheDateAndSaves) {

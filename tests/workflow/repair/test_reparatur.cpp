@@ -1,5 +1,6 @@
 #include <QWidget>
 
+#include "masterdata/lieferanten.h"
 #include "net/module4_rights.h"
 #include "net/web/webtestsupport.h"
 #include "platform/webview/webview.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 
@@ -403,6 +405,19 @@ TEST_F(ReparaturTest, PrintAsksForTheMaximumCostsAndACancelPrintsNothing) {
     ASSERT_EQ(answers.asked().size(), 1u);
     EXPECT_EQ(answers.asked()[0].title, "Druck mit maximalen Kosten?");
     EXPECT_EQ(server.requestCount(), before);
+}
+
+TEST_F(ReparaturTest, SupplierListHandsItsSupplierBack) {
+    reparatur *w = newOrder();
+    ASSERT_NE(w, nullptr);
+    w->findChild<QPushButton *>("btnLieferant")->click();
+    Lieferanten *suppliers = ZTWindow::sharedIfOpen<Lieferanten>();
+    ASSERT_NE(suppliers, nullptr);
+    suppliers->setFieldText(Lieferanten::kNumber, "17");
+    suppliers->uebernehmen();
+    EXPECT_EQ(service.last().action(), "getLieferant");
+    EXPECT_EQ(box(w, "lieferantenid")->text(), "17");
+    EXPECT_EQ(box(w, "lieferant_email")->text(), "nord@example.com");
 }
 
 TEST_F(ReparaturTest, UserWritesAndSavesARepairOrder) {
