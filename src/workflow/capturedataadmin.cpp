@@ -130,6 +130,15 @@ CaptureDataAdmin::CaptureDataAdmin()
     outer->addLayout(options);
     outer->addStretch();
 
+    // The three label columns line up as one.
+    int labelWidth = 0;
+    for (QGridLayout *g : {grid, eg, more})
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (QLayoutItem *item = g->itemAtPosition(r, 0); item && item->widget())
+                labelWidth = qMax(labelWidth, item->widget()->sizeHint().width());
+    for (QGridLayout *g : {grid, eg, more})
+        g->setColumnMinimumWidth(0, labelWidth);
+
     connect(saveAction, &QAction::triggered, this, &CaptureDataAdmin::save);
     connect(typ_, &QComboBox::currentIndexChanged, this, &CaptureDataAdmin::applyTypeRule);
     connect(categoryButton, &QPushButton::clicked, this, &CaptureDataAdmin::pickCategory);

@@ -52,6 +52,8 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text,
         b->setIcon(parent->style()->standardIcon(icon));
     if (!tip.isEmpty())
         b->setToolTip(tip);
+    if (text == u"...")
+        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
     return b;
 }
 
@@ -85,6 +87,10 @@ void Checklist::build() {
     auto *outer = new QVBoxLayout(this);
     tabs_ = new QTabBar(this);
     tabs_->setObjectName(QStringLiteral("TabStrip1"));
+    // Every tab caption in full: the window grows to them.
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setElideMode(Qt::ElideNone);
+    tabs_->setExpanding(false);
     for (const Tab &t : kTabs) {
         const int i = tabs_->addTab(QString::fromUtf8(t.caption));
         tabs_->setTabData(i, QString::fromLatin1(t.key));

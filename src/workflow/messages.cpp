@@ -107,6 +107,7 @@ messages::messages()
     auto *pick = new QPushButton(QStringLiteral("..."), this);
     pick->setObjectName(QStringLiteral("btnStandort"));
     pick->setAutoDefault(false);
+    pick->setMaximumWidth(pick->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
     bar->addWidget(label);
     bar->addWidget(location_, 1);
     bar->addWidget(pick);

@@ -30,6 +30,7 @@ QPushButton *picture(QWidget *parent, const char *name, QStyle::StandardPixmap i
     b->setIcon(parent->style()->standardIcon(icon));
     b->setToolTip(tip);
     b->setAutoDefault(false);
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return b;
 }
 
@@ -133,11 +134,14 @@ void UeberfuehrungenDetail::build() {
     truckExtern_ =
         options(vehicle, {QStringLiteral("truck_extern(0)"), QStringLiteral("truck_extern(1)")},
                 {QStringLiteral("Internes Fahrzeug"), QStringLiteral("Externes Fahrzeug")});
-    vg->addWidget(truckExtern_[0], 0, 0, 1, 2);
-    vg->addWidget(truckExtern_[1], 0, 2);
+    auto *kinds = new QHBoxLayout;
+    kinds->addWidget(truckExtern_[0]);
+    kinds->addWidget(truckExtern_[1]);
+    kinds->addStretch();
     QLineEdit *vehicleId = lineBox(vehicle, QStringLiteral("id_fahrzeug"));
     vehicleId->hide();
-    vg->addWidget(vehicleId, 0, 3);
+    kinds->addWidget(vehicleId);
+    vg->addLayout(kinds, 0, 0, 1, 3);
     addRow(vg, QStringLiteral("Nummer"), lineBox(vehicle, QStringLiteral("fahrzeug_fznr"), true));
     vehicleButton_ = picture(vehicle, "btnFahrzeug", QStyle::SP_FileDialogContentsView,
                              QStringLiteral("Fahrzeug suchen"));
@@ -166,12 +170,12 @@ void UeberfuehrungenDetail::build() {
     QPushButton *toSearch = nullptr;
     left->addWidget(addressFrame(this, QStringLiteral("Überführung von"),
                                  QStringLiteral("transfer_von_"), &fromSearch));
-    left->addWidget(addressFrame(this, QStringLiteral("Überführung nach"),
-                                 QStringLiteral("transfer_nach_"), &toSearch));
     left->addStretch();
     columns->addLayout(left, 1);
 
     auto *right = new QVBoxLayout;
+    right->addWidget(addressFrame(this, QStringLiteral("Überführung nach"),
+                                  QStringLiteral("transfer_nach_"), &toSearch));
     company_ = groupFrame(this, QStringLiteral("Überführungsfirma"));
     company_->setObjectName(QStringLiteral("frmFirma"));
     auto *cg = new QGridLayout(company_);
@@ -228,7 +232,9 @@ void UeberfuehrungenDetail::build() {
                   QStringLiteral("in Rechnung stellen")}))
         bl->addWidget(r);
     addRow(mg, QStringLiteral("Abrechnung"), billing);
-    addRow(mg, QStringLiteral("Anmerkung"), textBox(money, QStringLiteral("transfer_notice"), 3));
+    QPlainTextEdit *notice = textBox(money, QStringLiteral("transfer_notice"), 3);
+    notice->setMaximumHeight(notice->minimumHeight());
+    addRow(mg, QStringLiteral("Anmerkung"), notice);
     right->addWidget(money);
     right->addStretch();
     columns->addLayout(right, 1);

@@ -44,7 +44,8 @@ QGroupBox *groupFrame(QWidget *parent, const QString &caption) {
 }
 
 void addRow(QGridLayout *grid, const QString &label, QWidget *field) {
-    const int row = grid->rowCount();
+    // An empty grid still reports one row.
+    const int row = grid->count() == 0 ? 0 : grid->rowCount();
     auto *l = new QLabel(label, field->parentWidget());
     l->setBuddy(field);
     grid->addWidget(l, row, 0);
