@@ -51,7 +51,7 @@ std::pair<QString, QString> storeArgs(const QString &text) {
     return {words.value(0).toLower(), words.value(1)};
 }
 
-Fixture parseRows(const QString &text, const QString &host) {
+Fixture parseRows(const QString &text, const QString &host, const QString &restHost) {
     Fixture f;
     ztreply::Row row;
     for (QString line : text.split(u'\n')) {
@@ -93,6 +93,7 @@ Fixture parseRows(const QString &text, const QString &host) {
             continue;
         QString value = line.mid(eq + 1);
         value.replace(QLatin1String("${HOST}"), host);
+        value.replace(QLatin1String("${RESTHOST}"), restHost.isEmpty() ? host : restHost);
         row.emplace_back(line.left(eq), value);
     }
     if (!row.empty())
@@ -215,7 +216,7 @@ void DemoServer::clientService(const httplib::Request &req, httplib::Response &r
         log("no fixture for", module + u'/' + action);
         reply = ztreply::emptyData();
     } else {
-        Fixture f = parseRows(readText(path), host);
+        Fixture f = parseRows(readText(path), host, restHost_);
         if (const auto confirm = f.directives.find(QStringLiteral("confirm"));
             confirm != f.directives.end()) {
             const QString key = confirm->second.section(u' ', 0, 0);

@@ -21,7 +21,8 @@
 //   reports/<code>/<file>                 the update service's report projects
 //
 // Module and action names compare without letter case. "${HOST}" in a reply
-// becomes the host and port the client asked for. The login checks the
+// becomes the host and port the client asked for, "${RESTHOST}" those of the
+// REST side (the login's "Server.Net"). The login checks the
 // lines "@user <name>" and "@password <text>" of login/doLogin.txt.
 //
 // Directives of a client-service reply file (lines starting with "@"):
@@ -65,6 +66,47 @@
 // name, "${PARAM:<name>|<text>}" the text when the request sends none (a save
 // answers with what it was sent: "${PARAM:nummer|2026${ID}}").
 
+//
+// The REST side (class DemoRest, demorest.h) answers "/api/<path>" over
+// HTTPS with the test CA (tests/fixtures/tls) from
+//   rest/<path>/<METHOD>.json                the reply of that method and path;
+//                                            a folder named "{id}" stands for
+//                                            any segment ("${id}" in the file is
+//                                            it, "${id2}" a second one)
+//   rest/<path>/GET.xlsx, GET.pdf            bytes for a GET that accepts a
+//                                            spreadsheet or a PDF (or when no
+//                                            GET.json is there)
+// "/api/login_check" gives a token for the account of login/doLogin.txt;
+// every other path wants one of its tokens. A reply file starts with
+// directive lines ("@name …"), then the JSON. The memory (kept for the run):
+// a POST, PATCH or PUT with a JSON body is merged into what the run keeps for
+// its path, and a GET of that path answers its GET.json with that merged over
+// it (objects member by member, arrays of records by "id", the rest
+// replaced); without a reply file of its own a save answers the record as it
+// then reads, and a path that has only what was saved answers that. A DELETE
+// drops the path. Directives:
+//   @list <idfield>      in a GET.json array: each row gets what the run kept
+//                        for "<path>/<id>" merged over it, deleted ones go,
+//                        records made by @create join at the end
+//   @match <param> <field>    rows whose field (dotted path, "mandant.id")
+//                        equals one of the query values of param
+//                        ("filter[status][]" may come several times); a
+//                        request without the parameter keeps every row
+//   @prefix <param> <field>   rows whose field starts with the value
+//   @contains <param> <field> [<field>…]  the value inside one of the fields,
+//                        letter case ignored
+//   @create <idfield>    in a POST.json of a list path: the body is a new
+//                        record "<path>/<next id>" (ids from 1001), its
+//                        idfield set; "${id}" of the reply is the new id
+//   @patch <path> <json> in a save's file: the save also merges that JSON into
+//                        another path ("${id}" as above; "${body:<member>}"
+//                        is that member of the body, as JSON), e.g. a status
+//                        change that the record's GET then shows
+//   @nokeep              the request is a computation, nothing is kept
+//   @part <name>         a multipart upload must carry a file part of that
+//                        name, else 400
+// @match, @prefix and @contains act after @list.
+
 #include <httplib.h>
 
 struct ClientRequest;
@@ -82,6 +124,8 @@ class DemoServer {
 public:
     explicit DemoServer(QString root);
     void install(httplib::Server &server);
+    // The host and port of the REST side, for "${RESTHOST}" in replies.
+    void setRestHost(const QString &hostPort) { restHost_ = hostPort; }
 
 private:
     void clientService(const httplib::Request &req, httplib::Response &res);
@@ -104,6 +148,7 @@ private:
     };
 
     QString root_;
+    QString restHost_;
     std::mutex storeMutex_;
     std::map<QString, Store> stores_;                // by store name, lower case
     std::map<QString, QByteArray> uploadedPictures_; // by file name

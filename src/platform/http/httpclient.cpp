@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QUrl>
 
 #include <curl/curl.h>
 
@@ -22,6 +23,20 @@ struct CurlGlobal {
 
 void ensureCurl() {
     static CurlGlobal global;
+}
+
+// The demo run trusts the demo server's own CA for that one address only
+// (ZANTOR_DEMO_CA_HOST "host:port", ZANTOR_DEMO_CA_FILE), so no user setting
+// ever names a test CA.
+QString demoCaFor(const QString &url) {
+    const QString host = qEnvironmentVariable("ZANTOR_DEMO_CA_HOST").trimmed();
+    const QString file = qEnvironmentVariable("ZANTOR_DEMO_CA_FILE").trimmed();
+    if (host.isEmpty() || file.isEmpty())
+        return {};
+    const QUrl u(url);
+    if (u.scheme() != u"https")
+        return {};
+    return u.host() + u':' + QString::number(u.port(443)) == host ? file : QString();
 }
 
 struct Transfer {
@@ -161,6 +176,8 @@ Response perform(const Request &request) {
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
 
     QString caFile = request.caFile;
+    if (caFile.isEmpty())
+        caFile = demoCaFor(request.url);
     if (caFile.isEmpty())
         caFile = getSetting(QStringLiteral("Options"), QStringLiteral("CAFile")).trimmed();
     const QByteArray caPath = QFile::encodeName(caFile);

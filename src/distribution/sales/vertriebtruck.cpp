@@ -1,0 +1,320 @@
+#include "distribution/sales/vertriebtruck.h"
+
+#include "core/dialog.h"
+#include "core/jsonbag.h"
+#include "core/windows.h"
+#include "distribution/sales/vertriebform.h"
+#include "net/module4_pickers.h"
+#include "net/module4_rights.h"
+#include "net/recordset.h"
+#include "net/ztconsumer.h"
+#include "platform/widgets/formcontrols.h"
+#include "platform/widgets/numberedit.h"
+#include "shell/haupt_services.h"
+#include "workflow/workflowform.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using workflowform::addRow;
+using workflowform::lineBox;
+
+namespace {
+
+QToolButton *dotsButton(QWidget *parent, const QString &name) {
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(QStringLiteral("..."));
+    return b;
+}
+
+// A box with its button in one row.
+QWidget *withButton(QWidget *parent, QWidget *box, QToolButton *button) {
+    auto *row = new QWidget(parent);
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    box->setParent(row);
+    button->setParent(row);
+    h->addWidget(box, 1);
+    h->addWidget(button);
+    return row;
+}
+
+} // namespace
+
+VertriebTruck::VertriebTruck()
+    : ZTWindow(QStringLiteral("VertriebTruck"), {11400, 7800})
+    , truckBag_(std::make_shared<jsonBag>()) {
+    setWindowTitle(QStringLiteral("Fahrzeug"));
+    // Only the caption passes the translator.
+    setTranslateOnLoad(false);
+    buildLayout();
+    updateToolbar();
+}
+
+void VertriebTruck::buildLayout() {
+    auto *outer = new QVBoxLayout(this);
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("Toolbar1"));
+    save_ = vertriebform::toolButton(bar, QStringLiteral("save"), QStringLiteral("Speichern"),
+                                     QStringLiteral("Daten speichern"));
+    order_ = vertriebform::toolButton(bar, QStringLiteral("order"), QStringLiteral("Bestellung"),
+                                      QStringLiteral("Bestellung des Fahrzeugs anzeigen"));
+    notes_ = vertriebform::toolButton(bar, QStringLiteral("notes"), QStringLiteral("Notizen"),
+                                      QStringLiteral("Notizen anzeigen und erfassen"));
+    documents_ =
+        vertriebform::toolButton(bar, QStringLiteral("documents"), QStringLiteral("Dokumente"),
+                                 QStringLiteral("Dokumente anzeigen und erfassen"));
+    remind_ =
+        vertriebform::toolButton(bar, QStringLiteral("remind"), QStringLiteral("Wiedervorlage"),
+                                 QStringLiteral("Zur Wiedervorlage hinzufügen"));
+    outer->addWidget(bar);
+
+    // Above the tabs: model, chassis, maker's order, tenant and three dates.
+    auto *head = new QGridLayout;
+    model_ = lineBox(this, QStringLiteral("truckConfiguration__model"), true);
+    vin_ = lineBox(this, QStringLiteral("vin"), true);
+    makeOrderNumber_ = lineBox(this, QStringLiteral("makeOrderNumber"), true);
+    mandant_ = lineBox(this, QStringLiteral("mandant"), true);
+    QToolButton *mandantButton = dotsButton(this, QStringLiteral("btn_mandant"));
+    addRow(head, QStringLiteral("Fahrzeug"), model_);
+    addRow(head, QStringLiteral("Fahrgestellnummer"), vin_);
+    addRow(head, QStringLiteral("Bestellnummer"), makeOrderNumber_);
+    addRow(head, QStringLiteral("Mandant"), withButton(this, mandant_, mandantButton));
+    const auto dateRow = [&](QGridLayout *grid, const char *name, const char *caption,
+                             QLineEdit *&box) {
+        box = lineBox(this, QString::fromLatin1(name));
+        QToolButton *b = dotsButton(this, QStringLiteral("btn_") + QString::fromLatin1(name));
+        addRow(grid, QString::fromUtf8(caption), withButton(this, box, b));
+        connect(b, &QToolButton::clicked, this, [this, &box] { pickDateInto(box); });
+    };
+    auto *dates = new QGridLayout;
+    dateRow(dates, "firstRegistration", "Erstzulassung", firstRegistration_);
+    dateRow(dates, "deliveryDate", "Auslieferung an Partner", deliveryDate_);
+    dateRow(dates, "customerDeliveryDate", "Auslieferung an Endkunde", customerDeliveryDate_);
+    auto *top = new QHBoxLayout;
+    top->addLayout(head, 3);
+    top->addLayout(dates, 2);
+    outer->addLayout(top);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("TabStrip1"));
+    const auto page = [this](int n, const char *caption) {
+        auto *w = new QWidget(tabs_);
+        w->setObjectName(QStringLiteral("detailsFrame(%1)").arg(n));
+        tabs_->addTab(w, QString::fromUtf8(caption));
+        return w;
+    };
+
+    QWidget *config = page(1, "Konfiguration");
+    auto *configLayout = new QVBoxLayout(config);
+    truckConfig_ = new QTableWidget(config);
+    truckConfig_->setObjectName(QStringLiteral("truckConfig"));
+    truckConfig_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    truckConfig_->verticalHeader()->hide();
+    configLayout->addWidget(truckConfig_);
+
+    QWidget *details = page(2, "Details");
+    auto *dg = new QGridLayout(details);
+    use_ = new QComboBox(details);
+    use_->setObjectName(QStringLiteral("orderDetails__use"));
+    use_->addItems({QStringLiteral("Endkunde"), QStringLiteral("Lagerfahrzeug"),
+                    QStringLiteral("Mietfahrzeug"), QStringLiteral("Test-Fahrzeug"),
+                    QStringLiteral("Demo-Fahrzeug")});
+    use_->setCurrentIndex(-1);
+    addRow(dg, QStringLiteral("Verwendung"), use_);
+    sellingPrice_ = new NumberEdit(details);
+    sellingPrice_->setObjectName(QStringLiteral("orderDetails__sellingPrice"));
+    addRow(dg, QStringLiteral("Vk netto Endkunde"), sellingPrice_);
+    notice_ = workflowform::textBox(details, QStringLiteral("orderDetails__notice"), 4);
+    addRow(dg, QStringLiteral("Anmerkung durch Partner"), notice_);
+    dg->setRowStretch(dg->rowCount(), 1);
+
+    QWidget *finance = page(3, "Finanzierung");
+    auto *fl = new QVBoxLayout(finance);
+    QGroupBox *leasing = workflowform::groupFrame(finance, QStringLiteral("Leasing"));
+    auto *lg = new QGridLayout(leasing);
+    isLeasing_ = workflowform::checkBox(leasing, QStringLiteral("orderDetails__isLeasing"),
+                                        QStringLiteral("Leasing"));
+    lg->addWidget(isLeasing_, 0, 0, 1, 2);
+    leasingBank_ = lineBox(leasing, QStringLiteral("orderDetails__leasingBank"));
+    addRow(lg, QStringLiteral("Leasing bei"), leasingBank_);
+    leasingDate_ = lineBox(leasing, QStringLiteral("orderDetails__leasingDate"));
+    addRow(lg, QStringLiteral("Leasing Datum"), leasingDate_);
+    fl->addWidget(leasing);
+    fl->addStretch(1);
+
+    QWidget *guarantee = page(4, "Garantie");
+    auto *gg = new QGridLayout(guarantee);
+    dateRow(gg, "guaranteeEndDate", "Garantie bis", guaranteeEndDate_);
+    gg->setRowStretch(gg->rowCount(), 1);
+
+    QWidget *customer = page(5, "Endkunde");
+    auto *cg = new QGridLayout(customer);
+    customerId_ = lineBox(customer, QStringLiteral("orderDetails__customerId"));
+    QToolButton *customerButton = dotsButton(customer, QStringLiteral("btn_customer"));
+    addRow(cg, QStringLiteral("Kundennr."), withButton(customer, customerId_, customerButton));
+    salutation_ = new QComboBox(customer);
+    salutation_->setObjectName(QStringLiteral("orderDetails__salutation"));
+    salutation_->addItems({QStringLiteral("---"), QStringLiteral("Herr"), QStringLiteral("Frau"),
+                           QStringLiteral("Divers")});
+    salutation_->setCurrentIndex(-1);
+    addRow(cg, QStringLiteral("Anrede"), salutation_);
+    const std::pair<QLineEdit **, std::pair<const char *, const char *>> boxes[] = {
+        {&company_, {"orderDetails__company", "Firma"}},
+        {&street_, {"orderDetails__street", "Strasse"}},
+        {&address_, {"orderDetails__address", "Adresszusatz"}},
+        {&zip_, {"orderDetails__zip", "PLZ"}},
+        {&city_, {"orderDetails__city", "Ort"}},
+        {&contact_, {"orderDetails__contact", "Ansprechpartner"}},
+        {&telephone_, {"orderDetails__telephone", "Telefon"}},
+        {&email_, {"orderDetails__email", "E-Mail"}}};
+    for (const auto &[member, spec] : boxes) {
+        *member = lineBox(customer, QString::fromLatin1(spec.first));
+        addRow(cg, QString::fromUtf8(spec.second), *member);
+    }
+    paymentGuarantee_ = new NumberEdit(customer);
+    paymentGuarantee_->setObjectName(QStringLiteral("orderDetails__paymentGuarantee"));
+    addRow(cg, QStringLiteral("Zahlungsgarantie durch Partner"), paymentGuarantee_);
+    cg->setRowStretch(cg->rowCount(), 1);
+    outer->addWidget(tabs_, 1);
+    initTruckConfigGrid();
+
+    connect(save_, &QAction::triggered, this, &VertriebTruck::saveTruck);
+    connect(order_, &QAction::triggered, this, &VertriebTruck::openOrder);
+    connect(notes_, &QAction::triggered, this, &VertriebTruck::showNotes);
+    connect(documents_, &QAction::triggered, this, &VertriebTruck::showDocuments);
+    connect(remind_, &QAction::triggered, this, &VertriebTruck::showReminder);
+    connect(mandantButton, &QToolButton::clicked, this, &VertriebTruck::pickMandant);
+    connect(customerButton, &QToolButton::clicked, this, &VertriebTruck::pickKunde);
+}
+
+void VertriebTruck::initTruckConfigGrid() {
+    truckConfig_->clear();
+    truckConfig_->setRowCount(0);
+    truckConfig_->setColumnCount(2);
+    truckConfig_->setHorizontalHeaderLabels(
+        {QStringLiteral("Bestell-Code"), QStringLiteral("Bezeichnung")});
+    truckConfig_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    truckConfig_->setColumnWidth(0, Module4::twipsToPixelX(1500));
+    truckConfig_->setColumnWidth(1, Module4::twipsToPixelX(7500));
+}
+
+void VertriebTruck::updateToolbar() {
+    save_->setVisible(true);
+    // Saving without a loaded truck would PATCH "qfleet/trucks/" without id.
+    save_->setEnabled(loadedOk_);
+    const Variant orderId = vertriebform::value(truckBag_, QStringLiteral("orderId"));
+    order_->setEnabled(!orderId.isEmptyOrNull() && !orderId.toString().isEmpty());
+    for (QAction *a : {notes_, documents_, remind_})
+        a->setEnabled(loadedOk_);
+}
+
+Variant VertriebTruck::getDataValue(const QString &key) const {
+    return truckBag_ && truckBag_->Exists(key) ? truckBag_->Item(key) : Variant();
+}
+
+QString VertriebTruck::vinText() const {
+    return vertriebform::shownText(vertriebform::value(truckBag_, QStringLiteral("vin")));
+}
+
+void VertriebTruck::pickDateInto(QLineEdit *box) {
+    const QString date = Module4::pickDate();
+    // A cancelled picker leaves the box as it was.
+    if (!date.isEmpty())
+        box->setText(date);
+}
+
+void VertriebTruck::pickMandant() {
+    const Variant chosen = Module4::selectMandant(this);
+    if (!SelectionArray::isChosen(chosen))
+        return;
+    const QString label = SelectionArray::label(chosen);
+    const Variant id = SelectionArray::id(chosen);
+    mandant_->setText(label);
+    setControlTag(mandant_, id.toString());
+    bool ok = false;
+    const qint64 number = id.toString().toLongLong(&ok);
+    vertriebform::setValue(*truckBag_, QStringLiteral("mandant.id"),
+                           ok ? Variant(number) : Variant(id.toString()));
+    vertriebform::setValue(*truckBag_, QStringLiteral("mandant.label"), label);
+}
+
+void VertriebTruck::pickKunde() {
+    const Module4::PickResult picked = Module4::selectKunde(true);
+    if (!picked.request || !picked.request->hasData || !picked.request->dataset)
+        return;
+    const Recordset &rs = *picked.request->dataset;
+    customerId_->setText(rs.text(QStringLiteral("kdnr")));
+    company_->setText(rs.text(QStringLiteral("firma")));
+    QString street = rs.text(QStringLiteral("strasse"));
+    if (!rs.text(QStringLiteral("hausnummer")).isEmpty())
+        street += u' ' + rs.text(QStringLiteral("hausnummer"));
+    street_->setText(street);
+    zip_->setText(rs.text(QStringLiteral("plz")));
+    city_->setText(rs.text(QStringLiteral("ort")));
+    contact_->setText(rs.text(QStringLiteral("anvorname")) + u' ' +
+                      rs.text(QStringLiteral("anname")));
+    telephone_->setText(rs.text(QStringLiteral("tel")));
+    email_->setText(rs.text(QStringLiteral("email")));
+}
+
+void VertriebTruck::openOrder() {
+    windows::call(QStringLiteral("new:VertriebBestellung"), QStringLiteral("showOrder"),
+                  Variant(vertriebform::value(truckBag_, QStringLiteral("orderId")).toString()));
+}
+
+void VertriebTruck::showNotes() {
+    const auto id = vertriebform::recordId(truckBag_);
+    if (!id)
+        return;
+    shell::WebModuleRequest r;
+    r.module = QStringLiteral("NoticesController");
+    r.action = QStringLiteral("doShow");
+    r.modal = true;
+    r.params = QStringLiteral("object=qfleet_truck&object_id=%1").arg(*id);
+    r.title = shell::translate(QStringLiteral("Notizen zu Fahrzeug")) + u' ' + vinText();
+    r.sharedWindow = true;
+    shell::showWebModule(r);
+}
+
+void VertriebTruck::showDocuments() {
+    const auto id = vertriebform::recordId(truckBag_);
+    if (!id)
+        return;
+    shell::WebModuleRequest r;
+    r.module = QStringLiteral("DocumentsController");
+    r.action = QStringLiteral("doShow");
+    r.modal = true;
+    r.params = QStringLiteral("object=qfleet_truck&object_id=%1").arg(*id);
+    r.title = shell::translate(QStringLiteral("Dokumente zu Fahrzeug")) + u' ' + vinText();
+    shell::showWebModule(r);
+}
+
+void VertriebTruck::showReminder() {
+    const auto id = vertriebform::recordId(truckBag_);
+    if (!id)
+        return;
+    shell::WebModuleRequest r;
+    r.module = QStringLiteral("MerklisteController");
+    r.action = QStringLiteral("doEdit");
+    r.modal = true;
+    r.params = QStringLiteral("object=qfleet_truck&id_object=%1").arg(*id);
+    r.title = shell::translate(QStringLiteral("Merkzettel Fahrzeug")) + u' ' + vinText();
+    r.widthTwips = Module4::pixelToTwipsX(500);
+    r.heightTwips = Module4::pixelToTwipsY(500);
+    shell::showWebModule(r);
+}

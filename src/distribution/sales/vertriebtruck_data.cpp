@@ -1,0 +1,190 @@
+// Loading and saving the truck record.
+
+#include "distribution/sales/vertriebtruck.h"
+
+#include "core/jsonbag.h"
+#include "core/module4_amounts.h"
+#include "core/ztbox.h"
+#include "distribution/sales/vertriebform.h"
+#include "net/ztnetconsumer.h"
+#include "platform/widgets/formcontrols.h"
+#include "platform/widgets/numberedit.h"
+#include "shell/haupt_services.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+using vertriebform::value;
+
+namespace {
+
+// The use keys in the order of the drop-down.
+const QString kUses[] = {QStringLiteral("customer"), QStringLiteral("storage"),
+                         QStringLiteral("rental"), QStringLiteral("test"), QStringLiteral("demo")};
+
+int usePosition(const Variant &use) {
+    for (int i = 0; i < 5; ++i)
+        if (use.isText() && use.toString() == kUses[i])
+            return i;
+    return -1;
+}
+
+// Text of a box into the tree: empty dates go as null.
+Variant dateOrNull(const QLineEdit *box) {
+    return box->text().isEmpty() ? Variant::null() : Variant(box->text());
+}
+
+} // namespace
+
+void VertriebTruck::showTruck(qint64 id) {
+    showWindow();
+    truckBag_ = std::make_shared<jsonBag>();
+    loadedOk_ = false;
+    updateToolbar();
+    ZTNetConsumer net;
+    net.request(QStringLiteral("qfleet/trucks/%1").arg(id));
+    if (!net.Success())
+        return;
+    truckBag_ = net.getJson();
+    loadedOk_ = true;
+    setWindowTitle(shell::translate(QStringLiteral("Fahrzeug")) + u' ' + vinText());
+    fillControls();
+    initTruckConfigGrid();
+    if (const auto config = vertriebform::object(truckBag_, QStringLiteral("truckConfiguration"))) {
+        if (const auto items = config->bag(QStringLiteral("items")); items && items->IsArray()) {
+            for (const Variant &v : items->NewEnum()) {
+                const auto item = jsonBag::fromVariant(v);
+                const int row = truckConfig_->rowCount();
+                truckConfig_->insertRow(row);
+                truckConfig_->setItem(row, 0,
+                                      new QTableWidgetItem(vertriebform::shownText(
+                                          value(item, QStringLiteral("partNumber")))));
+                truckConfig_->setItem(row, 1,
+                                      new QTableWidgetItem(vertriebform::shownText(
+                                          value(item, QStringLiteral("label")))));
+            }
+        }
+    }
+    updateToolbar();
+}
+
+// Control by control; a null or missing value leaves its control as it was.
+void VertriebTruck::fillControls() {
+    const auto text = [this](QWidget *box, const char *path) {
+        const Variant v = value(truckBag_, QString::fromLatin1(path));
+        if (!v.isEmptyOrNull() && !v.isObject())
+            setBoxText(box, v.toString());
+    };
+    text(mandant_, "mandant.label");
+    text(model_, "model");
+    text(vin_, "vin");
+    text(makeOrderNumber_, "makeOrderNumber");
+    const Variant use = value(truckBag_, QStringLiteral("orderDetails.use"));
+    // A use of its own is kept: no entry stands for it until the user picks one.
+    use_->setCurrentIndex(usePosition(use));
+    text(firstRegistration_, "firstRegistration");
+    text(deliveryDate_, "deliveryDate");
+    text(guaranteeEndDate_, "guaranteeEndDate");
+    text(customerDeliveryDate_, "orderDetails.customerDeliveryDate");
+    const Variant leasing = value(truckBag_, QStringLiteral("orderDetails.isLeasing"));
+    if (!leasing.isEmptyOrNull())
+        isLeasing_->setChecked(leasing.isBool() && leasing.toBool());
+    text(leasingBank_, "orderDetails.leasingBank");
+    text(leasingDate_, "orderDetails.leasingDate");
+    text(notice_, "orderDetails.notice");
+    text(customerId_, "orderDetails.customerId");
+    text(company_, "orderDetails.company");
+    text(street_, "orderDetails.street");
+    text(address_, "orderDetails.address");
+    text(zip_, "orderDetails.zip");
+    text(city_, "orderDetails.city");
+    text(contact_, "orderDetails.contact");
+    text(telephone_, "orderDetails.telephone");
+    text(email_, "orderDetails.email");
+    const Variant salutation = value(truckBag_, QStringLiteral("orderDetails.salutation"));
+    if (salutation.isNumber()) {
+        const qint64 n = salutation.toInt64();
+        if (n >= 0 && n < salutation_->count())
+            salutation_->setCurrentIndex(int(n));
+    }
+    const auto amount = [this](NumberEdit *box, const char *path) {
+        if (const auto a = vertriebform::amountOf(value(truckBag_, QString::fromLatin1(path))))
+            box->setText(Module4::betragText(*a));
+    };
+    amount(paymentGuarantee_, "orderDetails.paymentGuarantee");
+    amount(sellingPrice_, "orderDetails.sellingPrice");
+}
+
+bool VertriebTruck::saveTruck() {
+    const auto id = vertriebform::recordId(truckBag_);
+    if (!loadedOk_ || !id)
+        return false;
+    // Checked before anything is written, so a refused save changes nothing.
+    std::optional<qint64> customer;
+    if (!customerId_->text().trimmed().isEmpty()) {
+        bool ok = false;
+        customer = customerId_->text().trimmed().toLongLong(&ok);
+        if (!ok) {
+            ZTBox().show(QStringLiteral("Bitte geben Sie die Kundennummer als Zahl ein."),
+                         ZTBox::vbOKOnly | ZTBox::vbExclamation, QStringLiteral("Kundennr."));
+            customerId_->setFocus();
+            return false;
+        }
+    }
+    std::optional<qint64> guarantee, price;
+    for (auto [box, out] :
+         {std::pair{paymentGuarantee_, &guarantee}, std::pair{sellingPrice_, &price}}) {
+        if (box->isNull())
+            continue;
+        *out = vertriebform::amountOfText(box->text());
+        if (!*out) {
+            ZTBox().show(QStringLiteral("Bitte geben Sie einen gültigen Betrag ein."),
+                         ZTBox::vbOKOnly | ZTBox::vbExclamation);
+            box->setFocus();
+            return false;
+        }
+    }
+
+    jsonBag &bag = *truckBag_;
+    const auto set = [&bag](const char *path, const Variant &v) {
+        vertriebform::setValue(bag, QString::fromLatin1(path), v);
+    };
+    if (use_->currentIndex() >= 0)
+        set("orderDetails.use", kUses[use_->currentIndex()]);
+    set("firstRegistration", dateOrNull(firstRegistration_));
+    set("deliveryDate", dateOrNull(deliveryDate_));
+    set("orderDetails.customerDeliveryDate", dateOrNull(customerDeliveryDate_));
+    set("guaranteeEndDate", dateOrNull(guaranteeEndDate_));
+    set("orderDetails.isLeasing", isLeasing_->isChecked());
+    set("orderDetails.leasingBank", leasingBank_->text());
+    if (!leasingDate_->text().isEmpty())
+        set("orderDetails.leasingDate", leasingDate_->text());
+    set("orderDetails.notice", notice_->toPlainText());
+    set("orderDetails.customerId", customer ? Variant(*customer) : Variant::null());
+    set("orderDetails.company", company_->text());
+    set("orderDetails.street", street_->text());
+    set("orderDetails.address", address_->text());
+    set("orderDetails.zip", zip_->text());
+    set("orderDetails.city", city_->text());
+    set("orderDetails.contact", contact_->text());
+    if (salutation_->currentIndex() >= 0)
+        set("orderDetails.salutation", salutation_->currentIndex());
+    set("orderDetails.email", email_->text());
+    set("orderDetails.telephone", telephone_->text());
+    if (guarantee)
+        set("orderDetails.paymentGuarantee", vertriebform::amountValue(*guarantee));
+    if (price)
+        set("orderDetails.sellingPrice", vertriebform::amountValue(*price));
+
+    ZTNetConsumer net;
+    net.setMethod(QStringLiteral("PATCH"));
+    net.setJsonBody(bag);
+    net.request(QStringLiteral("qfleet/trucks/%1").arg(*id));
+    if (!net.Success())
+        return false;
+    showTruck(*id);
+    return true;
+}
