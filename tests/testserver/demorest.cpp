@@ -223,6 +223,18 @@ QString withIds(QString text, const QStringList &ids) {
     return text;
 }
 
+// A member of an object as JSON text ("null" when absent).
+QString memberJson(const jsonBag &object, const QString &name) {
+    if (!object.Exists(name))
+        return QStringLiteral("null");
+    if (const auto nested = object.bag(name))
+        return nested->JSON();
+    jsonBag one;
+    one.setItem(QStringLiteral("v"), object.Item(name));
+    const QString text = one.JSON(); // {"v":…}
+    return text.mid(5, text.size() - 6);
+}
+
 QByteArray fileBytes(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -300,24 +312,39 @@ bool DemoRest::authorised(const httplib::Request &req) {
     return tokens_.count(QString::fromStdString(auth.substr(prefix.size()))) > 0;
 }
 
+namespace {
+
+// The folder of the segments below folder: an exact name first, else a
+// "{id}" folder (its segment joins ids), trying the other way when one runs
+// into nothing.
+bool walk(const QString &folder, const QStringList &segments, qsizetype at, QString &found,
+          QStringList &ids) {
+    if (at == segments.size()) {
+        found = folder;
+        return true;
+    }
+    const QString &s = segments[at];
+    if (!plainSegment(s))
+        return false;
+    if (QFileInfo(folder + u'/' + s).isDir() && walk(folder + u'/' + s, segments, at + 1, found, ids))
+        return true;
+    if (QFileInfo(folder + u'/' + kIdFolder).isDir()) {
+        ids << s;
+        if (walk(folder + u'/' + kIdFolder, segments, at + 1, found, ids))
+            return true;
+        ids.removeLast();
+    }
+    return false;
+}
+
+} // namespace
+
 DemoRest::Resolved DemoRest::resolve(const QString &path) const {
     Resolved r;
-    QStringList segments = path.split(u'/', Qt::SkipEmptyParts);
+    const QStringList segments = path.split(u'/', Qt::SkipEmptyParts);
     r.key = segments.join(u'/');
-    QString folder = root_ + QStringLiteral("/rest");
-    for (const QString &s : segments) {
-        if (!plainSegment(s))
-            return r;
-        if (QFileInfo(folder + u'/' + s).isDir()) {
-            folder += u'/' + s;
-        } else if (QFileInfo(folder + u'/' + kIdFolder).isDir()) {
-            folder += u'/' + kIdFolder;
-            r.ids << s;
-        } else {
-            return r;
-        }
-    }
-    r.folder = folder;
+    if (!walk(root_ + QStringLiteral("/rest"), segments, 0, r.folder, r.ids))
+        r.folder.clear();
     return r;
 }
 
@@ -352,12 +379,17 @@ void DemoRest::serve(const httplib::Request &req, httplib::Response &res) {
     }
     const Resolved where = resolve(path);
     Reply reply;
-    if (method == u"GET")
-        reply = get(where, req);
-    else if (method == u"DELETE")
-        reply = remove(where);
-    else
-        reply = write(method, where, req);
+    try {
+        if (method == u"GET")
+            reply = get(where, req);
+        else if (method == u"DELETE")
+            reply = remove(where);
+        else
+            reply = write(method, where, req);
+    } catch (const JsonBagError &e) {
+        // A fixture that does not fit what was sent.
+        reply = {500, message(QStringLiteral("Demo-Server: ") + e.description()), {}};
+    }
     res.status = reply.status;
     res.set_content(reply.body.toStdString(), reply.type.constData());
     log(QStringLiteral("%1 %2 %3").arg(reply.status).arg(method, path));
@@ -474,8 +506,7 @@ DemoRest::Reply DemoRest::write(const QString &method, const Resolved &where,
             for (auto it = member.globalMatch(json); it.hasNext();) {
                 const auto m = it.next();
                 filled += json.mid(done, m.capturedStart() - done);
-                filled += body->Exists(m.captured(1)) ? body->ItemJSON(m.captured(1))
-                                                      : QStringLiteral("null");
+                filled += memberJson(*body, m.captured(1));
                 done = m.capturedEnd();
             }
             const auto change = parseJson(filled + json.mid(done));
@@ -491,10 +522,7 @@ DemoRest::Reply DemoRest::write(const QString &method, const Resolved &where,
     if (!file.json.trimmed().isEmpty())
         return {200, withIds(file.json, ids).toUtf8(), {}};
     // Without a reply file the save answers the record as it now reads.
-    Resolved now = where;
-    now.key = key;
-    now.ids = ids;
-    const auto view = recordView(now);
+    const auto view = recordView(key == where.key ? where : resolve(key));
     return {200, view ? view->JSON().toUtf8() : QByteArray("{}"), {}};
 }
 

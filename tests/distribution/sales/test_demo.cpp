@@ -1,0 +1,132 @@
+#include "demorest.h"
+#include "demoserver.h"
+#include "distribution/sales/vertriebimportbestellungen.h"
+#include "distribution/sales/vertriebkonfiguration.h"
+#include "distribution/sales/vertriebtruck.h"
+#include "distribution/sales/vertriebtrucksliste.h"
+#include "platform/widgets/numberedit.h"
+#include "platform/widgets/plaintextedit.h"
+#include "sales_fixture.h"
+#include "support/testfiles.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QTableWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <thread>
+
+namespace {
+
+// The windows against zantor-testserver's own demo data: the client service
+// over HTTP, the REST side over HTTPS with the test CA.
+class DemoTest : public SalesTest {
+protected:
+    void SetUp() override {
+        SalesTest::SetUp();
+        demo = std::make_unique<DemoServer>(QStringLiteral(ZANTOR_FIXTURES "/demo"));
+        demo->install(http);
+        const int httpPort = http.bind_to_any_port("127.0.0.1");
+        https = std::make_unique<httplib::SSLServer>(ZANTOR_FIXTURES "/tls/server.pem",
+                                                     ZANTOR_FIXTURES "/tls/server.key");
+        demoRest = std::make_unique<DemoRest>(QStringLiteral(ZANTOR_FIXTURES "/demo"));
+        demoRest->install(*https);
+        const int restPort = https->bind_to_any_port("127.0.0.1");
+        threads.emplace_back([this] { http.listen_after_bind(); });
+        threads.emplace_back([this] { https->listen_after_bind(); });
+        session().serverHost = QStringLiteral("127.0.0.1:%1").arg(httpPort);
+        settingsStore().set(QStringLiteral("Server.Net"), QStringLiteral("127.0.0.1:%1").arg(restPort));
+        settingsStore().set(QStringLiteral("User:Anmeldename"), QStringLiteral("demo"));
+        credentials().setPassword(QStringLiteral("demo"));
+    }
+    void TearDown() override {
+        SalesTest::TearDown();
+        http.stop();
+        https->stop();
+        for (std::thread &t : threads)
+            t.join();
+    }
+    static QStringList column(QTreeWidget *list, int c) {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            out << list->topLevelItem(i)->text(c);
+        return out;
+    }
+
+    httplib::Server http;
+    std::unique_ptr<httplib::SSLServer> https;
+    std::unique_ptr<DemoServer> demo;
+    std::unique_ptr<DemoRest> demoRest;
+    std::vector<std::thread> threads;
+};
+
+TEST_F(DemoTest, ATruckSavedInItsWindowIsListedWithItsNewTenant) {
+    ASSERT_TRUE(windows::open("new:VertriebTrucksListe"));
+    auto *list = haupt->findChildren<VertriebTrucksListe *>().last();
+    list->findChild<QAction *>("search")->trigger();
+    auto *rows = list->findChild<QTreeWidget *>("ListView1");
+    ASSERT_EQ(column(rows, 0), (QStringList{"YV2RT40A8PB123457", "YV2RT60B4RB998877"}))
+        << "storage, demo, rental and test";
+
+    QTreeWidgetItem *first = rows->topLevelItem(0);
+    const QPoint at = rows->visualItemRect(first).center();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, at);
+    auto *truck = haupt->findChildren<VertriebTruck *>().last();
+    ASSERT_NE(truck, nullptr);
+    EXPECT_EQ(truck->windowTitle(), "Fahrzeug YV2RT40A8PB123457");
+    EXPECT_EQ(truck->findChild<QLineEdit *>("mandant")->text(), "Süd Nutzfahrzeuge AG");
+
+    chooseDialogRow(2);
+    truck->findChild<QToolButton *>("btn_mandant")->click();
+    truck->findChild<QComboBox *>("orderDetails__use")->setCurrentIndex(2);
+    truck->findChild<QLineEdit *>("orderDetails__leasingBank")->setText("Hanse Leasing AG");
+    truck->findChild<QAction *>("save")->trigger();
+    EXPECT_TRUE(answers.asked().empty()) << answers.asked()[0].text.toStdString();
+    EXPECT_EQ(truck->findChild<QLineEdit *>("mandant")->text(), "Nord Trucks Kiel GmbH")
+        << "reloaded from the server";
+    EXPECT_EQ(truck->findChild<QLineEdit *>("orderDetails__leasingBank")->text(), "Hanse Leasing AG");
+
+    list->search();
+    EXPECT_EQ(column(rows, 3), (QStringList{"Nord Trucks Kiel GmbH", "Demo Nutzfahrzeuge GmbH"}));
+    list->findChild<QCheckBox *>("use(0)")->setChecked(false);
+    list->findChild<QCheckBox *>("use(3)")->setChecked(false);
+    list->search();
+    EXPECT_EQ(column(rows, 0), (QStringList{"YV2RT40A8PB123457", "YV2RT60B4RB998877"}))
+        << "now a rental truck";
+    list->findChild<QCheckBox *>("use(2)")->setChecked(false);
+    list->search();
+    EXPECT_EQ(column(rows, 0), (QStringList{"YV2RT60B4RB998877"}));
+}
+
+TEST_F(DemoTest, TheFinanceFiguresAreKeptForTheRunAndTheImportAnswers) {
+    ASSERT_TRUE(windows::open("VertriebKonfiguration"));
+    auto *config = haupt->findChildren<VertriebKonfiguration *>().last();
+    auto *swap = config->findChild<NumberEdit *>("swap(0)");
+    EXPECT_EQ(swap->text(), "2,85");
+    swap->setText("3,1");
+    ASSERT_TRUE(config->save());
+    config->closeWindow();
+    settle();
+    ASSERT_TRUE(windows::open("VertriebKonfiguration"));
+    config = haupt->findChildren<VertriebKonfiguration *>().last();
+    EXPECT_EQ(config->findChild<NumberEdit *>("swap(0)")->text(), "3,1");
+    EXPECT_EQ(config->findChild<QTableWidget *>("residualValues")->rowCount(), 3);
+
+    QTemporaryDir dir;
+    writeTestFile(dir.filePath("zuv.xlsx"), "PK\x03\x04");
+    fileAnswers.push_back(dir.filePath("zuv.xlsx"));
+    ASSERT_TRUE(windows::open("new:VertriebImportBestellungen"));
+    auto *import = haupt->findChildren<VertriebImportBestellungen *>().last();
+    import->findChild<QPushButton *>("btn_import_zuv")->click();
+    EXPECT_EQ(import->findChild<QLineEdit *>("recordsetCnt")->text(), "14");
+    EXPECT_TRUE(import->findChild<PlainTextEdit *>("messages")->text().startsWith("11 Datensätze"));
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(answers.asked()[0].text, "Der Import wurde erfolgreich durchgeführt.");
+}
+
+} // namespace
