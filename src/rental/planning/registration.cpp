@@ -1,6 +1,8 @@
 #include "rental/planning/registration.h"
 
 #include "core/windows.h"
+#include "rental/planning/conflict.h"
+#include "rental/planning/disposition.h"
 #include "rental/planning/mietangebot.h"
 #include "rental/planning/mietangverw.h"
 #include "rental/planning/reservierung.h"
@@ -52,6 +54,30 @@ void registerWindows() {
                                                   w->res_neu(0);
                                                   w->setLieferant(supplier.toString());
                                               });
+
+    // The dispatch chart: the shared one for the vehicle form, a fresh one for
+    // the hand-off and page links. A fresh chart the vehicle never reached
+    // (no data, a failed request) goes again.
+    ZTWindow::registerOperation<Disposition>(
+        QStringLiteral("Disposition"), QStringLiteral("change_car"), ArgKind::Id,
+        [](Disposition *w, const Variant &vehicle) { w->change_car(vehicle.toString()); });
+    ZTWindow::registerOperation<Disposition>(QStringLiteral("new:Disposition"),
+                                             QStringLiteral("change_car"), ArgKind::Id,
+                                             [](Disposition *w, const Variant &vehicle) {
+                                                 QPointer<Disposition> chart(w);
+                                                 w->change_car(vehicle.toString());
+                                                 if (chart && !chart->isVisible())
+                                                     chart->deleteLater();
+                                             });
+    ZTWindow::registerOperation<Disposition>(QStringLiteral("new:Disposition"),
+                                             QStringLiteral("fzdispo"), ArgKind::Id,
+                                             [](Disposition *w, const Variant &vehicle) {
+                                                 w->showWindow();
+                                                 w->fzdispo(vehicle.toString());
+                                             });
+    ZTWindow::registerOperation<Conflict>(
+        QStringLiteral("Conflict"), QStringLiteral("show_conflicts"), ArgKind::Text,
+        [](Conflict *w, const Variant &text) { w->show_conflicts(text.toString()); });
 }
 
 } // namespace rentalplanning
