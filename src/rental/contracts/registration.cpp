@@ -1,5 +1,6 @@
 #include "rental/contracts/registration.h"
 
+#include "rental/contracts/checkinout.h"
 #include "rental/contracts/contractscenario.h"
 #include "rental/contracts/mietneu.h"
 
@@ -56,6 +57,14 @@ void registerWindows() {
     ZTWindow::registerOperation<Mietneu>(
         fresh, QStringLiteral("addKunde"), windows::ArgKind::Id,
         [](Mietneu *w, const Variant &id) { addKundeTo(w, id.toString()); });
+
+    // The menu's "Übergabe" and "Rücknahme" share one window.
+    ZTWindow::registerOperation<Checkinout>(QStringLiteral("Checkinout"),
+                                            QStringLiteral("checkout"), windows::ArgKind::None,
+                                            [](Checkinout *w, const Variant &) { w->checkout(); });
+    ZTWindow::registerOperation<Checkinout>(QStringLiteral("Checkinout"), QStringLiteral("checkin"),
+                                            windows::ArgKind::None,
+                                            [](Checkinout *w, const Variant &) { w->checkin(); });
 
     registerContractScenario();
 }
