@@ -123,10 +123,12 @@ Fahrzeugverwaltung::Fahrzeugverwaltung()
 
     connect(verfuegbarkeit_, &QLineEdit::textChanged, this, [this] { showAvailability(); });
     connect(listView1_, &QTreeWidget::itemDoubleClicked, this, [this] { openSelectedVehicle(); });
-    connect(keys_.value(QStringLiteral("Suchen")), &QAction::triggered, this,
-            [this] { searchVehicles(); });
-    connect(keys_.value(QStringLiteral("Speichern")), &QAction::triggered, this,
-            [this] { saveVehicle(); });
+    for (auto it = keys_.cbegin(); it != keys_.cend(); ++it)
+        connect(it.value(), &QAction::triggered, this,
+                [this, key = it.key()] { toolbarClick(key); });
+    if (QMenu *menu = keys_.value(QStringLiteral("Neu"))->menu())
+        connect(menu, &QMenu::triggered, this,
+                [this](QAction *entry) { toolbarMenuClick(entry->objectName()); });
     for (int slot = 0; slot < 4; ++slot)
         connect(control<QPushButton>(QStringLiteral("bildbutton(%1)").arg(slot)),
                 &QPushButton::clicked, this, [this, slot] { pictureMenu(slot); });

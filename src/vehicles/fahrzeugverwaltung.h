@@ -39,6 +39,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class WebView;
+class jsonBag;
 
 class Fahrzeugverwaltung : public ZTWindow {
     Q_OBJECT
@@ -66,6 +67,19 @@ public:
     // The toolbar's "Speichern": check, the server's questions, write-back
     // and the creation report. False when nothing was saved.
     bool saveVehicle();
+    // A toolbar key by its key text, as a click runs it; the drop-down
+    // entry "addFromDAT" of "Neu".
+    void toolbarClick(const QString &key);
+    void toolbarMenuClick(const QString &key);
+    // The commands on the form as a whole.
+    void clearVehicleMask();
+    void newVehicle();
+    void copyVehicle();
+    void deleteVehicle();
+    void openPurchaseContract();
+    void openSalesOffer();
+    // A new vehicle from the DAT data of the chassis number the user types.
+    void importFromDat();
     // The pool filter of the search: 0 Gesamt, 1 Miete, 2 Verkauf, 3 Firma,
     // 4 History; anything else is ignored.
     void setFahrzeugpool(const QString &index);
@@ -153,6 +167,18 @@ private:
     QString useCode() const;
     void reportCreation(const QString &savedId, bool due, const QString &registration,
                         const QString &telvar);
+
+    // Toolbar and DAT import (fahrzeugverwaltung_toolbar.cpp, _dat.cpp).
+    void runOwnKey(const QString &key);
+    // The registry call, or the message that the window is not there yet
+    // (caption as shown: the key's tip).
+    void callWindow(const QString &window, const QString &operation, const Variant &arg,
+                    const QString &caption);
+    void showDatTexts(const jsonBag &reply);
+    void showDatAxles(const jsonBag &reply);
+    void showDatGearbox(const jsonBag &reply);
+    // A check box or option button by name.
+    void setChoice(const QString &name, bool on);
 
     // States (fahrzeugverwaltung_state.cpp).
     void setKeys(const QStringList &keys, bool enabled);
