@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -43,7 +44,62 @@ qint64 roundScaled(qint64 scaled, int from, int to) {
     return q;
 }
 
+using Wide = __int128;
+
+// value / divisor (divisor > 0) to an integer, an exact half to even.
+Wide divHalfEven(Wide value, Wide divisor) {
+    Wide q = value / divisor;
+    Wide r = value % divisor;
+    if (r < 0) {
+        r += divisor;
+        q -= 1;
+    }
+    const Wide twice = 2 * r;
+    if (twice > divisor || (twice == divisor && q % 2 != 0))
+        q += 1;
+    return q;
+}
+
+bool fits(Wide v) {
+    return v <= Wide(std::numeric_limits<qint64>::max()) &&
+           v >= Wide(std::numeric_limits<qint64>::min());
+}
+
+Wide unitOf(int decimals) {
+    Wide unit = 1;
+    for (int i = std::clamp(decimals, 0, 4); i < 4; ++i)
+        unit *= 10;
+    return unit;
+}
+
 } // namespace
+
+qint64 rundeBetrag(qint64 scaled, int decimals) {
+    const Wide unit = unitOf(decimals);
+    const Wide rounded = divHalfEven(scaled, unit) * unit;
+    return fits(rounded) ? qint64(rounded) : scaled;
+}
+
+std::optional<qint64> betragMalMenge(qint64 scaled, qint64 zaehler, qint64 nenner, int decimals) {
+    if (nenner <= 0)
+        return std::nullopt;
+    const Wide amount4 = divHalfEven(Wide(scaled) * zaehler, nenner);
+    const Wide unit = unitOf(decimals);
+    const Wide rounded = divHalfEven(amount4, unit) * unit;
+    if (!fits(rounded))
+        return std::nullopt;
+    return qint64(rounded);
+}
+
+QString plainBetragText(qint64 scaled) {
+    QString text = fixedText(scaled, 4, 4);
+    const QChar point = QLocale().decimalPoint().at(0);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(point))
+        text.chop(1);
+    return text;
+}
 
 std::optional<qint64> readDecimal(const QString &input, int scale) {
     const QString text = input.trimmed();

@@ -21,6 +21,22 @@ namespace Module4 {
 // nullopt when the text is no number or the result overflows.
 std::optional<qint64> readDecimal(const QString &text, int scale);
 
+// Computed amounts (the invoice's rows): one order for every builder. An
+// amount times a quantity is taken exactly to the four-decimal amount, then
+// to the row's decimals, each step with an exact half to the even digit.
+//
+//     betragMalMenge(1000000, 65, 30, 2);   // 100 x 65/30 = 216.67
+//
+// A four-decimal amount rounded to 0..4 decimals, half to even, still scaled
+// by 10^4 (0.125 -> 0.12, 1.135 -> 1.14).
+qint64 rundeBetrag(qint64 scaled, int decimals);
+// amount x zaehler / nenner (nenner > 0) at `decimals`; nullopt on overflow.
+std::optional<qint64> betragMalMenge(qint64 scaled, qint64 zaehler, qint64 nenner,
+                                     int decimals);
+// The plain text of an amount: no trailing zeros, the locale's decimal
+// separator ("12,5", "150", "-0,25").
+QString plainBetragText(qint64 scaled);
+
 // The amount a value stands for: numbers directly, anything else by its text.
 // Empty and null read as 0.
 std::optional<qint64> readBetrag(const Variant &value);

@@ -15,8 +15,6 @@
 #include <QTabBar>
 #include <QToolBar>
 
-#include <functional>
-#include <map>
 
 showrechnung::showrechnung()
     : ZTWindow(QStringLiteral("showrechnung"), {11800, 8600}) {
@@ -27,51 +25,6 @@ showrechnung::showrechnung()
     installPositionRules();
     stornoBackground_->hide();
     showFrame(0);
-}
-
-showrechnung::~showrechnung() = default;
-
-// What each toolbar key runs; keys without an entry do nothing yet.
-void showrechnung::toolbarClick(const QString &key) {
-    static const std::map<QString, std::function<void(showrechnung *)>> operations = {
-        {QStringLiteral("Speichern"), &showrechnung::rechnungSpeichern},
-        {QStringLiteral("Drucken"), &showrechnung::rechnungDrucken},
-        {QStringLiteral("eInvoice"), &showrechnung::eRechnungVersenden},
-    };
-    const QAction *button = toolbarButton(key);
-    if (!button || !button->isEnabled())
-        return;
-    if (const auto it = operations.find(key); it != operations.end())
-        it->second(this);
-}
-
-QAction *showrechnung::toolbarButton(const QString &key) const {
-    for (QAction *a : toolbar_->actions())
-        if (a->objectName() == key)
-            return a;
-    return nullptr;
-}
-
-void showrechnung::enableKeys(const QStringList &keys, bool enabled) {
-    for (const QString &key : keys)
-        if (QAction *a = toolbarButton(key))
-            a->setEnabled(enabled);
-}
-
-void showrechnung::stornoAnzeigen() {
-    stornoBackground_->show();
-    stornoLabel_->show();
-    btnRechnungsart_->hide();
-    for (QAction *a : toolbar_->actions())
-        if (!a->objectName().isEmpty())
-            a->setEnabled(a->objectName() == u"documents" || a->objectName() == u"notices");
-}
-
-void showrechnung::waehrungEinstellen() {
-    const int index = int(Module4::leadingNumber(settingsStore().text(QStringLiteral("WAEHRUNG"))));
-    currency_->setCurrentIndex(index >= 0 && index < currency_->count() ? index : -1);
-    currency_->setEnabled(
-        settingsStore().value(QStringLiteral("ENABLE_MULTIPLE_CURRENCIES")).toBool());
 }
 
 void showrechnung::setFourthTab(const QString &caption) {

@@ -16,6 +16,7 @@
 // (a code-set invoice type runs the type rule), each guarded against
 // re-entry; summenBerechnen re-enters through the boxes it fills.
 
+#include "invoice/mietkontext.h"
 #include "shell/ztwindow.h"
 
 #include <QPointer>
@@ -24,6 +25,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class FocusGuard;
 class QAction;
@@ -65,17 +67,35 @@ public:
         QString geplanteDatumLetzte;
         // The customer takes invoices by e-mail.
         bool kundeEmailRechnung = false;
+        // The window's own request object; the idle-time positions use it.
         std::shared_ptr<ZTConsumer> standzeitenAnfrage;
-        // Kept by the rent-invoice builder: its kind, the contract start and
-        // the end of the billing period (empty: not built by it).
-        QString rechnungsart;
-        QString anfang;
-        QString abrechnungbis;
+        // Kept by the rent-invoice builder for the recompute, the period
+        // adder and the period buttons.
+        MietKontext mietKontext;
         // Follow-ups of the save that created the invoice that the server
         // has not confirmed yet: sent again with the next save.
         bool mautLinkOffen = false;
         bool geplantOffen = false;
     } state;
+
+    // Positions that other windows append, each with the period flag and
+    // the type id (a component, an open position, "standzeit"), then the
+    // totals. Values may be texts, numbers or record fields. A value that
+    // is no number is refused with a message (false).
+    bool addRechnungPositionEinzel(const Variant &anzahl, const Variant &artikel,
+                                   const Variant &text, const Variant &betrag,
+                                   const Variant &typId);
+    // The quantity is the rent period of the rent invoice built here;
+    // without one it is refused.
+    bool addRechnungPositionZeitraum(const Variant &text, const Variant &betrag,
+                                     const Variant &typId);
+    // The idle times of the contract within the period replace the idle-time
+    // rows added before.
+    void standzeitenEinfuegen();
+
+    // Every control back to a newly opened editor's value, the window's
+    // state cleared: the first step of every builder.
+    void neuBeginnen();
 
     // Loads the stored invoice nr (prof not 0: a pro-forma invoice).
     void rechshow(const Variant &nr, const Variant &prof = Variant());
@@ -86,8 +106,14 @@ public:
     void summenBerechnen();
     // Rebuilds the positions that follow the rent period, then the totals.
     void insertmz();
-    // The cancelled look.
+    // The cancelled look, then the toolbar for it.
     void stornoAnzeigen();
+    // The toolbar for what the controls show: an unsaved invoice offers the
+    // save only, a cancelled one its notes and documents.
+    void toolbarZustand();
+    // "new": the toolbar of a built, unsaved invoice; anything else does
+    // nothing. Every builder ends with it.
+    void setModuleState(const QString &status);
     // Currency from the settings, locked unless several are allowed.
     void waehrungEinstellen();
 
@@ -159,6 +185,13 @@ private:
     void folgeauftraegeSenden();
     void herkunftAktualisieren();
 
+    // _toolbar
+    void onlyKeys(const QStringList &keys);
+    bool storniert() const;
+    std::optional<qint64> rechnungsId() const;
+    void objektModulZeigen(QStringView key);
+    void erweitertZeigen();
+
     // _druck, _versand
     void rechnungDrucken();
     void differenzBelegDrucken();
@@ -220,6 +253,11 @@ private:
     std::array<QLineEdit *, 9> text20_{}; // Text20(22) to Text20(30)
     QCheckBox *check2_ = nullptr;
     QTreeWidget *listView2_ = nullptr;
+
+    // What a newly opened editor shows (_neustart).
+    struct Neuzustand;
+    std::shared_ptr<Neuzustand> neuzustand_;
+    void neuzustandMerken();
 
     // Re-entry guards of the rules that code changes fire.
     bool inSummen_ = false;

@@ -100,6 +100,7 @@ void showrechnung::onLoad() {
     state.standzeitenAnfrage = sharedConsumer().getInstance();
     waehrungEinstellen();
     tabs_->setCurrentIndex(0);
+    neuzustandMerken();
 }
 
 bool showrechnung::eventFilter(QObject *watched, QEvent *event) {
@@ -152,12 +153,13 @@ void showrechnung::typRegel(bool keyUp) {
 
 void showrechnung::mietendeGewaehlt() {
     const auto start = dateOf(text3_[0]->text());
-    if (Module4::leadingNumber(state.rechnungsart) == 0) {
+    const MietKontext &k = state.mietKontext;
+    if (k.rechnungsart == 0) {
         const auto end = dateOf(text3_[1]->text());
         if (start && end && *start > *end)
             text3_[1]->setText(start->toString(Qt::ISODate));
     }
-    const auto contractStart = dateOf(state.anfang);
+    const auto contractStart = dateOf(k.anfang);
     const auto end = dateOf(text3_[1]->text());
     if (contractStart && end && start && *contractStart > *end)
         text3_[1]->setText(start->toString(Qt::ISODate));
@@ -170,7 +172,7 @@ void showrechnung::letzterTagGeklickt() {
 }
 
 void showrechnung::zuruecksetzen() {
-    text3_[1]->setText(state.abrechnungbis);
+    text3_[1]->setText(state.mietKontext.abrechnungbis);
     insertmz();
 }
 

@@ -174,16 +174,17 @@ QWidget *showrechnung::buildKunde() {
 
     stornoBackground_ = new QFrame(frame);
     stornoBackground_->setObjectName(QStringLiteral("stornoBackground"));
+    // One red band with the white caption.
     stornoBackground_->setStyleSheet(QStringLiteral("QFrame#stornoBackground {"
-                                                    " background-color: rgb(255, 192, 192); }"));
+                                                    " background-color: rgb(255, 0, 0); }"));
     auto *stornoRow = new QHBoxLayout(stornoBackground_);
     stornoLabel_ = caption(stornoBackground_, QStringLiteral("Storno Rechnung"),
                            QStringLiteral("stornoLabel"));
-    QFont big = stornoLabel_->font();
+    QFont big(QStringLiteral("Liberation Sans"));
     big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.5);
+    big.setPointSizeF(13.5);
     stornoLabel_->setFont(big);
-    stornoLabel_->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+    stornoLabel_->setStyleSheet(QStringLiteral("color: rgb(255, 255, 255);"));
     stornoRow->addWidget(stornoLabel_, 0, Qt::AlignCenter);
     grid->addWidget(stornoBackground_, 0, 0, 1, 4);
 
@@ -463,6 +464,7 @@ QWidget *showrechnung::buildMietzeitraum() {
     auto *command1 = smallButton(frame, QStringLiteral("Command1"), QStringLiteral("..."));
     check1_ = new QCheckBox(QStringLiteral("Letzten Tag mitberechnen"), frame);
     check1_->setObjectName(QStringLiteral("Check1"));
+    check1_->setChecked(true);
     auto *command2 = smallButton(frame, QStringLiteral("Command2"), QStringLiteral("Zurücksetzen"));
     text1_[3] = lineEdit(frame, indexed("Text1", 3));
     text1_[3]->hide();

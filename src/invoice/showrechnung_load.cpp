@@ -104,6 +104,13 @@ void setIndex(QComboBox *list, int index) {
 
 void showrechnung::rechshow(const Variant &nr, const Variant &prof) {
     state.geplanteRechnungAktiv = false;
+    // What belonged to the invoice shown before: its toll trips, its rent
+    // period and the follow-ups its save left pending would otherwise go
+    // with the save of this one.
+    state.mautFahrten.reset();
+    state.mietKontext = MietKontext{};
+    state.mautLinkOffen = false;
+    state.geplantOffen = false;
     state.bearbeiteteZeile = 0;
     state.stammPositionen = 0;
     stornoBackground_->hide();

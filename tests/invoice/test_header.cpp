@@ -159,22 +159,22 @@ TEST_F(Header, KeyUpTurnsOnlyAPositiveTotalBack) {
 TEST_F(Header, RentPeriodEndIsCorrected) {
     struct Case {
         const char *what;
-        const char *rechnungsart;
+        int rechnungsart;
         const char *anfang;
         QDate chosen;
         const char *end;
     };
     const Case cases[] = {
-        {"kind 0, end before start", "0", "2024-03-01", {2024, 3, 5}, "2024-03-10"},
-        {"kept kind empty counts as 0", "", "", {2024, 3, 5}, "2024-03-10"},
-        {"kind 0, end after start", "0", "2024-03-01", {2024, 3, 20}, "2024-03-20"},
-        {"kind 1, end before start stays", "1", "2024-03-01", {2024, 3, 5}, "2024-03-05"},
-        {"kind 1, end before the contract", "1", "2024-03-01", {2024, 2, 20}, "2024-03-10"},
+        {"kind 0, end before start", 0, "2024-03-01", {2024, 3, 5}, "2024-03-10"},
+        {"no contract start", 0, "", {2024, 3, 5}, "2024-03-10"},
+        {"kind 0, end after start", 0, "2024-03-01", {2024, 3, 20}, "2024-03-20"},
+        {"kind 1, end before start stays", 1, "2024-03-01", {2024, 3, 5}, "2024-03-05"},
+        {"kind 1, end before the contract", 1, "2024-03-01", {2024, 2, 20}, "2024-03-10"},
     };
     for (const Case &c : cases) {
         showrechnung *w = editor();
-        w->state.rechnungsart = QLatin1String(c.rechnungsart);
-        w->state.anfang = QLatin1String(c.anfang);
+        w->state.mietKontext.rechnungsart = c.rechnungsart;
+        w->state.mietKontext.anfang = QLatin1String(c.anfang);
         w->setBoxText(QStringLiteral("Text3(0)"), QStringLiteral("2024-03-10"));
         w->setBoxText(QStringLiteral("Text3(1)"), QStringLiteral("2024-03-31"));
         calendarAnswers(c.chosen);
@@ -185,7 +185,7 @@ TEST_F(Header, RentPeriodEndIsCorrected) {
 
 TEST_F(Header, ResetTakesTheBuiltEnd) {
     showrechnung *w = editor();
-    w->state.abrechnungbis = QStringLiteral("2024-03-31");
+    w->state.mietKontext.abrechnungbis = QStringLiteral("2024-03-31");
     w->setBoxText(QStringLiteral("Text3(1)"), QStringLiteral("2024-03-12"));
     click(w, "Command2");
     EXPECT_EQ(text(w, "Text3(1)"), u"2024-03-31");
@@ -339,7 +339,8 @@ TEST_F(Header, CurrencyFromTheSettings) {
         bool enabled;
     };
     const Case cases[] = {
-        {"1", "1", 1, true}, {"0", "", 0, false}, {"EUR", "0", 0, false}, {"7", "true", -1, true}};
+        {"1", "1", 1, true},     {"0", "", 0, false},     {"EUR", "0", 0, false},
+        {"7", "true", -1, true}, {"1.5", "TRUE", 0, true}, {"", "false", 0, false}};
     for (const Case &c : cases) {
         settingsStore().set(QStringLiteral("WAEHRUNG"), Variant(c.waehrung));
         settingsStore().set(QStringLiteral("ENABLE_MULTIPLE_CURRENCIES"), Variant(c.multiple));

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 class LocaleScope {
@@ -216,6 +218,51 @@ TEST(KeyFilters, ControlKeysStillReachTheBox) {
     QTest::keyClick(&box, Qt::Key_Home);
     QTest::keyClick(&box, Qt::Key_Delete);
     EXPECT_EQ(box.text(), "2");
+}
+
+// Amounts the invoice computes: exact product, four decimals, then the row's
+// decimals, each half to even.
+TEST(ComputedAmounts, ProductAndRoundingHalfToEven) {
+    struct Case {
+        qint64 amount;
+        qint64 zaehler;
+        qint64 nenner;
+        int decimals;
+        qint64 result;
+    };
+    const Case cases[] = {
+        {1000000, 65, 30, 2, 2166700},   // 100 x 65/30 = 216.666.. -> 216.67
+        {1250, 1, 1, 2, 1200},           // 0.125 -> 0.12
+        {11250, 1, 1, 2, 11200},         // 1.125 -> 1.12
+        {11350, 1, 1, 2, 11400},         // 1.135 -> 1.14
+        {-11250, 1, 1, 2, -11200},       // -1.125 -> -1.12
+        {333333, 3, 1, 2, 1000000},      // 33.3333 x 3 = 99.9999 -> 100.00
+        {12, 10288, 1, 3, 123460},       // 0.0012 x 10288 = 12.3456 -> 12.346
+        {12, 10288, 1, 2, 123500},       // -> 12.35
+        {1000000, 22, 30, 4, 733333},    // 100 x 22/30 at the amount's own 4
+        {15000000, -69, 30, 2, -34500000}, // 1500 x -2.3
+        {400000, 3, 1, 2, 1200000},      // 3 weeks at 40
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Module4::betragMalMenge(c.amount, c.zaehler, c.nenner, c.decimals), c.result)
+            << c.amount << " x " << c.zaehler << "/" << c.nenner;
+    EXPECT_EQ(Module4::rundeBetrag(1250, 2), 1200);
+    EXPECT_EQ(Module4::rundeBetrag(123456, 3), 123460);
+    EXPECT_EQ(Module4::betragMalMenge(std::numeric_limits<qint64>::max(), 2, 1, 2), std::nullopt);
+    EXPECT_EQ(Module4::betragMalMenge(10000, 1, 0, 2), std::nullopt);
+}
+
+TEST(ComputedAmounts, PlainTextHasNoTrailingZeros) {
+    LocaleScope scope(german);
+    EXPECT_EQ(Module4::plainBetragText(125000), "12,5");
+    EXPECT_EQ(Module4::plainBetragText(1500000), "150");
+    EXPECT_EQ(Module4::plainBetragText(-2500), "-0,25");
+    EXPECT_EQ(Module4::plainBetragText(0), "0");
+    EXPECT_EQ(Module4::plainBetragText(123456), "12,3456");
+    Variant v(150);
+    EXPECT_EQ(Module4::formatBetrag(v), QStringLiteral("150,00"));
+    LocaleScope c(QLocale::c());
+    EXPECT_EQ(Module4::plainBetragText(125000), "12.5");
 }
 
 } // namespace

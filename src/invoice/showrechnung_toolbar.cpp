@@ -1,0 +1,149 @@
+// The toolbar of the invoice window: what a click runs, which buttons each
+// state of the editor offers, the cancelled look, the currency set-up and
+// the invoice's web modules.
+
+#include "invoice/showrechnung.h"
+
+#include "core/session.h"
+#include "core/windows.h"
+#include "shell/haupt_services.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+// Notes and documents of the invoice: module, title.
+struct ObjectModule {
+    const char *key;
+    const char *module;
+    const char *title;
+};
+constexpr ObjectModule kObjectModules[] = {
+    {"notices", "NoticesController", "Notizen zu Rechnung"},
+    {"documents", "DocumentsController", "Dokumente zu Rechnung"},
+};
+
+} // namespace
+
+void showrechnung::toolbarClick(const QString &key) {
+    static const std::map<QString, std::function<void(showrechnung *)>> operations = {
+        {QStringLiteral("Speichern"), &showrechnung::rechnungSpeichern},
+        {QStringLiteral("Drucken"), &showrechnung::rechnungDrucken},
+        {QStringLiteral("eInvoice"), &showrechnung::eRechnungVersenden},
+        {QStringLiteral("notices"), [](showrechnung *w) { w->objektModulZeigen(u"notices"); }},
+        {QStringLiteral("documents"), [](showrechnung *w) { w->objektModulZeigen(u"documents"); }},
+        {QStringLiteral("erweitert"), &showrechnung::erweitertZeigen},
+    };
+    const QAction *button = toolbarButton(key);
+    if (!button || !button->isEnabled())
+        return;
+    if (const auto it = operations.find(key); it != operations.end())
+        it->second(this);
+}
+
+QAction *showrechnung::toolbarButton(const QString &key) const {
+    for (QAction *a : toolbar_->actions())
+        if (a->objectName() == key)
+            return a;
+    return nullptr;
+}
+
+void showrechnung::enableKeys(const QStringList &keys, bool enabled) {
+    for (const QString &key : keys)
+        if (QAction *a = toolbarButton(key))
+            a->setEnabled(enabled);
+}
+
+// Every keyed button and separator off, then the given ones on.
+void showrechnung::onlyKeys(const QStringList &keys) {
+    for (QAction *a : toolbar_->actions())
+        if (a->isSeparator() || !a->objectName().isEmpty())
+            a->setEnabled(keys.contains(a->objectName()));
+}
+
+void showrechnung::setModuleState(const QString &status) {
+    if (status != u"new")
+        return;
+    stornoBackground_->hide();
+    onlyKeys({QStringLiteral("Speichern")});
+    isPrinted_->setChecked(false);
+    isMailed_->setChecked(false);
+}
+
+bool showrechnung::storniert() const {
+    return stornoLabel_->isVisibleTo(this);
+}
+
+void showrechnung::stornoAnzeigen() {
+    stornoBackground_->show();
+    stornoLabel_->show();
+    btnRechnungsart_->hide();
+    toolbarZustand();
+}
+
+void showrechnung::toolbarZustand() {
+    if (text1(0).isEmpty())
+        onlyKeys({QStringLiteral("Speichern")});
+    else if (storniert())
+        onlyKeys({QStringLiteral("documents"), QStringLiteral("notices")});
+}
+
+// "EUR" (the demo login) or "1.5" is no index: the first currency. A whole
+// number outside the list selects none.
+void showrechnung::waehrungEinstellen() {
+    bool ok = false;
+    int index = settingsStore().text(QStringLiteral("WAEHRUNG")).trimmed().toInt(&ok);
+    if (!ok)
+        index = 0;
+    currency_->setCurrentIndex(index >= 0 && index < currency_->count() ? index : -1);
+    currency_->setEnabled(
+        settingsStore().value(QStringLiteral("ENABLE_MULTIPLE_CURRENCIES")).toBool());
+}
+
+// The web modules take the invoice id into their address: only a real one.
+std::optional<qint64> showrechnung::rechnungsId() const {
+    return windows::parseId(Variant(text1(0).trimmed()));
+}
+
+void showrechnung::objektModulZeigen(QStringView key) {
+    const std::optional<qint64> id = rechnungsId();
+    if (!id)
+        return;
+    for (const ObjectModule &m : kObjectModules) {
+        if (key != QLatin1String(m.key))
+            continue;
+        shell::WebModuleRequest request;
+        request.module = QLatin1String(m.module);
+        request.action = QStringLiteral("doShow");
+        request.modal = true;
+        request.params = QStringLiteral("object=rechnungen&object_id=") + QString::number(*id);
+        request.title =
+            shell::translate(QString::fromUtf8(m.title)) + u' ' + rechnungnrFrei_->text();
+        shell::showWebModule(request);
+    }
+}
+
+void showrechnung::erweitertZeigen() {
+    const std::optional<qint64> id = rechnungsId();
+    if (!id)
+        return;
+    shell::WebModuleRequest request;
+    request.module = QStringLiteral("RechnungController");
+    request.action = QStringLiteral("showActions");
+    request.modal = true;
+    request.params = QStringLiteral("id=") + QString::number(*id);
+    request.title = shell::translate(QStringLiteral("Erweiterte Funktionen"));
+    request.widthTwips = 6000;
+    request.heightTwips = 2400;
+    shell::showWebModule(request);
+}
