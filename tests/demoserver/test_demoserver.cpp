@@ -281,6 +281,25 @@ TEST_F(DemoServerTest, RepliesEchoTheParametersOfTheRequest) {
     EXPECT_EQ(column(second, "nummer"), QStringList({"N" + column(second, "id").value(0)}));
 }
 
+TEST_F(DemoServerTest, NumberedRowsAreAnsweredPerRowAndReadBack) {
+    writeFixture("clientservice/kunden/doSaveRows.txt",
+                 "@store angebote nr\n@each id_truck[\nnr=${ID}\nindex=${INDEX}\n"
+                 "id_detail=${PARAM:id_detail[${INDEX}]|${ID}0${INDEX}}\n");
+    writeFixture("clientservice/kunden/getRows.txt", "@split angebote nr\nindex=0\nid_truck=1\n");
+    const auto saved = ask("doSaveRows", {{"nr", ""},
+                                          {"id_detail[0]", ""},
+                                          {"id_truck[0]", "77"},
+                                          {"id_detail[3]", "55"},
+                                          {"id_truck[3]", "78"}});
+    EXPECT_EQ(column(saved, "index"), QStringList({"0", "3"}));
+    EXPECT_EQ(column(saved, "nr"), QStringList({"1001", "1001"}));
+    EXPECT_EQ(column(saved, "id_detail"), QStringList({"100100", "55"}));
+    const auto rows = ask("getRows", {{"nr", "1001"}});
+    EXPECT_EQ(column(rows, "index"), QStringList({"0", "3"}));
+    EXPECT_EQ(column(rows, "id_truck"), QStringList({"77", "78"}));
+    EXPECT_EQ(column(ask("getRows", {{"nr", "7"}}), "id_truck"), QStringList({"1"}));
+}
+
 } // namespace
 
 namespace {

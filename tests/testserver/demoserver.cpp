@@ -365,6 +365,50 @@ void DemoServer::remember(const ClientRequest &request, Fixture &f) {
         if (store.replaced)
             f.rows.assign(store.records.begin(), store.records.end());
     }
+    if (const QString stem = f.directives[QStringLiteral("each")].trimmed();
+        !stem.isEmpty() && !f.rows.empty()) {
+        // One copy of the first row per numbered parameter "<stem>N]".
+        const QRegularExpression numbered(u'^' + QRegularExpression::escape(stem) +
+                                          QStringLiteral("(\\d+)\\]$"));
+        const ztreply::Row shape = f.rows.front();
+        f.rows.clear();
+        for (const ClientPart &p : request.parts) {
+            const auto m = numbered.match(p.name);
+            if (!m.hasMatch())
+                continue;
+            ztreply::Row row = shape;
+            for (auto &[key, value] : row)
+                value.replace(QLatin1String("${INDEX}"), m.captured(1));
+            f.rows.push_back(row);
+        }
+    }
+    if (const auto [name, idField] = directive("split"); !name.isEmpty() && !idField.isEmpty()) {
+        // The numbered fields "x[N]" of the stored record named by the
+        // request become its rows: field x of row N, "index" N and the id.
+        const Store &store = stores_[name];
+        const QString id = request.param(idField).trimmed();
+        static const QRegularExpression element(QStringLiteral("^(\\w+)\\[(\\d+)\\]$"));
+        for (const Record &r : store.records) {
+            if (id.isEmpty() || field(r, idField) != id || store.deleted.count(id) > 0)
+                continue;
+            std::vector<QString> order;
+            std::map<QString, ztreply::Row> byIndex;
+            for (const auto &[key, value] : r) {
+                const auto m = element.match(key);
+                if (!m.hasMatch())
+                    continue;
+                if (!byIndex.count(m.captured(2))) {
+                    order.push_back(m.captured(2));
+                    byIndex[m.captured(2)] = {{QStringLiteral("index"), m.captured(2)},
+                                              {idField, id}};
+                }
+                setField(byIndex[m.captured(2)], m.captured(1), value);
+            }
+            f.rows.clear();
+            for (const QString &index : order)
+                f.rows.push_back(byIndex[index]);
+        }
+    }
     static const QRegularExpression echo(
         QStringLiteral(R"(\$\{PARAM:([A-Za-z0-9_\[\]]+)(?:\|([^}]*))?\})"));
     for (ztreply::Row &row : f.rows)

@@ -61,6 +61,15 @@
 //                                picture "<id>-<number>.jpg" of transaction
 //                                300 for the run (transaction 310 with that
 //                                name deletes it for the run)
+//   @each <stem>                 the reply is the file's first row once per
+//                                request parameter "<stem>N]" (a row list
+//                                sent as "id_truck[3]"), in the order sent;
+//                                "${INDEX}" in it is that N
+//   @split <name> <idfield>      when store <name> holds the record whose
+//                                idfield is the request's parameter of that
+//                                name, its fields "x[N]" are the reply: one
+//                                row per N with field x, "index" = N and
+//                                the idfield
 // @store, @list, @delete, @replace and @rows act before @match filters.
 // "${PARAM:<name>}" in a reply value becomes the request's parameter of that
 // name, "${PARAM:<name>|<text>}" the text when the request sends none (a save

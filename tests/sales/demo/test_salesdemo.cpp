@@ -1,0 +1,85 @@
+#include "demoserver.h"
+#include "sales/registration.h"
+#include "sales/sales_fixture.h"
+#include "sales/verkaufangebot.h"
+#include "sales/verkaufangebotverwaltung.h"
+
+#include <thread>
+
+namespace {
+
+// The sales windows against zantor-testserver's fixtures; saves are kept for the test.
+class SalesDemoTest : public SalesTest {
+protected:
+    void SetUp() override {
+        SalesTest::SetUp();
+        demo = std::make_unique<DemoServer>(QStringLiteral(ZANTOR_FIXTURES "/demo"));
+        demo->install(http);
+        const int port = http.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { http.listen_after_bind(); });
+        session().serverHost = QStringLiteral("127.0.0.1:%1").arg(port);
+        session().idMandant = 1;
+        for (const auto &[key, value] : {std::pair{"Mandant:mandantid", "1"},
+                                         {"Mandant:mandant", "Demo Nutzfahrzeuge GmbH"},
+                                         {"User:mitarbeiterid", "1"},
+                                         {"User:Name", "Demo"}})
+            settingsStore().set(QString::fromLatin1(key), Variant(QString::fromUtf8(value)));
+        sales::registerWindows();
+    }
+    void TearDown() override {
+        SalesTest::TearDown();
+        http.stop();
+        thread.join();
+    }
+    static QStringList column(QTreeWidget *list, int c) {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            out << list->topLevelItem(i)->text(c);
+        return out;
+    }
+
+    httplib::Server http;
+    std::unique_ptr<DemoServer> demo;
+    std::thread thread;
+};
+
+TEST_F(SalesDemoTest, ASavedOfferIsListedAndOpensWithItsRows) {
+    QPointer<verkaufAngebot> w = verkaufAngebot::create();
+    w->newAngebot(1);
+    ASSERT_EQ(text(w, "truck_id(0)"), "1");
+    customerAnswer = QStringLiteral("10001#Nordbau Transporte GmbH");
+    button(w, "btn_select_kunde")->click();
+    vehicleAnswer = QStringLiteral("M-1003#Schmitz Cargobull#3");
+    button(w, "select_truck")->click();
+    edit(w, "truck_price(1)")->setText("44000");
+    button(w, "btn_save")->click();
+    const QString number = text(w, "angebotsnr");
+    ASSERT_FALSE(number.isEmpty());
+    EXPECT_EQ(w->mode(), "edit");
+    EXPECT_FALSE(text(w, "angebot_detail_id(1)").isEmpty());
+
+    ASSERT_TRUE(
+        windows::call(QStringLiteral("verkaufAngebotVerwaltung"), QStringLiteral("doShow")));
+    auto *list = haupt->findChild<verkaufAngebotVerwaltung *>();
+    ASSERT_NE(list, nullptr);
+    list->angeboteSuchen();
+    auto *rows = list->findChild<QTreeWidget *>("lstAngebote");
+    EXPECT_TRUE(column(rows, 0).contains(number));
+    EXPECT_TRUE(column(rows, 2).contains("Nordbau Transporte GmbH"));
+
+    QPointer<verkaufAngebot> again = verkaufAngebot::create();
+    ASSERT_TRUE(again->showAngebot(number));
+    EXPECT_EQ(text(again, "kunde"), "Nordbau Transporte GmbH");
+    EXPECT_EQ(text(again, "id_mandant"), "Demo Nutzfahrzeuge GmbH");
+    EXPECT_EQ(again->visibleRows().size(), 2u);
+    EXPECT_EQ(text(again, "truck_id(1)"), "3");
+    EXPECT_EQ(text(again, "truck_price(1)"), "44000");
+
+    QPointer<verkaufAngebot> fixture = verkaufAngebot::create();
+    ASSERT_TRUE(fixture->showAngebot("5001"));
+    EXPECT_EQ(fixture->visibleRows().size(), 3u);
+    EXPECT_EQ(text(fixture, "truck_modell(2)"), "Schmitz Cargobull S.KO COOL SCB*S3B");
+    EXPECT_EQ(text(fixture, "num_notices"), "2");
+}
+
+} // namespace
