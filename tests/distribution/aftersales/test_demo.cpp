@@ -1,0 +1,81 @@
+// The after-sales windows open filled from the demo data and what they save
+// can be found again.
+
+#include "core/jsonbag.h"
+#include "demo_fixture.h"
+#include "distribution/aftersales/dialogersatzteil.h"
+#include "distribution/aftersales/vertriebersatzteile.h"
+#include "distribution/aftersales/vertriebworkunits.h"
+#include "platform/widgets/numberedit.h"
+#include "support/testfiles.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+TEST_F(AfterSalesDemoTest, CatalogueFindsPartsAndKeepsACountedStock) {
+    auto *w = open<VertriebErsatzteile>("VertriebErsatzteile");
+    control<QLineEdit>(w, "search")->setText("filter");
+    clickTool(w, "search");
+    QTreeWidget *list = control<QTreeWidget>(w, "ListView1");
+    EXPECT_EQ(column(list, 2), QStringList({"Luftfilter Einsatz", "Ölfilter D13"}));
+    doubleClickRow(list, 1);
+    EXPECT_EQ(control<QLineEdit>(w, "qfleetGroup")->text(), "Filter");
+    QTreeWidget *stocks = control<QTreeWidget>(w, "ListView2");
+    ASSERT_EQ(column(stocks, 0), QStringList({"Morvane", "Galvik"}));
+    EXPECT_EQ(column(stocks, 1), QStringList({"14", ""}));
+    doubleClickRow(stocks, 1);
+    control<NumberEdit>(w, "stockInput")->setText("236");
+    control<QLineEdit>(w, "inventoryNote")->setText("Inventur Dezember");
+    control<QToolButton>(w, "btnSaveStock")->click();
+    EXPECT_TRUE(answers.asked().empty()) << answers.texts().front().toStdString();
+    EXPECT_EQ(column(stocks, 1), QStringList({"14", "236"}));
+    // Shown again, and in the picker's summary.
+    w->showSparepart(101);
+    EXPECT_EQ(column(stocks, 1), QStringList({"14", "236"}));
+    DialogErsatzteil::setShowHook([](DialogErsatzteil &d) {
+        QTest::keyClicks(control<QLineEdit>(&d, "search"), "Ölfilter");
+        QTreeWidget *l = control<QTreeWidget>(&d, "ListView1");
+        ASSERT_EQ(l->topLevelItemCount(), 1);
+        EXPECT_EQ(l->topLevelItem(0)->text(3), "Morvane:14  Galvik:236  ");
+        doubleClickRow(l, 0);
+    });
+    const auto part = DialogErsatzteil::selectSparePart();
+    DialogErsatzteil::setShowHook({});
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->Item("priceCustomer").toString(), "27.5");
+}
+
+TEST_F(AfterSalesDemoTest, ImportsAndExportAnswer) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("liste.xlsx");
+    writeTestFile(file, "xlsx");
+    auto *parts = open<VertriebErsatzteile>("VertriebErsatzteile");
+    fileAnswers.push_back(file);
+    clickTool(parts, "importParts");
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(answers.asked()[0].text,
+              "Der Import wurde mit Fehlern durchgeführt.\r\n"
+              "Zeile 88: Preis \"k.A.\" ist keine Zahl\r\nZeile 14: Plovex PX-2099 unbekannt\r\n"
+              "Bitte prüfen und beheben Sie die angegebenen Fehler im Fehlerbericht");
+    const QString exported = dir.filePath("katalog.xlsx");
+    fileAnswers.push_back(exported);
+    clickTool(parts, "export");
+    EXPECT_TRUE(readTestFile(exported).startsWith("PK"));
+
+    auto *units = open<VertriebWorkUnits>("VertriebWorkUnits");
+    clickTool(units, "search");
+    EXPECT_EQ(control<QTreeWidget>(units, "ListView1")->topLevelItemCount(), 5);
+    control<QLineEdit>(units, "search")->setText("Ölwechsel");
+    clickTool(units, "search");
+    EXPECT_EQ(control<QTreeWidget>(units, "ListView1")->topLevelItemCount(), 2);
+    answers.clear();
+    fileAnswers.push_back(file);
+    clickTool(units, "import");
+    EXPECT_EQ(answers.texts(),
+              std::vector<QString>({"Der Import wurde erfolgreich durchgeführt.\r\n"}));
+}
+
+} // namespace
