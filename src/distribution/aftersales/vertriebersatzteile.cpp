@@ -86,14 +86,9 @@ void VertriebErsatzteile::buildLayout() {
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("Toolbar1"));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    HauptInterface *main = mainWindow();
-    const auto add = [&](const char *key, const char *caption, const char *image, const char *tip) {
-        QAction *a = bar->addAction(main ? main->imageListIcon(QLatin1String(image)) : QIcon(),
-                                    QString::fromUtf8(caption));
-        a->setObjectName(QLatin1String(key));
-        if (*tip)
-            a->setToolTip(QString::fromUtf8(tip));
-        return a;
+    const auto add = [bar](const char *key, const char *caption, const char *image,
+                           const char *tip) {
+        return aftersales::toolAction(bar, key, caption, image, tip);
     };
     connect(add("search", "Suchen", "search", ""), &QAction::triggered, this,
             &VertriebErsatzteile::search);
