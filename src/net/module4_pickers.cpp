@@ -220,9 +220,9 @@ QString pickDate() {
     return tag();
 }
 
-void pickDateToTextBox(QLineEdit *textBox, bool canDelete, bool dashOnClear) {
+bool pickDateToTextBox(QLineEdit *textBox, bool canDelete, bool dashOnClear) {
     if (!textBox)
-        return;
+        return false;
     setTag(textBox->text());
     Kalender calendar;
     Variant start(textBox->text());
@@ -231,14 +231,15 @@ void pickDateToTextBox(QLineEdit *textBox, bool canDelete, bool dashOnClear) {
     switch (calendar.ending()) {
     case Kalender::Ending::Chosen:
         textBox->setText(isoDate(calendar.date()));
-        break;
+        return true;
     case Kalender::Ending::Cleared:
         textBox->setText(dashOnClear ? QStringLiteral("-") : QString());
-        break;
+        return true;
     case Kalender::Ending::Open:
     case Kalender::Ending::Cancelled:
         break; // the box keeps what it held
     }
+    return false;
 }
 
 QString pickDateValue(const Variant &title, const Variant &startDate, bool canDelete,

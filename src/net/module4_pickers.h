@@ -93,8 +93,9 @@ Variant selectChecklist(QWidget *caller);
 QString pickDate();
 // A fresh calendar on the box's date. A chosen date is written as
 // "YYYY-MM-DD", clearing empties the box (or writes "-" with dashOnClear);
-// cancelling or closing leaves the box as it was.
-void pickDateToTextBox(QLineEdit *textBox, bool canDelete = false, bool dashOnClear = false);
+// cancelling or closing leaves the box as it was. True when the user chose a
+// date or cleared the box.
+bool pickDateToTextBox(QLineEdit *textBox, bool canDelete = false, bool dashOnClear = false);
 // A fresh calendar with that title: the chosen date as "YYYY-MM-DD"; after
 // cancelling the start date as "YYYY-MM-DD" (the empty text when the start
 // was no date); after clearing the empty text (or "-" with dashOnClear).

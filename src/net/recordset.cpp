@@ -41,11 +41,11 @@ int Recordset::appendField(const QString &name) {
 }
 
 void Recordset::setPosition(int row) {
-    current_ = qBound(-1, row, rows_);
+    current_ = qBound(-1, row, visibleRows());
 }
 
 void Recordset::MoveNext() {
-    if (current_ < rows_)
+    if (current_ < visibleRows())
         ++current_;
 }
 
@@ -56,7 +56,44 @@ void Recordset::MovePrevious() {
 
 void Recordset::AddNew() {
     cells_.resize(cells_.size() + names_.size());
-    current_ = rows_++;
+    if (filtered_)
+        view_.push_back(rows_); // a new row shows, as in the original
+    ++rows_;
+    current_ = visibleRows() - 1;
+}
+
+void Recordset::Filter(const QString &field, FieldFilter filter) {
+    filtered_ = filter != FieldFilter::None;
+    view_.clear();
+    if (filtered_) {
+        const int column = fieldIndex(field);
+        const bool wantEmpty = filter == FieldFilter::Empty;
+        for (int row = 0; row < rows_; ++row) {
+            const bool empty = column < 0 || cell(row, column).length <= 0; // null or ""
+            if (empty == wantEmpty)
+                view_.push_back(row);
+        }
+    }
+    current_ = 0;
+}
+
+std::shared_ptr<Recordset> Recordset::copy() const {
+    auto twin = std::make_shared<Recordset>(*this);
+    twin->current_ = 0;
+    return twin;
+}
+
+bool Recordset::Find(const QString &field, const QString &value) {
+    const int column = fieldIndex(field);
+    for (int row = qMax(current_, 0); column >= 0 && row < visibleRows(); ++row) {
+        const Variant cell = valueAt(row, column);
+        if (!cell.isNull() && cell.toString() == value) {
+            current_ = row;
+            return true;
+        }
+    }
+    current_ = visibleRows();
+    return false;
 }
 
 Variant Recordset::value(const QString &name) const {
@@ -65,9 +102,9 @@ Variant Recordset::value(const QString &name) const {
 }
 
 Variant Recordset::valueAt(int row, int column) const {
-    if (row < 0 || row >= rows_ || column < 0 || column >= names_.size())
+    if (row < 0 || row >= visibleRows() || column < 0 || column >= names_.size())
         return {};
-    const Cell &c = cell(row, column);
+    const Cell &c = cell(physical(row), column);
     if (c.length < 0)
         return Variant::null();
     return Variant(QString::fromUtf8(pool_.data() + c.offset, c.length));
@@ -81,11 +118,12 @@ bool Recordset::setValue(int column, const Variant &value) {
     if (!hasCurrent() || column < 0 || column >= names_.size())
         return false;
     if (value.isNull()) {
-        cell(current_, column) = Cell{};
+        cell(physical(current_), column) = Cell{};
         return true;
     }
     const QByteArray utf8 = value.toString().toUtf8();
-    cell(current_, column) = store(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    cell(physical(current_), column) =
+        store(std::string_view(utf8.constData(), std::size_t(utf8.size())));
     return true;
 }
 

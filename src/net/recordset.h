@@ -13,6 +13,9 @@
 // Typical reading:
 //     for (rs.MoveFirst(); !rs.eof(); rs.MoveNext())
 //         list << rs.text("name");
+//
+// A filter hides rows as the original's filter does: counts, moves, finds
+// and row numbers then see only the rows that pass it.
 
 #include "core/variant.h"
 
@@ -22,6 +25,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,19 +47,33 @@ public:
     int appendField(const QString &name);
 
     // Rows and the current row.
-    int RecordCount() const { return rows_; }
-    bool bof() const { return rows_ == 0 || current_ < 0; }
-    bool eof() const { return rows_ == 0 || current_ >= rows_; }
-    bool hasCurrent() const { return current_ >= 0 && current_ < rows_; }
+    int RecordCount() const { return visibleRows(); }
+    bool bof() const { return visibleRows() == 0 || current_ < 0; }
+    bool eof() const { return visibleRows() == 0 || current_ >= visibleRows(); }
+    bool hasCurrent() const { return current_ >= 0 && current_ < visibleRows(); }
     // 0-based; -1 before the first row, RecordCount() after the last.
     int position() const { return current_; }
     void setPosition(int row);
     void MoveFirst() { current_ = 0; }
-    void MoveLast() { current_ = rows_ - 1; }
+    void MoveLast() { current_ = visibleRows() - 1; }
     void MoveNext();
     void MovePrevious();
     // Appends a row of nulls and makes it current.
     void AddNew();
+    // Searches from the current row (the first one when before it) forward
+    // for a row whose field reads exactly as value and stays there; without
+    // one it stands after the last row and answers false.
+    bool Find(const QString &field, const QString &value);
+
+    // Only the rows whose field is empty (a null or missing field counts as
+    // empty), or not empty, stay visible; None shows every row again. The
+    // first visible row becomes current. No expression language: one field,
+    // one test.
+    enum class FieldFilter { None, Empty, NotEmpty };
+    void Filter(const QString &field, FieldFilter filter);
+    // A record set of its own with the same fields, rows and filter, on its
+    // first row.
+    std::shared_ptr<Recordset> copy() const;
 
     // Cells of the current row. A missing field or no current row reads as
     // an empty Variant; a null cell as Variant::null(); otherwise a text.
@@ -81,6 +99,9 @@ private:
     static constexpr std::size_t kMaxPool = 0xFFFFFFF0u;
 
     Cell store(std::string_view utf8);
+    int visibleRows() const { return filtered_ ? int(view_.size()) : rows_; }
+    // The stored row of a visible one.
+    int physical(int row) const { return filtered_ ? view_[std::size_t(row)] : row; }
     Cell &cell(int row, int column) { return cells_[std::size_t(row) * names_.size() + column]; }
     const Cell &cell(int row, int column) const {
         return cells_[std::size_t(row) * names_.size() + column];
@@ -90,6 +111,8 @@ private:
     QHash<QString, int> index_; // case-folded name -> column
     std::vector<Cell> cells_;
     std::string pool_; // every cell's text, UTF-8, back to back
-    int rows_ = 0;
-    int current_ = -1;
+    int rows_ = 0;     // stored rows
+    int current_ = -1; // a visible row
+    bool filtered_ = false;
+    std::vector<int> view_; // the stored rows a filter lets through
 };

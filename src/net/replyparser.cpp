@@ -219,9 +219,11 @@ public:
     void addRow() {
         rs_.AddNew();
         for (std::size_t c = 0; c < leading_.size(); ++c)
-            rs_.cell(rs_.current_, int(c)) = leading_[c];
+            rs_.cell(rs_.physical(rs_.current_), int(c)) = leading_[c];
     }
-    void set(int column, Recordset::Cell cell) { rs_.cell(rs_.current_, column) = cell; }
+    void set(int column, Recordset::Cell cell) {
+        rs_.cell(rs_.physical(rs_.current_), column) = cell;
+    }
 
 private:
     Recordset &rs_;

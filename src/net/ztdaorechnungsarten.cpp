@@ -4,6 +4,14 @@
 #include "net/recordset.h"
 #include "net/ztconsumer.h"
 
+QString ZTDAORechnungsarten::getLabelById(const Variant &id) const {
+    return fieldOfKind(id, QStringLiteral("label"));
+}
+
+QString ZTDAORechnungsarten::getTypById(const Variant &id) const {
+    return fieldOfKind(id, QStringLiteral("type"));
+}
+
 std::shared_ptr<Recordset> ZTDAORechnungsarten::getDataset() const {
     const QString key = QString::fromLatin1(kCacheKey);
     if (!settingsStore().Exists({key})) {
@@ -17,18 +25,12 @@ std::shared_ptr<Recordset> ZTDAORechnungsarten::getDataset() const {
     return settingsStore().value(key).objectAs<Recordset>();
 }
 
-QString ZTDAORechnungsarten::getLabelById(const QString &id) const {
-    const auto kinds = getDataset();
-    const QString wanted = id.trimmed();
-    if (!kinds || wanted.isEmpty())
+QString ZTDAORechnungsarten::fieldOfKind(const Variant &id, const QString &field) const {
+    const std::shared_ptr<Recordset> kinds = getDataset();
+    if (!kinds)
         return {};
-    // Read without moving the cached set's current row: the pickers share it.
-    const int idColumn = kinds->fieldIndex(QStringLiteral("id_rechnungsart"));
-    const int labelColumn = kinds->fieldIndex(QStringLiteral("label"));
-    if (idColumn < 0 || labelColumn < 0)
+    kinds->MoveFirst();
+    if (!kinds->Find(QStringLiteral("id_rechnungsart"), id.toString().trimmed()))
         return {};
-    for (int row = 0; row < kinds->RecordCount(); ++row)
-        if (kinds->valueAt(row, idColumn).toString().trimmed() == wanted)
-            return kinds->valueAt(row, labelColumn).toString().trimmed();
-    return {};
+    return kinds->text(field);
 }

@@ -443,6 +443,14 @@ void DemoServer::webModule(const httplib::Request &req, httplib::Response &res) 
     const QString action = QString::fromStdString(req.get_param_value("action"));
     QString page;
     if (req.get_param_value("webmodule") == "1") {
+        if (const QString file = download(module, action); !file.isEmpty()) {
+            QFile f(file);
+            if (f.open(QIODevice::ReadOnly)) {
+                log("download", module + u'/' + action);
+                res.set_content(f.readAll().toStdString(), "application/octet-stream");
+                return;
+            }
+        }
         const QString path =
             fixture(QStringLiteral("pages"), module, action, QStringLiteral(".html"));
         page = readText(path);
@@ -457,6 +465,21 @@ void DemoServer::webModule(const httplib::Request &req, httplib::Response &res) 
     }
     log("page", module + u'/' + action);
     res.set_content(page.toStdString(), "text/html; charset=utf-8");
+}
+
+// downloads/<module>/<action>.<any suffix>: a file a web module hands out.
+QString DemoServer::download(const QString &module, const QString &action) const {
+    if (!plainName(module) || !plainName(action))
+        return {};
+    const QDir base(root_ + QStringLiteral("/downloads"));
+    for (const QFileInfo &m : base.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (m.fileName().compare(module, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QFileInfo &a : QDir(m.filePath()).entryInfoList(QDir::Files))
+            if (a.completeBaseName().compare(action, Qt::CaseInsensitive) == 0)
+                return a.filePath();
+    }
+    return {};
 }
 
 // Transaction 300: an uploaded picture, else the bytes of

@@ -6,6 +6,8 @@
 //   clientservice/<module>/<action>.txt   client-service rows ("name=value"
 //                                          lines, rows split by "---")
 //   pages/<module>/<action>.html          web modules (webmodule=1)
+//   downloads/<module>/<action>.<suffix>  files a web module hands out
+//                                          (webmodule=1), before its page
 //   transactions/<transid>.txt            numbered transactions (payload);
 //   transactions/<transid>/<arg1>.txt     the reply for that first argument
 //                                          (plain names only), when it exists
@@ -147,6 +149,7 @@ private:
     void remember(const ClientRequest &request, Fixture &f);
     QString fixture(const QString &folder, const QString &module, const QString &action,
                     const QString &suffix) const;
+    QString download(const QString &module, const QString &action) const;
 
     using Record = std::vector<std::pair<QString, QString>>;
     struct Store {

@@ -1,0 +1,93 @@
+#pragma once
+
+// The invoice-run wizard: the server proposes what is due (rental contracts,
+// toll trips, spare-part orders), the user keeps or unchecks rows, the server
+// creates the invoices of the checked rows, and the results list them.
+//
+//     windows::open("Rechnungslauf");                         // the menu's window
+//     windows::call("new:Rechnungslauf", "makeMautrechnungForContract", nr);
+//
+// The steps only go forward: the choice (2) leads to a run (0 rental, 3 toll,
+// 4 spare parts) and every run ends in the results (1). A creating request
+// with no row checked is never sent: a server may read "no ids" as "all".
+
+#include "shell/ztwindow.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class ZTConsumer;
+
+class Rechnungslauf : public ZTWindow {
+    Q_OBJECT
+public:
+    static constexpr int kRentalStep = 0;
+    static constexpr int kResultStep = 1;
+    static constexpr int kChoiceStep = 2;
+    static constexpr int kTollStep = 3;
+    static constexpr int kSparePartStep = 4;
+
+    // Starts on the toll step with the proposal of that one contract.
+    void makeMautrechnungForContract(const QString &contractNumber);
+    int currentStep() const;
+
+protected:
+    void onLoad() override;
+
+private:
+    Rechnungslauf();
+    friend class ZTWindow;
+
+    void buildControls();
+    QWidget *buildRentalStep();
+    QWidget *buildResultStep();
+    QWidget *buildChoiceStep();
+    QWidget *buildTollStep();
+    QWidget *buildSparePartStep();
+    void showStep(int step);
+    // Says so and answers false when no row of the list is checked.
+    bool somethingChecked(const QTreeWidget *list) const;
+    void fillResults(ZTConsumer &answer);
+    void openContract(const QTreeWidget *list);
+
+    // The rental run (rechnungslauf_miete.cpp).
+    void rentalProposal();
+    void createRentalInvoices();
+    // The toll run (rechnungslauf_maut.cpp).
+    void tollProposal();
+    void fillTollProposal(ZTConsumer &answer);
+    void createTollInvoices();
+    void endDateChanged();
+    // The spare-part run (rechnungslauf_ersatzteile.cpp).
+    void sparePartProposal();
+    void createSparePartInvoices();
+    bool sparePartsOffered() const;
+
+    QStackedWidget *steps_ = nullptr;
+    QButtonGroup *daterange_ = nullptr;
+    QComboBox *backwardDay_ = nullptr;
+    QComboBox *nextMonthTo_ = nullptr;
+    QTreeWidget *rentalList_ = nullptr;
+    QPushButton *startTransaction_ = nullptr;
+    QPushButton *startRechnungen_ = nullptr;
+    QTreeWidget *results_ = nullptr;
+    QToolButton *dispatch_ = nullptr;
+    QPushButton *btnSpareParts_ = nullptr;
+    QLineEdit *minimum_ = nullptr;
+    QLineEdit *endDate_ = nullptr;
+    QToolButton *endDatePicker_ = nullptr;
+    QCheckBox *invoiceDate_ = nullptr;
+    QTreeWidget *tollList_ = nullptr;
+    QPushButton *tollProposalButton_ = nullptr;
+    QPushButton *tollCreateButton_ = nullptr;
+    QLineEdit *sparePartsTo_ = nullptr;
+    QCheckBox *partial_ = nullptr;
+    QTreeWidget *sparePartList_ = nullptr;
+    QPushButton *sparePartCreateButton_ = nullptr;
+};
