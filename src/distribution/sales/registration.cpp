@@ -2,6 +2,7 @@
 
 #include "core/windows.h"
 #include "distribution/sales/einkaufmodule.h"
+#include "distribution/sales/vertriebangebot.h"
 #include "distribution/sales/vertriebangeboteliste.h"
 #include "distribution/sales/vertriebbestellungenliste.h"
 #include "distribution/sales/vertriebimportbestellungen.h"
@@ -22,6 +23,9 @@ void registerWindows() {
     ZTWindow::registerOperation<VertriebTruck>(
         QStringLiteral("new:VertriebTruck"), QStringLiteral("showTruck"), windows::ArgKind::Id,
         [](VertriebTruck *w, const Variant &id) { w->showTruck(*windows::parseId(id)); });
+    ZTWindow::registerOperation<VertriebAngebot>(
+        QStringLiteral("new:VertriebAngebot"), QStringLiteral("showOffer"), windows::ArgKind::Id,
+        [](VertriebAngebot *w, const Variant &id) { w->showOffer(*windows::parseId(id)); });
     ZTWindow::registerOpener<VertriebImportBestellungen>(
         QStringLiteral("new:VertriebImportBestellungen"));
     ZTWindow::registerOpener<VertriebKonfiguration>(QStringLiteral("VertriebKonfiguration"));

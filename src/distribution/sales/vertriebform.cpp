@@ -6,7 +6,18 @@
 #include "core/windows.h"
 #include "core/zttranslator.h"
 
+#include "net/module4_pickers.h"
+#include "net/module4_rights.h"
+#include "net/recordset.h"
+#include "net/ztconsumer.h"
+#include "workflow/workflowform.h"
+
 #include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
@@ -115,12 +126,105 @@ QAction *toolButton(QToolBar *bar, const QString &key, const QString &caption,
     return a;
 }
 
+QToolButton *dotsButton(QWidget *parent, const QString &name) {
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(QStringLiteral("..."));
+    return b;
+}
+
+QWidget *withButton(QWidget *parent, QWidget *box, QWidget *button) {
+    auto *row = new QWidget(parent);
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    box->setParent(row);
+    button->setParent(row);
+    h->addWidget(box, 1);
+    h->addWidget(button);
+    return row;
+}
+
+void addCustomerBoxes(QWidget *page, QGridLayout *grid, CustomerBoxes &b, QLineEdit *&address) {
+    const std::pair<QLineEdit **, std::pair<const char *, const char *>> boxes[] = {
+        {&b.company, {"orderDetails__company", "Firma"}},
+        {&b.street, {"orderDetails__street", "Strasse"}},
+        {&address, {"orderDetails__address", "Adresszusatz"}},
+        {&b.zip, {"orderDetails__zip", "PLZ"}},
+        {&b.city, {"orderDetails__city", "Ort"}},
+        {&b.contact, {"orderDetails__contact", "Ansprechpartner"}},
+        {&b.telephone, {"orderDetails__telephone", "Telefon"}},
+        {&b.email, {"orderDetails__email", "E-Mail"}}};
+    for (const auto &[member, spec] : boxes) {
+        *member = workflowform::lineBox(page, QString::fromLatin1(spec.first));
+        workflowform::addRow(grid, QString::fromUtf8(spec.second), *member);
+    }
+}
+
+bool pickCustomerInto(const CustomerBoxes &b) {
+    const Module4::PickResult picked = Module4::selectKunde(true);
+    if (!picked.request || !picked.request->hasData || !picked.request->dataset)
+        return false;
+    const Recordset &rs = *picked.request->dataset;
+    b.customerId->setText(rs.text(QStringLiteral("kdnr")));
+    b.company->setText(rs.text(QStringLiteral("firma")));
+    QString street = rs.text(QStringLiteral("strasse"));
+    if (!rs.text(QStringLiteral("hausnummer")).isEmpty())
+        street += u' ' + rs.text(QStringLiteral("hausnummer"));
+    b.street->setText(street);
+    b.zip->setText(rs.text(QStringLiteral("plz")));
+    b.city->setText(rs.text(QStringLiteral("ort")));
+    b.contact->setText(rs.text(QStringLiteral("anvorname")) + u' ' +
+                       rs.text(QStringLiteral("anname")));
+    b.telephone->setText(rs.text(QStringLiteral("tel")));
+    b.email->setText(rs.text(QStringLiteral("email")));
+    return true;
+}
+
+QTableWidget *plainGrid(QWidget *parent, const QString &name) {
+    auto *grid = new QTableWidget(parent);
+    grid->setObjectName(name);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    return grid;
+}
+
+void setColumns(QTableWidget *grid, const QStringList &captions, const QList<int> &twips) {
+    grid->clear();
+    grid->setRowCount(0);
+    grid->setColumnCount(int(captions.size()));
+    grid->setHorizontalHeaderLabels(captions);
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int c = 0; c < captions.size() && c < twips.size(); ++c)
+        grid->setColumnWidth(c, Module4::twipsToPixelX(twips[c]));
+}
+
+void addTextRow(QTableWidget *grid, const QStringList &texts) {
+    const int row = grid->rowCount();
+    grid->insertRow(row);
+    for (int c = 0; c < texts.size() && c < grid->columnCount(); ++c)
+        grid->setItem(row, c, new QTableWidgetItem(texts[c]));
+}
+
+void initConfigGrid(QTableWidget *grid) {
+    setColumns(grid, {QStringLiteral("Bestell-Code"), QStringLiteral("Bezeichnung")},
+               {1500, 7500});
+}
+
+void addConfigRow(QTableWidget *grid, const std::shared_ptr<jsonBag> &item) {
+    addTextRow(grid, {shownText(value(item, QStringLiteral("partNumber"))),
+                      shownText(value(item, QStringLiteral("label")))});
+}
+
 QString keyOfControl(const QString &controlName) {
     return QString(controlName).replace(QLatin1String("__"), QLatin1String("."));
 }
 
 QString shownText(const Variant &v) {
     return v.isEmptyOrNull() || v.isObject() ? QString() : v.toString();
+}
+
+QString displayText(const Variant &v) {
+    return v.isNumber() ? numberText(v) : shownText(v);
 }
 
 std::optional<qint64> amountOfText(const QString &text) {

@@ -20,8 +20,11 @@
 class jsonBag;
 class QAction;
 class QComboBox;
+class QGridLayout;
 class QToolBar;
 class QLineEdit;
+class QTableWidget;
+class QToolButton;
 class QTreeWidget;
 class QWidget;
 
@@ -40,6 +43,32 @@ void setValue(jsonBag &bag, const QString &path, const Variant &value);
 QAction *toolButton(QToolBar *bar, const QString &key, const QString &caption,
                     const QString &toolTip = QString());
 
+// A "..." button, and a box with its button in one row.
+QToolButton *dotsButton(QWidget *parent, const QString &name);
+QWidget *withButton(QWidget *parent, QWidget *box, QWidget *button);
+// The end-customer boxes the customer picker fills.
+struct CustomerBoxes {
+    QLineEdit *customerId, *company, *street, *zip, *city, *contact, *telephone, *email;
+};
+// The boxes "Firma" to "E-Mail" (orderDetails__company …), each in the next
+// row of the grid; customerId stays to the caller.
+void addCustomerBoxes(QWidget *page, QGridLayout *grid, CustomerBoxes &boxes,
+                      QLineEdit *&address);
+// The customer picker with loading; a chosen customer fills the boxes
+// (street and house number joined by one blank). False when cancelled.
+bool pickCustomerInto(const CustomerBoxes &boxes);
+
+// A grid that shows rows only: no editing, no row numbers.
+QTableWidget *plainGrid(QWidget *parent, const QString &name);
+// The configuration grid: "Bestell-Code" (1500 twips), "Bezeichnung" (7500),
+// left-aligned, no rows; and one row of it from a configuration item.
+void initConfigGrid(QTableWidget *grid);
+void addConfigRow(QTableWidget *grid, const std::shared_ptr<jsonBag> &item);
+// Grid columns: captions and widths in twips.
+void setColumns(QTableWidget *grid, const QStringList &captions, const QList<int> &twips);
+// Appends a row of texts.
+void addTextRow(QTableWidget *grid, const QStringList &texts);
+
 // A number input that refuses what lies outside [minimum, maximum] while it
 // is typed (a lone sign or decimal mark may still stand).
 void limitRange(QLineEdit *box, int minimum, int maximum);
@@ -55,6 +84,8 @@ QString keyOfControl(const QString &controlName);
 
 // The text a value shows in a box: empty for empty, null and objects.
 QString shownText(const Variant &value);
+// As shownText, numbers with the locale's decimal mark.
+QString displayText(const Variant &value);
 
 // An amount of a tree or an input as fixed point (value * 10000); nullopt for
 // empty, null and text that is no number.

@@ -32,28 +32,8 @@
 using workflowform::addRow;
 using workflowform::lineBox;
 
-namespace {
-
-QToolButton *dotsButton(QWidget *parent, const QString &name) {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(QStringLiteral("..."));
-    return b;
-}
-
-// A box with its button in one row.
-QWidget *withButton(QWidget *parent, QWidget *box, QToolButton *button) {
-    auto *row = new QWidget(parent);
-    auto *h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    box->setParent(row);
-    button->setParent(row);
-    h->addWidget(box, 1);
-    h->addWidget(button);
-    return row;
-}
-
-} // namespace
+using vertriebform::dotsButton;
+using vertriebform::withButton;
 
 VertriebTruck::VertriebTruck()
     : ZTWindow(QStringLiteral("VertriebTruck"), {11400, 7800})
@@ -121,10 +101,7 @@ void VertriebTruck::buildLayout() {
 
     QWidget *config = page(1, "Konfiguration");
     auto *configLayout = new QVBoxLayout(config);
-    truckConfig_ = new QTableWidget(config);
-    truckConfig_->setObjectName(QStringLiteral("truckConfig"));
-    truckConfig_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    truckConfig_->verticalHeader()->hide();
+    truckConfig_ = vertriebform::plainGrid(config, QStringLiteral("truckConfig"));
     configLayout->addWidget(truckConfig_);
 
     QWidget *details = page(2, "Details");
@@ -173,19 +150,16 @@ void VertriebTruck::buildLayout() {
                            QStringLiteral("Divers")});
     salutation_->setCurrentIndex(-1);
     addRow(cg, QStringLiteral("Anrede"), salutation_);
-    const std::pair<QLineEdit **, std::pair<const char *, const char *>> boxes[] = {
-        {&company_, {"orderDetails__company", "Firma"}},
-        {&street_, {"orderDetails__street", "Strasse"}},
-        {&address_, {"orderDetails__address", "Adresszusatz"}},
-        {&zip_, {"orderDetails__zip", "PLZ"}},
-        {&city_, {"orderDetails__city", "Ort"}},
-        {&contact_, {"orderDetails__contact", "Ansprechpartner"}},
-        {&telephone_, {"orderDetails__telephone", "Telefon"}},
-        {&email_, {"orderDetails__email", "E-Mail"}}};
-    for (const auto &[member, spec] : boxes) {
-        *member = lineBox(customer, QString::fromLatin1(spec.first));
-        addRow(cg, QString::fromUtf8(spec.second), *member);
-    }
+    vertriebform::CustomerBoxes boxes{customerId_, nullptr, nullptr, nullptr,
+                                      nullptr,     nullptr, nullptr, nullptr};
+    vertriebform::addCustomerBoxes(customer, cg, boxes, address_);
+    company_ = boxes.company;
+    street_ = boxes.street;
+    zip_ = boxes.zip;
+    city_ = boxes.city;
+    contact_ = boxes.contact;
+    telephone_ = boxes.telephone;
+    email_ = boxes.email;
     paymentGuarantee_ = new NumberEdit(customer);
     paymentGuarantee_->setObjectName(QStringLiteral("orderDetails__paymentGuarantee"));
     addRow(cg, QStringLiteral("Zahlungsgarantie durch Partner"), paymentGuarantee_);
@@ -203,14 +177,7 @@ void VertriebTruck::buildLayout() {
 }
 
 void VertriebTruck::initTruckConfigGrid() {
-    truckConfig_->clear();
-    truckConfig_->setRowCount(0);
-    truckConfig_->setColumnCount(2);
-    truckConfig_->setHorizontalHeaderLabels(
-        {QStringLiteral("Bestell-Code"), QStringLiteral("Bezeichnung")});
-    truckConfig_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    truckConfig_->setColumnWidth(0, Module4::twipsToPixelX(1500));
-    truckConfig_->setColumnWidth(1, Module4::twipsToPixelX(7500));
+    vertriebform::initConfigGrid(truckConfig_);
 }
 
 void VertriebTruck::updateToolbar() {
@@ -254,22 +221,8 @@ void VertriebTruck::pickMandant() {
 }
 
 void VertriebTruck::pickKunde() {
-    const Module4::PickResult picked = Module4::selectKunde(true);
-    if (!picked.request || !picked.request->hasData || !picked.request->dataset)
-        return;
-    const Recordset &rs = *picked.request->dataset;
-    customerId_->setText(rs.text(QStringLiteral("kdnr")));
-    company_->setText(rs.text(QStringLiteral("firma")));
-    QString street = rs.text(QStringLiteral("strasse"));
-    if (!rs.text(QStringLiteral("hausnummer")).isEmpty())
-        street += u' ' + rs.text(QStringLiteral("hausnummer"));
-    street_->setText(street);
-    zip_->setText(rs.text(QStringLiteral("plz")));
-    city_->setText(rs.text(QStringLiteral("ort")));
-    contact_->setText(rs.text(QStringLiteral("anvorname")) + u' ' +
-                      rs.text(QStringLiteral("anname")));
-    telephone_->setText(rs.text(QStringLiteral("tel")));
-    email_->setText(rs.text(QStringLiteral("email")));
+    vertriebform::pickCustomerInto(
+        {customerId_, company_, street_, zip_, city_, contact_, telephone_, email_});
 }
 
 void VertriebTruck::openOrder() {

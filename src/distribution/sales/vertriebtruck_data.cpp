@@ -56,15 +56,7 @@ void VertriebTruck::showTruck(qint64 id) {
     if (const auto config = vertriebform::object(truckBag_, QStringLiteral("truckConfiguration"))) {
         if (const auto items = config->bag(QStringLiteral("items")); items && items->IsArray()) {
             for (const Variant &v : items->NewEnum()) {
-                const auto item = jsonBag::fromVariant(v);
-                const int row = truckConfig_->rowCount();
-                truckConfig_->insertRow(row);
-                truckConfig_->setItem(row, 0,
-                                      new QTableWidgetItem(vertriebform::shownText(
-                                          value(item, QStringLiteral("partNumber")))));
-                truckConfig_->setItem(row, 1,
-                                      new QTableWidgetItem(vertriebform::shownText(
-                                          value(item, QStringLiteral("label")))));
+                vertriebform::addConfigRow(truckConfig_, jsonBag::fromVariant(v));
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "demorest.h"
 #include "demoserver.h"
+#include "distribution/sales/vertriebangebot.h"
+#include "distribution/sales/vertriebangeboteliste.h"
 #include "distribution/sales/vertriebimportbestellungen.h"
 #include "distribution/sales/vertriebkonfiguration.h"
 #include "distribution/sales/vertriebtruck.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <thread>
@@ -127,6 +130,61 @@ TEST_F(DemoTest, TheFinanceFiguresAreKeptForTheRunAndTheImportAnswers) {
     EXPECT_TRUE(import->findChild<PlainTextEdit *>("messages")->text().startsWith("11 Datensätze"));
     ASSERT_EQ(answers.asked().size(), 1u);
     EXPECT_EQ(answers.asked()[0].text, "Der Import wurde erfolgreich durchgeführt.");
+}
+
+TEST_F(DemoTest, AnOfferOpenedFromItsListKeepsItsEditedCalculation) {
+    ASSERT_TRUE(windows::open("new:VertriebAngeboteListe"));
+    auto *list = haupt->findChildren<VertriebAngeboteListe *>().last();
+    list->search();
+    auto *rows = list->findChild<QTreeWidget *>("ListView1");
+    ASSERT_GE(rows->topLevelItemCount(), 2);
+    const QPoint at = rows->visualItemRect(rows->topLevelItem(0)).center();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, at);
+    auto *offer = haupt->findChildren<VertriebAngebot *>().last();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->windowTitle(), "Angebot A-2026-0017");
+    auto *tabs = offer->findChild<QTabWidget *>("TabStrip1");
+    tabs->setCurrentIndex(5);
+    auto *grid = offer->findChild<QTableWidget *>("calcTable");
+    ASSERT_EQ(grid->rowCount(), 4);
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualItemRect(grid->item(0, 2)).center());
+    auto *editor = grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "71000");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(offer->findChild<QLineEdit *>("calcSumEk")->text(), "78950");
+    ASSERT_TRUE(offer->saveOffer());
+    EXPECT_TRUE(answers.asked().empty());
+
+    // A new window on the same offer shows what was saved.
+    ASSERT_TRUE(windows::call("new:VertriebAngebot", "showOffer", Variant(qint64(501))));
+    auto *again = haupt->findChildren<VertriebAngebot *>().last();
+    ASSERT_NE(again, offer);
+    EXPECT_EQ(again->findChild<QTableWidget *>("calcTable")->item(0, 2)->text(), "€71.000,00");
+    EXPECT_EQ(again->findChild<QLineEdit *>("calcSumEk")->text(), "78950");
+
+    // A finance calculation recalculated by the server, then saved.
+    tabs = again->findChild<QTabWidget *>("TabStrip1");
+    tabs->setCurrentIndex(2);
+    auto *finance = again->findChild<QTreeWidget *>("financeTable");
+    ASSERT_EQ(finance->topLevelItemCount(), 2);
+    const QPoint first = finance->visualItemRect(finance->topLevelItem(0)).center();
+    QTest::mouseClick(finance->viewport(), Qt::LeftButton, {}, first);
+    QTest::mouseDClick(finance->viewport(), Qt::LeftButton, {}, first);
+    auto *deposit = again->findChild<NumberEdit *>("financeDeposit");
+    EXPECT_EQ(deposit->text(), "15000");
+    deposit->setText("17500");
+    again->findChild<QPushButton *>("btnFinanceCalculation")->click();
+    EXPECT_EQ(again->findChild<NumberEdit *>("financeFinanceAmount")->text(), "101400");
+    again->findChild<QPushButton *>("btnSaveFinance")->click();
+    EXPECT_TRUE(answers.asked().empty());
+    again->closeFinance();
+    ASSERT_TRUE(again->openFinance(801));
+    EXPECT_EQ(again->findChild<NumberEdit *>("financeDeposit")->text(), "17500");
 }
 
 } // namespace

@@ -1,0 +1,233 @@
+#include "distribution/sales/vertriebangebot.h"
+
+#include "core/jsonbag.h"
+#include "core/windows.h"
+#include "distribution/sales/kalkulationpanel.h"
+#include "distribution/sales/vertriebexport.h"
+#include "distribution/sales/vertriebform.h"
+#include "net/module4_pickers.h"
+#include "net/module4_rights.h"
+#include "net/recordset.h"
+#include "net/ztconsumer.h"
+#include "net/ztnetconsumer.h"
+#include "shell/haupt_services.h"
+#include "workflow/workflowform.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using workflowform::addRow;
+using workflowform::lineBox;
+
+VertriebAngebot::VertriebAngebot()
+    : ZTWindow(QStringLiteral("VertriebAngebot"), {12600, 9000})
+    , offerBag_(std::make_shared<jsonBag>())
+    , financeBag_(std::make_shared<jsonBag>()) {
+    setWindowTitle(QStringLiteral("Angebot"));
+    // Only the caption and the status texts pass the translator.
+    setTranslateOnLoad(false);
+    buildLayout();
+}
+
+void VertriebAngebot::buildLayout() {
+    auto *outer = new QVBoxLayout(this);
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("Toolbar1"));
+    save_ = vertriebform::toolButton(bar, QStringLiteral("save"), QStringLiteral("Speichern"),
+                                     QStringLiteral("Daten speichern"));
+    export_ = vertriebform::toolButton(bar, QStringLiteral("export"), QStringLiteral("Export"),
+                                       QStringLiteral("Angebot exportieren"));
+    notes_ = vertriebform::toolButton(bar, QStringLiteral("notes"), QStringLiteral("Notizen"),
+                                      QStringLiteral("Notizen anzeigen und erfassen"));
+    documents_ =
+        vertriebform::toolButton(bar, QStringLiteral("documents"), QStringLiteral("Dokumente"),
+                                 QStringLiteral("Dokumente anzeigen und erfassen"));
+    remind_ =
+        vertriebform::toolButton(bar, QStringLiteral("remind"), QStringLiteral("Wiedervorlage"),
+                                 QStringLiteral("Zur Wiedervorlage hinzufügen"));
+    // The server has no object word for an offer's notes, documents and
+    // reminders yet; the order's word would file them under the order with
+    // the same id.
+    for (QAction *a : {notes_, documents_, remind_})
+        a->setVisible(false);
+    save_->setVisible(false);
+    export_->setEnabled(false);
+    outer->addWidget(bar);
+
+    auto *head = new QGridLayout;
+    number_ = lineBox(this, QStringLiteral("number"), true);
+    label_ = lineBox(this, QStringLiteral("label"), true);
+    date_ = lineBox(this, QStringLiteral("date"), true);
+    clerk_ = lineBox(this, QStringLiteral("clerk"), true);
+    mandant_ = lineBox(this, QStringLiteral("mandant"), true);
+    model_ = lineBox(this, QStringLiteral("model"), true);
+    const std::pair<const char *, QLineEdit *> heads[] = {
+        {"Nummer", number_}, {"Bezeichnung", label_},   {"Datum", date_},
+        {"Sachbearbeiter", clerk_}, {"Mandant", mandant_}, {"Fahrzeug", model_}};
+    for (int i = 0; i < 6; ++i) {
+        // Two columns of label and box.
+        auto *caption = new QLabel(QString::fromUtf8(heads[i].first), this);
+        caption->setBuddy(heads[i].second);
+        head->addWidget(caption, i / 2, (i % 2) * 2);
+        head->addWidget(heads[i].second, i / 2, (i % 2) * 2 + 1);
+    }
+    head->setColumnStretch(1, 1);
+    head->setColumnStretch(3, 1);
+    outer->addLayout(head);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("TabStrip1"));
+    const auto page = [this](int n, const char *caption) {
+        auto *w = new QWidget(tabs_);
+        w->setObjectName(QStringLiteral("detailsFrame(%1)").arg(n));
+        tabs_->addTab(w, QString::fromUtf8(caption));
+        return w;
+    };
+
+    QWidget *config = page(1, "Konfiguration");
+    auto *configLayout = new QVBoxLayout(config);
+    truckConfig_ = vertriebform::plainGrid(config, QStringLiteral("truckConfig"));
+    configLayout->addWidget(truckConfig_);
+
+    QWidget *offer = page(2, "Angebot");
+    auto *ol = new QGridLayout(offer);
+    truckTable_ = vertriebform::plainGrid(offer, QStringLiteral("truckTable"));
+    customTable_ = vertriebform::plainGrid(offer, QStringLiteral("customTable"));
+    for (QTableWidget *g : {truckTable_, customTable_})
+        vertriebform::setColumns(g, {QStringLiteral("Bezeichnung"), QStringLiteral("Netto")},
+                                 {6000, 1500});
+    ol->addWidget(new QLabel(QStringLiteral("Fahrzeug"), offer), 0, 0);
+    ol->addWidget(truckTable_, 1, 0);
+    ol->addWidget(new QLabel(QStringLiteral("Sonstige Positionen"), offer), 2, 0);
+    ol->addWidget(customTable_, 3, 0);
+    auto *sums = new QGridLayout;
+    sumTruck_ = lineBox(offer, QStringLiteral("txtSumTruck"), true);
+    sumCustom_ = lineBox(offer, QStringLiteral("txtSumCustom"), true);
+    rabatt_ = lineBox(offer, QStringLiteral("rabatt"), true);
+    priceCustomer_ = lineBox(offer, QStringLiteral("priceCustomer"), true);
+    pricePartner_ = lineBox(offer, QStringLiteral("pricePartner"), true);
+    vehicles_ = lineBox(offer, QStringLiteral("vehicles"), true);
+    for (QLineEdit *b : {sumTruck_, sumCustom_, rabatt_, priceCustomer_, pricePartner_, vehicles_})
+        b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    addRow(sums, QStringLiteral("Summe Fahrzeug"), sumTruck_);
+    addRow(sums, QStringLiteral("Summe Sonstiges"), sumCustom_);
+    addRow(sums, QStringLiteral("Rabatt"), rabatt_);
+    addRow(sums, QStringLiteral("Angebotspreis"), priceCustomer_);
+    addRow(sums, QStringLiteral("Händler EK"), pricePartner_);
+    addRow(sums, QStringLiteral("Anzahl Fahrzeuge"), vehicles_);
+    sums->setRowStretch(sums->rowCount(), 1);
+    ol->addLayout(sums, 0, 1, 4, 1);
+    ol->setColumnStretch(0, 1);
+
+    buildFinancePage(page(3, "Finanzierungen"));
+
+    QWidget *customer = page(4, "Endkunde");
+    auto *cg = new QGridLayout(customer);
+    customerId_ = lineBox(customer, QStringLiteral("orderDetails__customerId"));
+    QToolButton *customerButton = vertriebform::dotsButton(customer, QStringLiteral("btnCustomerSelect"));
+    addRow(cg, QStringLiteral("Kundennr."),
+           vertriebform::withButton(customer, customerId_, customerButton));
+    salutation_ = new QComboBox(customer);
+    salutation_->setObjectName(QStringLiteral("orderDetails__salutation"));
+    salutation_->addItems({QStringLiteral("Herr"), QStringLiteral("Frau")});
+    salutation_->setCurrentIndex(-1);
+    addRow(cg, QStringLiteral("Anrede"), salutation_);
+    vertriebform::CustomerBoxes boxes{customerId_, nullptr, nullptr, nullptr,
+                                      nullptr,     nullptr, nullptr, nullptr};
+    vertriebform::addCustomerBoxes(customer, cg, boxes, address_);
+    company_ = boxes.company;
+    street_ = boxes.street;
+    zip_ = boxes.zip;
+    city_ = boxes.city;
+    contact_ = boxes.contact;
+    telephone_ = boxes.telephone;
+    email_ = boxes.email;
+    cg->setRowStretch(cg->rowCount(), 1);
+
+    QWidget *orders = page(5, "Bestellungen");
+    auto *orl = new QVBoxLayout(orders);
+    orderTable_ = vertriebform::plainGrid(orders, QStringLiteral("orderTable"));
+    vertriebform::setColumns(orderTable_,
+                             {QStringLiteral("Bestell-Nummer"), QStringLiteral("Datum"),
+                              QStringLiteral("Status"), QString()},
+                             {3000, 1500, 1500, 0});
+    orderTable_->setColumnHidden(3, true);
+    orl->addWidget(orderTable_);
+
+    QWidget *calc = page(6, "Kalkulation");
+    tabs_->tabBar()->setTabData(5, QStringLiteral("calculation"));
+    auto *cl = new QVBoxLayout(calc);
+    kalkulation_ = new KalkulationPanel(KalkulationPanel::Mode::Angebot, calc);
+    cl->addWidget(kalkulation_);
+    outer->addWidget(tabs_, 1);
+    initTruckConfigGrid();
+
+    connect(save_, &QAction::triggered, this, &VertriebAngebot::saveOffer);
+    connect(export_, &QAction::triggered, this, &VertriebAngebot::exportOffer);
+    connect(customerButton, &QToolButton::clicked, this, &VertriebAngebot::pickKunde);
+    connect(orderTable_, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { openOrderRow(row); });
+}
+
+void VertriebAngebot::initTruckConfigGrid() {
+    vertriebform::initConfigGrid(truckConfig_);
+}
+
+Variant VertriebAngebot::getDataValue(const QString &key) const {
+    return offerBag_ && offerBag_->Exists(key) ? offerBag_->Item(key) : Variant();
+}
+
+void VertriebAngebot::exportOffer() {
+    vertriebexport::exportRecord(this, offerBag_, vertriebexport::Art::Angebot);
+}
+
+bool VertriebAngebot::saveOffer() {
+    const auto id = vertriebform::recordId(offerBag_);
+    if (!recordLoaded_ || !id)
+        return false;
+    jsonBag body;
+    if (!kalkulation_->writeAmounts(body))
+        return false;
+    body.setItem(QStringLiteral("pricePartner"), kalkulation_->partnerSum());
+    ZTNetConsumer patch;
+    patch.setMethod(QStringLiteral("PATCH"));
+    patch.setJsonBody(body);
+    patch.request(QStringLiteral("qfleet/offers/%1").arg(*id));
+    if (!patch.Success())
+        return false;
+    ZTNetConsumer put;
+    put.setMethod(QStringLiteral("PUT"));
+    put.setJsonBody(*kalkulation_->calculationBody());
+    put.request(QStringLiteral("qfleet/offers/%1/calculation").arg(*id));
+    return put.Success();
+}
+
+void VertriebAngebot::pickKunde() {
+    vertriebform::pickCustomerInto(
+        {customerId_, company_, street_, zip_, city_, contact_, telephone_, email_});
+}
+
+void VertriebAngebot::openOrderRow(int row) {
+    const QTableWidgetItem *id = orderTable_->item(row, 3);
+    if (!id)
+        return;
+    bool ok = false;
+    const qint64 orderId = id->text().trimmed().toLongLong(&ok);
+    if (!ok || orderId <= 0)
+        return;
+    if (!windows::call(QStringLiteral("new:VertriebBestellung"), QStringLiteral("showOrder"),
+                       Variant(orderId)))
+        shell::notAvailable(windowTitle());
+}

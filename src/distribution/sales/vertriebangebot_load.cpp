@@ -1,0 +1,168 @@
+// Loading the offer: every step on its own, so a missing or null key skips
+// only its own step.
+
+#include "distribution/sales/vertriebangebot.h"
+
+#include "core/jsonbag.h"
+#include "core/module4_amounts.h"
+#include "distribution/sales/kalkulationpanel.h"
+#include "distribution/sales/vertriebform.h"
+#include "net/ztnetconsumer.h"
+#include "shell/haupt_services.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
+
+using vertriebform::displayText;
+using vertriebform::value;
+
+namespace {
+
+// The entries of an array, or the members of an object.
+QList<Variant> entries(const std::shared_ptr<jsonBag> &bag, const QString &path) {
+    const auto list = jsonBag::fromVariant(value(bag, path));
+    return list ? list->NewEnum() : QList<Variant>();
+}
+
+// The amount of a value through toBetrag; nullopt when it is no number.
+std::optional<qint64> betrag(Variant v) {
+    const auto a = Module4::toBetrag(v);
+    if (!a || a->kind() != Variant::Kind::Currency)
+        return vertriebform::amountOf(v);
+    return a->currencyScaled();
+}
+
+} // namespace
+
+void VertriebAngebot::showOffer(qint64 id) {
+    showWindow();
+    offerBag_ = std::make_shared<jsonBag>();
+    recordLoaded_ = false;
+    save_->setVisible(false);
+    export_->setEnabled(false);
+    ZTNetConsumer net;
+    net.request(QStringLiteral("qfleet/offers/%1").arg(id));
+    if (!net.Success())
+        return;
+    offerBag_ = net.getJson();
+    recordLoaded_ = true;
+    setWindowTitle(shell::translate(QStringLiteral("Angebot")) + u' ' +
+                   vertriebform::shownText(value(offerBag_, QStringLiteral("number"))));
+
+    fillHeader();
+    kalkulation_->setRecord(vertriebform::shownText(value(offerBag_, QStringLiteral("status"))),
+                            value(offerBag_, QStringLiteral("id_mandant")));
+    kalkulation_->fillInputs(offerBag_);
+
+    initTruckConfigGrid();
+    kalkulation_->initCalcTable();
+    if (vertriebform::object(offerBag_, QStringLiteral("truckConfiguration"))) {
+        for (const Variant &v : entries(offerBag_, QStringLiteral("truckConfiguration.items"))) {
+            const auto item = jsonBag::fromVariant(v);
+            if (!item || item->IsArray())
+                continue;
+            vertriebform::addConfigRow(truckConfig_, item);
+            kalkulation_->addRow(item);
+        }
+    }
+    kalkulation_->updateMargins();
+    fillOrders();
+    fillOptions();
+    fillCustom();
+    fillFinanceList();
+    rabatt_->setText(displayText(value(offerBag_, QStringLiteral("configuration.calculation.rabatt.abs"))));
+    save_->setVisible(true);
+    export_->setEnabled(true);
+}
+
+void VertriebAngebot::fillHeader() {
+    const auto text = [this](QLineEdit *box, const char *path) {
+        box->setText(displayText(value(offerBag_, QString::fromLatin1(path))));
+    };
+    text(number_, "number");
+    text(label_, "label");
+    text(date_, "date");
+    text(clerk_, "clerk");
+    text(mandant_, "mandant.label");
+    text(model_, "truckConfiguration.model");
+    text(pricePartner_, "pricePartner");
+    text(priceCustomer_, "priceCustomer");
+    text(vehicles_, "numberVehicles");
+    text(customerId_, "customerId");
+    text(company_, "company");
+    text(street_, "street");
+    text(address_, "address");
+    text(zip_, "zip");
+    text(city_, "city");
+    text(contact_, "contact");
+    // Missing counts as "Herr", null as no choice.
+    int salutation = 0;
+    if (offerBag_->Exists(QStringLiteral("salutation"))) {
+        const Variant s = offerBag_->Item(QStringLiteral("salutation"));
+        bool ok = false;
+        const int n = s.isEmptyOrNull() || s.isObject() ? -1 : s.toString().toInt(&ok);
+        salutation = ok && n >= 0 && n < salutation_->count() ? n : -1;
+    }
+    salutation_->setCurrentIndex(salutation);
+}
+
+void VertriebAngebot::fillOrders() {
+    vertriebform::setColumns(orderTable_,
+                             {QStringLiteral("Bestell-Nummer"), QStringLiteral("Datum"),
+                              QStringLiteral("Status"), QString()},
+                             {3000, 1500, 1500, 0});
+    orderTable_->setColumnHidden(3, true);
+    for (const Variant &v : entries(offerBag_, QStringLiteral("orders"))) {
+        const auto order = jsonBag::fromVariant(v);
+        if (!order || order->IsArray())
+            continue;
+        vertriebform::addTextRow(
+            orderTable_,
+            {displayText(value(order, QStringLiteral("orderNumber"))),
+             displayText(value(order, QStringLiteral("date"))),
+             vertriebform::statusText(displayText(value(order, QStringLiteral("status")))),
+             displayText(value(order, QStringLiteral("id")))});
+    }
+}
+
+void VertriebAngebot::fillOptions() {
+    truckTable_->setRowCount(0);
+    qint64 sum = 0;
+    const auto prices = vertriebform::object(offerBag_, QStringLiteral("configuration.calculation.truck"));
+    for (const Variant &c : entries(offerBag_, QStringLiteral("configuration.categories"))) {
+        for (const Variant &o : entries(jsonBag::fromVariant(c), QStringLiteral("options"))) {
+            const auto option = jsonBag::fromVariant(o);
+            const QString uid = vertriebform::shownText(value(option, QStringLiteral("data.uid")));
+            if (!prices || uid.isEmpty() || !prices->Exists(uid))
+                continue;
+            const Variant price = prices->Item(uid);
+            const auto amount = betrag(price);
+            // Options without a price of their own are part of the truck.
+            if (!amount || *amount <= 0)
+                continue;
+            vertriebform::addTextRow(truckTable_,
+                                     {displayText(value(option, QStringLiteral("data.label"))),
+                                      displayText(price)});
+            sum += *amount;
+        }
+    }
+    sumTruck_->setText(vertriebform::plainAmount(sum));
+}
+
+void VertriebAngebot::fillCustom() {
+    customTable_->setRowCount(0);
+    qint64 sum = 0;
+    for (const Variant &v : entries(offerBag_, QStringLiteral("configuration.calculation.custom"))) {
+        const auto position = jsonBag::fromVariant(v);
+        if (!position || position->IsArray())
+            continue;
+        const Variant price = value(position, QStringLiteral("price"));
+        vertriebform::addTextRow(customTable_,
+                                 {displayText(value(position, QStringLiteral("position"))),
+                                  displayText(price)});
+        sum += betrag(price).value_or(0);
+    }
+    sumCustom_->setText(vertriebform::plainAmount(sum));
+}
