@@ -3,6 +3,7 @@
 #include "rental/contracts/checkinout.h"
 #include "rental/contracts/contractscenario.h"
 #include "rental/contracts/mietneu.h"
+#include "rental/contracts/mietpreisform.h"
 
 namespace rentalcontracts {
 
@@ -65,6 +66,12 @@ void registerWindows() {
     ZTWindow::registerOperation<Checkinout>(QStringLiteral("Checkinout"), QStringLiteral("checkin"),
                                             windows::ArgKind::None,
                                             [](Checkinout *w, const Variant &) { w->checkin(); });
+
+    // The caller wrote "vehicle number;vehicle id;tab" into the main window's tag.
+    windows::registerOperation(QStringLiteral("mietpreisForm"), QStringLiteral("showMietpreise"),
+                               windows::ArgKind::Text, [](const Variant &allowEdit) {
+                                   mietpreisForm::showMietpreise(QString(), allowEdit.toBool());
+                               });
 
     registerContractScenario();
 }

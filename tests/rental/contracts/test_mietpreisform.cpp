@@ -1,0 +1,202 @@
+#include "mietneu_fixture.h"
+
+#include "rental/contracts/mietpreisform.h"
+#include "rental/contracts/registration.h"
+#include "support/layoutcheck.h"
+#include "support/transactionserver.h"
+
+#include <gmock/gmock.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+
+namespace {
+
+const QString kStandard = "95#0#0#250#0,30#550#0#0#1500#0,25#1900#0#1#0#0";
+// Day km unlimited, yet km values stored: they stay as they are.
+const QString kRepair = "80#5#1#900#0,40#400#6#0#1200#0,35#1500#7#0#5000#0,15";
+const QString kAccident = "1#2#0#3#4#5#6#0#7#8#9#10#0#11#12";
+
+class MietpreisFormTest : public MietneuTest {
+protected:
+    void SetUp() override {
+        MietneuTest::SetUp();
+        haupt->setTag("FZ-17;42;1");
+        transactions.script("320", TransactionServer::envelope(
+                                       (kStandard + ";" + kRepair + ";" + kAccident + ";").toUtf8()));
+        transactions.script("330", TransactionServer::envelope("OK"));
+    }
+    void TearDown() override {
+        mietpreisForm::setShowHook({});
+        MietneuTest::TearDown();
+    }
+    // Opens the dialog and runs fn on it while it is shown; true when it
+    // closed itself.
+    bool withDialog(bool allowEdit, const std::function<void(mietpreisForm &)> &fn) {
+        bool closedByItself = false;
+        mietpreisForm::setShowHook([&](mietpreisForm &d) {
+            fn(d);
+            closedByItself = !d.isVisible();
+        });
+        mietpreisForm::showMietpreise(QStringLiteral("42"), allowEdit);
+        return closedByItself;
+    }
+    std::vector<ReceivedTransaction> sent(const char *number) const {
+        std::vector<ReceivedTransaction> out;
+        for (const ReceivedTransaction &t : transactions.received())
+            if (t.value("transid") == number)
+                out.push_back(t);
+        return out;
+    }
+
+    TransactionServer transactions{server};
+};
+
+TEST_F(MietpreisFormTest, TheSheetComesBackAsItWasLoaded) {
+    const bool closed = withDialog(true, [](mietpreisForm &d) {
+        EXPECT_EQ(d.windowTitle(), "Mietpreise für Fahrzeug Nr.: FZ-17");
+        EXPECT_EQ(d.Text2->text(), "42");
+        EXPECT_EQ(d.Text1[0]->text(), "95");
+        EXPECT_EQ(d.Text1[2]->text(), "250");
+        EXPECT_EQ(d.Text1[3]->text(), "0,30");
+        EXPECT_FALSE(d.Text1[1]->isVisible()); // the liability row
+        EXPECT_TRUE(d.Check1[2]->isChecked());
+        EXPECT_FALSE(d.Text1[10]->isVisible());
+        // Set 2: the day flag hides its km boxes, which keep their values.
+        EXPECT_TRUE(d.Check1[3]->isChecked());
+        EXPECT_EQ(d.Text1[14]->text(), "900");
+        EXPECT_EQ(d.Text1[15]->text(), "0,40");
+        EXPECT_EQ(d.Text1[13]->text(), "5");
+        EXPECT_EQ(d.setValues(1).join('#'), kRepair);
+        d.TabStrip1->setCurrentIndex(1);
+        EXPECT_EQ(d.frames->currentWidget(), d.Frame1[1]);
+        EXPECT_FALSE(d.Text1[14]->isVisible());
+        EXPECT_TRUE(d.Text1[18]->isVisible());
+        EXPECT_THAT(layoutProblems(&d), ::testing::IsEmpty());
+        EXPECT_TRUE(hasCloseButton(&d));
+        d.Command1->click();
+    });
+    EXPECT_TRUE(closed);
+    const auto loads = sent("320");
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].value("arg1"), "42");
+    const auto saves = sent("330");
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].value("arg1"), "42");
+    EXPECT_EQ(saves[0].value("arg2").toStdString(),
+              (kStandard + "<" + kRepair + "<" + kAccident + "<##0#####0#####0##").toStdString());
+    EXPECT_TRUE(shown.errors.empty());
+}
+
+TEST_F(MietpreisFormTest, TheTagChoosesTheFirstTab) {
+    const std::pair<const char *, int> cases[] = {
+        {"FZ-17;42;3", 2}, {"FZ-17;42;4", 3}, {"FZ-17;42;0", 0}, {"FZ-17;42;9", 0},
+        {"FZ-17;42;x", 0}, {"FZ-17;42", 0}};
+    for (const auto &[tag, tab] : cases) {
+        SCOPED_TRACE(tag);
+        haupt->setTag(tag);
+        withDialog(true, [tab = tab](mietpreisForm &d) {
+            EXPECT_EQ(d.TabStrip1->currentIndex(), tab);
+            EXPECT_EQ(d.frames->currentWidget(), d.Frame1[tab]);
+        });
+    }
+    haupt->setTag("FZ-17;42;3");
+    withDialog(true, [](mietpreisForm &d) {
+        EXPECT_EQ(d.TabStrip1->tabText(d.TabStrip1->currentIndex()), "Unfallersatz");
+    });
+}
+
+TEST_F(MietpreisFormTest, TickingAFlagZeroesAndHidesItsKmBoxes) {
+    withDialog(true, [](mietpreisForm &d) {
+        QTest::mouseClick(d.Check1[0], Qt::LeftButton, {}, QPoint(4, d.Check1[0]->height() / 2));
+        EXPECT_TRUE(d.Check1[0]->isChecked());
+        EXPECT_EQ(d.Text1[2]->text(), "0");
+        EXPECT_EQ(d.Text1[3]->text(), "0");
+        EXPECT_FALSE(d.Text1[2]->isVisible());
+        d.Check1[0]->click();
+        EXPECT_FALSE(d.Check1[0]->isChecked());
+        EXPECT_TRUE(d.Text1[2]->isVisible());
+        EXPECT_EQ(d.Text1[2]->text(), "0"); // not restored
+        EXPECT_EQ(d.setValues(0).mid(0, 5).join('#'), "95#0#0#0#0");
+    });
+}
+
+TEST_F(MietpreisFormTest, TheKeyFilterLetsOneDotAndOneCommaThrough) {
+    struct Case {
+        const char *before;
+        Qt::Key key;
+        const char *after;
+    } cases[] = {
+        {"12", Qt::Key_5, "125"},      {"12", Qt::Key_Period, "12."},
+        {"1.2", Qt::Key_Period, "1.2"}, {"1.2", Qt::Key_Comma, "1.2,"},
+        {"1,2", Qt::Key_Comma, "1,2"}, {"12", Qt::Key_Minus, "12"},
+        {"12", Qt::Key_A, "12"},       {"12", Qt::Key_Semicolon, "12"},
+        {"12", Qt::Key_Space, "12"},   {"12", Qt::Key_Backspace, "1"},
+    };
+    withDialog(true, [&](mietpreisForm &d) {
+        QLineEdit *box = d.Text1[0];
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.before) + " + key " + std::to_string(c.key));
+            box->setText(QString::fromLatin1(c.before));
+            box->setFocus();
+            box->end(false);
+            QTest::keyClick(box, c.key);
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.after));
+        }
+    });
+}
+
+TEST_F(MietpreisFormTest, WithoutTheRightNothingCanBeChangedOrSaved) {
+    const bool closed = withDialog(false, [](mietpreisForm &d) {
+        for (QLineEdit *box : d.Text1)
+            EXPECT_TRUE(box->isReadOnly());
+        EXPECT_EQ(d.Text1[0]->palette().color(QPalette::Base), QColor(224, 224, 224));
+        for (QCheckBox *flag : d.Check1)
+            EXPECT_FALSE(flag->isEnabled());
+        EXPECT_FALSE(d.Command1->isEnabled());
+        d.save();
+        d.Command2->click();
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(sent("330").empty());
+}
+
+TEST_F(MietpreisFormTest, FailedTransactions) {
+    transactions.script("320", TransactionServer::envelope("**ERROR**kaputt"));
+    transactions.script("330", TransactionServer::envelope("**ERROR**gesperrt"));
+    const bool closed = withDialog(true, [](mietpreisForm &d) {
+        for (QLineEdit *box : d.Text1)
+            EXPECT_EQ(box->text(), "");
+        for (QCheckBox *flag : d.Check1)
+            EXPECT_FALSE(flag->isChecked());
+        QTest::keyClicks(d.Text1[0], "120");
+        d.Command1->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.Text1[0]->text(), "120");
+    });
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(shown.errors.size(), 2u);
+    ASSERT_EQ(sent("330").size(), 1u);
+    EXPECT_TRUE(QString::fromLatin1(sent("330")[0].value("arg2")).startsWith("120#"));
+}
+
+TEST_F(MietpreisFormTest, ThroughTheRegistryASheetIsEditedAndSaved) {
+    rentalcontracts::registerWindows();
+    bool shownOnce = false;
+    mietpreisForm::setShowHook([&](mietpreisForm &d) {
+        shownOnce = true;
+        QLineEdit *rent = d.Text1[0];
+        rent->selectAll();
+        QTest::keyClicks(rent, "99,50");
+        QTest::mouseClick(d.Command1, Qt::LeftButton);
+    });
+    ASSERT_TRUE(windows::call(QStringLiteral("mietpreisForm"), QStringLiteral("showMietpreise"),
+                              Variant(QStringLiteral("True"))));
+    EXPECT_TRUE(shownOnce);
+    ASSERT_EQ(sent("330").size(), 1u);
+    EXPECT_TRUE(QString::fromLatin1(sent("330")[0].value("arg2")).startsWith("99,50#0#0#250#"));
+}
+
+} // namespace
