@@ -525,6 +525,17 @@ void DemoServer::deletePicture(const QString &argument) {
     deletedPictures_.insert(name);
 }
 
+std::optional<QString> DemoServer::savedPriceSheet(const QString &transid,
+                                                  const QString &vehicle) {
+    if (transid != u"320")
+        return std::nullopt;
+    std::lock_guard lock(storeMutex_);
+    const auto it = priceSheets_.find(vehicle);
+    if (it == priceSheets_.end())
+        return std::nullopt;
+    return QString(it->second).replace(u'<', u';');
+}
+
 void DemoServer::transaction(const httplib::Request &req, httplib::Response &res) {
     QString transid;
     QString first;
@@ -548,6 +559,12 @@ void DemoServer::transaction(const httplib::Request &req, httplib::Response &res
     } else if (transid == u"310") {
         deletePicture(first);
         payload = "OK";
+    } else if (transid == u"330") {
+        std::lock_guard lock(storeMutex_);
+        priceSheets_[first] = second;
+        payload = "OK";
+    } else if (const auto sheet = savedPriceSheet(transid, first)) {
+        payload = cp1252::encode(*sheet);
     } else if (plainName(transid)) {
         const QString base = root_ + QStringLiteral("/transactions/") + transid;
         // A reply for one first argument (one supplier, one employee) wins.

@@ -16,6 +16,9 @@
 //   pdfs/<module>/<action>.pdf             server documents (webmodule=0, GET or
 //                                          post); without a file, a small PDF
 //                                          naming module and action
+//                                          (transaction 330 keeps the price
+//                                          sheet it sends for its vehicle, and
+//                                          320 answers it, sets as rows)
 //   pictures/<file>                        vehicle pictures: transaction 300
 //                                          answers the bytes of the base name
 //                                          of its first argument, else
@@ -127,6 +130,7 @@ struct Fixture;
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -146,6 +150,7 @@ private:
     void updateService(const httplib::Request &req, httplib::Response &res);
     QByteArray picture(const QString &argument);
     void deletePicture(const QString &argument);
+    std::optional<QString> savedPriceSheet(const QString &transid, const QString &vehicle);
     void remember(const ClientRequest &request, Fixture &f);
     QString fixture(const QString &folder, const QString &module, const QString &action,
                     const QString &suffix) const;
@@ -165,4 +170,6 @@ private:
     std::map<QString, Store> stores_;                // by store name, lower case
     std::map<QString, QByteArray> uploadedPictures_; // by file name
     std::set<QString> deletedPictures_;
+    // Rental price sheets saved by transaction 330, by vehicle id: 320 answers them.
+    std::map<QString, QString> priceSheets_;
 };
