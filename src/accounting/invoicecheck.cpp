@@ -17,16 +17,20 @@ const QStringList &invoiceFields() {
     return fields;
 }
 
-// The month of an invoice date as the server writes it ("2026-03-05",
-// "05.03.2026"); 0 when the text is no date.
+// The month of an invoice date; 0 when the text is no date.
 int monthOf(const QString &text) {
-    QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-    if (!date.isValid())
-        date = Kalender::readDate(Variant(text)).value_or(QDate());
-    return date.isValid() ? date.month() : 0;
+    const std::optional<QDate> date = readServerDate(text);
+    return date ? date->month() : 0;
 }
 
 } // namespace
+
+std::optional<QDate> readServerDate(const QString &text) {
+    QDate date = QDate::fromString(text.trimmed().left(10), Qt::ISODate);
+    if (!date.isValid())
+        date = Kalender::readDate(Variant(text)).value_or(QDate());
+    return date.isValid() ? std::optional(date) : std::nullopt;
+}
 
 InvoiceCheck splitInvoiceCheck(Recordset &answer, InvoiceListModel &faultless,
                                InvoiceListModel &faulty) {

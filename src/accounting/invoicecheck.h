@@ -5,7 +5,10 @@
 // ones with their error and vehicle number in the other, and the earliest
 // month that still has a faultless invoice.
 
-#include <QtGlobal>
+#include <QDate>
+#include <QString>
+
+#include <optional>
 
 class InvoiceListModel;
 class Recordset;
@@ -20,6 +23,9 @@ struct InvoiceCheck {
     qint64 faulty = 0;
     int earliestMonth = 12; // 12 when no faultless invoice has a date
 };
+
+// A date as the server writes it ("2026-03-05", "05.03.2026").
+std::optional<QDate> readServerDate(const QString &text);
 
 // Fills both lists (sorted by number text) and leaves the answer filtered
 // to its faulty rows.

@@ -65,8 +65,13 @@ private:
     QString selectedBatch() const;
     void printBatch();
 
-    // The exports (tagesabschluss_export.cpp).
+    // The exports (tagesabschluss_export.cpp, the local file in
+    // tagesabschluss_kne.cpp).
     void writeDatevKne(qint64 batchId);
+    void writeLocalFile(qint64 batchId);
+    // The month box holds 1 to 12; otherwise says so.
+    bool monthIsValid();
+    void stopExport(quint16 code);
     void exportBatchFromServer(qint64 batchId);
     void exportBatchDocuments(qint64 batchId);
     // The folder last used for exports, chosen again; empty when cancelled.

@@ -36,7 +36,8 @@ bool replaceWith(const QString &downloaded, const QString &target) {
             return false;
         }
     }
-    return out.commit();
+    // commit() does not see a failed flush of the buffer (QTBUG-75077).
+    return out.flush() && out.commit();
 }
 
 } // namespace
@@ -51,8 +52,7 @@ void Tagesabschluss::writeDatevKne(qint64 batchId) {
         exportBatchFromServer(batchId);
         return;
     }
-    // The file written on the workstation is the next piece of work.
-    reportExportFailure();
+    writeLocalFile(batchId);
 }
 
 QString Tagesabschluss::chooseRememberedFolder() {
@@ -65,14 +65,8 @@ QString Tagesabschluss::chooseRememberedFolder() {
 }
 
 qint64 Tagesabschluss::createBatch() {
-    bool number = false;
-    const int month = month_->text().trimmed().toInt(&number);
-    if (!number || month < 1 || month > 12) {
-        ZTBox().show(QStringLiteral("Geben Sie bitte einen Monat im Format MM ein, für den der "
-                                    "Vorlauf erzeugt werden soll"),
-                     ZTBox::vbCritical, QStringLiteral("Formatfehler"));
+    if (!monthIsValid())
         return 0;
-    }
     export_->setEnabled(false);
     auto request = sharedConsumer().getInstance();
     request->initializeAction(session().serverHost, QStringLiteral("BuchhaltungController"),

@@ -108,4 +108,31 @@ TEST_F(AccountingDemo, DailyClosingChecksAYearAndExportsBatches) {
     Dirselect::setTestHook({});
 }
 
+TEST_F(AccountingDemo, ATenantWithoutServerFormatWritesTheLocalFile) {
+    settingsStore().set(QStringLiteral("Mandant:mandantid"), Variant("1"));
+    settingsStore().set(QStringLiteral("Mandant:MandantId"), Variant("1"));
+    settingsStore().set(QStringLiteral("Mandant:id_datev_format"), Variant("0"));
+    QTemporaryDir folder;
+    Dirselect::setTestHook([&](const QString &) { return folder.path(); });
+    TodayForTests pin(QDate(2026, 12, 19));
+    ASSERT_TRUE(windows::open(QStringLiteral("Tagesabschluss")));
+    auto *w = ZTWindow::sharedIfOpen<Tagesabschluss>();
+    w->showPage(Tagesabschluss::kHistoryPage);
+    auto *batches = child<QTreeWidget>(w, "vorlauf_list");
+    ASSERT_EQ(keys(batches).value(1), "1");
+    batches->setCurrentItem(batches->topLevelItem(1));
+    click(w, "btnExportBuchungen");
+    // Batch 1 holds January's bookings, whatever the month box shows.
+    QFile kne(folder.filePath("KNE_010126_310126.txt"));
+    ASSERT_TRUE(kne.open(QIODevice::ReadOnly));
+    const QByteArray written = kne.readAll();
+    EXPECT_TRUE(written.contains("Berater=4711;Mandant=10001;")) << written.toStdString();
+    EXPECT_TRUE(written.contains("Umsatz=-11900;BU-Schluessel=03;Gegenkonto=10004;"));
+    EXPECT_TRUE(written.contains("Summe=385560\r\n"));
+    EXPECT_FALSE(QFile::exists(folder.filePath("Error.txt")));
+    EXPECT_EQ(answers.asked().back().text, "Der Export wurde erfolgreich durchgeführt");
+    EXPECT_TRUE(shown.errors.empty());
+    Dirselect::setTestHook({});
+}
+
 } // namespace
