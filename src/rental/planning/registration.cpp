@@ -4,6 +4,8 @@
 #include "rental/planning/conflict.h"
 #include "rental/planning/disposition.h"
 #include "rental/planning/mietangebot.h"
+#include "rental/planning/mietanfrage.h"
+#include "rental/planning/mietanfragen_list.h"
 #include "rental/planning/mietangverw.h"
 #include "rental/planning/reservierung.h"
 
@@ -78,6 +80,13 @@ void registerWindows() {
     ZTWindow::registerOperation<Conflict>(
         QStringLiteral("Conflict"), QStringLiteral("show_conflicts"), ArgKind::Text,
         [](Conflict *w, const Variant &text) { w->show_conflicts(text.toString()); });
+
+    // Rental requests: the list from the menu, the shared request window for
+    // the to-do list (the list opens fresh ones itself).
+    ZTWindow::registerOpener<mietanfragen_list>(QStringLiteral("mietanfragen_list"));
+    ZTWindow::registerOperation<mietanfrage>(
+        QStringLiteral("mietanfrage"), QStringLiteral("showAnfrage"), ArgKind::Id,
+        [](mietanfrage *w, const Variant &nr) { w->showAnfrage(nr.toString()); });
 }
 
 } // namespace rentalplanning
