@@ -76,6 +76,21 @@ WhereClause::Condition WhereClause::like(Constant field, Constant before, const 
             true};
 }
 
+WhereClause::Condition WhereClause::between(Constant field, const QString &from,
+                                            const QString &to) {
+    return {field.toString() + QStringLiteral(" between ") + literal(from) +
+                QStringLiteral(" and ") + literal(to),
+            true};
+}
+
+WhereClause::Condition WhereClause::isNull(Constant field) {
+    return {field.toString() + QStringLiteral(" is null"), true};
+}
+
+WhereClause::Condition WhereClause::isNotNull(Constant field) {
+    return {field.toString() + QStringLiteral(" is not null"), true};
+}
+
 WhereClause::Condition WhereClause::inNumbers(Constant field, const QStringList &numbers) {
     if (numbers.isEmpty())
         return {QString(), false};
@@ -123,4 +138,16 @@ std::optional<QString> WhereClause::where(const Condition &condition) {
     if (!condition.isValid())
         return std::nullopt;
     return QStringLiteral("where ") + condition.text();
+}
+
+std::optional<QString> WhereClause::whereEach(const std::vector<Condition> &conditions) {
+    QStringList texts;
+    for (const Condition &c : conditions) {
+        if (!c.isValid())
+            return std::nullopt;
+        texts << c.text();
+    }
+    if (texts.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("where ") + texts.join(QStringLiteral(" and "));
 }

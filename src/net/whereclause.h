@@ -67,6 +67,11 @@ public:
     // field like '<before><text><after>': before and after are the program's
     // own wildcards ("%", "% "); the user's text goes in as a literal part.
     static Condition like(Constant field, Constant before, const QString &text, Constant after);
+    // field between 'from' and 'to' (both ends included)
+    static Condition between(Constant field, const QString &from, const QString &to);
+    // field is null / field is not null
+    static Condition isNull(Constant field);
+    static Condition isNotNull(Constant field);
     // field in (n1,n2,...); invalid when any entry is no number or the list is empty.
     static Condition inNumbers(Constant field, const QStringList &numbers);
     static Condition allOf(std::initializer_list<Condition> parts);
@@ -78,6 +83,9 @@ public:
     // "where " + the condition, or nothing when it is invalid: the caller then
     // sends no request.
     static std::optional<QString> where(const Condition &condition);
+    // "where " + the conditions joined with and, without parentheses around
+    // the whole; nothing when one is invalid or there is none.
+    static std::optional<QString> whereEach(const std::vector<Condition> &conditions);
 
 private:
     static Condition join(const std::vector<Condition> &parts, const char *op);

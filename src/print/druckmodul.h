@@ -21,6 +21,7 @@
 #include <optional>
 
 class MietvertragslisteQuelle;
+struct ListRow;
 class QTreeWidget;
 class Recordset;
 class VormietfzQuelle;
@@ -215,6 +216,12 @@ public:
                                const QString &language = {});
     static void druckVormietfz(const VormietfzQuelle &source, const Variant &printMode,
                                const QString &language = {});
+    // A list as its window shows it, for lists without a report project of
+    // their own: the report layer's default list layout (title, the criteria
+    // line, one field per heading). Mode 0 prints, 1 opens the designer.
+    static void druckTabelle(const QString &title, const QString &criteria,
+                             const QStringList &headings, const QList<ListRow> &rows,
+                             const Variant &printMode, const QString &language = {});
     // The one-line filter summaries the lists carry in "Kriterien".
     static QString mietvertragslisteKriterien(const MietvertragslisteQuelle &source);
     static QString vormietfzKriterien(const VormietfzQuelle &source, bool print);

@@ -272,3 +272,32 @@ void Druckmodul::druckVormietfz(const VormietfzQuelle &source, const Variant &pr
     if (mode == 0)
         listPrintSequence(QStringLiteral("Vorhandene Mietfahrzeuge"), path);
 }
+
+void Druckmodul::druckTabelle(const QString &title, const QString &criteria,
+                              const QStringList &headings, const QList<ListRow> &rows,
+                              const Variant &printMode, const QString &language) {
+    // No such project ships: the report layer prints its default layout.
+    const QString path =
+        reportProjectPath(languageOrDefault(language), QStringLiteral("tabelle.lst"));
+    auto records = std::make_shared<Recordset>();
+    for (const QString &h : headings)
+        records->appendField(h);
+    records->appendField(QStringLiteral("Kriterien"));
+    setListState(title, records);
+    const qint64 mode = modeOf(printMode);
+    if (mode == 1) {
+        addRecord(*records, examples(*records, int(headings.size())) << criteria);
+        records->MoveFirst();
+        designSequence(title, ReportEngine::ProjectList, path);
+        return;
+    }
+    for (const ListRow &row : rows) {
+        QStringList values{row.text};
+        for (int n = 1; n < headings.size(); ++n)
+            values << row.subItem(n);
+        addRecord(*records, values << criteria);
+    }
+    records->MoveFirst();
+    if (mode == 0)
+        listPrintSequence(title, path);
+}

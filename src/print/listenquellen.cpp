@@ -1,7 +1,9 @@
 #include "print/listenquellen.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -39,16 +41,31 @@ bool isChecked(const QWidget *window, const QString &name) {
 }
 
 QDate dateOf(const QWidget *window, const QString &name, const QDate &otherwise) {
-    const auto *edit = qobject_cast<const QDateEdit *>(control(window, name));
+    const QWidget *w = control(window, name);
+    if (const auto *calendar = qobject_cast<const QCalendarWidget *>(w))
+        return calendar->selectedDate();
+    const auto *edit = qobject_cast<const QDateEdit *>(w);
     return edit ? edit->date() : otherwise;
 }
 
 QList<ListRow> rowsOf(const QWidget *window) {
     QList<ListRow> rows;
-    const auto *list =
-        qobject_cast<const QTreeWidget *>(control(window, QStringLiteral("ListView1")));
-    if (!list)
+    const QWidget *view = control(window, QStringLiteral("ListView1"));
+    const auto *list = qobject_cast<const QTreeWidget *>(view);
+    if (!list) {
+        // A view over a model (long lists): its rows as displayed.
+        const auto *table = qobject_cast<const QAbstractItemView *>(view);
+        const QAbstractItemModel *model = table ? table->model() : nullptr;
+        if (!model)
+            return rows;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            ListRow row{model->index(r, 0).data().toString(), {}};
+            for (int c = 1; c < model->columnCount(); ++c)
+                row.subItems << model->index(r, c).data().toString();
+            rows << row;
+        }
         return rows;
+    }
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = list->topLevelItem(i);
         ListRow row{item->text(0), {}};

@@ -3,11 +3,16 @@
 #include "core/windows.h"
 #include "rental/planning/conflict.h"
 #include "rental/planning/disposition.h"
+#include "rental/planning/internmietcheck.h"
 #include "rental/planning/mietangebot.h"
 #include "rental/planning/mietanfrage.h"
 #include "rental/planning/mietanfragen_list.h"
 #include "rental/planning/mietangverw.h"
+#include "rental/planning/mietliste.h"
+#include "rental/planning/mvliste.h"
 #include "rental/planning/reservierung.h"
+#include "rental/planning/reslist.h"
+#include "rental/planning/suchmietfz.h"
 
 namespace rentalplanning {
 
@@ -87,6 +92,19 @@ void registerWindows() {
     ZTWindow::registerOperation<mietanfrage>(
         QStringLiteral("mietanfrage"), QStringLiteral("showAnfrage"), ArgKind::Id,
         [](mietanfrage *w, const Variant &nr) { w->showAnfrage(nr.toString()); });
+
+    // The lists: the menu's and the statistics page's, each one shared window.
+    ZTWindow::registerOpener<suchmietfz>(QStringLiteral("suchmietfz"));
+    ZTWindow::registerOpener<mietliste>(QStringLiteral("mietliste"));
+    ZTWindow::registerOpener<reslist>(QStringLiteral("reslist"));
+    ZTWindow::registerOpener<mvliste>(QStringLiteral("mvliste"));
+    ZTWindow::registerOpener<internmietcheck>(QStringLiteral("internmietcheck"));
+    // The contract save drops the handled row, only from an open check.
+    windows::registerOperation(QStringLiteral("internmietcheck"), QStringLiteral("removeEntry"),
+                               ArgKind::Text, [](const Variant &contract) {
+                                   if (auto *w = ZTWindow::sharedIfOpen<internmietcheck>())
+                                       w->removeEntry(contract.toString());
+                               });
 }
 
 } // namespace rentalplanning

@@ -118,4 +118,28 @@ TEST(WhereClause, ConditionsCollectedAtRunTime) {
     EXPECT_FALSE(W::where(W::allOf(parts)).has_value());
 }
 
+TEST(WhereClause, RangesNullsAndTopLevelConditionsWithoutParentheses) {
+    struct Case {
+        W::Condition condition;
+        const char *text;
+    } const cases[] = {
+        {W::between("mietbeginn", QStringLiteral("2024-01-01"), QStringLiteral("O'Brien\\")),
+         "mietbeginn between '2024-01-01' and 'O''Brien\\\\'"},
+        {W::isNull("intern"), "intern is null"},
+        {W::isNotNull("intern"), "intern is not null"},
+        {W::equalsNumber("year(vertragsdatum)", QStringLiteral("2024")), "year(vertragsdatum) = 2024"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.condition.text(), QString::fromUtf8(c.text));
+
+    EXPECT_FALSE(W::whereEach({}).has_value());
+    EXPECT_EQ(W::whereEach({W::allOf({W::compareNumber("a", W::Op::Greater, QStringLiteral("0")),
+                                      W::compareNumber("a", W::Op::Less, QStringLiteral("3"))}),
+                            W::equals("b", QStringLiteral("x"))}),
+              QStringLiteral("where (a > 0 and a < 3) and b = 'x'"));
+    EXPECT_FALSE(
+        W::whereEach({W::equals("b", QStringLiteral("x")), W::equalsNumber("c", QStringLiteral("1;"))})
+            .has_value());
+}
+
 } // namespace
