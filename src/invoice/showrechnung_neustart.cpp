@@ -16,6 +16,8 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include <array>
+
 struct showrechnung::Neuzustand {
     struct Wert {
         QPointer<QWidget> control;
@@ -67,6 +69,12 @@ void showrechnung::neuBeginnen() {
     listView2_->clear();
     removeFourthTab();
     tabs_->setCurrentIndex(0);
+    // The rules that code changes fire would fill the boxes again halfway
+    // (a discount of "0", the VAT rate): a new editor has run none of them.
+    const std::array<bool *, 3> guards = {&inSummen_, &inRabattRegel_, &inTypRegel_};
+    const std::array<bool, 3> before = {inSummen_, inRabattRegel_, inTypRegel_};
+    for (bool *g : guards)
+        *g = true;
     for (const Neuzustand::Wert &v : neuzustand_->werte) {
         QWidget *w = v.control;
         if (!w)
@@ -87,6 +95,8 @@ void showrechnung::neuBeginnen() {
         w->setHidden(!v.sichtbar);
         w->setEnabled(v.aktiv);
     }
+    for (size_t i = 0; i < guards.size(); ++i)
+        *guards[i] = before[i];
     labelVon_->setText(neuzustand_->labelVon);
     stornoBackground_->hide();
     waehrungEinstellen();
