@@ -1,5 +1,6 @@
 #include "accounting/registration.h"
 
+#include "accounting/mietrechcheck.h"
 #include "accounting/rechnungslauf.h"
 #include "accounting/rechnungversandassistent.h"
 #include "accounting/tagesabschluss.h"
@@ -21,6 +22,7 @@ void registerWindows() {
         QStringLiteral("new:RechnungVersandAssistent"), QStringLiteral("process"), ArgKind::None,
         [](RechnungVersandAssistent *w, const Variant &) { w->process(); });
     ZTWindow::registerOpener<Tagesabschluss>(QStringLiteral("Tagesabschluss"));
+    ZTWindow::registerOpener<mietrechcheck>(QStringLiteral("mietrechcheck"));
 }
 
 } // namespace accounting

@@ -29,6 +29,36 @@ void registerWindows() {
             if (const auto a = arg.objectAs<RechnungPositionZeitraumArgs>())
                 w->addRechnungPositionZeitraum(a->Text, a->betrag, a->typ_id);
         });
+    ZTWindow::registerOperation<showrechnung>(
+        shared, QStringLiteral("makerechneu"), ArgKind::None,
+        [](showrechnung *w, const Variant &) { w->makerechneu(); });
+    // The menu calls it without a contract; a contract must be a real id.
+    ZTWindow::registerOperation<showrechnung>(
+        shared, QStringLiteral("makeproforma"), ArgKind::Text,
+        [](showrechnung *w, const Variant &arg) {
+            const QString text = arg.isEmptyOrNull() ? QString() : arg.toString().trimmed();
+            if (text.isEmpty()) {
+                w->makeproforma();
+                return;
+            }
+            if (const auto id = windows::parseId(Variant(text)))
+                w->makeproforma(Variant(QString::number(*id)));
+        });
+
+    // Page links and the edition's order windows: a fresh editor each.
+    const QString fresh = QStringLiteral("new:showrechnung");
+    using Builder = void (showrechnung::*)(const Variant &);
+    const std::pair<const char *, Builder> builders[] = {
+        {"kaufrechnung", &showrechnung::kaufrechnung},
+        {"makeproforma", &showrechnung::makeproforma},
+        {"makeMonatsrechnung", &showrechnung::makeMonatsrechnung},
+        {"makeQfleetSalesInvoice", &showrechnung::makeQfleetSalesInvoice},
+        {"makeQfleetSparepartInvoice", &showrechnung::makeQfleetSparepartInvoice},
+    };
+    for (const auto &[name, builder] : builders)
+        ZTWindow::registerOperation<showrechnung>(
+            fresh, QLatin1String(name), ArgKind::Id,
+            [builder](showrechnung *w, const Variant &id) { (w->*builder)(id); });
     registerInvoiceScenario();
 }
 

@@ -97,6 +97,24 @@ public:
     // state cleared: the first step of every builder.
     void neuBeginnen();
 
+    // Builders: each leaves an unsaved invoice in the state New. A record
+    // they need that the server does not give leaves the editor unchanged.
+    // The sales invoice of a purchase contract (kind 15).
+    void kaufrechnung(const Variant &vertragsnr);
+    // A blank invoice (kind 5 unless given), optionally for a customer and
+    // with the origin it was made from.
+    void makerechneu(const Variant &kundennummer = {}, const Variant &rechnungsart = {},
+                     const Variant &bezugsnummer = {}, const Variant &strObject = {},
+                     const Variant &strObjectId = {});
+    // A pro-forma invoice (kind 20), empty or from a purchase contract.
+    void makeproforma(const Variant &vtnr = {});
+    // The next invoice of a planned monthly invoice: a copy of its template
+    // for the plan's month ("YY-MM"), linked to the plan until saved.
+    void makeMonatsrechnung(const Variant &id);
+    // Invoices of the distribution edition's new-truck and spare-part orders.
+    void makeQfleetSalesInvoice(const Variant &orderId);
+    void makeQfleetSparepartInvoice(const Variant &orderId);
+
     // Loads the stored invoice nr (prof not 0: a pro-forma invoice).
     void rechshow(const Variant &nr, const Variant &prof = Variant());
     // Fills the customer block from the customer master; the request object
@@ -184,6 +202,10 @@ private:
     void rechnungSpeichern();
     void folgeauftraegeSenden();
     void herkunftAktualisieren();
+
+    // _qfleet: customer, references and origin of an order's invoice.
+    void qfleetKopf(const QString &kunde, const QString &orderNumber, const QString &clerk,
+                    const QString &object, qint64 orderId);
 
     // _toolbar
     void onlyKeys(const QStringList &keys);
