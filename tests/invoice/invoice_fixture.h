@@ -5,6 +5,7 @@
 #include "core/windows.h"
 #include "core/ztbox.h"
 #include "invoice/registration.h"
+#include "invoice/positionrow.h"
 #include "invoice/showrechnung.h"
 #include "net/ztconsumer.h"
 #include "shell/haupt.h"
@@ -164,6 +165,31 @@ protected:
         showrechnung *w = editor();
         w->rechshow(Variant(QStringLiteral("4711")));
         return w;
+    }
+
+    // The requests of that action, in order.
+    std::vector<ClientRequest> sent(const char *action) const {
+        std::vector<ClientRequest> out;
+        for (const ClientRequest &r : service.requests())
+            if (r.action() == QLatin1String(action))
+                out.push_back(r);
+        return out;
+    }
+    // The names a request sent after module and action, without the identity.
+    static QStringList parameters(const ClientRequest &r) {
+        QStringList names = r.names();
+        for (const char *identity :
+             {"module", "action", "__ZT_VERSION", "mitarbeiterid", "md5pass", "_ZTlanguage_"})
+            names.removeAll(QLatin1String(identity));
+        return names;
+    }
+    // A positions row: its text and every sub-item it has.
+    QStringList cells(showrechnung *w, int row) {
+        QStringList out;
+        const QTreeWidgetItem *item = control<QTreeWidget>(w, "ListView1")->topLevelItem(row);
+        for (int c = 0; c <= subItemCount(item); ++c)
+            out << item->text(c);
+        return out;
     }
 
     StandInServer server;

@@ -61,21 +61,7 @@ protected:
                                           {"aufbaubeschreibung", "3-Seiten"}}})
                         : ztreply::emptyData());
     }
-    std::vector<ClientRequest> sent(const char *action) {
-        std::vector<ClientRequest> out;
-        for (const ClientRequest &r : service.requests())
-            if (r.action() == QLatin1String(action))
-                out.push_back(r);
-        return out;
-    }
     QTreeWidget *list(showrechnung *w) { return control<QTreeWidget>(w, "ListView1"); }
-    QStringList cells(showrechnung *w, int row) {
-        QStringList out;
-        const QTreeWidgetItem *item = list(w)->topLevelItem(row);
-        for (int c = 0; c <= subItemCount(item); ++c)
-            out << item->text(c);
-        return out;
-    }
     QStringList enabledKeys(showrechnung *w) {
         QStringList out;
         for (QAction *a : w->findChildren<QAction *>())

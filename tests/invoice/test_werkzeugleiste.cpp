@@ -30,27 +30,6 @@ protected:
         return out;
     }
     QTreeWidget *list(showrechnung *w) { return control<QTreeWidget>(w, "ListView1"); }
-    QStringList cells(showrechnung *w, int row) {
-        QStringList out;
-        const QTreeWidgetItem *item = list(w)->topLevelItem(row);
-        for (int c = 0; c <= subItemCount(item); ++c)
-            out << item->text(c);
-        return out;
-    }
-    std::vector<ClientRequest> sent(const char *action) {
-        std::vector<ClientRequest> out;
-        for (const ClientRequest &r : service.requests())
-            if (r.action() == QLatin1String(action))
-                out.push_back(r);
-        return out;
-    }
-    static QStringList parameters(const ClientRequest &r) {
-        QStringList names = r.names();
-        for (const char *identity :
-             {"module", "action", "__ZT_VERSION", "mitarbeiterid", "md5pass", "_ZTlanguage_"})
-            names.removeAll(QLatin1String(identity));
-        return names;
-    }
     std::vector<shell::WebModuleRequest> webModules;
     void recordWebModules() {
         shell::setWebModuleHookForTests([this](const shell::WebModuleRequest &r) {
