@@ -30,6 +30,12 @@ void registerWindows() {
                 w->addRechnungPositionZeitraum(a->Text, a->betrag, a->typ_id);
         });
     ZTWindow::registerOperation<showrechnung>(
+        shared, QStringLiteral("mietrechnung"), ArgKind::Text,
+        [](showrechnung *w, const Variant &arg) {
+            if (const auto a = arg.objectAs<MietrechnungArgs>())
+                w->mietrechnung(*a);
+        });
+    ZTWindow::registerOperation<showrechnung>(
         shared, QStringLiteral("makerechneu"), ArgKind::None,
         [](showrechnung *w, const Variant &) { w->makerechneu(); });
     // The menu calls it without a contract; a contract must be a real id.

@@ -43,6 +43,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class ZTConsumer;
+struct MietrechnungArgs;
 
 class showrechnung : public ZTWindow {
     Q_OBJECT
@@ -96,6 +97,11 @@ public:
     // Every control back to a newly opened editor's value, the window's
     // state cleared: the first step of every builder.
     void neuBeginnen();
+
+    // The rent (kind 0), final (1) or additional (2) invoice of a rental
+    // contract with its master rows and the period tab. Values that cannot
+    // be used are refused with a message naming them, the editor unchanged.
+    void mietrechnung(const MietrechnungArgs &args);
 
     // Builders: each leaves an unsaved invoice in the state New. A record
     // they need that the server does not give leaves the editor unchanged.
@@ -175,6 +181,7 @@ private:
     void mietendeGewaehlt();
     void letzterTagGeklickt();
     void zuruecksetzen();
+    void mietendeTag(int tage);
     void kundeWaehlen();
     void kundeNeu();
     void kundeZeigen();
@@ -202,6 +209,9 @@ private:
     void rechnungSpeichern();
     void folgeauftraegeSenden();
     void herkunftAktualisieren();
+
+    // _miete
+    bool mietrechnungPruefen(const MietrechnungArgs &args);
 
     // _qfleet: customer, references and origin of an order's invoice.
     void qfleetKopf(const QString &kunde, const QString &orderNumber, const QString &clerk,
@@ -286,4 +296,6 @@ private:
     bool inTypRegel_ = false;
     bool inRabattRegel_ = false;
     bool inDatum_ = false;
+    // A build sets the period controls: their handlers wait for it.
+    bool inAufbau_ = false;
 };

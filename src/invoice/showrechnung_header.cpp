@@ -74,10 +74,13 @@ void showrechnung::connectHandlers() {
             [this] { Module4::pickDateToTextBox(leistungsdatum_, true); });
     connect(button("Command24"), &QPushButton::clicked, this,
             [this] { Module4::pickDateToTextBox(zahlfrist_, true); });
+    // A cancelled picker leaves the end and recomputes nothing.
     connect(button("Command1"), &QPushButton::clicked, this, [this] {
-        Module4::pickDateToTextBox(text3_[1]);
-        mietendeGewaehlt();
+        if (Module4::pickDateToTextBox(text3_[1]))
+            mietendeGewaehlt();
     });
+    connect(button("mietendePlusTag"), &QPushButton::clicked, this, [this] { mietendeTag(1); });
+    connect(button("mietendeMinusTag"), &QPushButton::clicked, this, [this] { mietendeTag(-1); });
     connect(check1_, &QCheckBox::toggled, this, [this] { letzterTagGeklickt(); });
     connect(button("Command2"), &QPushButton::clicked, this, [this] { zuruecksetzen(); });
     connect(button("Command9"), &QPushButton::clicked, this, [this] { kundeWaehlen(); });
@@ -167,17 +170,27 @@ void showrechnung::mietendeGewaehlt() {
 }
 
 void showrechnung::letzterTagGeklickt() {
-    if (state.stammPositionen != 0)
+    if (!inAufbau_ && state.stammPositionen != 0)
+        insertmz();
+}
+
+// One day later or earlier; earlier with the corrections of the picker.
+void showrechnung::mietendeTag(int tage) {
+    const auto end = dateOf(text3_[1]->text());
+    if (!end) {
+        insertmz(); // says that the end is no date
+        return;
+    }
+    text3_[1]->setText(end->addDays(tage).toString(Qt::ISODate));
+    if (tage < 0)
+        mietendeGewaehlt();
+    else
         insertmz();
 }
 
 void showrechnung::zuruecksetzen() {
     text3_[1]->setText(state.mietKontext.abrechnungbis);
     insertmz();
-}
-
-void showrechnung::insertmz() {
-    summenBerechnen();
 }
 
 void showrechnung::kundeWaehlen() {

@@ -458,10 +458,14 @@ QWidget *showrechnung::buildMietzeitraum() {
                                                "abzurechnenden Mietzeitraum."));
     hint->setWordWrap(true);
     grid->addWidget(hint, 0, 0, 1, 3);
-    labelVon_ = caption(frame, QStringLiteral("Von"), QStringLiteral("LabelVon"));
+    labelVon_ = caption(frame, QStringLiteral("Von"), QStringLiteral("Label2(0)"));
     text3_[0] = lineEdit(frame, indexed("Text3", 0));
     text3_[1] = lineEdit(frame, indexed("Text3", 1));
     auto *command1 = smallButton(frame, QStringLiteral("Command1"), QStringLiteral("..."));
+    auto *minus = smallButton(frame, QStringLiteral("mietendeMinusTag"), QStringLiteral("-"),
+                              QStringLiteral("Einen Tag früher"));
+    auto *plus = smallButton(frame, QStringLiteral("mietendePlusTag"), QStringLiteral("+"),
+                             QStringLiteral("Einen Tag später"));
     check1_ = new QCheckBox(QStringLiteral("Letzten Tag mitberechnen"), frame);
     check1_->setObjectName(QStringLiteral("Check1"));
     check1_->setChecked(true);
@@ -471,7 +475,7 @@ QWidget *showrechnung::buildMietzeitraum() {
     grid->addWidget(labelVon_, 1, 0);
     grid->addWidget(text3_[0], 1, 1);
     grid->addWidget(caption(frame, QStringLiteral("Bis")), 2, 0);
-    grid->addWidget(withButtons(frame, text3_[1], {command1}), 2, 1);
+    grid->addWidget(withButtons(frame, text3_[1], {command1, minus, plus}), 2, 1);
     grid->addWidget(check1_, 3, 1);
     grid->addWidget(command2, 4, 1, Qt::AlignLeft);
     grid->setColumnStretch(2, 1);
