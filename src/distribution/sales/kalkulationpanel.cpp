@@ -51,6 +51,24 @@ QTableWidgetItem *cell(const QString &text = QString()) {
 
 } // namespace
 
+void fillConfiguration(const std::shared_ptr<jsonBag> &record, QTableWidget *configGrid,
+                       KalkulationPanel *panel) {
+    vertriebform::initConfigGrid(configGrid);
+    panel->initCalcTable();
+    if (vertriebform::object(record, QStringLiteral("truckConfiguration"))) {
+        const auto items =
+            jsonBag::fromVariant(value(record, QStringLiteral("truckConfiguration.items")));
+        for (const Variant &v : items && items->IsArray() ? items->NewEnum() : QList<Variant>()) {
+            const auto item = jsonBag::fromVariant(v);
+            if (!item || item->IsArray())
+                continue;
+            vertriebform::addConfigRow(configGrid, item);
+            panel->addRow(item);
+        }
+    }
+    panel->updateMargins();
+}
+
 KalkulationPanel::KalkulationPanel(Mode mode, QWidget *parent)
     : QWidget(parent)
     , mode_(mode) {
@@ -83,8 +101,8 @@ void KalkulationPanel::buildLayout() {
     };
     const auto captioned = [](QGridLayout *grid, const char *caption, QWidget *field) {
         workflowform::addRow(grid, QString::fromUtf8(caption), field);
-        auto *label = qobject_cast<QLabel *>(
-            grid->itemAtPosition(grid->rowCount() - 1, 0)->widget());
+        auto *label =
+            qobject_cast<QLabel *>(grid->itemAtPosition(grid->rowCount() - 1, 0)->widget());
         if (label)
             label->setToolTip(QStringLiteral("Nettokaufpreisreduzierung"));
     };
@@ -187,8 +205,8 @@ void KalkulationPanel::initCalcTable() {
     ids_.clear();
     grid_->setColumnCount(ColumnCount);
     const QStringList headers = {QStringLiteral("Bestell-Code"), QStringLiteral("Bezeichnung"),
-                                 QStringLiteral("EK"), QStringLiteral("VK Partner"),
-                                 QStringLiteral("VK Endkunde"), QString()};
+                                 QStringLiteral("EK"),           QStringLiteral("VK Partner"),
+                                 QStringLiteral("VK Endkunde"),  QString()};
     for (int c = 0; c < ColumnCount; ++c) {
         auto *head = new QTableWidgetItem(headers[c]);
         head->setTextAlignment(c >= ColEk ? Qt::AlignRight | Qt::AlignVCenter
@@ -205,8 +223,10 @@ void KalkulationPanel::addRow(const std::shared_ptr<jsonBag> &item) {
     const QSignalBlocker block(grid_);
     const int row = grid_->rowCount();
     grid_->insertRow(row);
-    grid_->setItem(row, ColCode, cell(vertriebform::shownText(value(item, QStringLiteral("partNumber")))));
-    grid_->setItem(row, ColLabel, cell(vertriebform::shownText(value(item, QStringLiteral("label")))));
+    grid_->setItem(row, ColCode,
+                   cell(vertriebform::shownText(value(item, QStringLiteral("partNumber")))));
+    grid_->setItem(row, ColLabel,
+                   cell(vertriebform::shownText(value(item, QStringLiteral("label")))));
     const struct {
         int column;
         const char *key;
@@ -326,9 +346,9 @@ void KalkulationPanel::showOwnTenant(bool own) {
 }
 
 void KalkulationPanel::setAmountsEditable(bool editable) {
-    for (QLineEdit *box : {static_cast<QLineEdit *>(subService_),
-                           static_cast<QLineEdit *>(subLeasing_),
-                           static_cast<QLineEdit *>(partnerDiscount_)})
+    for (QLineEdit *box :
+         {static_cast<QLineEdit *>(subService_), static_cast<QLineEdit *>(subLeasing_),
+          static_cast<QLineEdit *>(partnerDiscount_)})
         workflowform::setLocked(box, !editable);
 }
 

@@ -32,6 +32,14 @@ class QLabel;
 class QLineEdit;
 class QTableWidget;
 
+class KalkulationPanel;
+
+// The configuration of a record into the configuration grid and the panel:
+// both grids set up anew, one row each per item of
+// `truckConfiguration.items` (none when it is null), then the margins.
+void fillConfiguration(const std::shared_ptr<jsonBag> &record, QTableWidget *configGrid,
+                       KalkulationPanel *panel);
+
 class KalkulationPanel : public QWidget {
     Q_OBJECT
 public:

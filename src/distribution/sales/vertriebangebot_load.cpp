@@ -56,23 +56,13 @@ void VertriebAngebot::showOffer(qint64 id) {
                             value(offerBag_, QStringLiteral("id_mandant")));
     kalkulation_->fillInputs(offerBag_);
 
-    initTruckConfigGrid();
-    kalkulation_->initCalcTable();
-    if (vertriebform::object(offerBag_, QStringLiteral("truckConfiguration"))) {
-        for (const Variant &v : entries(offerBag_, QStringLiteral("truckConfiguration.items"))) {
-            const auto item = jsonBag::fromVariant(v);
-            if (!item || item->IsArray())
-                continue;
-            vertriebform::addConfigRow(truckConfig_, item);
-            kalkulation_->addRow(item);
-        }
-    }
-    kalkulation_->updateMargins();
+    fillConfiguration(offerBag_, truckConfig_, kalkulation_);
     fillOrders();
     fillOptions();
     fillCustom();
     fillFinanceList();
-    rabatt_->setText(displayText(value(offerBag_, QStringLiteral("configuration.calculation.rabatt.abs"))));
+    rabatt_->setText(
+        displayText(value(offerBag_, QStringLiteral("configuration.calculation.rabatt.abs"))));
     save_->setVisible(true);
     export_->setEnabled(true);
 }
@@ -130,7 +120,8 @@ void VertriebAngebot::fillOrders() {
 void VertriebAngebot::fillOptions() {
     truckTable_->setRowCount(0);
     qint64 sum = 0;
-    const auto prices = vertriebform::object(offerBag_, QStringLiteral("configuration.calculation.truck"));
+    const auto prices =
+        vertriebform::object(offerBag_, QStringLiteral("configuration.calculation.truck"));
     for (const Variant &c : entries(offerBag_, QStringLiteral("configuration.categories"))) {
         for (const Variant &o : entries(jsonBag::fromVariant(c), QStringLiteral("options"))) {
             const auto option = jsonBag::fromVariant(o);
@@ -142,9 +133,9 @@ void VertriebAngebot::fillOptions() {
             // Options without a price of their own are part of the truck.
             if (!amount || *amount <= 0)
                 continue;
-            vertriebform::addTextRow(truckTable_,
-                                     {displayText(value(option, QStringLiteral("data.label"))),
-                                      displayText(price)});
+            vertriebform::addTextRow(
+                truckTable_,
+                {displayText(value(option, QStringLiteral("data.label"))), displayText(price)});
             sum += *amount;
         }
     }
@@ -154,14 +145,15 @@ void VertriebAngebot::fillOptions() {
 void VertriebAngebot::fillCustom() {
     customTable_->setRowCount(0);
     qint64 sum = 0;
-    for (const Variant &v : entries(offerBag_, QStringLiteral("configuration.calculation.custom"))) {
+    for (const Variant &v :
+         entries(offerBag_, QStringLiteral("configuration.calculation.custom"))) {
         const auto position = jsonBag::fromVariant(v);
         if (!position || position->IsArray())
             continue;
         const Variant price = value(position, QStringLiteral("price"));
-        vertriebform::addTextRow(customTable_,
-                                 {displayText(value(position, QStringLiteral("position"))),
-                                  displayText(price)});
+        vertriebform::addTextRow(
+            customTable_,
+            {displayText(value(position, QStringLiteral("position"))), displayText(price)});
         sum += betrag(price).value_or(0);
     }
     sumCustom_->setText(vertriebform::plainAmount(sum));

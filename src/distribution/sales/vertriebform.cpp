@@ -10,18 +10,19 @@
 #include "net/module4_rights.h"
 #include "net/recordset.h"
 #include "net/ztconsumer.h"
+#include "shell/haupt_services.h"
 #include "workflow/workflowform.h"
 
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QTableWidget>
-#include <QToolButton>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QValidator>
 
 namespace vertriebform {
@@ -206,13 +207,41 @@ void addTextRow(QTableWidget *grid, const QStringList &texts) {
 }
 
 void initConfigGrid(QTableWidget *grid) {
-    setColumns(grid, {QStringLiteral("Bestell-Code"), QStringLiteral("Bezeichnung")},
-               {1500, 7500});
+    setColumns(grid, {QStringLiteral("Bestell-Code"), QStringLiteral("Bezeichnung")}, {1500, 7500});
 }
 
 void addConfigRow(QTableWidget *grid, const std::shared_ptr<jsonBag> &item) {
     addTextRow(grid, {shownText(value(item, QStringLiteral("partNumber"))),
                       shownText(value(item, QStringLiteral("label")))});
+}
+
+void showObjectPage(ObjectPage page, const QString &object, qint64 id, const QString &title,
+                    const QString &label) {
+    shell::WebModuleRequest r;
+    r.modal = true;
+    r.title = shell::translate(title) + u' ' + label;
+    switch (page) {
+    case ObjectPage::Notes:
+        r.module = QStringLiteral("NoticesController");
+        r.action = QStringLiteral("doShow");
+        r.params = QStringLiteral("object=%1&object_id=%2").arg(object).arg(id);
+        r.sharedWindow = true;
+        break;
+    case ObjectPage::Documents:
+        r.module = QStringLiteral("DocumentsController");
+        r.action = QStringLiteral("doShow");
+        r.params = QStringLiteral("object=%1&object_id=%2").arg(object).arg(id);
+        break;
+    case ObjectPage::Reminder:
+        // The reminder page names the id "id_object".
+        r.module = QStringLiteral("MerklisteController");
+        r.action = QStringLiteral("doEdit");
+        r.params = QStringLiteral("object=%1&id_object=%2").arg(object).arg(id);
+        r.widthTwips = Module4::pixelToTwipsX(500);
+        r.heightTwips = Module4::pixelToTwipsY(500);
+        break;
+    }
+    shell::showWebModule(r);
 }
 
 QString keyOfControl(const QString &controlName) {

@@ -52,8 +52,7 @@ struct CustomerBoxes {
 };
 // The boxes "Firma" to "E-Mail" (orderDetails__company …), each in the next
 // row of the grid; customerId stays to the caller.
-void addCustomerBoxes(QWidget *page, QGridLayout *grid, CustomerBoxes &boxes,
-                      QLineEdit *&address);
+void addCustomerBoxes(QWidget *page, QGridLayout *grid, CustomerBoxes &boxes, QLineEdit *&address);
 // The customer picker with loading; a chosen customer fills the boxes
 // (street and house number joined by one blank). False when cancelled.
 bool pickCustomerInto(const CustomerBoxes &boxes);
@@ -68,6 +67,14 @@ void addConfigRow(QTableWidget *grid, const std::shared_ptr<jsonBag> &item);
 void setColumns(QTableWidget *grid, const QStringList &captions, const QList<int> &twips);
 // Appends a row of texts.
 void addTextRow(QTableWidget *grid, const QStringList &texts);
+
+// The server's pages of a record (object word "qfleet_truck",
+// "qfleet_order"): notes in the shared web-module window, documents and the
+// reminder (500 by 500 pixels) in fresh ones; the title is translated, then a
+// blank and the record's label.
+enum class ObjectPage { Notes, Documents, Reminder };
+void showObjectPage(ObjectPage page, const QString &object, qint64 id, const QString &title,
+                    const QString &label);
 
 // A number input that refuses what lies outside [minimum, maximum] while it
 // is typed (a lone sign or decimal mark may still stand).

@@ -231,43 +231,22 @@ void VertriebTruck::openOrder() {
 }
 
 void VertriebTruck::showNotes() {
-    const auto id = vertriebform::recordId(truckBag_);
-    if (!id)
-        return;
-    shell::WebModuleRequest r;
-    r.module = QStringLiteral("NoticesController");
-    r.action = QStringLiteral("doShow");
-    r.modal = true;
-    r.params = QStringLiteral("object=qfleet_truck&object_id=%1").arg(*id);
-    r.title = shell::translate(QStringLiteral("Notizen zu Fahrzeug")) + u' ' + vinText();
-    r.sharedWindow = true;
-    shell::showWebModule(r);
+    if (const auto id = vertriebform::recordId(truckBag_))
+        vertriebform::showObjectPage(vertriebform::ObjectPage::Notes,
+                                     QStringLiteral("qfleet_truck"), *id,
+                                     QStringLiteral("Notizen zu Fahrzeug"), vinText());
 }
 
 void VertriebTruck::showDocuments() {
-    const auto id = vertriebform::recordId(truckBag_);
-    if (!id)
-        return;
-    shell::WebModuleRequest r;
-    r.module = QStringLiteral("DocumentsController");
-    r.action = QStringLiteral("doShow");
-    r.modal = true;
-    r.params = QStringLiteral("object=qfleet_truck&object_id=%1").arg(*id);
-    r.title = shell::translate(QStringLiteral("Dokumente zu Fahrzeug")) + u' ' + vinText();
-    shell::showWebModule(r);
+    if (const auto id = vertriebform::recordId(truckBag_))
+        vertriebform::showObjectPage(vertriebform::ObjectPage::Documents,
+                                     QStringLiteral("qfleet_truck"), *id,
+                                     QStringLiteral("Dokumente zu Fahrzeug"), vinText());
 }
 
 void VertriebTruck::showReminder() {
-    const auto id = vertriebform::recordId(truckBag_);
-    if (!id)
-        return;
-    shell::WebModuleRequest r;
-    r.module = QStringLiteral("MerklisteController");
-    r.action = QStringLiteral("doEdit");
-    r.modal = true;
-    r.params = QStringLiteral("object=qfleet_truck&id_object=%1").arg(*id);
-    r.title = shell::translate(QStringLiteral("Merkzettel Fahrzeug")) + u' ' + vinText();
-    r.widthTwips = Module4::pixelToTwipsX(500);
-    r.heightTwips = Module4::pixelToTwipsY(500);
-    shell::showWebModule(r);
+    if (const auto id = vertriebform::recordId(truckBag_))
+        vertriebform::showObjectPage(vertriebform::ObjectPage::Reminder,
+                                     QStringLiteral("qfleet_truck"), *id,
+                                     QStringLiteral("Merkzettel Fahrzeug"), vinText());
 }

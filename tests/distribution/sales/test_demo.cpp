@@ -2,23 +2,28 @@
 #include "demoserver.h"
 #include "distribution/sales/vertriebangebot.h"
 #include "distribution/sales/vertriebangeboteliste.h"
+#include "distribution/sales/vertriebbestellung.h"
+#include "distribution/sales/vertriebbestellungenliste.h"
 #include "distribution/sales/vertriebimportbestellungen.h"
 #include "distribution/sales/vertriebkonfiguration.h"
 #include "distribution/sales/vertriebtruck.h"
 #include "distribution/sales/vertriebtrucksliste.h"
+#include "distribution/sales/vertriebzuvdialog.h"
 #include "platform/widgets/numberedit.h"
 #include "platform/widgets/plaintextedit.h"
 #include "sales_fixture.h"
 #include "support/testfiles.h"
+#include "workflow/crmnotice.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QTableWidget>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
+#include <QTableWidget>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <thread>
@@ -42,7 +47,8 @@ protected:
         threads.emplace_back([this] { http.listen_after_bind(); });
         threads.emplace_back([this] { https->listen_after_bind(); });
         session().serverHost = QStringLiteral("127.0.0.1:%1").arg(httpPort);
-        settingsStore().set(QStringLiteral("Server.Net"), QStringLiteral("127.0.0.1:%1").arg(restPort));
+        settingsStore().set(QStringLiteral("Server.Net"),
+                            QStringLiteral("127.0.0.1:%1").arg(restPort));
         settingsStore().set(QStringLiteral("User:Anmeldename"), QStringLiteral("demo"));
         credentials().setPassword(QStringLiteral("demo"));
     }
@@ -92,7 +98,8 @@ TEST_F(DemoTest, ATruckSavedInItsWindowIsListedWithItsNewTenant) {
     EXPECT_TRUE(answers.asked().empty()) << answers.asked()[0].text.toStdString();
     EXPECT_EQ(truck->findChild<QLineEdit *>("mandant")->text(), "Nord Trucks Kiel GmbH")
         << "reloaded from the server";
-    EXPECT_EQ(truck->findChild<QLineEdit *>("orderDetails__leasingBank")->text(), "Hanse Leasing AG");
+    EXPECT_EQ(truck->findChild<QLineEdit *>("orderDetails__leasingBank")->text(),
+              "Hanse Leasing AG");
 
     list->search();
     EXPECT_EQ(column(rows, 3), (QStringList{"Nord Trucks Kiel GmbH", "Demo Nutzfahrzeuge GmbH"}));
@@ -185,6 +192,65 @@ TEST_F(DemoTest, AnOfferOpenedFromItsListKeepsItsEditedCalculation) {
     again->closeFinance();
     ASSERT_TRUE(again->openFinance(801));
     EXPECT_EQ(again->findChild<NumberEdit *>("financeDeposit")->text(), "17500");
+}
+
+TEST_F(DemoTest, AnOrderIsConfirmedWithANoteAndGetsItsMakerNumbers) {
+    ASSERT_TRUE(windows::open("VertriebBestellungenListe"));
+    auto *list = haupt->findChildren<VertriebBestellungenListe *>().last();
+    list->search();
+    auto *rows = list->findChild<QTreeWidget *>("ListView1");
+    ASSERT_GE(rows->topLevelItemCount(), 1);
+    QTreeWidgetItem *first = nullptr;
+    for (int i = 0; i < rows->topLevelItemCount(); ++i)
+        if (itemTag(rows->topLevelItem(i)) == u"3001")
+            first = rows->topLevelItem(i);
+    ASSERT_NE(first, nullptr);
+    const QPoint at = rows->visualItemRect(first).center();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, at);
+    auto *order = haupt->findChildren<VertriebBestellung *>().last();
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->windowTitle(), "Neufahrzeug Bestellung B-2026-0031");
+    EXPECT_EQ(order->findChild<QLineEdit *>("status")->text(), "new");
+
+    crmNotice::setShowHook([](crmNotice &d) {
+        d.findChild<QPlainTextEdit *>("crmnote")->setPlainText(
+            QStringLiteral("Bestellung geprüft, Konfiguration freigegeben."));
+        d.findChild<QPushButton *>("Command1")->click();
+    });
+    answers.push(ZTBox::vbYes);
+    answers.push(ZTBox::vbYes);
+    order->button("confirm")->trigger();
+    crmNotice::setShowHook({});
+    EXPECT_EQ(order->findChild<QLineEdit *>("status")->text(), "confirmed") << "reloaded";
+    EXPECT_TRUE(order->button("zuv")->isVisible());
+    EXPECT_FALSE(order->button("confirm")->isVisible());
+
+    VertriebZuvDialog::setShowHook([](VertriebZuvDialog &d) {
+        d.findChild<QLineEdit *>("offerId")->setText(QStringLiteral("ZA-78031"));
+        d.findChild<QLineEdit *>("orderId")->setText(QStringLiteral("ZUV-880031"));
+        d.findChild<QPushButton *>("cmdOK")->click();
+    });
+    order->button("zuv")->trigger();
+    VertriebZuvDialog::setShowHook({});
+    EXPECT_EQ(order->findChild<QLineEdit *>("status")->text(), "ordered");
+    EXPECT_EQ(order->findChild<QLineEdit *>("makeOrderNumber")->text(), "ZUV-880031");
+    EXPECT_EQ(answers.asked().size(), 2u);
+
+    for (QCheckBox *box : list->findChildren<QCheckBox *>())
+        box->setChecked(controlTag(box) == u"ordered");
+    list->search();
+    bool listed = false;
+    for (int i = 0; i < rows->topLevelItemCount(); ++i)
+        for (int c = 0; c < rows->columnCount(); ++c)
+            listed = listed || rows->topLevelItem(i)->text(c) == u"ZUV-880031";
+    EXPECT_TRUE(listed) << "the list shows the maker's number";
+
+    // A completed order shows its invoice.
+    ASSERT_TRUE(windows::call("new:VertriebBestellung", "showOrder", Variant(qint64(3004))));
+    auto *done = haupt->findChildren<VertriebBestellung *>().last();
+    EXPECT_EQ(done->findChild<QTreeWidget *>("invoiceList")->topLevelItemCount(), 1);
+    EXPECT_EQ(done->findChild<QLineEdit *>("handoverPermission")->text(), "Ja");
 }
 
 } // namespace

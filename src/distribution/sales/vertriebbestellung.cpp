@@ -1,0 +1,411 @@
+#include "distribution/sales/vertriebbestellung.h"
+
+#include "core/jsonbag.h"
+#include "core/windows.h"
+#include "distribution/sales/kalkulationpanel.h"
+#include "distribution/sales/vertriebexport.h"
+#include "distribution/sales/vertriebform.h"
+#include "net/module4_rights.h"
+#include "platform/widgets/formcontrols.h"
+#include "platform/widgets/numberedit.h"
+#include "shell/haupt_services.h"
+#include "workflow/workflowform.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using workflowform::addRow;
+using workflowform::lineBox;
+
+namespace {
+
+struct ToolKey {
+    const char *key;
+    const char *caption;
+    const char *toolTip;
+};
+
+const ToolKey kTools[] = {
+    {"save", "Speichern", "Daten speichern"},
+    {"new", "Neu", nullptr},
+    {"confirm", "Bestätigen", nullptr},
+    {"reject", "Ablehnen", nullptr},
+    {"storno", "Stornieren", nullptr},
+    {"close", "Abschließen", nullptr},
+    {"keys", "Abholung", "Abholberechtigung für Partner im Hub erteilen"},
+    {"zuv", "ZUV erfassen", "Bestellung bei Hersteller erfassen"},
+    {"invoice", "Rechnung", nullptr},
+    {"print", "Drucken", nullptr},
+    {"notes", "Notizen", nullptr},
+    {"documents", "Dokumente", nullptr},
+    {"remind", "Wiedervorlage", nullptr},
+    {"export", "Export", nullptr},
+};
+
+// A box with a button behind it in one row.
+QWidget *boxWithButton(QWidget *parent, QLineEdit *box, QToolButton *button) {
+    return vertriebform::withButton(parent, box, button);
+}
+
+QToolButton *textButton(QWidget *parent, const char *name, const char *caption) {
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(QString::fromUtf8(caption));
+    return b;
+}
+
+} // namespace
+
+VertriebBestellung::VertriebBestellung()
+    : ZTWindow(QStringLiteral("VertriebBestellung"), {12600, 9600})
+    , orderBag_(std::make_shared<jsonBag>()) {
+    setWindowTitle(QStringLiteral("Neufahrzeug Bestellung"));
+    // Only the caption and the texts named as translated pass the translator.
+    setTranslateOnLoad(false);
+    setControlTag(this, QStringLiteral("qfleet_order"));
+    buildLayout();
+    updateToolbar();
+}
+
+QAction *VertriebBestellung::button(const QString &key) const {
+    return findChild<QAction *>(key);
+}
+
+void VertriebBestellung::buildLayout() {
+    auto *outer = new QVBoxLayout(this);
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("Toolbar1"));
+    for (const ToolKey &t : kTools) {
+        QAction *a =
+            vertriebform::toolButton(bar, QString::fromLatin1(t.key), QString::fromUtf8(t.caption),
+                                     t.toolTip ? QString::fromUtf8(t.toolTip) : QString());
+        // Status steps show only once an order says which apply.
+        a->setVisible(false);
+    }
+    outer->addWidget(bar);
+
+    // The header: order, dealer and vehicle.
+    auto *head = new QGridLayout;
+    orderNumber_ = lineBox(this, QStringLiteral("orderNumber"), true);
+    date_ = lineBox(this, QStringLiteral("date"), true);
+    clerk_ = lineBox(this, QStringLiteral("clerk"), true);
+    clerkEmail_ = lineBox(this, QStringLiteral("clerkEmail"), true);
+    status_ = lineBox(this, QStringLiteral("status"), true);
+    orderMandant_ = lineBox(this, QStringLiteral("idOrderMandant"), true);
+    dealerStreet_ = lineBox(this, QStringLiteral("dealerStreet"), true);
+    dealerZip_ = lineBox(this, QStringLiteral("dealerZip"), true);
+    dealerCity_ = lineBox(this, QStringLiteral("dealerCity"), true);
+    model_ = lineBox(this, QStringLiteral("truckConfiguration__model"), true);
+    btnTruck_ = textButton(this, "btnTruck", "?");
+    const std::pair<const char *, QWidget *> heads[] = {
+        {"Bestell-Nr.", orderNumber_},
+        {"Datum", date_},
+        {"Bestellt durch", orderMandant_},
+        {"Aktueller Bestellstatus", status_},
+        {"Sachbearbeiter Händler", clerk_},
+        {"E-Mail", clerkEmail_},
+        {"Strasse", dealerStreet_},
+        {"PLZ", dealerZip_},
+        {"Ort", dealerCity_},
+        {"Fahrzeug", boxWithButton(this, model_, btnTruck_)}};
+    for (int i = 0; i < int(std::size(heads)); ++i) {
+        auto *caption = new QLabel(QString::fromUtf8(heads[i].first), this);
+        head->addWidget(caption, i / 2, (i % 2) * 2);
+        head->addWidget(heads[i].second, i / 2, (i % 2) * 2 + 1);
+    }
+    head->setColumnStretch(1, 1);
+    head->setColumnStretch(3, 1);
+    outer->addLayout(head);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("TabStrip1"));
+    const auto page = [this](int n, const char *caption, const char *key) {
+        auto *w = new QWidget(tabs_);
+        w->setObjectName(QStringLiteral("detailsFrame(%1)").arg(n));
+        const int index = tabs_->addTab(w, QString::fromUtf8(caption));
+        if (key)
+            tabs_->tabBar()->setTabData(index, QString::fromLatin1(key));
+        return w;
+    };
+
+    buildDetailsPage(page(1, "Bestellung Details", "details"));
+    tabs_->setTabToolTip(0, QStringLiteral("Detaillierte Informationen zur Bestellung"));
+
+    QWidget *config = page(2, "Fahrzeug-Konfiguration", nullptr);
+    auto *cl = new QGridLayout(config);
+    guaranteeMonths_ = new NumberEdit(config);
+    guaranteeMonths_->setObjectName(QStringLiteral("vehicleGuaranteeMonth"));
+    guaranteeMonths_->setToolTip(QStringLiteral("Garantie in Monaten"));
+    auto *guarantee = new QHBoxLayout;
+    guarantee->addWidget(new QLabel(QStringLiteral("Garantie"), config));
+    guarantee->addWidget(guaranteeMonths_);
+    guarantee->addWidget(new QLabel(QStringLiteral("Monate"), config));
+    guarantee->addStretch(1);
+    cl->addLayout(guarantee, 0, 0);
+    truckConfig_ = vertriebform::plainGrid(config, QStringLiteral("truckConfig"));
+    cl->addWidget(truckConfig_, 1, 0);
+    cl->setRowStretch(1, 1);
+
+    QWidget *production = page(3, "Produktionsdaten", nullptr);
+    auto *pg = new QGridLayout(production);
+    makeOfferNumber_ = lineBox(production, QStringLiteral("makeOfferNumber"), true);
+    makeOrderNumber_ = lineBox(production, QStringLiteral("makeOrderNumber"), true);
+    addRow(pg, QStringLiteral("Angebotsnummer"), makeOfferNumber_);
+    addRow(pg, QStringLiteral("Bestellnummer"), makeOrderNumber_);
+    const std::pair<const char *, const char *> infos[] = {
+        {"entity", "Fahrzeug-Typ"},
+        {"color", "Farbe"},
+        {"equipment", "Ausstattung"},
+        {"status", "Status"},
+        {"amendStatus", "Änderungsstatus"},
+        {"vin", "VIN"},
+        {"productionPlanDate", "geplante Produktion"},
+        {"productionMonth", "Produktions-Monat"},
+        {"deliveryLocation", "Auslieferung in"},
+        {"deliveryType", "Liefermethode"}};
+    for (const auto &[key, caption] : infos)
+        addRow(pg, QString::fromUtf8(caption),
+               lineBox(production, QStringLiteral("orderProductionInfo__") + QLatin1String(key),
+                       true));
+    pg->setRowStretch(pg->rowCount(), 1);
+
+    buildDeliveryPage(page(4, "Auslieferung", nullptr));
+
+    QWidget *calc = page(5, "Kalkulation", "calculation");
+    auto *kl = new QVBoxLayout(calc);
+    kalkulation_ = new KalkulationPanel(KalkulationPanel::Mode::Bestellung, calc);
+    kl->addWidget(kalkulation_, 1);
+    auto *offerRow = new QHBoxLayout;
+    btnShowOffer_ = textButton(calc, "btnShowOffer", "Angebot");
+    btnShowOffer_->setToolTip(QStringLiteral("Angebot des Händlers an Endkunden öffnen"));
+    offerRow->addStretch(1);
+    offerRow->addWidget(btnShowOffer_);
+    kl->addLayout(offerRow);
+
+    QWidget *invoice = page(6, "Abrechnung", "invoice");
+    auto *il = new QGridLayout(invoice);
+    paymentCondition_ = lineBox(invoice, QStringLiteral("paymentCondition"));
+    QToolButton *conditionButton =
+        vertriebform::dotsButton(invoice, QStringLiteral("btnPaymentCondition"));
+    addRow(il, QStringLiteral("Zahlungsbedingung"),
+           boxWithButton(invoice, paymentCondition_, conditionButton));
+    paymentStatus_ = new QComboBox(invoice);
+    paymentStatus_->setObjectName(QStringLiteral("paymentStatus"));
+    paymentStatus_->addItems({QStringLiteral("Nicht berechnet"), QStringLiteral("Berechnet"),
+                              QStringLiteral("Bezahlt")});
+    paymentStatus_->setCurrentIndex(-1);
+    addRow(il, QStringLiteral("Rechnungsstatus"), paymentStatus_);
+    invoiceList_ = new QTreeWidget(invoice);
+    invoiceList_->setObjectName(QStringLiteral("invoiceList"));
+    invoiceList_->setRootIsDecorated(false);
+    il->addWidget(invoiceList_, il->rowCount(), 0, 1, 2);
+    il->setRowStretch(il->rowCount() - 1, 1);
+    outer->addWidget(tabs_, 1);
+
+    vertriebform::initConfigGrid(truckConfig_);
+    initDeliveryGrid();
+    btnTruck_->setVisible(false);
+    initInvoiceList();
+
+    const auto on = [this](const char *key, auto handler) {
+        connect(button(QString::fromLatin1(key)), &QAction::triggered, this, handler);
+    };
+    on("save", [this] { saveOrder(); });
+    on("confirm", [this] { confirmOrder(); });
+    on("reject", [this] { rejectOrder(); });
+    on("storno", [this] { stornoOrder(); });
+    on("close", [this] { completeOrder(); });
+    on("keys", [this] { grantHandoverPermission(); });
+    on("zuv", [this] { enterZuvNumbers(); });
+    on("invoice", [this] { makeInvoice(); });
+    on("print", [this] { printConfirmation(); });
+    on("notes", [this] { showNotes(); });
+    on("documents", [this] { showDocuments(); });
+    on("remind", [this] { showReminder(); });
+    on("export", [this] { exportOrder(); });
+    connect(btnTruck_, &QToolButton::clicked, this, &VertriebBestellung::openTruck);
+    connect(btnShowOffer_, &QToolButton::clicked, this, &VertriebBestellung::openOffer);
+    connect(conditionButton, &QToolButton::clicked, this,
+            &VertriebBestellung::pickPaymentCondition);
+    connect(invoiceList_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        if (invoiceList_->topLevelItemCount() == 0 || !item)
+            return;
+        windows::call(QStringLiteral("showrechnung"), QStringLiteral("rechshow"),
+                      Variant(itemTag(item)));
+    });
+}
+
+QWidget *VertriebBestellung::buildDetailsPage(QWidget *page) {
+    auto *outer = new QHBoxLayout(page);
+    auto *left = new QVBoxLayout;
+    auto *top = new QGridLayout;
+    use_ = new QComboBox(page);
+    use_->setObjectName(QStringLiteral("orderDetails__use"));
+    use_->addItems({QStringLiteral("Endkunde"), QStringLiteral("Lagerfahrzeug"),
+                    QStringLiteral("Mietfahrzeug"), QStringLiteral("Test-Fahrzeug"),
+                    QStringLiteral("Demo-Fahrzeug")});
+    use_->setCurrentIndex(-1);
+    // Shown, never sent back by this window.
+    use_->setEnabled(false);
+    addRow(top, QStringLiteral("Geplante Verwendung"), use_);
+    sellingPrice_ = new NumberEdit(page);
+    sellingPrice_->setObjectName(QStringLiteral("orderDetails__sellingPrice"));
+    workflowform::setLocked(sellingPrice_, true);
+    addRow(top, QStringLiteral("Verkaufspreis Endkunde"), sellingPrice_);
+    pricePartner_ = lineBox(page, QStringLiteral("price_partner"), true);
+    addRow(top, QStringLiteral("Verkaufspreis Händler"), pricePartner_);
+    left->addLayout(top);
+
+    frmEndkunde_ = workflowform::groupFrame(page, QStringLiteral("Endkunde"));
+    frmEndkunde_->setObjectName(QStringLiteral("frmEndkunde"));
+    auto *cg = new QGridLayout(frmEndkunde_);
+    customerId_ = lineBox(frmEndkunde_, QStringLiteral("orderDetails__customerId"), true);
+    addRow(cg, QStringLiteral("Kundennr."), customerId_);
+    vertriebform::CustomerBoxes boxes{customerId_, nullptr, nullptr, nullptr,
+                                      nullptr,     nullptr, nullptr, nullptr};
+    vertriebform::addCustomerBoxes(frmEndkunde_, cg, boxes, address_);
+    company_ = boxes.company;
+    street_ = boxes.street;
+    zip_ = boxes.zip;
+    city_ = boxes.city;
+    contact_ = boxes.contact;
+    telephone_ = boxes.telephone;
+    email_ = boxes.email;
+    salutation_ = new QComboBox(frmEndkunde_);
+    salutation_->setObjectName(QStringLiteral("orderDetails__salutation"));
+    salutation_->addItems(
+        {QStringLiteral("Herr"), QStringLiteral("Frau"), QStringLiteral("Divers")});
+    salutation_->setCurrentIndex(-1);
+    salutation_->setEnabled(false);
+    addRow(cg, QStringLiteral("Anrede"), salutation_);
+    paymentGuarantee_ = new NumberEdit(frmEndkunde_);
+    paymentGuarantee_->setObjectName(QStringLiteral("orderDetails__paymentGuarantee"));
+    addRow(cg, QStringLiteral("Zahlungsgarantie"), paymentGuarantee_);
+    for (QLineEdit *b : frmEndkunde_->findChildren<QLineEdit *>())
+        workflowform::setLocked(b, true);
+    left->addWidget(frmEndkunde_);
+    left->addStretch(1);
+    outer->addLayout(left, 1);
+
+    auto *right = new QVBoxLayout;
+    QGroupBox *note = workflowform::groupFrame(page, QStringLiteral("Anmerkung"));
+    auto *nl = new QVBoxLayout(note);
+    notice_ = workflowform::textBox(note, QStringLiteral("orderDetails__notice"), 4);
+    notice_->setReadOnly(true);
+    nl->addWidget(notice_);
+    right->addWidget(note);
+    QGroupBox *leasing = workflowform::groupFrame(page, QStringLiteral("Leasing"));
+    auto *lg = new QGridLayout(leasing);
+    isLeasing_ = workflowform::checkBox(leasing, QStringLiteral("orderDetails__isLeasing"),
+                                        QStringLiteral("Leasing"));
+    isLeasing_->setEnabled(false);
+    lg->addWidget(isLeasing_, 0, 0, 1, 2);
+    leasingBank_ = lineBox(leasing, QStringLiteral("orderDetails__leasingBank"), true);
+    addRow(lg, QStringLiteral("Leasing bei"), leasingBank_);
+    leasingDate_ = lineBox(leasing, QStringLiteral("orderDetails__leasingDate"), true);
+    addRow(lg, QStringLiteral("Leasing Datum"), leasingDate_);
+    right->addWidget(leasing);
+    right->addStretch(1);
+    outer->addLayout(right, 1);
+    return page;
+}
+
+QWidget *VertriebBestellung::buildDeliveryPage(QWidget *page) {
+    auto *outer = new QVBoxLayout(page);
+    auto *grid = new QGridLayout;
+    plannedDeliveryLocation_ = lineBox(page, QStringLiteral("plannedDeliveryLocation"));
+    addRow(grid, QStringLiteral("Lieferung nach"), plannedDeliveryLocation_);
+    // The month as two characters, "/" and two characters ("&&/&&").
+    plannedDeliveryDate_ = lineBox(page, QStringLiteral("plannedDeliveryDate"));
+    plannedDeliveryDate_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral(".{0,2}(/.{0,2})?")), plannedDeliveryDate_));
+    plannedDeliveryDate_->setMaxLength(5);
+    addRow(grid, QStringLiteral("Geplanter Liefertermin"), plannedDeliveryDate_);
+    handoverPermission_ = lineBox(page, QStringLiteral("handoverPermission"), true);
+    addRow(grid, QStringLiteral("Abholberechtigung erteilt"), handoverPermission_);
+    customClearance_ = lineBox(page, QStringLiteral("customClearance"), true);
+    addRow(grid, QStringLiteral("Verzollt in"), customClearance_);
+    customClearanceDate_ = lineBox(page, QStringLiteral("customClearanceDate"), true);
+    btnCustomClearanceDate_ =
+        vertriebform::dotsButton(page, QStringLiteral("btnCustomClearanceDate"));
+    addRow(grid, QStringLiteral("Verzollt am"),
+           boxWithButton(page, customClearanceDate_, btnCustomClearanceDate_));
+    deliveryDate_ = lineBox(page, QStringLiteral("deliveryDate"), true);
+    btnDeliveryDate_ = vertriebform::dotsButton(page, QStringLiteral("btnDeliveryDate"));
+    addRow(grid, QStringLiteral("Auslieferung an Partner"),
+           boxWithButton(page, deliveryDate_, btnDeliveryDate_));
+    deliveryStatus_ = lineBox(page, QStringLiteral("deliveryStatus"), true);
+    addRow(grid, QStringLiteral("Lieferstatus TORVA"), deliveryStatus_);
+    outer->addLayout(grid);
+    deliveryPositions_ = vertriebform::plainGrid(page, QStringLiteral("deliveryPositions"));
+    outer->addWidget(deliveryPositions_, 1);
+    btnCustomClearanceDate_->setVisible(false);
+    btnDeliveryDate_->setVisible(false);
+    connect(btnCustomClearanceDate_, &QToolButton::clicked, this,
+            &VertriebBestellung::pickCustomClearanceDate);
+    connect(btnDeliveryDate_, &QToolButton::clicked, this, &VertriebBestellung::pickDeliveryDate);
+    return page;
+}
+
+void VertriebBestellung::initDeliveryGrid() {
+    vertriebform::setColumns(deliveryPositions_,
+                             {QStringLiteral("Transport"), QStringLiteral("Status"),
+                              QStringLiteral("Start"), QStringLiteral("am"),
+                              QStringLiteral("Ankunft"), QStringLiteral("am")},
+                             {1500, 1500, 1500, 1500, 1500, 1500});
+}
+
+std::optional<qint64> VertriebBestellung::orderId() const {
+    return recordLoaded_ ? vertriebform::recordId(orderBag_) : std::nullopt;
+}
+
+QString VertriebBestellung::orderNumber() const {
+    return vertriebform::shownText(vertriebform::value(orderBag_, QStringLiteral("orderNumber")));
+}
+
+Variant VertriebBestellung::dataValue(const QString &key) const {
+    return orderBag_ && orderBag_->Exists(key) ? orderBag_->Item(key) : Variant();
+}
+
+QString VertriebBestellung::getDataValue(const QString &key) const {
+    if (!orderBag_ || !orderBag_->Exists(key))
+        return {};
+    if (orderBag_->ItemIsJSON(key))
+        return orderBag_->ItemJSON(key);
+    return vertriebform::shownText(orderBag_->Item(key));
+}
+
+void VertriebBestellung::exportOrder() {
+    vertriebexport::exportRecord(this, orderBag_, vertriebexport::Art::Bestellung);
+}
+
+void VertriebBestellung::openOffer() {
+    const Variant offer = vertriebform::value(orderBag_, QStringLiteral("offerId"));
+    if (const auto id = windows::parseId(Variant(vertriebform::shownText(offer))))
+        if (!windows::call(QStringLiteral("new:VertriebAngebot"), QStringLiteral("showOffer"),
+                           Variant(*id)))
+            shell::notAvailable(windowTitle());
+}
+
+void VertriebBestellung::openTruck() {
+    const Variant truck = vertriebform::value(orderBag_, QStringLiteral("truckId"));
+    if (const auto id = windows::parseId(Variant(vertriebform::shownText(truck))))
+        if (!windows::call(QStringLiteral("new:VertriebTruck"), QStringLiteral("showTruck"),
+                           Variant(*id)))
+            shell::notAvailable(windowTitle());
+}
