@@ -128,6 +128,9 @@ TEST_F(InvoiceTest, InvoicePrintAndTheServersPages) {
     const auto windows = haupt->findChildren<PDFPrinter *>();
     ASSERT_FALSE(windows.isEmpty());
     EXPECT_EQ(windows.last()->storedFileName(), "Auftragsbestätigung_B-2026-0031.pdf");
+    // The PDF window lives outside the MDI area: it goes with the test.
+    for (PDFPrinter *p : windows)
+        delete p;
 
     tool(w, "notes")->trigger();
     tool(w, "documents")->trigger();
