@@ -1,6 +1,8 @@
 #include "sales/registration.h"
 
 #include "core/windows.h"
+#include "sales/kaufanfrage.h"
+#include "sales/kaufanfragen_list.h"
 #include "sales/verkaufangebot.h"
 #include "sales/verkaufangebotverwaltung.h"
 
@@ -26,6 +28,13 @@ void registerWindows() {
     ZTWindow::registerOperation<verkaufAngebotVerwaltung>(
         QStringLiteral("verkaufAngebotVerwaltung"), QStringLiteral("doShow"), ArgKind::None,
         [](verkaufAngebotVerwaltung *w, const Variant &) { w->doShow(); });
+    ZTWindow::registerOperation<Kaufanfrage>(
+        QStringLiteral("new:Kaufanfrage"), QStringLiteral("createKaufanfrage"), ArgKind::None,
+        [](Kaufanfrage *w, const Variant &) { w->createKaufanfrage(); });
+    ZTWindow::registerOperation<Kaufanfrage>(
+        QStringLiteral("new:Kaufanfrage"), QStringLiteral("showAnfrage"), ArgKind::Id,
+        [](Kaufanfrage *w, const Variant &id) { w->showAnfrage(id); });
+    ZTWindow::registerOpener<kaufanfragen_list>(QStringLiteral("kaufanfragen_list"));
 }
 
 } // namespace sales

@@ -1,8 +1,12 @@
 #include "demoserver.h"
+#include "sales/kaufanfrage.h"
+#include "sales/kaufanfragen_list.h"
 #include "sales/registration.h"
 #include "sales/sales_fixture.h"
 #include "sales/verkaufangebot.h"
 #include "sales/verkaufangebotverwaltung.h"
+
+#include <QComboBox>
 
 #include <thread>
 
@@ -80,6 +84,37 @@ TEST_F(SalesDemoTest, ASavedOfferIsListedAndOpensWithItsRows) {
     EXPECT_EQ(fixture->visibleRows().size(), 3u);
     EXPECT_EQ(text(fixture, "truck_modell(2)"), "Schmitz Cargobull S.KO COOL SCB*S3B");
     EXPECT_EQ(text(fixture, "num_notices"), "2");
+}
+
+TEST_F(SalesDemoTest, ASavedRequestIsListedAndOpensAgain) {
+    QPointer<Kaufanfrage> w = Kaufanfrage::create();
+    w->createKaufanfrage();
+    customerAnswer = QStringLiteral("10001#Nordbau Transporte GmbH");
+    button(w, "Command2")->click();
+    w->findChild<QComboBox *>("id_type")->setCurrentIndex(1);
+    w->button("save")->trigger();
+    const QString id = text(w, "id");
+    ASSERT_FALSE(id.isEmpty());
+
+    ASSERT_TRUE(windows::open(QStringLiteral("kaufanfragen_list")));
+    auto *list = haupt->findChild<kaufanfragen_list *>();
+    ASSERT_NE(list, nullptr);
+    list->anfragenSuchen();
+    auto *rows = list->findChild<QTreeWidget *>("ListView1");
+    EXPECT_TRUE(column(rows, 0).contains(id));
+    EXPECT_TRUE(column(rows, 0).contains("502"));
+
+    QPointer<Kaufanfrage> again = Kaufanfrage::create();
+    again->showAnfrage(Variant(id));
+    EXPECT_EQ(text(again, "firma"), "Nordbau Transporte GmbH");
+    EXPECT_EQ(text(again, "id_mandant"), "Demo Nutzfahrzeuge GmbH");
+    EXPECT_EQ(text(again, "id_kunde"), "10001");
+
+    QPointer<Kaufanfrage> fixture = Kaufanfrage::create();
+    fixture->showAnfrage(Variant("502"));
+    EXPECT_EQ(fixture->findChild<QComboBox *>("crm_status")->currentIndex(), 1);
+    EXPECT_EQ(text(fixture, "id_fahrzeug"), "");
+    EXPECT_EQ(text(fixture, "id_mitarbeiter"), "Björn Krüger");
 }
 
 } // namespace
