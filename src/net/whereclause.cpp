@@ -32,6 +32,13 @@ std::optional<QString> WhereClause::number(const QString &text) {
     return out;
 }
 
+std::optional<QString> WhereClause::wholeNumber(const QString &text) {
+    static const QRegularExpression re(QStringLiteral(R"(^\s*-?[0-9]+\s*$)"));
+    if (!re.match(text).hasMatch())
+        return std::nullopt;
+    return number(text);
+}
+
 QString WhereClause::opText(Op op) {
     switch (op) {
     case Op::Equal:
@@ -67,6 +74,13 @@ WhereClause::Condition WhereClause::compareNumber(Constant field, Op op, const Q
 
 WhereClause::Condition WhereClause::equalsNumber(Constant field, const QString &value) {
     return compareNumber(field, Op::Equal, value);
+}
+
+WhereClause::Condition WhereClause::equalsWholeNumber(Constant field, const QString &value) {
+    const auto n = wholeNumber(value);
+    if (!n)
+        return {QString(), false};
+    return {field.toString() + opText(Op::Equal) + *n, true};
 }
 
 WhereClause::Condition WhereClause::like(Constant field, Constant before, const QString &text,
@@ -140,7 +154,8 @@ std::optional<QString> WhereClause::where(const Condition &condition) {
     return QStringLiteral("where ") + condition.text();
 }
 
-std::optional<QString> WhereClause::whereEach(const std::vector<Condition> &conditions) {
+std::optional<QString> WhereClause::whereJoined(const std::vector<Condition> &conditions,
+                                                const char *op) {
     QStringList texts;
     for (const Condition &c : conditions) {
         if (!c.isValid())
@@ -149,5 +164,13 @@ std::optional<QString> WhereClause::whereEach(const std::vector<Condition> &cond
     }
     if (texts.isEmpty())
         return std::nullopt;
-    return QStringLiteral("where ") + texts.join(QStringLiteral(" and "));
+    return QStringLiteral("where ") + texts.join(QString::fromLatin1(op));
+}
+
+std::optional<QString> WhereClause::whereEach(const std::vector<Condition> &conditions) {
+    return whereJoined(conditions, " and ");
+}
+
+std::optional<QString> WhereClause::whereAny(const std::vector<Condition> &conditions) {
+    return whereJoined(conditions, " or ");
 }

@@ -54,6 +54,9 @@ public:
     static QString literal(const QString &text);
     // The canonical text of a decimal number ("-12", "3.5"), or nothing.
     static std::optional<QString> number(const QString &text);
+    // The canonical text of a whole decimal number ("-12", " 007 " gives
+    // "7"), or nothing ("3.5", "12a").
+    static std::optional<QString> wholeNumber(const QString &text);
 
     // The comparisons a condition may use.
     enum class Op { Equal, NotEqual, Less, Greater, LessOrEqual, GreaterOrEqual };
@@ -64,6 +67,8 @@ public:
     // field <op> number; invalid when the number does not parse
     static Condition compareNumber(Constant field, Op op, const QString &number);
     static Condition equalsNumber(Constant field, const QString &number);
+    // field = n; invalid unless the text is a whole number
+    static Condition equalsWholeNumber(Constant field, const QString &number);
     // field like '<before><text><after>': before and after are the program's
     // own wildcards ("%", "% "); the user's text goes in as a literal part.
     static Condition like(Constant field, Constant before, const QString &text, Constant after);
@@ -86,8 +91,12 @@ public:
     // "where " + the conditions joined with and, without parentheses around
     // the whole; nothing when one is invalid or there is none.
     static std::optional<QString> whereEach(const std::vector<Condition> &conditions);
+    // The same joined with or ("where id = 12 or id = 15").
+    static std::optional<QString> whereAny(const std::vector<Condition> &conditions);
 
 private:
     static Condition join(const std::vector<Condition> &parts, const char *op);
+    static std::optional<QString> whereJoined(const std::vector<Condition> &conditions,
+                                              const char *op);
     static QString opText(Op op);
 };

@@ -3,6 +3,7 @@
 #include "core/windows.h"
 #include "sales/kaufanfrage.h"
 #include "sales/kaufanfragen_list.h"
+#include "sales/newsangebotver.h"
 #include "sales/verkaufangebot.h"
 #include "sales/verkaufangebotverwaltung.h"
 
@@ -35,6 +36,7 @@ void registerWindows() {
         QStringLiteral("new:Kaufanfrage"), QStringLiteral("showAnfrage"), ArgKind::Id,
         [](Kaufanfrage *w, const Variant &id) { w->showAnfrage(id); });
     ZTWindow::registerOpener<kaufanfragen_list>(QStringLiteral("kaufanfragen_list"));
+    ZTWindow::registerOpener<newsAngebotver>(QStringLiteral("newsAngebotver"));
 }
 
 } // namespace sales

@@ -1,4 +1,5 @@
 #include "net/whereclause.h"
+#include "support/conditiongrammar.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,8 @@ TEST(WhereClause, RangesNullsAndTopLevelConditionsWithoutParentheses) {
          "mietbeginn between '2024-01-01' and 'O''Brien\\\\'"},
         {W::isNull("intern"), "intern is null"},
         {W::isNotNull("intern"), "intern is not null"},
-        {W::equalsNumber("year(vertragsdatum)", QStringLiteral("2024")), "year(vertragsdatum) = 2024"},
+        {W::equalsNumber("year(vertragsdatum)", QStringLiteral("2024")),
+         "year(vertragsdatum) = 2024"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.condition.text(), QString::fromUtf8(c.text));
@@ -137,9 +139,42 @@ TEST(WhereClause, RangesNullsAndTopLevelConditionsWithoutParentheses) {
                                       W::compareNumber("a", W::Op::Less, QStringLiteral("3"))}),
                             W::equals("b", QStringLiteral("x"))}),
               QStringLiteral("where (a > 0 and a < 3) and b = 'x'"));
-    EXPECT_FALSE(
-        W::whereEach({W::equals("b", QStringLiteral("x")), W::equalsNumber("c", QStringLiteral("1;"))})
-            .has_value());
+    EXPECT_FALSE(W::whereEach({W::equals("b", QStringLiteral("x")),
+                               W::equalsNumber("c", QStringLiteral("1;"))})
+                     .has_value());
+}
+
+TEST(WhereClause, WholeNumbersAndFlatJoinsReadAsTheServerGrammar) {
+    struct Case {
+        const char *text;
+        const char *canonical; // nullptr: refused
+    };
+    const Case numbers[] = {{"12", "12"},     {" 007 ", "7"},  {"-3", "-3"},     {"3.5", nullptr},
+                            {"12a", nullptr}, {"", nullptr},   {"1 2", nullptr}, {"+4", nullptr},
+                            {"2024", "2024"}, {"1;2", nullptr}};
+    for (const Case &c : numbers) {
+        const auto n = W::wholeNumber(QString::fromUtf8(c.text));
+        EXPECT_EQ(n.value_or(QStringLiteral("<refused>")),
+                  c.canonical ? QString::fromUtf8(c.canonical) : QStringLiteral("<refused>"))
+            << c.text;
+        EXPECT_EQ(W::equalsWholeNumber("fznr", QString::fromUtf8(c.text)).isValid(),
+                  c.canonical != nullptr)
+            << c.text;
+    }
+    EXPECT_EQ(W::whereEach({W::equalsWholeNumber("YEAR(datum)", QStringLiteral("2024"))}),
+              QStringLiteral("where YEAR(datum) = 2024"));
+    const auto any = W::whereAny({W::equalsWholeNumber("id", QStringLiteral("12")),
+                                  W::equalsWholeNumber("id", QStringLiteral(" 15"))});
+    EXPECT_EQ(any, QStringLiteral("where id = 12 or id = 15"));
+    const auto all = W::whereEach({W::equals("hersteller", QStringLiteral("Nord'ost\\")),
+                                   W::compareNumber("fzstatus", W::Op::Less, QStringLiteral("2"))});
+    ASSERT_TRUE(all.has_value());
+    const auto parsed = parseCondition(*all);
+    ASSERT_TRUE(parsed.has_value()) << all->toStdString();
+    EXPECT_EQ(parsed->tests[0].value, QStringLiteral("Nord'ost\\"));
+    EXPECT_EQ(parsed->join, QStringLiteral("and"));
+    EXPECT_FALSE(W::whereEach({}).has_value());
+    EXPECT_FALSE(W::whereAny({W::equalsWholeNumber("id", QStringLiteral("x"))}).has_value());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "demoserver.h"
 #include "sales/kaufanfrage.h"
 #include "sales/kaufanfragen_list.h"
+#include "sales/newsangebotver.h"
 #include "sales/registration.h"
 #include "sales/sales_fixture.h"
 #include "sales/verkaufangebot.h"
@@ -115,6 +116,28 @@ TEST_F(SalesDemoTest, ASavedRequestIsListedAndOpensAgain) {
     EXPECT_EQ(fixture->findChild<QComboBox *>("crm_status")->currentIndex(), 1);
     EXPECT_EQ(text(fixture, "id_fahrzeug"), "");
     EXPECT_EQ(text(fixture, "id_mitarbeiter"), "Björn Krüger");
+}
+
+TEST_F(SalesDemoTest, FreeOffersOfAYearOpenWithTheirPrices) {
+    ASSERT_TRUE(windows::open(QStringLiteral("newsAngebotver")));
+    auto *w = haupt->findChild<newsAngebotver *>();
+    ASSERT_NE(w, nullptr);
+    edit(w, "zeitraum")->setText("2026");
+    button(w, "Command2")->click();
+    auto *offers = w->findChild<QTreeWidget *>("ListView3");
+    EXPECT_EQ(column(offers, 0), (QStringList{"7001", "7002", "7003"}));
+    EXPECT_EQ(column(offers, 2).value(0), "M-1001,M-1002,M-1003");
+    offers->setCurrentItem(offers->topLevelItem(0));
+    offers->itemDoubleClicked(offers->currentItem(), 0);
+    auto *vehicles = w->findChild<QTreeWidget *>("ListView4");
+    EXPECT_EQ(column(vehicles, 0), (QStringList{"M-1001", "M-1002", "M-1003"}));
+    EXPECT_EQ(column(vehicles, newsAngebotver::kPriceColumn),
+              (QStringList{"96500", "101000", "45500"}));
+    EXPECT_EQ(column(vehicles, 4).value(2), "Kühlkoffer");
+    EXPECT_TRUE(w->printKey()->isEnabled());
+    edit(w, "Text1(15)")->setText("MAN");
+    button(w, "Command3")->click();
+    EXPECT_GT(w->findChild<QTreeWidget *>("ListView1")->topLevelItemCount(), 0);
 }
 
 } // namespace
