@@ -5,6 +5,7 @@
 #include "core/ztbox.h"
 #include "net/datenteile.h"
 #include "net/transaction.h"
+#include "rental/planning/rentalforms.h"
 #include "shell/haupt_services.h"
 
 #include <QAction>
@@ -41,14 +42,9 @@ internmietcheck::internmietcheck()
     connect(run, &QPushButton::clicked, this, &internmietcheck::mietcheckDurchfuehren);
     root->addWidget(run, 0, Qt::AlignLeft);
 
-    list_ = new QTreeWidget(this);
-    list_->setObjectName(QStringLiteral("ListView1"));
+    list_ = rentalforms::resultList(this, false);
     list_->setToolTip(QStringLiteral(
         "Anzeige von Fahrzeugen, die durch andere Mandanten extern vermietet wurden"));
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
-    list_->setAllColumnsShowFocus(true);
-    list_->header()->setSectionsMovable(false);
     // Ordered by the first column; the headers do not sort.
     list_->header()->setSectionsClickable(false);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -114,11 +110,8 @@ void internmietcheck::makeintern() {
     const QTreeWidgetItem *item = list_->currentItem();
     if (!item)
         return;
-    const Variant contract(item->text(kContractCell).trimmed());
-    if (!windows::parseId(contract))
-        return;
-    if (!windows::call(QStringLiteral("Mietneu"), QStringLiteral("makeintern"), contract))
-        shell::notAvailable(QStringLiteral("Mietneu"));
+    rentalforms::openById(QStringLiteral("Mietneu"), QStringLiteral("makeintern"),
+                          item->text(kContractCell));
 }
 
 void internmietcheck::ueberwachungEntfernen() {

@@ -253,9 +253,7 @@ void mietanfrage::buildToolbar() {
               QStringLiteral("Notizen anzeigen / erstellen"));
     addButton(toolbar_, "documents", QStringLiteral("Dokumente"), "documents");
     addButton(toolbar_, "merkliste", QStringLiteral("Wiedervorlage"), "bookmark");
-    for (QAction *a : toolbar_->actions())
-        if (!a->objectName().isEmpty())
-            connect(a, &QAction::triggered, this, [this, a] { toolbarClick(a->objectName()); });
+    dispatchKeys(toolbar_, [this](const QString &key) { toolbarClick(key); });
 }
 
 void mietanfrage::onLoad() {}

@@ -49,8 +49,7 @@ mietanfragen_list::mietanfragen_list()
                            QStringLiteral("Mietangebot suchen"));
     rentalforms::addButton(toolbar_, "new", QString(), "new",
                            QStringLiteral("Neue Mietanfrage erfassen"));
-    for (QAction *a : toolbar_->actions())
-        connect(a, &QAction::triggered, this, [this, a] { toolbarClick(a->objectName()); });
+    rentalforms::dispatchKeys(toolbar_, [this](const QString &key) { toolbarClick(key); });
     root->addWidget(toolbar_);
 
     auto *filters = new QHBoxLayout;
@@ -97,13 +96,7 @@ mietanfragen_list::mietanfragen_list()
     filters->addWidget(period, 1);
     root->addLayout(filters);
 
-    list_ = new QTreeWidget(this);
-    list_->setObjectName(QStringLiteral("ListView1"));
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
-    list_->setAllColumnsShowFocus(true);
-    list_->header()->setSectionsMovable(false);
-    installHeaderSortRule(list_);
+    list_ = rentalforms::resultList(this);
     connect(list_, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item) { open(item); });
     root->addWidget(list_, 1);

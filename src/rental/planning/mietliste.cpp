@@ -140,9 +140,7 @@ mietliste::mietliste()
     toolbar_->addSeparator();
     addButton(toolbar_, "Abbrechen", QStringLiteral("Abbrechen"), "close",
               QStringLiteral("Modul schliessen"));
-    for (QAction *a : toolbar_->actions())
-        if (!a->objectName().isEmpty())
-            connect(a, &QAction::triggered, this, [this, a] { toolbarClick(a->objectName()); });
+    dispatchKeys(toolbar_, [this](const QString &key) { toolbarClick(key); });
     root->addWidget(toolbar_);
 
     auto *label1 = new QLabel(
@@ -290,10 +288,6 @@ void mietliste::openRow(int row) {
     if (row < 0 || row >= int(model_->rows().size()))
         return;
     // The cell also shows dates ("2024-05-31"): only a whole id opens.
-    const QString cell = model_->rows()[std::size_t(row)].cells.value(kVehicleIdColumn).trimmed();
-    const Variant id(cell);
-    if (!windows::parseId(id))
-        return;
-    if (!windows::call(QStringLiteral("Fahrzeugverwaltung"), QStringLiteral("showFz"), id))
-        shell::notAvailable(QStringLiteral("Fahrzeugverwaltung"));
+    openById(QStringLiteral("Fahrzeugverwaltung"), QStringLiteral("showFz"),
+             model_->rows()[std::size_t(row)].cells.value(kVehicleIdColumn));
 }

@@ -164,8 +164,7 @@ void mvliste::buildControls() {
               QStringLiteral("Liste drucken"));
     addButton(toolbar_, "Abbrechen", QStringLiteral("Abbrechen"), "close",
               QStringLiteral("Modul schliessen"));
-    for (QAction *a : toolbar_->actions())
-        connect(a, &QAction::triggered, this, [this, a] { toolbarClick(a->objectName()); });
+    dispatchKeys(toolbar_, [this](const QString &key) { toolbarClick(key); });
     root->addWidget(toolbar_);
     auto *heading = new QLabel(QStringLiteral("Filtern nach"), this);
     heading->setObjectName(QStringLiteral("Label1"));

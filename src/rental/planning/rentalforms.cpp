@@ -3,17 +3,22 @@
 #include "core/haupt_iface.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
+#include "core/windows.h"
 #include "core/zttranslator.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/listsort.h"
+#include "shell/haupt_services.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
+#include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace rentalforms {
@@ -108,6 +113,33 @@ QAction *addButton(QToolBar *toolbar, const char *key, const QString &caption, c
         if (HauptInterface *main = mainWindow())
             a->setIcon(main->imageListIcon(QString::fromLatin1(icon)));
     return a;
+}
+
+void dispatchKeys(QToolBar *toolbar, std::function<void(const QString &key)> click) {
+    for (QAction *a : toolbar->actions())
+        if (!a->objectName().isEmpty())
+            QObject::connect(a, &QAction::triggered, toolbar,
+                             [a, click] { click(a->objectName()); });
+}
+
+QTreeWidget *resultList(QWidget *parent, bool sortRule) {
+    auto *list = new QTreeWidget(parent);
+    list->setObjectName(QStringLiteral("ListView1"));
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->header()->setSectionsMovable(false);
+    if (sortRule)
+        installHeaderSortRule(list);
+    return list;
+}
+
+void openById(const QString &window, const QString &operation, const QString &id) {
+    const Variant value(id.trimmed());
+    if (!windows::parseId(value))
+        return;
+    if (!windows::call(window, operation, value))
+        shell::notAvailable(window + u'.' + operation);
 }
 
 bool isNumber(const QString &text) {

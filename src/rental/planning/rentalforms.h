@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QAbstractButton;
@@ -16,6 +17,7 @@ class QAction;
 class QButtonGroup;
 class QLineEdit;
 class QToolBar;
+class QTreeWidget;
 class QEvent;
 class QWidget;
 
@@ -50,6 +52,18 @@ void setBackground(QWidget *box, const QColor &colour);
 // A toolbar button whose objectName is its key, with the shared icon.
 QAction *addButton(QToolBar *toolbar, const char *key, const QString &caption,
                    const char *icon = nullptr, const QString &tooltip = {});
+
+// Every button of the toolbar that has a key calls click with its key.
+void dispatchKeys(QToolBar *toolbar, std::function<void(const QString &key)> click);
+
+// A report-style result list "ListView1": whole rows, no tree, columns that
+// stay in place, and with sortRule the header rule of the sortable lists.
+QTreeWidget *resultList(QWidget *parent, bool sortRule = true);
+
+// Opens a record through the window registry with an id from a list or a
+// reply: only a positive whole number goes (anything else does nothing); a
+// window not built yet says so.
+void openById(const QString &window, const QString &operation, const QString &id);
 
 // A plain number as the user or the server wrote it ("12", "12,5", "0.25").
 bool isNumber(const QString &text);

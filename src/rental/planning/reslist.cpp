@@ -153,12 +153,7 @@ reslist::reslist()
     top->addWidget(filter, 1);
     body->addLayout(top);
 
-    list_ = new QTreeWidget(this);
-    list_->setObjectName(QStringLiteral("ListView1"));
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
-    list_->setAllColumnsShowFocus(true);
-    list_->header()->setSectionsMovable(false);
+    list_ = resultList(this, false);
     list_->header()->setSectionsClickable(true);
     list_->header()->setSortIndicatorShown(true);
     // The list stays in reply order until a header is clicked.
@@ -178,8 +173,7 @@ reslist::reslist()
     toolbar_->setOrientation(Qt::Vertical);
     addButton(toolbar_, "show", QString(), "search", QStringLiteral("Reservierungen anzeigen"));
     addButton(toolbar_, "close", QString(), "close", QStringLiteral("Schliessen"));
-    for (QAction *a : toolbar_->actions())
-        connect(a, &QAction::triggered, this, [this, a] { toolbarClick(a->objectName()); });
+    dispatchKeys(toolbar_, [this](const QString &key) { toolbarClick(key); });
     root->addWidget(toolbar_);
 
     choose(scope_, 2);
@@ -273,9 +267,5 @@ void reslist::reservierungenAnzeigen() {
 void reslist::open(QTreeWidgetItem *item) {
     if (list_->topLevelItemCount() == 0 || !item)
         return;
-    const Variant nr(item->text(0).trimmed());
-    if (!windows::parseId(nr))
-        return;
-    if (!windows::call(QStringLiteral("Reservierung"), QStringLiteral("show_res"), nr))
-        shell::notAvailable(QStringLiteral("Reservierung"));
+    openById(QStringLiteral("Reservierung"), QStringLiteral("show_res"), item->text(0));
 }

@@ -177,13 +177,7 @@ suchmietfz::suchmietfz()
     legend->addStretch(1);
     body->addLayout(legend);
 
-    list_ = new QTreeWidget(this);
-    list_->setObjectName(QStringLiteral("ListView1"));
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
-    list_->setAllColumnsShowFocus(true);
-    list_->header()->setSectionsMovable(false);
-    installHeaderSortRule(list_);
+    list_ = resultList(this);
     connect(list_, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item) { open(item); });
     body->addWidget(list_, 1);
@@ -198,8 +192,7 @@ suchmietfz::suchmietfz()
               QStringLiteral("Liste drucken"));
     addButton(toolbar_, "Abbrechen", QStringLiteral("Abbrechen"), "close",
               QStringLiteral("Modul schliessen"));
-    for (QAction *a : toolbar_->actions())
-        connect(a, &QAction::triggered, this, [this, a] { toolbarClick(a->objectName()); });
+    dispatchKeys(toolbar_, [this](const QString &key) { toolbarClick(key); });
     root->addWidget(toolbar_);
 }
 
@@ -273,9 +266,6 @@ void suchmietfz::suchen() {
 void suchmietfz::open(QTreeWidgetItem *item) {
     if (!item)
         return;
-    const Variant id(item->text(kVehicleIdCell).trimmed());
-    if (!windows::parseId(id))
-        return;
-    if (!windows::call(QStringLiteral("Fahrzeugverwaltung"), QStringLiteral("showFz"), id))
-        shell::notAvailable(QStringLiteral("Fahrzeugverwaltung"));
+    openById(QStringLiteral("Fahrzeugverwaltung"), QStringLiteral("showFz"),
+             item->text(kVehicleIdCell));
 }

@@ -1,34 +1,12 @@
-#include "rental/planning/planning_fixture.h"
-
-#include "demoserver.h"
+#include "rental/planning/demo_fixture.h"
 #include "rental/planning/disposition.h"
-#include "rental/planning/registration.h"
 
 #include <QTableWidget>
 
-#include <thread>
+#include <set>
 
 // The chart as "./dev run" shows it: the demo server's vehicle and bookings.
-class DispoDemo : public PlanningTest {
-protected:
-    void SetUp() override {
-        PlanningTest::SetUp();
-        demo.install(http);
-        const int port = http.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { http.listen_after_bind(); });
-        session().serverHost = QStringLiteral("127.0.0.1:%1").arg(port);
-        rentalplanning::registerWindows();
-    }
-    void TearDown() override {
-        http.stop();
-        thread.join();
-        PlanningTest::TearDown();
-    }
-
-    httplib::Server http;
-    DemoServer demo{QStringLiteral(ZANTOR_FIXTURES "/demo")};
-    std::thread thread;
-};
+class DispoDemo : public PlanningDemoTest {};
 
 TEST_F(DispoDemo, TheVehicleFormsChartOpensFilled) {
     ASSERT_TRUE(windows::call("Disposition", "change_car", Variant("1")));

@@ -1,88 +1,19 @@
-#include "rental/planning/planning_fixture.h"
+#include "rental/planning/lists/lists_fixture.h"
 
 #include "net/recordset.h"
-#include "print/printstate.h"
-#include "print/report/recordingengine.h"
 #include "rental/planning/internmietcheck.h"
 #include "rental/planning/mvliste.h"
-#include "rental/planning/registration.h"
 #include "support/layoutcheck.h"
-#include "support/transactionserver.h"
 
 #include <gmock/gmock.h>
 
-#include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QHeaderView>
-#include <QLocale>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QToolBar>
 #include <QTreeView>
 
 namespace {
-
-class ContractListsTest : public PlanningTest {
-protected:
-    void SetUp() override {
-        PlanningTest::SetUp();
-        previousLocale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        rentalplanning::registerWindows();
-        windows::registerOperation(QStringLiteral("Mietneu"), QStringLiteral("makeintern"),
-                                   windows::ArgKind::Id, [this](const Variant &id) {
-                                       opened << QStringLiteral("Mietneu.makeintern ") +
-                                                     id.toString();
-                                   });
-        auto recording = std::make_unique<RecordingEngine>();
-        engine = recording.get();
-        previousEngine = setReportEngine(std::move(recording));
-    }
-    void TearDown() override {
-        setReportEngine(std::move(previousEngine));
-        printState() = PrintState{};
-        PlanningTest::TearDown();
-        QLocale::setDefault(previousLocale);
-    }
-    template <class W> W *open(const char *name) {
-        EXPECT_TRUE(windows::open(QString::fromLatin1(name)));
-        W *w = ZTWindow::sharedIfOpen<W>();
-        EXPECT_NE(w, nullptr);
-        return w;
-    }
-    static QAction *action(QWidget *w, const char *key) {
-        return w->findChild<QToolBar *>("Toolbar1")->findChild<QAction *>(QString::fromLatin1(key));
-    }
-    static QCheckBox *check(QWidget *w, const QString &name) {
-        return w->findChild<QCheckBox *>(name);
-    }
-    static QStringList column(const QAbstractItemModel *model, int c) {
-        QStringList out;
-        for (int i = 0; i < model->rowCount(); ++i)
-            out << model->index(i, c).data().toString();
-        return out;
-    }
-    static void clickHeader(QHeaderView *header, int section) {
-        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
-                        header->height() / 2);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-    }
-    std::vector<ReceivedTransaction> received(const char *transid) const {
-        std::vector<ReceivedTransaction> out;
-        for (const auto &t : transactions.received())
-            if (t.value("transid") == transid)
-                out.push_back(t);
-        return out;
-    }
-
-    TransactionServer transactions{server};
-    QStringList opened;
-    RecordingEngine *engine = nullptr;
-    std::unique_ptr<ReportEngine> previousEngine;
-    QLocale previousLocale;
-};
 
 // --- rental contract list ---
 
@@ -91,10 +22,10 @@ QString contract(const char *nr, const char *make, const char *lessee) {
         .arg(QLatin1String(nr), QLatin1String(make), QString::fromUtf8(lessee));
 }
 
-class ContractListTest : public ContractListsTest {
+class ContractListTest : public ListsTest {
 protected:
     void SetUp() override {
-        ContractListsTest::SetUp();
+        ListsTest::SetUp();
         transactions.script("570",
                             TransactionServer::envelope(
                                 (QStringList{contract("4711", "MAN", "Bau AG"),
@@ -424,10 +355,10 @@ QString rental(const char *vehicle, const char *contract, const char *watch = "w
     return out.mid(0, cells).join(u'#');
 }
 
-class InternalCheckTest : public ContractListsTest {
+class InternalCheckTest : public ListsTest {
 protected:
     void SetUp() override {
-        ContractListsTest::SetUp();
+        ListsTest::SetUp();
         setReply({rental("F-3", "4711", "w1"), rental("F-1", "4712", "w2"),
                   rental("F-2", "4711", "w3"), rental("F-9", "1", "w4", 10)});
         transactions.script("751", TransactionServer::envelope("OK;"));

@@ -1,34 +1,23 @@
-#include "rental/planning/planning_fixture.h"
-
-#include "demoserver.h"
+#include "rental/planning/demo_fixture.h"
 #include "rental/planning/internmietcheck.h"
 #include "rental/planning/mietliste.h"
 #include "rental/planning/mvliste.h"
-#include "rental/planning/registration.h"
 #include "rental/planning/reslist.h"
 #include "rental/planning/suchmietfz.h"
 
 #include <QLocale>
 #include <QTreeView>
 
-#include <thread>
 
 // The lists as "./dev run" shows them, against the demo server.
-class ListsDemo : public PlanningTest {
+class ListsDemo : public PlanningDemoTest {
 protected:
     void SetUp() override {
-        PlanningTest::SetUp();
+        PlanningDemoTest::SetUp();
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        demo.install(http);
-        const int port = http.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { http.listen_after_bind(); });
-        session().serverHost = QStringLiteral("127.0.0.1:%1").arg(port);
-        rentalplanning::registerWindows();
     }
     void TearDown() override {
-        http.stop();
-        thread.join();
-        PlanningTest::TearDown();
+        PlanningDemoTest::TearDown();
         QLocale::setDefault(QLocale::c());
     }
     template <class W> W *open(const char *name) {
@@ -41,10 +30,6 @@ protected:
     static int modelRows(QWidget *w) {
         return w->findChild<QTreeView *>("ListView1")->model()->rowCount();
     }
-
-    httplib::Server http;
-    DemoServer demo{QStringLiteral(ZANTOR_FIXTURES "/demo")};
-    std::thread thread;
 };
 
 TEST_F(ListsDemo, EveryListOpensAndFills) {

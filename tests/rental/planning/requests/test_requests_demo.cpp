@@ -1,37 +1,15 @@
-#include "rental/planning/planning_fixture.h"
-
-#include "demoserver.h"
+#include "rental/planning/demo_fixture.h"
 #include "rental/planning/mietanfrage.h"
 #include "rental/planning/mietanfragen_list.h"
-#include "rental/planning/registration.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
 
-#include <thread>
-
 // The requests as "./dev run" shows them: the demo server's list, and a
 // saved request found again.
-class RequestsDemo : public PlanningTest {
+class RequestsDemo : public PlanningDemoTest {
 protected:
-    void SetUp() override {
-        PlanningTest::SetUp();
-        demo.install(http);
-        const int port = http.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { http.listen_after_bind(); });
-        session().serverHost = QStringLiteral("127.0.0.1:%1").arg(port);
-        rentalplanning::registerWindows();
-    }
-    void TearDown() override {
-        http.stop();
-        thread.join();
-        PlanningTest::TearDown();
-    }
     QTreeWidget *rows(mietanfragen_list *w) { return w->findChild<QTreeWidget *>("ListView1"); }
-
-    httplib::Server http;
-    DemoServer demo{QStringLiteral(ZANTOR_FIXTURES "/demo")};
-    std::thread thread;
 };
 
 TEST_F(RequestsDemo, TheListIsFilledAndASavedRequestComesBack) {
