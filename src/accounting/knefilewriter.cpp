@@ -2,6 +2,7 @@
 
 #include "net/safename.h"
 #include "platform/codepage/cp1252.h"
+#include "platform/folders/savefile.h"
 
 #include <QDate>
 #include <QDir>
@@ -238,9 +239,8 @@ quint16 KneFileWriter::close() {
         out += cp1252::encode(line) + "\r\n";
     }
     QSaveFile file(QDir(folder_).filePath(fileName()));
-    // commit() does not see a failed flush of the buffer (QTBUG-75077).
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.flush() ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() ||
+        !platform::commitWhole(file))
         return WriteFailed;
     open_ = false;
     current_.reset();

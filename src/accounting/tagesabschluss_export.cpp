@@ -4,6 +4,7 @@
 #include "net/module4_pickers.h"
 #include "net/safename.h"
 #include "net/ztconsumer.h"
+#include "platform/folders/savefile.h"
 #include "platform/registry/registry.h"
 #include "print/filedownload.h"
 
@@ -36,8 +37,7 @@ bool replaceWith(const QString &downloaded, const QString &target) {
             return false;
         }
     }
-    // commit() does not see a failed flush of the buffer (QTBUG-75077).
-    return out.flush() && out.commit();
+    return platform::commitWhole(out);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "net/recordset.h"
 #include "net/ztconsumer.h"
 #include "platform/codepage/cp1252.h"
+#include "platform/folders/savefile.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -288,7 +289,7 @@ void Tagesabschluss::writeLocalFile(qint64 batchId) {
         list.write(cp1252::encode(block));
     }
     // The entries read so far stay in the file, also when a step stopped.
-    const bool listWritten = list.flush() && list.commit();
+    const bool listWritten = platform::commitWhole(list);
     if (!run.ok()) {
         stopExport(run.failure());
         return;

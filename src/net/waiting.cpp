@@ -7,6 +7,7 @@
 #include "net/safename.h"
 #include "net/transaction.h"
 #include "platform/codepage/cp1252.h"
+#include "platform/folders/savefile.h"
 #include "platform/http/httpclient.h"
 #include "platform/registry/registry.h"
 
@@ -35,7 +36,8 @@ bool writePicture(const QString &first, const QByteArray &bytes) {
     if (target.isEmpty())
         return false;
     QSaveFile file(target);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+           platform::commitWhole(file);
 }
 
 bool isNoFileAnswer(const QString &data) {

@@ -5,6 +5,7 @@
 #include "core/ztbox.h"
 #include "net/safename.h"
 #include "platform/codepage/cp1252.h"
+#include "platform/folders/savefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,7 +89,8 @@ QString ZTNetConsumer::download(const QString &path, QString &sLocalFile, bool u
         sLocalFile = QDir(dir.path()).filePath(safeBaseName(sLocalFile));
     }
     QSaveFile file(sLocalFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+        !platform::commitWhole(file)) {
         ZTBox().show(file.errorString(), ZTBox::vbOKOnly, QStringLiteral("Download-Fehler"));
         return {};
     }

@@ -7,6 +7,7 @@
 #include "core/zttranslator.h"
 #include "net/webaddress.h"
 #include "net/ztnetconsumer.h"
+#include "platform/folders/savefile.h"
 #include "platform/pdf/pdfviewer.h"
 #include "platform/registry/registry.h"
 #include "print/filedownload.h"
@@ -361,7 +362,8 @@ void PDFPrinter::saveDocument() {
     QFile source(shownFile_);
     QSaveFile out(target);
     const bool ok = source.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly) &&
-                    out.write(source.readAll()) == source.size() && out.commit();
+                    out.write(source.readAll()) == source.size() &&
+                    platform::commitWhole(out);
     if (!ok) {
         ZTBox().show(QStringLiteral("Die Datei konnte nicht gespeichert werden."),
                      ZTBox::vbCritical, QStringLiteral("Fehler"), target);

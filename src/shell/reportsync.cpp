@@ -10,6 +10,7 @@
 #include "net/safename.h"
 #include "net/transaction.h"
 #include "platform/codepage/cp1252.h"
+#include "platform/folders/savefile.h"
 #include "platform/http/httpclient.h"
 #include "platform/registry/inidat.h"
 #include "platform/registry/registry.h"
@@ -201,7 +202,7 @@ bool ReportSync::downloadUpdateFile(const QString &fileName, const QString &loca
     }
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(reply.body) != reply.body.size() ||
-        !file.commit()) {
+        !platform::commitWhole(file)) {
         writeFailed();
         return false;
     }

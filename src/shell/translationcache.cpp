@@ -5,6 +5,7 @@
 #include "net/consumer.h"
 #include "net/safename.h"
 #include "platform/codepage/cp1252.h"
+#include "platform/folders/savefile.h"
 
 #include <QDate>
 #include <QDir>
@@ -81,7 +82,7 @@ bool TranslationCache::attempt(ZTTranslator &translator, const QString &host,
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly)) {
             file.write(cp1252::encode(consumer.getRawResponse()));
-            file.commit();
+            platform::commitWhole(file);
         }
     }
 

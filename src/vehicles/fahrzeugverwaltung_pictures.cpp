@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "core/ztbox.h"
 #include "net/module4_rights.h"
+#include "platform/folders/savefile.h"
 #include "platform/webview/webview.h"
 #include "shell/haupt_services.h"
 #include "vehicles/dialogfileupload.h"
@@ -105,7 +106,7 @@ void Fahrzeugverwaltung::savePictureAs(int number) {
     bool ok = source.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly);
     if (ok) {
         const QByteArray bytes = source.readAll();
-        ok = copy.write(bytes) == bytes.size() && copy.commit();
+        ok = copy.write(bytes) == bytes.size() && platform::commitWhole(copy);
     }
     if (!ok)
         ZTBox().show(QStringLiteral("Das Bild konnte nicht gespeichert werden."), ZTBox::vbOKOnly,

@@ -1,5 +1,6 @@
 #include "platform/http/httpclient.h"
 
+#include "platform/folders/savefile.h"
 #include "platform/registry/registry.h"
 
 #include <QDir>
@@ -257,7 +258,7 @@ Response perform(const Request &request) {
 
     if (transfer.file) {
         if (response.ok()) {
-            if (!transfer.file->commit()) {
+            if (!platform::commitWhole(*transfer.file)) {
                 response.failure = Failure::File;
                 response.errorText = transfer.file->errorString();
             }

@@ -1,6 +1,7 @@
 #include "platform/registry/inidat.h"
 
 #include "platform/codepage/cp1252.h"
+#include "platform/folders/savefile.h"
 
 #include <QFile>
 #include <QList>
@@ -171,7 +172,7 @@ bool writeIni(const QString &file, const QString &section, const QString &key,
     QSaveFile save(file);
     if (!save.open(QIODevice::WriteOnly) || save.write(out) != out.size())
         return false;
-    return save.commit();
+    return platform::commitWhole(save);
 }
 
 } // namespace INIDat

@@ -1,5 +1,6 @@
 #include "platform/report/htmlreportengine.h"
 
+#include "platform/folders/savefile.h"
 #include "platform/report/reportdesigner.h"
 #include "platform/report/reportdialogs.h"
 #include "platform/report/reportlayout.h"
@@ -248,7 +249,7 @@ int HtmlReportEngine::copyPrinterConfiguration(const QString &fileName, int mode
         const ReportOutput out = output();
         QSaveFile f(file);
         if (!QDir().mkpath(configFolder_) || !f.open(QIODevice::WriteOnly) ||
-            f.write(out.toText().toUtf8()) < 0 || !f.commit()) {
+            f.write(out.toText().toUtf8()) < 0 || !platform::commitWhole(f)) {
             lastError_ = f.errorString();
             return Failed;
         }

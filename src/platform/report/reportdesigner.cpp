@@ -1,5 +1,6 @@
 #include "platform/report/reportdesigner.h"
 
+#include "platform/folders/savefile.h"
 #include "platform/report/reportdialogs.h"
 #include "platform/report/reportlayout.h"
 
@@ -206,7 +207,7 @@ bool ReportDesigner::save() {
     }
     QSaveFile out(path_);
     if (!out.open(QIODevice::WriteOnly) || out.write(templateText().toUtf8()) < 0 ||
-        !out.commit()) {
+        !platform::commitWhole(out)) {
         status_->setText(translated("Speichern fehlgeschlagen:") + QLatin1Char(' ') +
                          out.errorString());
         return false;

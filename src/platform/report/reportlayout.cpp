@@ -1,5 +1,6 @@
 #include "platform/report/reportlayout.h"
 
+#include "platform/folders/savefile.h"
 #include "platform/report/reporthtml.h"
 
 #include <kainjow/mustache.hpp>
@@ -340,7 +341,7 @@ bool ReportLayout::writePdf(const QList<ReportPage> &pages, const QString &file,
             return false;
         }
     }
-    if (!out.commit()) {
+    if (!platform::commitWhole(out)) {
         if (error)
             *error = out.errorString();
         return false;
@@ -384,7 +385,8 @@ bool ReportLayout::writeHtml(const QList<ReportPage> &pages, const QString &file
         return false;
     }
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(html(pages).toUtf8()) < 0 || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly) || out.write(html(pages).toUtf8()) < 0 ||
+        !platform::commitWhole(out)) {
         if (error)
             *error = out.errorString();
         return false;

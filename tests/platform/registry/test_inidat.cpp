@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 namespace {
 
 class IniFile : public ::testing::Test {
@@ -127,6 +131,26 @@ TEST_F(IniFile, FailedWriteGivesFalseAndLeavesTheFile) {
     EXPECT_FALSE(QDir(dir.filePath("no")).exists());
     QDir(dir.path()).mkdir("taken.ini");
     EXPECT_FALSE(INIDat::writeIni(file("taken.ini"), "A", "k", "v"));
+}
+
+// A disk that fills up while the file is written (here: the file-size limit) must not leave a
+// cut-off file in place of the good one, nor report the write as done.
+TEST_F(IniFile, WriteCutOffByAFullDiskKeepsTheOldFile) {
+    put("[Reports]\r\nVersion=7\r\n");
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written =
+        INIDat::writeIni(file(), QStringLiteral("Reports"), QStringLiteral("Notiz"),
+                         QString(12000, u'x'));
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, handler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(bytes(), QByteArray("[Reports]\r\nVersion=7\r\n"));
 }
 
 } // namespace
