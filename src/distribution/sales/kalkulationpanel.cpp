@@ -386,7 +386,11 @@ bool KalkulationPanel::eventFilter(QObject *watched, QEvent *event) {
             return true;
         }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (canEdit(grid_->currentRow(), grid_->currentColumn())) {
+            // The Enter that ends an edit comes up from the editor: it opens nothing.
+            const auto *editor =
+                grid_->viewport()->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+            if ((!editor || !editor->isVisible()) &&
+                canEdit(grid_->currentRow(), grid_->currentColumn())) {
                 grid_->editItem(grid_->currentItem());
                 return true;
             }

@@ -56,7 +56,11 @@ TEST_F(OfferTest, LoadFillsHeaderGridsCustomerAndOrders) {
     const auto nested = jsonBag::fromVariant(w->getDataValue("truckConfiguration"));
     ASSERT_NE(nested, nullptr);
     EXPECT_EQ(nested->Item("model").toString(), "FH 500");
-    EXPECT_THAT(layoutProblems(w), ::testing::IsEmpty());
+    auto *tabs = control<QTabWidget>(w, "TabStrip1");
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        EXPECT_THAT(layoutProblems(w), ::testing::IsEmpty()) << i;
+    }
     EXPECT_TRUE(hasCloseButton(w->frame()));
 
     auto &opened = record("new:VertriebBestellung", "showOrder");
@@ -145,15 +149,16 @@ TEST_F(OfferTest, SaveSendsTheInputsThenTheRows) {
         const auto patch = requestsTo("qfleet/offers/501");
         ASSERT_EQ(patch.size(), 2u);
         EXPECT_EQ(patch[1].method, "PATCH");
-        EXPECT_EQ(keysInOrder(patch[1].body),
-                  (QStringList{"partnerDiscount", "discountMake", "partnerSubventionServiceContract",
-                               "partnerSubventionLeasing", "costs", "pricePartner"}));
+        EXPECT_EQ(
+            keysInOrder(patch[1].body),
+            (QStringList{"partnerDiscount", "discountMake", "partnerSubventionServiceContract",
+                         "partnerSubventionLeasing", "costs", "pricePartner"}));
         const QJsonObject sent = body(patch[1]);
         EXPECT_EQ(sent["partnerDiscount"].toDouble(), 1000);
         EXPECT_TRUE(sent["partnerSubventionLeasing"].isNull());
         EXPECT_TRUE(sent["costs"].isNull());
-        EXPECT_EQ(QString::fromUtf8(patch[1].body).contains(
-                      QStringLiteral("\"pricePartner\":%1").arg(c.pricePartner)),
+        EXPECT_EQ(QString::fromUtf8(patch[1].body)
+                      .contains(QStringLiteral("\"pricePartner\":%1").arg(c.pricePartner)),
                   true)
             << patch[1].body.constData();
         const auto put = requestsTo("qfleet/offers/501/calculation");
@@ -187,9 +192,15 @@ protected:
         OfferTest::SetUp();
         ASSERT_TRUE(dir.isValid());
         rest.script("GET", "/api/qfleet/offers/501",
-                    {200, "PK sheet", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", {}});
+                    {200,
+                     "PK sheet",
+                     "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
+                     {}});
         rest.script("GET", "/api/qfleet/orders/3001",
-                    {200, "PK order", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", {}});
+                    {200,
+                     "PK order",
+                     "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
+                     {}});
     }
     static std::shared_ptr<jsonBag> record(const char *json) {
         auto bag = std::make_shared<jsonBag>();
@@ -207,8 +218,10 @@ TEST_F(ExportTest, FoldersAreRememberedPerKindAndNamesAreSafe) {
     QDir(dir.path()).mkpath("orders");
 
     fileAnswers.push_back(std::nullopt);
-    EXPECT_TRUE(vertriebexport::exportRecord(nullptr, offer, vertriebexport::Art::Angebot).isEmpty());
-    EXPECT_TRUE(getSetting("Options", "PathQfleetOfferExport").isEmpty()) << "a cancel stores nothing";
+    EXPECT_TRUE(
+        vertriebexport::exportRecord(nullptr, offer, vertriebexport::Art::Angebot).isEmpty());
+    EXPECT_TRUE(getSetting("Options", "PathQfleetOfferExport").isEmpty())
+        << "a cancel stores nothing";
     fileAnswers.push_back(dir.filePath("offers/a.xlsx"));
     vertriebexport::exportRecord(nullptr, offer, vertriebexport::Art::Angebot);
     fileAnswers.push_back(dir.filePath("orders/b.xlsx"));
@@ -247,16 +260,17 @@ TEST_F(ExportTest, TheProposedNameIsTheNumberAsText) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
-        const QString name = vertriebexport::proposedName(
-            record(c.json)->Item("number"), vertriebexport::Art::Angebot);
+        const QString name = vertriebexport::proposedName(record(c.json)->Item("number"),
+                                                          vertriebexport::Art::Angebot);
         EXPECT_EQ(name, c.name);
     }
 }
 
 TEST_F(ExportTest, TheToolbarExportsTheShownOffer) {
     VertriebAngebot *w = openOffer();
-    rest.script("GET", "/api/qfleet/offers/501",
-                {200, "PK sheet", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", {}});
+    rest.script(
+        "GET", "/api/qfleet/offers/501",
+        {200, "PK sheet", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", {}});
     fileAnswers.push_back(dir.filePath("angebot.xlsx"));
     tool(w, "export")->trigger();
     ASSERT_EQ(fileDialogs.size(), 1u);
@@ -296,11 +310,12 @@ TEST_F(FinanceTest, TheListAndTheOverlay) {
     struct Case {
         const char *contract;
         const char *shown;
-    } const cases[] = {{R"("leasing")", "Leasing"}, {R"("rentToOwn")", "Mietkauf"}, {"null", "Mietkauf"}};
+    } const cases[] = {
+        {R"("leasing")", "Leasing"}, {R"("rentToOwn")", "Mietkauf"}, {"null", "Mietkauf"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.contract);
-        const std::string json = std::string(R"({"id":801,"contract":)") + c.contract +
-                                 R"(,"amount":100000,"term":48})";
+        const std::string json =
+            std::string(R"({"id":801,"contract":)") + c.contract + R"(,"amount":100000,"term":48})";
         reply("GET", "qfleet/finance/801", json);
         emit list->itemDoubleClicked(list->topLevelItem(0), 0);
         EXPECT_EQ(text(w, "financeContract"), c.shown);

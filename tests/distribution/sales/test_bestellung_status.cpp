@@ -262,6 +262,8 @@ TEST_F(StatusTest, ZuvNumbersFromTheDialog) {
             prefilled << d.findChild<QLineEdit *>("offerId")->text()
                       << d.findChild<QLineEdit *>("orderId")->text();
             EXPECT_EQ(d.windowTitle(), "ZUV Angebots- und Bestellnummer bearbeiten");
+            EXPECT_THAT(layoutProblems(&d), ::testing::IsEmpty());
+            EXPECT_TRUE(hasCloseButton(&d));
             d.findChild<QLineEdit *>("offerId")->setText(c.offer);
             d.findChild<QLineEdit *>("orderId")->setText(c.order);
             d.findChild<QPushButton *>("cmdOK")->click();
@@ -284,11 +286,16 @@ TEST_F(StatusTest, ZuvNumbersFromTheDialog) {
         EXPECT_EQ(body(sent[0])["makeOfferNumber"].toString("x"), c.offer);
         EXPECT_EQ(body(sent[0])["makeOrderNumber"].toString("x"), c.order);
     }
-    // Cancelled: nothing.
+    // Cancelled, by its button or by Escape: nothing.
     rest.server().clearRequests();
     VertriebBestellung *w = haupt->findChildren<VertriebBestellung *>().last();
     VertriebZuvDialog::setShowHook(
         [](VertriebZuvDialog &d) { d.findChild<QPushButton *>("cmdCancel")->click(); });
+    EXPECT_FALSE(w->enterZuvNumbers());
+    VertriebZuvDialog::setShowHook([](VertriebZuvDialog &d) {
+        d.findChild<QLineEdit *>("offerId")->setText(QStringLiteral("ZA-2"));
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
     EXPECT_FALSE(w->enterZuvNumbers());
     EXPECT_TRUE(patches().empty());
 }
