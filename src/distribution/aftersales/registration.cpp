@@ -1,6 +1,8 @@
 #include "distribution/aftersales/registration.h"
 
 #include "core/windows.h"
+#include "distribution/aftersales/vertriebersatzteilbestellung.h"
+#include "distribution/aftersales/vertriebersatzteilbestellungliste.h"
 #include "distribution/aftersales/vertriebersatzteile.h"
 #include "distribution/aftersales/vertriebworkunits.h"
 
@@ -13,6 +15,14 @@ void registerWindows() {
         windows::ArgKind::Id,
         [](VertriebErsatzteile *w, const Variant &id) { w->showSparepart(*windows::parseId(id)); });
     ZTWindow::registerOpener<VertriebWorkUnits>(QStringLiteral("VertriebWorkUnits"));
+    for (const char *name : {"VertriebErsatzteilBestellung", "new:VertriebErsatzteilBestellung"})
+        ZTWindow::registerOperation<VertriebErsatzteilBestellung>(
+            QLatin1String(name), QStringLiteral("showOrder"), windows::ArgKind::Id,
+            [](VertriebErsatzteilBestellung *w, const Variant &id) {
+                w->showOrder(*windows::parseId(id));
+            });
+    ZTWindow::registerOpener<VertriebErsatzteilBestellungListe>(
+        QStringLiteral("VertriebErsatzteilBestellungListe"));
 }
 
 } // namespace aftersales

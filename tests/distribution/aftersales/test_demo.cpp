@@ -4,12 +4,17 @@
 #include "core/jsonbag.h"
 #include "demo_fixture.h"
 #include "distribution/aftersales/dialogersatzteil.h"
+#include "distribution/aftersales/vertriebersatzteilbestellung.h"
+#include "distribution/aftersales/vertriebersatzteilbestellungliste.h"
 #include "distribution/aftersales/vertriebersatzteile.h"
 #include "distribution/aftersales/vertriebworkunits.h"
 #include "platform/widgets/numberedit.h"
 #include "support/testfiles.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -76,6 +81,55 @@ TEST_F(AfterSalesDemoTest, ImportsAndExportAnswer) {
     clickTool(units, "import");
     EXPECT_EQ(answers.texts(),
               std::vector<QString>({"Der Import wurde erfolgreich durchgeführt.\r\n"}));
+}
+
+TEST_F(AfterSalesDemoTest, OrdersAreListedWrittenAndFoundAgain) {
+    auto *list = open<VertriebErsatzteilBestellungListe>("VertriebErsatzteilBestellungListe");
+    clickTool(list, "search");
+    QTreeWidget *rows = control<QTreeWidget>(list, "ListView1");
+    EXPECT_EQ(column(rows, 0), QStringList({"ET-2026-0041"}));
+    control<QCheckBox>(list, "search_status(3)")->setChecked(true);
+    clickTool(list, "search");
+    ASSERT_EQ(column(rows, 0), QStringList({"ET-2026-0038", "ET-2026-0041"}));
+
+    // The completed partner order with its invoice.
+    doubleClickRow(rows, 0);
+    auto *done = haupt->findChildren<VertriebErsatzteilBestellung *>().last();
+    EXPECT_EQ(control<QLineEdit>(done, "idMandant")->text(), "Süd Nutzfahrzeuge AG");
+    EXPECT_EQ(control<QComboBox>(done, "shippingMethod")->currentText(), "Standard (2-3 Werktage)");
+    EXPECT_EQ(column(control<QTreeWidget>(done, "invoiceList"), 0), QStringList({"RE-2026-0311"}));
+    EXPECT_TRUE(done->findChild<QAction *>("edit")->isVisible());
+
+    // A new order for customer 10001, saved and listed.
+    windows::registerOpener(QStringLiteral("Kundenauswahl"),
+                            [] { mainWindow()->setTag(QStringLiteral("10001#Nordbau")); });
+    clickTool(list, "new");
+    auto *w = haupt->findChildren<VertriebErsatzteilBestellung *>().last();
+    control<QComboBox>(w, "shippingMethod")->setCurrentIndex(2);
+    control<QToolButton>(w, "btnCustomerSelect")->click();
+    EXPECT_EQ(control<QLineEdit>(w, "customer_street")->text(), "Am Kai 12");
+    DialogErsatzteil::setShowHook([](DialogErsatzteil &d) {
+        QTest::keyClicks(control<QLineEdit>(&d, "search"), "Bremsbelag");
+        doubleClickRow(control<QTreeWidget>(&d, "ListView1"), 0);
+    });
+    control<QToolButton>(w, "btnAddSparepart")->click();
+    DialogErsatzteil::setShowHook({});
+    QTableWidget *g = control<QTableWidget>(w, "sparepartTable");
+    ASSERT_EQ(g->rowCount(), 1);
+    g->item(0, VertriebErsatzteilBestellung::Lager)->setData(Qt::UserRole, "1");
+    g->item(0, VertriebErsatzteilBestellung::Anzahl)->setText("2");
+    ASSERT_TRUE(w->saveOrder()) << (answers.asked().empty() ? ""
+                                                            : answers.texts()[0].toStdString());
+    EXPECT_EQ(control<QLineEdit>(w, "orderNumber")->text(), "ET-2026-1001");
+    EXPECT_EQ(control<QLineEdit>(w, "status")->text(), "open");
+    EXPECT_EQ(g->item(0, VertriebErsatzteilBestellung::Bezeichnung)->text(),
+              "Bremsbelagsatz Vorderachse");
+    answers.push(ZTBox::vbOK);
+    clickTool(w, "finish");
+    EXPECT_EQ(control<QLineEdit>(w, "status")->text(), "completed");
+    clickTool(list, "search");
+    EXPECT_EQ(column(rows, 0), QStringList({"ET-2026-0038", "ET-2026-0041", "ET-2026-1001"}));
+    EXPECT_EQ(column(rows, 1).last(), "Nordbau Transporte GmbH");
 }
 
 } // namespace

@@ -1,0 +1,379 @@
+#include "distribution/aftersales/vertriebersatzteilbestellung.h"
+
+#include "core/jsonbag.h"
+#include "core/today.h"
+#include "distribution/aftersales/gridcells.h"
+#include "distribution/aftersales/listfiles.h"
+#include "distribution/sales/vertriebform.h"
+#include "net/module4_rights.h"
+#include "net/ztnetconsumer.h"
+#include "platform/widgets/formcontrols.h"
+#include "workflow/workflowform.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using workflowform::addRow;
+using workflowform::lineBox;
+
+namespace {
+
+QToolButton *dots(QWidget *parent, const char *name) {
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(QStringLiteral("..."));
+    return b;
+}
+
+QWidget *boxWithButton(QWidget *parent, QWidget *box, QToolButton *button) {
+    auto *row = new QWidget(parent);
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    box->setParent(row);
+    button->setParent(row);
+    h->addWidget(box, 1);
+    h->addWidget(button);
+    return row;
+}
+
+// Zip and city share one row, the city the wider.
+QWidget *zipAndCity(QWidget *parent, QLineEdit *zip, QLineEdit *city) {
+    auto *row = new QWidget(parent);
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    zip->setParent(row);
+    city->setParent(row);
+    h->addWidget(zip, 1);
+    h->addWidget(city, 3);
+    return row;
+}
+
+void lockText(QPlainTextEdit *box, bool locked) {
+    box->setReadOnly(locked);
+    workflowform::setBackground(box, locked ? workflowform::kLocked : workflowform::kWhite);
+}
+
+QString shown(const Variant &v) {
+    return vertriebform::shownText(v);
+}
+
+} // namespace
+
+VertriebErsatzteilBestellung::VertriebErsatzteilBestellung()
+    : ZTWindow(QStringLiteral("VertriebErsatzteilBestellung"), {16500, 9600})
+    , order_(std::make_shared<jsonBag>())
+    , shippingMethods_(std::make_shared<jsonBag>()) {
+    setWindowTitle(QStringLiteral("Ersatzteil-Bestellung"));
+    // The designed German texts stand as they are.
+    setTranslateOnLoad(false);
+    buildLayout();
+    disableCommands();
+}
+
+void VertriebErsatzteilBestellung::buildLayout() {
+    auto *outer = new QVBoxLayout(this);
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("Toolbar1"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    struct Tool {
+        const char *key, *caption, *image, *tip;
+        QAction *VertriebErsatzteilBestellung::*slot;
+    };
+    const Tool tools[] = {
+        {"save", "Speichern", "save", "Daten speichern", &VertriebErsatzteilBestellung::save_},
+        {"export_order", "Bestell-Export", "cart", "Bertellung für Galvik als xls downloaden",
+         &VertriebErsatzteilBestellung::exportOrder_},
+        {"inquire", "Rückmeldung", "inquire", "Rückfrage an Antragsteller",
+         &VertriebErsatzteilBestellung::inquire_},
+        {"finish", "Abschließen", "complete", "Antrag abschließen",
+         &VertriebErsatzteilBestellung::finish_},
+        {"storno", "Stornieren", "storno", "", &VertriebErsatzteilBestellung::storno_},
+        {"edit", "Bearbeiten", "edit", "", &VertriebErsatzteilBestellung::edit_},
+        {"invoice", "Rechnung", "invoice", "", &VertriebErsatzteilBestellung::invoice_},
+        {"notes", "Notizen", "notes", "Notizen anzeigen und erfassen",
+         &VertriebErsatzteilBestellung::notes_},
+        {"documents", "Dokumente", "documents", "Dokumente anzeigen und erfassen",
+         &VertriebErsatzteilBestellung::documents_},
+        {"remind", "Wiedervorlage", "remind", "Zur Wiedervorlage hinzufügen",
+         &VertriebErsatzteilBestellung::remind_},
+    };
+    for (const Tool &t : tools) {
+        QAction *a = aftersales::toolAction(bar, t.key, t.caption, t.image, t.tip);
+        this->*t.slot = a;
+        const QString key = QLatin1String(t.key);
+        connect(a, &QAction::triggered, this, [this, key] { runCommand(key); });
+    }
+    outer->addWidget(bar);
+    outer->addWidget(buildHeader());
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("TabStrip1"));
+    auto *positions = new QWidget(tabs_);
+    positions->setObjectName(QStringLiteral("tabFrame(1)"));
+    buildPositions(positions);
+    tabs_->addTab(positions, QStringLiteral("Ersatzteile"));
+    auto *invoices = new QWidget(tabs_);
+    invoices->setObjectName(QStringLiteral("tabFrame(2)"));
+    auto *iv = new QVBoxLayout(invoices);
+    invoiceList_ = aftersales::reportList(invoices, QStringLiteral("invoiceList"),
+                                          {{"Nr.", 800},
+                                           {"Datum", 1000},
+                                           {"Kunde", 1800},
+                                           {"PLZ", 700},
+                                           {"Ort", 2000},
+                                           {"Netto", 1100},
+                                           {"Währung", 1450}});
+    invoiceList_->headerItem()->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
+    invoiceList_->headerItem()->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
+    iv->addWidget(invoiceList_);
+    tabs_->addTab(invoices, QStringLiteral("Rechnungen"));
+    outer->addWidget(tabs_, 1);
+    connect(invoiceList_, &QTreeWidget::itemDoubleClicked, this,
+            &VertriebErsatzteilBestellung::openInvoice);
+}
+
+QWidget *VertriebErsatzteilBestellung::buildHeader() {
+    auto *header = new QWidget(this);
+    auto *h = new QHBoxLayout(header);
+    h->setContentsMargins(0, 0, 0, 0);
+
+    QGroupBox *info = workflowform::groupFrame(header, QStringLiteral("Bestellinformationen"));
+    auto *g1 = new QGridLayout(info);
+    orderNumber_ = lineBox(info, QStringLiteral("orderNumber"), true);
+    date_ = lineBox(info, QStringLiteral("date"), true);
+    shippingMethod_ = new QComboBox(info);
+    shippingMethod_->setObjectName(QStringLiteral("shippingMethod"));
+    vin_ = lineBox(info, QStringLiteral("vin"), true);
+    status_ = lineBox(info, QStringLiteral("status"), true);
+    idMandant_ = lineBox(info, QStringLiteral("idMandant"), true);
+    btnMandantSelect_ = dots(info, "btnMandantSelect");
+    addRow(g1, QStringLiteral("Bestell-Nr."), orderNumber_);
+    addRow(g1, QStringLiteral("Datum"), date_);
+    addRow(g1, QStringLiteral("Versandart"), shippingMethod_);
+    addRow(g1, QStringLiteral("VIN"), vin_);
+    addRow(g1, QStringLiteral("Aktueller Bestellstatus"), status_);
+    addRow(g1, QStringLiteral("Partner"), boxWithButton(info, idMandant_, btnMandantSelect_));
+    h->addWidget(info, 1);
+
+    QGroupBox *customer = workflowform::groupFrame(header, QStringLiteral("Kunde"));
+    auto *g2 = new QGridLayout(customer);
+    customerId_ = lineBox(customer, QStringLiteral("customerId"), true);
+    btnCustomerSelect_ = dots(customer, "btnCustomerSelect");
+    customerDebitor_ = lineBox(customer, QStringLiteral("customer_debitor"), true);
+    customerCompany_ = lineBox(customer, QStringLiteral("customer_company"), true);
+    customerStreet_ = lineBox(customer, QStringLiteral("customer_street"), true);
+    customerZip_ = lineBox(customer, QStringLiteral("customer_zip"), true);
+    customerCity_ = lineBox(customer, QStringLiteral("customer_city"), true);
+    customerCountry_ = lineBox(customer, QStringLiteral("customer_country"), true);
+    addRow(g2, QStringLiteral("Kundennr."),
+           boxWithButton(customer, customerId_, btnCustomerSelect_));
+    addRow(g2, QStringLiteral("Debitor"), customerDebitor_);
+    addRow(g2, QStringLiteral("Firma"), customerCompany_);
+    addRow(g2, QStringLiteral("Strasse"), customerStreet_);
+    addRow(g2, QStringLiteral("PLZ, Ort"), zipAndCity(customer, customerZip_, customerCity_));
+    addRow(g2, QStringLiteral("Land"), customerCountry_);
+    h->addWidget(customer, 1);
+
+    QGroupBox *delivery = workflowform::groupFrame(header, QStringLiteral("Lieferanschrift"));
+    auto *g3 = new QGridLayout(delivery);
+    company_ = workflowform::textBox(delivery, QStringLiteral("company"), 2);
+    street_ = lineBox(delivery, QStringLiteral("street"), true);
+    zip_ = lineBox(delivery, QStringLiteral("zip"), true);
+    city_ = lineBox(delivery, QStringLiteral("city"), true);
+    country_ = lineBox(delivery, QStringLiteral("country"), true);
+    addRow(g3, QStringLiteral("Firma"), company_);
+    addRow(g3, QStringLiteral("Strasse"), street_);
+    addRow(g3, QStringLiteral("PLZ, Ort"), zipAndCity(delivery, zip_, city_));
+    addRow(g3, QStringLiteral("Land"), country_);
+    h->addWidget(delivery, 1);
+
+    QGroupBox *contact = workflowform::groupFrame(header, QStringLiteral("Kundeninformationen"));
+    auto *g4 = new QGridLayout(contact);
+    clerk_ = lineBox(contact, QStringLiteral("clerk"), true);
+    clerkEmail_ = lineBox(contact, QStringLiteral("clerkEmail"), true);
+    customerReference_ = lineBox(contact, QStringLiteral("customerReference"), true);
+    note_ = workflowform::textBox(contact, QStringLiteral("note"), 2);
+    addRow(g4, QStringLiteral("Ansprechpartner Kunde"), clerk_);
+    addRow(g4, QStringLiteral("E-Mail"), clerkEmail_);
+    addRow(g4, QStringLiteral("Kunden Referenznummer"), customerReference_);
+    addRow(g4, QStringLiteral("Anmerkung"), note_);
+    h->addWidget(contact, 1);
+
+    lockText(company_, true);
+    lockText(note_, true);
+    connect(btnCustomerSelect_, &QToolButton::clicked, this,
+            &VertriebErsatzteilBestellung::chooseCustomer);
+    connect(btnMandantSelect_, &QToolButton::clicked, this,
+            &VertriebErsatzteilBestellung::choosePartner);
+    return header;
+}
+
+void VertriebErsatzteilBestellung::onLoad() {
+    tabs_->setCurrentIndex(0);
+    loadShippingMethods();
+}
+
+void VertriebErsatzteilBestellung::loadShippingMethods() {
+    ZTNetConsumer net;
+    const std::shared_ptr<jsonBag> reply =
+        net.request(QStringLiteral("qfleet/spareparts/shipping-method"));
+    shippingMethod_->clear();
+    if (!net.Success() || !reply || reply->IsArray())
+        return;
+    shippingMethods_ = reply;
+    for (const Variant &name : reply->ItemNames())
+        shippingMethod_->addItem(shown(reply->Item(name.toString())));
+    shippingMethod_->setCurrentIndex(-1);
+}
+
+qint64 VertriebErsatzteilBestellung::orderId() const {
+    return vertriebform::recordId(order_).value_or(0);
+}
+
+QString VertriebErsatzteilBestellung::statusKey() const {
+    return order_->Item("status").toString();
+}
+
+void VertriebErsatzteilBestellung::showOrder(qint64 id) {
+    ensureLoaded();
+    showWindow();
+    order_ = std::make_shared<jsonBag>();
+    ZTNetConsumer net;
+    const std::shared_ptr<jsonBag> reply =
+        net.request(QStringLiteral("qfleet/spareparts/order/%1").arg(id));
+    if (!net.Success() || !reply || reply->IsArray() || !vertriebform::recordId(reply)) {
+        // What stays on screen is no order that could be sent.
+        disableCommands();
+        return;
+    }
+    order_ = reply;
+    usable_ = true;
+    setToolbarState();
+    fillFromOrder();
+    setNewState(false);
+    updateRechnungen();
+}
+
+void VertriebErsatzteilBestellung::clearHeader() {
+    for (QLineEdit *box :
+         {orderNumber_, date_, vin_, status_, idMandant_, customerId_, customerDebitor_,
+          customerCompany_, customerStreet_, customerZip_, customerCity_, customerCountry_, street_,
+          zip_, city_, country_, clerk_, clerkEmail_, customerReference_}) {
+        box->clear();
+        setControlTag(box, QString());
+    }
+    company_->clear();
+    note_->clear();
+    shippingMethod_->setCurrentIndex(-1);
+    shippingMethod_->setEditText(QString());
+    setControlTag(shippingMethod_, QString());
+}
+
+void VertriebErsatzteilBestellung::fillFromOrder() {
+    table_->setRowCount(0);
+    addedParts_.clear();
+    clearHeader();
+    for (const char *key :
+         {"orderNumber", "date", "status", "vin", "clerk", "clerkEmail", "customerReference",
+          "company", "street", "zip", "city", "country", "note"}) {
+        QWidget *box = findChild<QWidget *>(QLatin1String(key));
+        setBoxText(box, shown(order_->Item(key)));
+    }
+    // A label missing from the list still shows as the server sent it.
+    const QString method =
+        shown(vertriebform::value(order_, QStringLiteral("shippingMethod.label")));
+    int index = shippingMethod_->findText(method);
+    if (index < 0 && !method.isEmpty()) {
+        shippingMethod_->addItem(method);
+        index = shippingMethod_->count() - 1;
+    }
+    shippingMethod_->setCurrentIndex(index);
+    setControlTag(shippingMethod_,
+                  shown(vertriebform::value(order_, QStringLiteral("shippingMethod.id"))));
+    if (order_->Exists("mandant")) {
+        idMandant_->setText(shown(vertriebform::value(order_, QStringLiteral("mandant.label"))));
+        setControlTag(idMandant_, shown(vertriebform::value(order_, QStringLiteral("mandant.id"))));
+    }
+    if (const std::shared_ptr<jsonBag> c = order_->bag("customer")) {
+        customerId_->setText(shown(c->Item("id")));
+        const std::pair<QLineEdit *, const char *> fields[] = {{customerCompany_, "company"},
+                                                               {customerStreet_, "street"},
+                                                               {customerZip_, "zip"},
+                                                               {customerCity_, "city"},
+                                                               {customerCountry_, "country"}};
+        for (const auto &[box, key] : fields)
+            box->setText(shown(c->Item(key)));
+    }
+    const QString status = statusKey();
+    const bool open = status != u"completed" && status != u"storno";
+    if (const std::shared_ptr<jsonBag> positions = order_->bag("orderPositions"))
+        for (const Variant &v : positions->NewEnum())
+            if (const auto p = jsonBag::fromVariant(v); p && !p->IsArray())
+                addGridRow(p, open);
+}
+
+void VertriebErsatzteilBestellung::setNewState(bool isNew) {
+    for (QLineEdit *box :
+         {street_, zip_, city_, country_, vin_, clerk_, clerkEmail_, customerReference_})
+        workflowform::setLocked(box, !isNew);
+    lockText(company_, !isNew);
+    lockText(note_, !isNew);
+    btnCustomerSelect_->setVisible(isNew);
+    btnMandantSelect_->setVisible(isNew);
+    shippingMethod_->setEnabled(isNew);
+}
+
+void VertriebErsatzteilBestellung::addNew() {
+    ensureLoaded();
+    showWindow();
+    invoiceList_->clear();
+    table_->setRowCount(0);
+    addedParts_.clear();
+    clearHeader();
+    date_->setText(today().toString(QStringLiteral("yyyy-MM-dd")));
+    status_->setText(QStringLiteral("Neu"));
+    setControlTag(status_, QStringLiteral("new"));
+    order_ = std::make_shared<jsonBag>();
+    order_->setItem("status", QStringLiteral("new"));
+    usable_ = true;
+    setNewState(true);
+    setToolbarState();
+}
+
+void VertriebErsatzteilBestellung::disableCommands() {
+    usable_ = false;
+    for (QAction *a : {save_, exportOrder_, inquire_, finish_, storno_, edit_, invoice_, notes_,
+                       documents_, remind_})
+        a->setEnabled(false);
+    edit_->setVisible(false);
+    btnAddSparepart_->setVisible(false);
+}
+
+void VertriebErsatzteilBestellung::setToolbarState() {
+    const QString status = statusKey();
+    const bool open = status != u"completed" && status != u"storno";
+    for (QAction *a : {storno_, finish_, exportOrder_})
+        a->setVisible(open);
+    edit_->setVisible(!open);
+    const bool stored = status != u"new";
+    for (QAction *a : {save_, exportOrder_, inquire_, finish_, storno_, edit_, invoice_, notes_,
+                       documents_, remind_})
+        a->setEnabled(stored);
+    save_->setEnabled(true);
+    inquire_->setEnabled(order_->Exists("mandant"));
+    btnAddSparepart_->setVisible(open);
+}

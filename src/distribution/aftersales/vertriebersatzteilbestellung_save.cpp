@@ -1,0 +1,134 @@
+// Saving a spare-part order: the checks in order, then the body of a new
+// order (POST) or of a stored one (PATCH, only id and positions).
+
+#include "core/jsonbag.h"
+#include "core/ztbox.h"
+#include "distribution/aftersales/gridcells.h"
+#include "distribution/aftersales/vertriebersatzteilbestellung.h"
+#include "distribution/sales/vertriebform.h"
+#include "net/ztnetconsumer.h"
+#include "platform/widgets/formcontrols.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+namespace {
+
+// The numeric value of a cell as the checks read it: empty and text count 0.
+Variant cellNumber(const QTableWidget *table, int row, int column, bool isList) {
+    const QTableWidgetItem *item = table->item(row, column);
+    const QString text = isList ? GridCellDelegate::keyOf(item) : (item ? item->text() : QString());
+    const std::optional<Variant> n = vertriebform::exactNumber(text.trimmed());
+    return n ? *n : Variant(qint64(0));
+}
+
+bool isZero(const Variant &v) {
+    return v.toDouble() == 0;
+}
+
+} // namespace
+
+QString VertriebErsatzteilBestellung::saveCheck() const {
+    if (shippingMethod_->currentText().isEmpty())
+        return QStringLiteral("Bitte wählen Sie die Versandmethode");
+    if (customerId_->text().isEmpty())
+        return QStringLiteral("Bitte wählen Sie einen Kunden oder Partner");
+    if (table_->rowCount() == 0)
+        return QStringLiteral("Bitte erfassen Sie mindestens eine Bestellposition");
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        if (isZero(cellNumber(table_, row, Anzahl, false)))
+            return QStringLiteral("Bitte erfassen Sie für jede Bestellposition die Anzahl");
+        if (isZero(cellNumber(table_, row, Lager, true)))
+            return QStringLiteral("Bitte erfassen Sie für jede Bestellposition das Lager");
+        const QTableWidgetItem *price = table_->item(row, Preis);
+        if (!price || price->text().isEmpty())
+            return QStringLiteral("Bitte erfassen Sie für jede Bestellposition den Preis");
+    }
+    return {};
+}
+
+std::shared_ptr<jsonBag> VertriebErsatzteilBestellung::buildBody() {
+    auto body = std::make_shared<jsonBag>();
+    const qint64 id = orderId();
+    if (!id) {
+        if (const auto tenant = vertriebform::exactNumber(controlTag(idMandant_));
+            tenant && !controlTag(idMandant_).isEmpty())
+            body->setItem("idMandant", *tenant);
+        if (!customerId_->text().isEmpty()) {
+            const auto number = vertriebform::exactNumber(customerId_->text());
+            body->setItem("idCustomer", number ? *number : Variant(customerId_->text()));
+        }
+        for (const char *key : {"clerk", "clerkEmail", "customerReference", "vin", "company",
+                                "street", "zip", "city", "country", "note"})
+            body->setItem(key, boxText(findChild<QWidget *>(QLatin1String(key))));
+        // The last key whose text is the chosen one.
+        QString methodKey;
+        for (const Variant &name : shippingMethods_->ItemNames())
+            if (vertriebform::shownText(shippingMethods_->Item(name.toString())) ==
+                shippingMethod_->currentText())
+                methodKey = name.toString();
+        body->setItem("shippingMethodKey", methodKey);
+    } else {
+        body->setItem("id", Variant(id));
+    }
+    std::shared_ptr<jsonBag> positions = body->AddNewArray("orderPositions");
+    const std::shared_ptr<jsonBag> loaded = order_->bag("orderPositions");
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        std::shared_ptr<jsonBag> position;
+        const QString rowId = table_->item(row, PositionId)->text();
+        if (loaded && !rowId.isEmpty() && rowId != u"0") {
+            for (const Variant &v : loaded->NewEnum())
+                if (const auto p = jsonBag::fromVariant(v); p && p->Item("id").toString() == rowId)
+                    position = p;
+        }
+        if (position) {
+            position->setItem("status", GridCellDelegate::keyOf(table_->item(row, Status)));
+        } else {
+            position = std::make_shared<jsonBag>();
+            const std::shared_ptr<jsonBag> part = addedParts_[table_->item(row, Plovex)];
+            position->setItem("status", QStringLiteral("open"));
+            position->setItem("label", part ? part->Item("label") : Variant());
+            position->setItem("plovex", part ? part->Item("plovex") : Variant());
+            position->setItem("sparePartId", part ? part->Item("id") : Variant());
+        }
+        position->setItem("quantity", cellNumber(table_, row, Anzahl, false));
+        std::shared_ptr<jsonBag> warehouse = position->bag("warehouse");
+        if (!warehouse)
+            warehouse = position->AddNewObject("warehouse");
+        const Variant warehouseId = cellNumber(table_, row, Lager, true);
+        warehouse->setItem("id", warehouseId);
+        position->setItem("price", cellNumber(table_, row, Preis, false));
+        position->setItem("warehouseId", warehouseId);
+        positions->append(position);
+    }
+    return body;
+}
+
+bool VertriebErsatzteilBestellung::saveOrder() {
+    if (!usable_)
+        return false;
+    // An open cell edit counts as typed.
+    commitOpenEdit();
+    const QString fault = saveCheck();
+    if (!fault.isEmpty()) {
+        ZTBox().show(fault, ZTBox::vbOKOnly | ZTBox::vbExclamation, QStringLiteral("Fehler"));
+        return false;
+    }
+    orderNumber_->setFocus();
+    const qint64 id = orderId();
+    const std::shared_ptr<jsonBag> body = buildBody();
+    ZTNetConsumer net;
+    net.setMethod(id ? QStringLiteral("PATCH") : QStringLiteral("POST")).setJsonBody(*body);
+    const std::shared_ptr<jsonBag> reply =
+        net.request(id ? QStringLiteral("qfleet/spareparts/order/%1").arg(id)
+                       : QStringLiteral("qfleet/spareparts/order/"));
+    if (!net.Success())
+        return false;
+    const auto savedId = reply ? vertriebform::recordId(reply) : std::nullopt;
+    if (!savedId)
+        return false;
+    showOrder(*savedId);
+    return true;
+}
