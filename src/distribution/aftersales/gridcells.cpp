@@ -77,7 +77,7 @@ QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         break;
     }
     case Kind::Text:
-        editor = QStyledItemDelegate::createEditor(parent, option, index);
+        editor = new QLineEdit(parent);
         break;
     }
     editor_ = editor;

@@ -4,6 +4,7 @@
 #include "distribution/aftersales/vertriebersatzteilbestellung.h"
 #include "distribution/aftersales/vertriebersatzteilbestellungliste.h"
 #include "distribution/aftersales/vertriebersatzteile.h"
+#include "distribution/aftersales/vertriebgarantie.h"
 #include "distribution/aftersales/vertriebworkunits.h"
 
 namespace aftersales {
@@ -21,6 +22,9 @@ void registerWindows() {
             [](VertriebErsatzteilBestellung *w, const Variant &id) {
                 w->showOrder(*windows::parseId(id));
             });
+    ZTWindow::registerOperation<VertriebGarantie>(
+        QStringLiteral("new:VertriebGarantie"), QStringLiteral("showClaim"), windows::ArgKind::Id,
+        [](VertriebGarantie *w, const Variant &id) { w->showClaim(*windows::parseId(id)); });
     ZTWindow::registerOpener<VertriebErsatzteilBestellungListe>(
         QStringLiteral("VertriebErsatzteilBestellungListe"));
 }

@@ -152,7 +152,9 @@ bool VertriebErsatzteilBestellung::eventFilter(QObject *watched, QEvent *event) 
             copySelection();
             return true;
         }
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        // Enter that ends an open edit reaches the grid as well.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !delegate_->editing()) {
             const QModelIndex current = table_->currentIndex();
             if (current.isValid() && cellEditable(current.row(), current.column()))
                 table_->edit(current);

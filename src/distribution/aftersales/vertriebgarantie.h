@@ -1,0 +1,105 @@
+#pragma once
+
+// The warranty claim editor: one claim on six pages, editable as far as its
+// status allows, with its labour and spare-part lines and the released sums.
+// The held claim is replaced only by a successful reply:
+//
+//   auto *w = ZTWindow::fresh<VertriebGarantie>();
+//   w->showClaim(4711);
+//   if (w->saveClaim()) ...   // PUT of the whole held claim, reply shown
+//
+// Save and commands stay disabled until a load succeeded, so a claim
+// without id is never sent.
+
+#include "shell/ztwindow.h"
+
+#include <memory>
+#include <vector>
+
+class jsonBag;
+class GridCellDelegate;
+class MaskEdit;
+class NumberEdit;
+class QAction;
+class QLineEdit;
+class QPlainTextEdit;
+class QTableWidget;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+
+class VertriebGarantie : public ZTWindow {
+    Q_OBJECT
+public:
+    enum WorkColumn { WorkCode, WorkDescription, WorkHours, WorkStatus, WorkId };
+    enum PartColumn { PartNumber, PartDesignation, PartQuantity, PartPrice, PartStatus, PartId };
+
+    void showClaim(qint64 id);
+    // Draws the window from the held claim (set to the reply before).
+    void displayClaim();
+    // True when the server stored the claim and its reply is shown.
+    bool saveClaim();
+    void applyEditState();
+    void calculateSums();
+
+    void addWorkTime();
+    void addSparePart();
+
+    std::shared_ptr<jsonBag> claim() const { return claim_; }
+    bool claimLoaded() const;
+    QTableWidget *worktimeTable() const { return worktime_; }
+    QTableWidget *sparePartsTable() const { return spareParts_; }
+
+    // The caption of a payment status as its menu entry shows it; the key
+    // itself when it has none.
+    static QString paymentCaption(const QString &key);
+    // Line status and its label.
+    static QString lineLabel(const QString &status);
+    static QString lineStatus(const QString &label);
+
+protected:
+    VertriebGarantie();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The commands of the toolbar, enabled by the held claim.
+    virtual void updateToolbar();
+
+    QToolBar *toolbar_ = nullptr;
+    QAction *save_ = nullptr;
+    std::shared_ptr<jsonBag> claim_;
+
+private:
+    void buildLayout();
+    QWidget *buildHeader();
+    QWidget *truckPage();
+    QWidget *customerPage();
+    QWidget *damagePage();
+    QWidget *repairPage();
+    QWidget *rsaPage();
+    QWidget *invoicePage();
+    QTableWidget *lineGrid(QWidget *parent, const char *name, const QStringList &headers,
+                           const std::vector<int> &widths, int statusColumn);
+    void fillLines();
+    std::shared_ptr<jsonBag> unloadWorkTimes() const;
+    std::shared_ptr<jsonBag> unloadSpareParts() const;
+    void appendWorkRow(const std::shared_ptr<jsonBag> &line);
+    void appendPartRow(const std::shared_ptr<jsonBag> &line);
+    void cellEdited(QTableWidget *grid, int row, int column);
+    // Marks a control whose editing the claim's status decides.
+    template <class W> W *bound(W *w);
+    QLineEdit *box(QWidget *parent, const char *name, bool locked = false);
+    NumberEdit *number(QWidget *parent, const char *name, bool locked = false);
+    MaskEdit *mask(QWidget *parent, const char *name, const char *inputMask);
+    QPlainTextEdit *text(QWidget *parent, const char *name);
+    QWidget *dateRow(QWidget *parent, QLineEdit *field, const char *button);
+
+    std::vector<QWidget *> statusBound_;
+    QTabWidget *tabs_ = nullptr;
+    QWidget *rsaTab_ = nullptr;
+    QTableWidget *worktime_ = nullptr;
+    QTableWidget *spareParts_ = nullptr;
+    GridCellDelegate *workDelegate_ = nullptr;
+    GridCellDelegate *partDelegate_ = nullptr;
+    bool summing_ = false;
+
+    friend class ZTWindow;
+};
