@@ -519,6 +519,12 @@ DemoRest::Reply DemoRest::write(const QString &method, const Resolved &where,
                 merge(*slot, *change);
         }
     }
+    // "@answer <path>": the answer is that record as it now reads (a status
+    // change answers with the record it changed).
+    if (const QString answer = file.first(QStringLiteral("answer")); !answer.isEmpty()) {
+        const auto view = recordView(resolve(withIds(answer, ids)));
+        return {200, view ? view->JSON().toUtf8() : QByteArray("{}"), {}};
+    }
     if (!file.json.trimmed().isEmpty())
         return {200, withIds(file.json, ids).toUtf8(), {}};
     // Without a reply file the save answers the record as it now reads.

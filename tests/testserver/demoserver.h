@@ -117,6 +117,8 @@
 //                        is that member of the body, as JSON), e.g. a status
 //                        change that the record's GET then shows
 //   @nokeep              the request is a computation, nothing is kept
+//   @answer <path>       a save answers with the record of that path as it
+//                        then reads ("${id}" as above)
 //   @part <name>         a multipart upload must carry a file part of that
 //                        name, else 400
 // @match, @prefix and @contains act after @list.

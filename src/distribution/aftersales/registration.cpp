@@ -5,6 +5,7 @@
 #include "distribution/aftersales/vertriebersatzteilbestellungliste.h"
 #include "distribution/aftersales/vertriebersatzteile.h"
 #include "distribution/aftersales/vertriebgarantie.h"
+#include "distribution/aftersales/vertriebgarantieliste.h"
 #include "distribution/aftersales/vertriebworkunits.h"
 
 namespace aftersales {
@@ -25,6 +26,7 @@ void registerWindows() {
     ZTWindow::registerOperation<VertriebGarantie>(
         QStringLiteral("new:VertriebGarantie"), QStringLiteral("showClaim"), windows::ArgKind::Id,
         [](VertriebGarantie *w, const Variant &id) { w->showClaim(*windows::parseId(id)); });
+    ZTWindow::registerOpener<VertriebGarantieListe>(QStringLiteral("new:VertriebGarantieListe"));
     ZTWindow::registerOpener<VertriebErsatzteilBestellungListe>(
         QStringLiteral("VertriebErsatzteilBestellungListe"));
 }

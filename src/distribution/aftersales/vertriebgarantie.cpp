@@ -33,6 +33,7 @@ VertriebGarantie::VertriebGarantie()
     setTranslateOnLoad(false);
     buildLayout();
     applyEditState();
+    updateToolbar();
 }
 
 template <class W> W *VertriebGarantie::bound(W *w) {
@@ -85,8 +86,9 @@ void VertriebGarantie::buildLayout() {
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    save_ = aftersales::toolAction(toolbar_, "save", "Speichern", "save", "Antrag speichern");
+    save_ = aftersales::toolAction(toolbar_, "save", "Speichern", "save", "Daten speichern");
     connect(save_, &QAction::triggered, this, [this] { saveClaim(); });
+    buildCommands();
     outer->addWidget(toolbar_);
     outer->addWidget(buildHeader());
     tabs_ = new QTabWidget(this);

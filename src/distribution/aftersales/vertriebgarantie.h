@@ -57,17 +57,37 @@ public:
     static QString lineLabel(const QString &status);
     static QString lineStatus(const QString &label);
 
+    // The toolbar commands by key ("progress", "inquire", "print", ...).
+    void runCommand(const QString &key);
+    // A decision of the "Abschließen" menu ("approved", "partly_approved",
+    // "rejected") and a payment status of the "Abrechnung" menu.
+    void decide(const QString &key);
+    void setPaymentStatus(const QString &key);
+
 protected:
     VertriebGarantie();
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // The commands of the toolbar, enabled by the held claim.
-    virtual void updateToolbar();
-
-    QToolBar *toolbar_ = nullptr;
-    QAction *save_ = nullptr;
-    std::shared_ptr<jsonBag> claim_;
 
 private:
+    struct MenuEntry {
+        QString key;
+        QString caption;
+    };
+    void buildCommands();
+    QToolButton *menuButton(const char *key, const char *caption, const char *image,
+                            const char *tip, const std::vector<MenuEntry> &entries, QAction *&slot);
+    // Which commands the held claim offers.
+    void updateToolbar();
+    bool patchStatus(const QString &status, const std::shared_ptr<jsonBag> &body);
+    // The decision body from the note dialog, or nullptr when cancelled.
+    std::shared_ptr<jsonBag> askNote(const QString &subject, bool optional);
+    void inquire();
+    // The first unsaved or unprocessed line's text, or empty.
+    QString lineCheck() const;
+    bool sendPaymentStatus(const QString &key);
+    void print();
+    void showWebPage(const QString &key);
+
     void buildLayout();
     QWidget *buildHeader();
     QWidget *truckPage();
@@ -92,6 +112,17 @@ private:
     QPlainTextEdit *text(QWidget *parent, const char *name);
     QWidget *dateRow(QWidget *parent, QLineEdit *field, const char *button);
 
+    QToolBar *toolbar_ = nullptr;
+    QAction *save_ = nullptr;
+    QAction *progress_ = nullptr;
+    QAction *inquire_ = nullptr;
+    QAction *finish_ = nullptr;
+    QAction *invoice_ = nullptr;
+    QAction *print_ = nullptr;
+    QAction *notes_ = nullptr;
+    QAction *documents_ = nullptr;
+    QAction *remind_ = nullptr;
+    std::shared_ptr<jsonBag> claim_;
     std::vector<QWidget *> statusBound_;
     QTabWidget *tabs_ = nullptr;
     QWidget *rsaTab_ = nullptr;

@@ -139,10 +139,6 @@ void VertriebGarantie::applyEditState() {
     }
 }
 
-void VertriebGarantie::updateToolbar() {
-    save_->setEnabled(claimLoaded());
-}
-
 bool VertriebGarantie::saveClaim() {
     const auto id = vertriebform::recordId(claim_);
     if (!id)

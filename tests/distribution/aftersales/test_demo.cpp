@@ -7,9 +7,15 @@
 #include "distribution/aftersales/vertriebersatzteilbestellung.h"
 #include "distribution/aftersales/vertriebersatzteilbestellungliste.h"
 #include "distribution/aftersales/vertriebersatzteile.h"
+#include "distribution/aftersales/vertriebgarantie.h"
+#include "distribution/aftersales/vertriebgarantieliste.h"
 #include "distribution/aftersales/vertriebworkunits.h"
+#include "workflow/crmnotice.h"
+
 #include "platform/widgets/numberedit.h"
 #include "support/testfiles.h"
+#include <QMenu>
+#include <QPlainTextEdit>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -130,6 +136,45 @@ TEST_F(AfterSalesDemoTest, OrdersAreListedWrittenAndFoundAgain) {
     clickTool(list, "search");
     EXPECT_EQ(column(rows, 0), QStringList({"ET-2026-0038", "ET-2026-0041", "ET-2026-1001"}));
     EXPECT_EQ(column(rows, 1).last(), "Nordbau Transporte GmbH");
+}
+
+TEST_F(AfterSalesDemoTest, ClaimsAreListedProcessedDecidedAndSaved) {
+    auto *list = open<VertriebGarantieListe>("new:VertriebGarantieListe");
+    EXPECT_EQ(control<QTreeWidget>(list, "partnerList")->topLevelItemCount(), 3);
+    clickTool(list, "search");
+    QTreeWidget *rows = control<QTreeWidget>(list, "ListView1");
+    EXPECT_EQ(rows->topLevelItemCount(), 3); // pending, in processing, inquiry
+    EXPECT_EQ(control<QLineEdit>(list, "cntClaims")->text(), "3");
+
+    // The pending claim goes into processing.
+    ASSERT_TRUE(windows::call("new:VertriebGarantie", "showClaim", Variant("7001")));
+    auto *w = haupt->findChildren<VertriebGarantie *>().last();
+    EXPECT_EQ(w->windowTitle(), "Antrag GA-2026-0101");
+    EXPECT_EQ(control<QLineEdit>(w, "sumSpareParts")->text(), "59");
+    clickTool(w, "progress");
+    EXPECT_EQ(w->claim()->Item("status").toString(), "in_progress");
+
+    // The RSA claim is approved; its payment moves on to "notsettled".
+    ASSERT_TRUE(windows::call("new:VertriebGarantie", "showClaim", Variant("7002")));
+    w = haupt->findChildren<VertriebGarantie *>().last();
+    EXPECT_EQ(control<QTabWidget>(w, "TabStrip1")->count(), 6);
+    control<QLineEdit>(w, "invoiceNumber")->setText("RE-NT-2026-77");
+    ASSERT_TRUE(w->saveClaim());
+    crmNotice::setShowHook([](crmNotice &d) { d.accept(); });
+    QAction *approve =
+        w->findChild<QToolButton *>("finish")->menu()->findChild<QAction *>("approved");
+    approve->trigger();
+    crmNotice::setShowHook({});
+    EXPECT_TRUE(answers.asked().empty()) << answers.texts().front().toStdString();
+    EXPECT_EQ(w->claim()->Item("status").toString(), "approved");
+    EXPECT_EQ(control<QLineEdit>(w, "paymentStatus")->text(), "Abrechnung freigeben");
+    EXPECT_EQ(control<QLineEdit>(w, "invoiceNumber")->text(), "RE-NT-2026-77");
+
+    // The list finds both again with their new states.
+    for (int i : {5})
+        control<QCheckBox>(list, QStringLiteral("status(%1)").arg(i))->setChecked(true);
+    clickTool(list, "search");
+    EXPECT_EQ(rows->topLevelItemCount(), 4);
 }
 
 } // namespace
