@@ -191,8 +191,6 @@ QWidget *newsAngebotver::buildOfferSearch() {
     zeitraum_->setObjectName(QStringLiteral("zeitraum"));
     zeitraum_->setMaximumWidth(Module4::twipsToPixelX(900));
     QPushButton *forward = button(frame9, "Command12", ">");
-    for (QPushButton *b : {back, forward})
-        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("<")) + 24);
     years->addWidget(back);
     years->addWidget(zeitraum_);
     years->addWidget(forward);

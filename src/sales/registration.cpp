@@ -3,6 +3,8 @@
 #include "core/windows.h"
 #include "sales/kaufanfrage.h"
 #include "sales/kaufanfragen_list.h"
+#include "sales/kaufneu.h"
+#include "sales/kaufverwaltung.h"
 #include "sales/newsangebotver.h"
 #include "sales/verkaufangebot.h"
 #include "sales/verkaufangebotverwaltung.h"
@@ -37,6 +39,27 @@ void registerWindows() {
         [](Kaufanfrage *w, const Variant &id) { w->showAnfrage(id); });
     ZTWindow::registerOpener<kaufanfragen_list>(QStringLiteral("kaufanfragen_list"));
     ZTWindow::registerOpener<newsAngebotver>(QStringLiteral("newsAngebotver"));
+    // Empty: a new contract without vehicle; anything else must be a vehicle
+    // id, or nothing opens.
+    windows::registerOperation(QStringLiteral("new:Kaufneu"), QStringLiteral("makeKaufvertrag"),
+                               ArgKind::Text, [](const Variant &truck) {
+                                   std::optional<qint64> id;
+                                   if (!truck.toString().trimmed().isEmpty()) {
+                                       id = windows::parseId(truck);
+                                       if (!id)
+                                           return;
+                                   }
+                                   Kaufneu *w = Kaufneu::create();
+                                   w->showWindow();
+                                   w->setFocus();
+                                   w->makeKaufvertrag(id);
+                               });
+    ZTWindow::registerOperation<Kaufneu>(QStringLiteral("Kaufneu"), QStringLiteral("showvertrag"),
+                                         ArgKind::Id, [](Kaufneu *w, const Variant &nr) {
+                                             w->showWindow();
+                                             w->showvertrag(nr.toString());
+                                         });
+    ZTWindow::registerOpener<Kaufverwaltung>(QStringLiteral("load:Kaufverwaltung"));
 }
 
 } // namespace sales

@@ -405,6 +405,8 @@ TEST_F(NewsOfferTest, OpensAtTheTopLeftWithTodayAndACancelledDateKeepsIt) {
     button(w, "Command1")->click();
     EXPECT_EQ(text(w, "Text2(8)"), QDate::currentDate().toString(Qt::ISODate));
     EXPECT_THAT(layoutProblems(w), ::testing::IsEmpty());
+    w->findChild<QTabWidget *>("TabStrip1")->setCurrentIndex(1);
+    EXPECT_THAT(layoutProblems(w), ::testing::IsEmpty()) << "the offer search tab";
     EXPECT_TRUE(hasCloseButton(w->frame()));
 }
 

@@ -1,6 +1,8 @@
 #include "demoserver.h"
 #include "sales/kaufanfrage.h"
 #include "sales/kaufanfragen_list.h"
+#include "sales/kaufneu.h"
+#include "sales/kaufverwaltung.h"
 #include "sales/newsangebotver.h"
 #include "sales/registration.h"
 #include "sales/sales_fixture.h"
@@ -24,6 +26,7 @@ protected:
         thread = std::thread([this] { http.listen_after_bind(); });
         session().serverHost = QStringLiteral("127.0.0.1:%1").arg(port);
         session().idMandant = 1;
+        session().mandantName = QStringLiteral("Demo Nutzfahrzeuge GmbH");
         for (const auto &[key, value] : {std::pair{"Mandant:mandantid", "1"},
                                          {"Mandant:mandant", "Demo Nutzfahrzeuge GmbH"},
                                          {"User:mitarbeiterid", "1"},
@@ -138,6 +141,41 @@ TEST_F(SalesDemoTest, FreeOffersOfAYearOpenWithTheirPrices) {
     edit(w, "Text1(15)")->setText("MAN");
     button(w, "Command3")->click();
     EXPECT_GT(w->findChild<QTreeWidget *>("ListView1")->topLevelItemCount(), 0);
+}
+
+TEST_F(SalesDemoTest, ASavedContractIsListedAndShownWithItsInvoices) {
+    ASSERT_TRUE(windows::call(QStringLiteral("new:Kaufneu"), QStringLiteral("makeKaufvertrag"),
+                              Variant("1")));
+    QPointer<Kaufneu> w = haupt->findChild<Kaufneu *>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(text(w, "fznr"), "M-1001");
+    customerAnswer = QStringLiteral("10001#Nordbau Transporte GmbH");
+    button(w, "Command2")->click();
+    w->button("Speichern")->trigger();
+    const QString number = text(w, "vertragsnr");
+    ASSERT_FALSE(number.isEmpty());
+    EXPECT_TRUE(w->button("Rechnung")->isEnabled());
+
+    ASSERT_TRUE(windows::open(QStringLiteral("load:Kaufverwaltung")));
+    auto *list = haupt->findChild<Kaufverwaltung *>();
+    ASSERT_NE(list, nullptr);
+    list->kaufvertragSuchen();
+    auto *rows = list->findChild<QTreeWidget *>("ListView2");
+    EXPECT_TRUE(column(rows, 0).contains(number));
+    EXPECT_TRUE(column(rows, 0).contains("4003"));
+
+    ASSERT_TRUE(
+        windows::call(QStringLiteral("Kaufneu"), QStringLiteral("showvertrag"), Variant("4001")));
+    Kaufneu *shared = nullptr;
+    for (Kaufneu *k : haupt->findChildren<Kaufneu *>())
+        if (k->findChild<QLineEdit *>("vertragsnr")->text() == u"4001")
+            shared = k;
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->findChild<QTreeWidget *>("ListView2")->topLevelItemCount(), 2);
+    EXPECT_TRUE(shared->button("storno")->isEnabled());
+    shared->showvertrag(QStringLiteral("4003"));
+    EXPECT_FALSE(shared->button("Drucken")->isEnabled()) << "4003 is cancelled";
+    EXPECT_TRUE(shared->button("Notizen")->isEnabled());
 }
 
 } // namespace

@@ -1,0 +1,533 @@
+#include "sales/kaufneu.h"
+
+#include "core/dialog.h"
+#include "core/keyfilter.h"
+#include "core/session.h"
+#include "core/today.h"
+#include "core/windows.h"
+#include "core/ztbox.h"
+#include "net/module4_pickers.h"
+#include "net/module4_rights.h"
+#include "net/recordset.h"
+#include "net/ztconsumer.h"
+#include "platform/widgets/formcontrols.h"
+#include "platform/widgets/plaintextedit.h"
+#include "rental/planning/rentalforms.h"
+#include "shell/haupt_services.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr unsigned kLightYellow = 0xC0FFFF;
+
+QLineEdit *line(QWidget *parent, const char *name, bool readOnly, int maxLength = 0) {
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(readOnly);
+    if (readOnly)
+        rentalforms::setBackground(e, rentalforms::fromBgr(kLightYellow));
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+PlainTextEdit *multi(QWidget *parent, const char *name, int maxLength, int heightTwips) {
+    auto *e = new PlainTextEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(maxLength);
+    e->setMinimumHeight(Module4::twipsToPixelY(heightTwips));
+    return e;
+}
+
+QCheckBox *check(QWidget *parent, const char *name, const char *caption) {
+    auto *c = new QCheckBox(QString::fromUtf8(caption), parent);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+}
+
+QPushButton *small(QWidget *parent, const char *name, const char *caption) {
+    auto *b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
+    return b;
+}
+
+QLabel *label(QWidget *parent, const char *text) {
+    return new QLabel(QString::fromUtf8(text), parent);
+}
+
+// A frame holding one text with its text-block button.
+QGroupBox *textFrame(QWidget *parent, const char *title, PlainTextEdit *&box, const char *name,
+                     int maxLength, QPushButton *&button, const char *buttonName) {
+    auto *frame = new QGroupBox(QString::fromUtf8(title), parent);
+    auto *layout = new QHBoxLayout(frame);
+    box = multi(frame, name, maxLength, 700);
+    button = small(frame, buttonName, "...");
+    layout->addWidget(box, 1);
+    layout->addWidget(button, 0, Qt::AlignTop);
+    return frame;
+}
+
+} // namespace
+
+Kaufneu *Kaufneu::create() {
+    auto *w = ZTWindow::fresh<Kaufneu>();
+    w->ensureLoaded();
+    return w;
+}
+
+Kaufneu *Kaufneu::instance() {
+    auto *w = ZTWindow::shared<Kaufneu>();
+    w->ensureLoaded();
+    return w;
+}
+
+Kaufneu::Kaufneu()
+    : ZTWindow(QStringLiteral("Kaufneu"), {14685, 9780}) {
+    setWindowTitle(QStringLiteral("Kaufvertrag"));
+    setFixedBorder(true);
+    setControlTag(this, QStringLiteral("kaufvertrag"));
+    buildControls();
+}
+
+// The controls are made in the order of the save's parameters: the left
+// column (header, customer, vehicle, price, payment), the right column (the
+// further frames), the toolbar with the print chooser last.
+void Kaufneu::buildControls() {
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    auto *columns = new QHBoxLayout;
+    columns->setContentsMargins(Module4::twipsToPixelX(120), Module4::twipsToPixelY(60),
+                                Module4::twipsToPixelX(120), Module4::twipsToPixelY(120));
+    root->addLayout(columns, 1);
+
+    auto *left = new QWidget(this);
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    auto *head = new QGridLayout;
+    head->addWidget(label(left, "Vertragsnr.:"), 0, 0);
+    head->addWidget(line(left, "vertragsnr", true), 0, 1);
+    head->addWidget(label(left, "Datum"), 0, 2);
+    head->addWidget(line(left, "kaufvertrag_datum", true, 50), 0, 3);
+    QPushButton *date = small(left, "Command1", "...");
+    date->setToolTip(QStringLiteral("Datum wählen"));
+    head->addWidget(date, 0, 4);
+    head->addWidget(label(left, "Verkäufer"), 1, 0);
+    head->addWidget(line(left, "mandant", true, 50), 1, 1, 1, 3);
+    pickMandant_ = small(left, "btn_mandant_select", "...");
+    head->addWidget(pickMandant_, 1, 4);
+    head->setColumnStretch(1, 1);
+    head->setColumnStretch(3, 1);
+    leftLayout->addLayout(head);
+
+    auto *kunde = new QGroupBox(QStringLiteral("Kunde"), left);
+    kunde->setObjectName(QStringLiteral("Frame1"));
+    auto *kg = new QGridLayout(kunde);
+    kg->addWidget(label(kunde, "Kundennr.:"), 0, 0);
+    kg->addWidget(line(kunde, "kdnr", true), 0, 1);
+    kg->addWidget(line(kunde, "freiekdnr", true), 0, 2);
+    pickKunde_ = small(kunde, "Command2", "...");
+    showKunde_ = small(kunde, "btn_kundeShow", "?");
+    auto *kundeButtons = new QHBoxLayout;
+    kundeButtons->addWidget(pickKunde_);
+    kundeButtons->addWidget(showKunde_);
+    kg->addLayout(kundeButtons, 0, 3);
+    kg->addWidget(label(kunde, "Firma"), 1, 0, Qt::AlignTop);
+    PlainTextEdit *firma = multi(kunde, "firma", 0, 500);
+    firma->setReadOnly(true);
+    kg->addWidget(firma, 1, 1, 1, 3);
+    kg->addWidget(label(kunde, "Strasse"), 2, 0);
+    kg->addWidget(line(kunde, "strasse", true), 2, 1, 1, 3);
+    kg->addWidget(label(kunde, "PLZ / Ort"), 3, 0);
+    kg->addWidget(line(kunde, "plz", true), 3, 1);
+    kg->addWidget(line(kunde, "ort", true), 3, 2, 1, 2);
+    kg->addWidget(label(kunde, "Land"), 4, 0);
+    kg->addWidget(line(kunde, "land", true), 4, 1, 1, 3);
+    kg->setColumnStretch(1, 1);
+    kg->setColumnStretch(2, 2);
+    leftLayout->addWidget(kunde);
+
+    auto *fz = new QGroupBox(QStringLiteral("Fahrzeug"), left);
+    fz->setObjectName(QStringLiteral("Frame2"));
+    auto *fg = new QGridLayout(fz);
+    fg->addWidget(label(fz, "Fahrzeugnr:"), 0, 0);
+    fg->addWidget(line(fz, "fznr", true), 0, 1);
+    fg->addWidget(line(fz, "fznr2", true), 0, 2);
+    pickFahrzeug_ = small(fz, "Command3", "...");
+    showTruck_ = small(fz, "btn_showTruck", "?");
+    auto *fzButtons = new QHBoxLayout;
+    fzButtons->addWidget(pickFahrzeug_);
+    fzButtons->addWidget(showTruck_);
+    fg->addLayout(fzButtons, 0, 3);
+    const std::pair<const char *, const char *> rows[] = {{"Hersteller", "hersteller"},
+                                                          {"Modell", "modell"},
+                                                          {"Typ", "typ"},
+                                                          {"Fahrgest.-Nr.", "fgnr"},
+                                                          {"km-Stand", "km"}};
+    int r = 1;
+    for (const auto &[caption, name] : rows) {
+        fg->addWidget(label(fz, caption), r, 0);
+        fg->addWidget(line(fz, name, true), r, 1, 1, 3);
+        ++r;
+    }
+    fg->addWidget(label(fz, "EZ / Bj."), r, 0);
+    fg->addWidget(line(fz, "ez", true), r, 1);
+    fg->addWidget(line(fz, "bj", true), r, 2, 1, 2);
+    QLineEdit *internal = line(fz, "fzinternid", true);
+    internal->setEnabled(false);
+    internal->hide();
+    fg->setColumnStretch(1, 1);
+    fg->setColumnStretch(2, 1);
+    leftLayout->addWidget(fz);
+
+    auto *preis = new QGroupBox(QStringLiteral("Preis und Steuer"), left);
+    auto *pg = new QGridLayout(preis);
+    QLineEdit *netto = line(preis, "preisnetto", false);
+    netto->setAlignment(Qt::AlignRight);
+    KeyFilter::install(netto, QStringLiteral("waehrung"));
+    QLineEdit *worte = line(preis, "preisworte", false);
+    worte->setAlignment(Qt::AlignRight);
+    pg->addWidget(label(preis, "Preis"), 0, 0);
+    pg->addWidget(netto, 0, 1);
+    pg->addWidget(label(preis, "Preis in Worten"), 1, 0);
+    pg->addWidget(worte, 1, 1, 1, 2);
+    pg->addWidget(check(preis, "mwst", "MwSt. ausweisbar"), 0, 2);
+    pg->addWidget(check(preis, "differenzbesteuert", "Differenzbesteuert"), 2, 1, 1, 2);
+    pg->setColumnStretch(1, 1);
+    leftLayout->addWidget(preis);
+
+    auto *zahlung = new QGroupBox(QStringLiteral("Zahlungsbedingungen"), left);
+    auto *zg = new QGridLayout(zahlung);
+    auto *method = new QComboBox(zahlung);
+    method->setObjectName(QStringLiteral("zahlungsbedingung"));
+    method->setEditable(true);
+    method->addItems({QStringLiteral("bar"), QStringLiteral("Überweisung"),
+                      QStringLiteral("Scheck"), QStringLiteral("Ratenzahlung")});
+    method->setCurrentIndex(0);
+    QLineEdit *anzahlung = line(zahlung, "anzahlung", false);
+    anzahlung->setAlignment(Qt::AlignRight);
+    KeyFilter::install(anzahlung, QStringLiteral("waehrung"));
+    QLineEdit *remark = line(zahlung, "zahlungsbedingungen_text", false);
+    QPushButton *paymentText = small(zahlung, "Command8", "...");
+    zg->addWidget(method, 0, 0, 1, 2);
+    zg->addWidget(label(zahlung, "Anzahlung"), 0, 2);
+    zg->addWidget(anzahlung, 0, 3);
+    zg->addWidget(label(zahlung, "Anmerkung zu den Zahlungsbedingungen"), 1, 0, 1, 4);
+    zg->addWidget(remark, 2, 0, 1, 3);
+    zg->addWidget(paymentText, 2, 3, Qt::AlignLeft);
+    zg->setColumnStretch(1, 1);
+    zg->setColumnStretch(3, 1);
+    leftLayout->addWidget(zahlung);
+    leftLayout->addStretch(1);
+    columns->addWidget(left, 1);
+
+    auto *right = new QWidget(this);
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    PlainTextEdit *liefer = nullptr;
+    QPushButton *lieferText = nullptr;
+    QGroupBox *lieferFrame = textFrame(right, "Lieferbedingungen", liefer, "lieferbedingungen", 250,
+                                       lieferText, "Command4");
+    auto *binding = new QVBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        auto *b = new QRadioButton(
+            i == 0 ? QStringLiteral("unverbindlich") : QStringLiteral("verbindlich"), lieferFrame);
+        b->setObjectName(QStringLiteral("lieferbedingungen_verbindlich(%1)").arg(i));
+        b->setChecked(i == 0);
+        binding->addWidget(b);
+    }
+    static_cast<QHBoxLayout *>(lieferFrame->layout())->addLayout(binding);
+    rightLayout->addWidget(lieferFrame);
+    PlainTextEdit *ruecktritt = nullptr;
+    QPushButton *ruecktrittText = nullptr;
+    rightLayout->addWidget(textFrame(right, "Rücktrittsbedingungen", ruecktritt,
+                                     "ruecktrittsbedingungen", 250, ruecktrittText, "Command5"));
+    auto *zubehoer = new QGroupBox(QStringLiteral("Zubehör"), right);
+    auto *zubLayout = new QGridLayout(zubehoer);
+    zubLayout->addWidget(label(zubehoer, "Lieferumfang"), 0, 0, Qt::AlignTop);
+    zubLayout->addWidget(multi(zubehoer, "verkauf_zubehoer", 250, 700), 0, 1);
+    QPushButton *zubText = small(zubehoer, "Command6", "...");
+    zubLayout->addWidget(zubText, 0, 2, Qt::AlignTop);
+    zubLayout->setColumnStretch(1, 1);
+    rightLayout->addWidget(zubehoer);
+
+    auto *garantie = new QGroupBox(QStringLiteral("Gewährleistung und Garantie"), right);
+    auto *gg = new QGridLayout(garantie);
+    QCheckBox *gewaehr = check(garantie, "gewaehrleistung", "erweiterte Gewährleistung für");
+    QLineEdit *gewaehrMonate = line(garantie, "gewaehrleistung_monate", false, 2);
+    QCheckBox *garant = check(garantie, "garantie", "Garantie für");
+    QLineEdit *garantMonate = line(garantie, "garantie_monate", false, 2);
+    for (QLineEdit *m : {gewaehrMonate, garantMonate})
+        m->setMaximumWidth(m->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 16);
+    gg->addWidget(gewaehr, 0, 0);
+    gg->addWidget(gewaehrMonate, 0, 1);
+    gg->addWidget(label(garantie, "Monate"), 0, 2);
+    gg->addWidget(garant, 1, 0);
+    gg->addWidget(garantMonate, 1, 1);
+    gg->addWidget(label(garantie, "Monate"), 1, 2);
+    gg->addWidget(label(garantie, "Garantiebedingungen"), 2, 0, 1, 3);
+    gg->addWidget(multi(garantie, "garantiebedingungen", 20000, 700), 3, 0, 1, 4);
+    QPushButton *garantText = small(garantie, "btn_Text_Garantie", "...");
+    gg->addWidget(garantText, 3, 4, Qt::AlignTop);
+    gg->setColumnStretch(3, 1);
+    rightLayout->addWidget(garantie);
+
+    PlainTextEdit *weitere = nullptr;
+    QPushButton *weitereText = nullptr;
+    rightLayout->addWidget(textFrame(right, "sonstige Vereinbarungen", weitere,
+                                     "kaufvertrag_weitere_Vereinbarungen", 20000, weitereText,
+                                     "Command7"));
+
+    auto *rechnungen = new QGroupBox(QStringLiteral("Rechnungen"), right);
+    auto *rl = new QVBoxLayout(rechnungen);
+    invoices_ = new QTreeWidget(rechnungen);
+    invoices_->setObjectName(QStringLiteral("ListView2"));
+    invoices_->setRootIsDecorated(false);
+    invoices_->setUniformRowHeights(true);
+    invoices_->setAllColumnsShowFocus(true);
+    invoices_->setHeaderLabels({QStringLiteral("Rechnungsnr"), QStringLiteral("Art"),
+                                QStringLiteral("Betrag"), QStringLiteral("Datum"),
+                                QStringLiteral("rechnungsart")});
+    invoices_->setColumnHidden(4, true);
+    invoices_->setMinimumHeight(Module4::twipsToPixelY(1200));
+    rl->addWidget(invoices_);
+    rightLayout->addWidget(rechnungen, 1);
+    columns->addWidget(right, 1);
+
+    root->insertWidget(0, buildToolbar());
+
+    connect(date, &QPushButton::clicked, this,
+            [this] { Module4::pickDateToTextBox(box("kaufvertrag_datum")); });
+    connect(pickMandant_, &QPushButton::clicked, this, &Kaufneu::pickMandant);
+    connect(pickKunde_, &QPushButton::clicked, this, &Kaufneu::pickKunde);
+    connect(pickFahrzeug_, &QPushButton::clicked, this, &Kaufneu::pickFahrzeug);
+    connect(showKunde_, &QPushButton::clicked, this, &Kaufneu::showKunde);
+    connect(showTruck_, &QPushButton::clicked, this, &Kaufneu::showTruck);
+    const struct {
+        QPushButton *button;
+        const char *context;
+        const char *target;
+    } texts[] = {{lieferText, "kaufvertrag:lieferbedingungen", "lieferbedingungen"},
+                 {ruecktrittText, "kaufvertrag:ruecktrittsbedingungen", "ruecktrittsbedingungen"},
+                 {paymentText, "kaufvertrag:zahlungsbedingungen", "zahlungsbedingungen_text"},
+                 {zubText, "kaufvertrag:zubehoer", "verkauf_zubehoer"},
+                 {garantText, "kaufvertrag:garantiebedingungen", "garantiebedingungen"},
+                 {weitereText, "kaufvertrag:anmerkungen", "kaufvertrag_weitere_Vereinbarungen"}};
+    for (const auto &t : texts) {
+        const char *context = t.context;
+        const char *target = t.target;
+        connect(t.button, &QPushButton::clicked, this,
+                [this, context, target] { pickTextBlock(context, target); });
+    }
+    // The month boxes follow their check boxes, also when code ticks them.
+    connect(gewaehr, &QCheckBox::toggled, gewaehrMonate, &QLineEdit::setEnabled);
+    connect(garant, &QCheckBox::toggled, garantMonate, &QLineEdit::setEnabled);
+    connect(invoices_, &QTreeWidget::itemDoubleClicked, this, &Kaufneu::openInvoice);
+}
+
+QToolBar *Kaufneu::buildToolbar() {
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    using rentalforms::addButton;
+    QAction *save = addButton(toolbar_, "Speichern", QStringLiteral("Speichern"), "save",
+                              QStringLiteral("Speichern"));
+    QAction *storno = addButton(toolbar_, "storno", QStringLiteral("Stornieren"), "storno");
+    toolbar_->addSeparator();
+    QAction *print = addButton(toolbar_, "Drucken", QStringLiteral("Drucken"), "print",
+                               QStringLiteral("Drucken"));
+    printReport_ = new QComboBox(toolbar_);
+    printReport_->setObjectName(QStringLiteral("print_report"));
+    printReport_->addItems({QStringLiteral("Kaufvertrag"), QStringLiteral("Auftragsbestätigung"),
+                            QStringLiteral("Lieferschein")});
+    toolbar_->addWidget(printReport_);
+    toolbar_->addSeparator();
+    QAction *invoice = addButton(toolbar_, "Rechnung", QStringLiteral("Verkaufsrechnung"),
+                                 "rechnung", QStringLiteral("Verkaufsrechnung erstellen "));
+    QAction *extra =
+        addButton(toolbar_, "zusatzrechnung", QStringLiteral("Zusatzrechnung"), "rechnung",
+                  QStringLiteral("Zusatzrechnung zu diesem Kaufvertrag erstellen"));
+    QAction *pro = addButton(toolbar_, "Proforma", QStringLiteral("Pro-Forma"), "rechnung",
+                             QStringLiteral("Pro-Forma-Rechnung erstellen"));
+    toolbar_->addSeparator();
+    QAction *notes = addButton(toolbar_, "Notizen", QStringLiteral("Notizen"), "notices",
+                               QStringLiteral("Notizen anzeigen / erfassen"));
+    connect(save, &QAction::triggered, this, &Kaufneu::kaufvertragSpeichern);
+    connect(storno, &QAction::triggered, this, &Kaufneu::stornieren);
+    connect(print, &QAction::triggered, this, &Kaufneu::drucken);
+    connect(invoice, &QAction::triggered, this, &Kaufneu::rechnung);
+    connect(extra, &QAction::triggered, this, &Kaufneu::zusatzrechnung);
+    connect(pro, &QAction::triggered, this, &Kaufneu::proforma);
+    connect(notes, &QAction::triggered, this, &Kaufneu::notizen);
+    setButtons({"storno", "Drucken", "Rechnung", "zusatzrechnung", "Proforma", "Notizen"}, false);
+    return toolbar_;
+}
+
+void Kaufneu::onLoad() {
+    pickMandant_->show();
+    printReport_->setCurrentIndex(0);
+    invoices_->header()->resizeSection(0, Module4::twipsToPixelX(1200));
+    invoices_->header()->resizeSection(2, Module4::twipsToPixelX(1200));
+}
+
+QAction *Kaufneu::button(const QString &key) const {
+    return toolbar_->findChild<QAction *>(key);
+}
+
+void Kaufneu::setButtons(std::initializer_list<const char *> keys, bool enabled) {
+    for (const char *key : keys)
+        button(QString::fromLatin1(key))->setEnabled(enabled);
+}
+
+QLineEdit *Kaufneu::box(const char *name) const {
+    return findChild<QLineEdit *>(QString::fromLatin1(name));
+}
+
+QString Kaufneu::text(const char *name) const {
+    if (const QLineEdit *b = box(name))
+        return b->text();
+    if (const auto *p = findChild<PlainTextEdit *>(QString::fromLatin1(name)))
+        return p->text();
+    return {};
+}
+
+std::optional<qint64> Kaufneu::contractId() const {
+    return windows::parseId(Variant(text("vertragsnr").trimmed()));
+}
+
+bool Kaufneu::ownTenant() const {
+    return text("mandant") == session().mandantName;
+}
+
+void Kaufneu::makeKaufvertrag(std::optional<qint64> idfahrzeug) {
+    showKunde_->hide();
+    showTruck_->hide();
+    if (idfahrzeug) {
+        auto request = sharedConsumer().getInstance();
+        request->initializeAction(session().serverHost, QStringLiteral("Fahrzeuge"),
+                                  QStringLiteral("doGetFahrzeug"));
+        request->addParameter(QStringLiteral("id_fahrzeug"), QString::number(*idfahrzeug));
+        request->process();
+        if (request->hasData) {
+            takeVehicle(*request->dataset);
+            setButtons({"Speichern"}, true);
+            setButtons({"Drucken", "storno", "Rechnung", "Proforma", "zusatzrechnung"}, false);
+        }
+    }
+    box("kaufvertrag_datum")->setText(today().toString(QStringLiteral("yyyy-MM-dd")));
+    box("mandant")->setText(session().mandantName);
+    pickMandant_->show();
+}
+
+void Kaufneu::takeVehicle(const Recordset &v) {
+    for (const char *name : {"fznr", "fznr2", "hersteller", "modell", "typ", "ez", "bj", "km"})
+        box(name)->setText(v.text(QString::fromLatin1(name)));
+    box("fgnr")->setText(v.text(QStringLiteral("idnr")));
+    box("fzinternid")->setText(v.text(QStringLiteral("id")));
+    box("preisnetto")->setText(v.text(QStringLiteral("netto")));
+    // An empty value counts as 0.
+    findChild<QCheckBox *>(QStringLiteral("mwst"))
+        ->setChecked(v.text(QStringLiteral("mwst")).trimmed().toLongLong() != 0);
+    showTruck_->show();
+}
+
+void Kaufneu::pickMandant() {
+    const Variant choice = Module4::selectUserMandant(this);
+    if (SelectionArray::isChosen(choice))
+        box("mandant")->setText(SelectionArray::label(choice));
+}
+
+void Kaufneu::pickKunde() {
+    const Module4::PickResult picked = Module4::selectKunde(true);
+    if (!picked.request || !picked.request->hasData)
+        return;
+    const Recordset &k = *picked.request->dataset;
+    for (const char *name : {"kdnr", "freiekdnr", "strasse", "plz", "ort", "land"})
+        box(name)->setText(k.text(QString::fromLatin1(name)));
+    findChild<PlainTextEdit *>(QStringLiteral("firma"))->setText(k.text(QStringLiteral("firma")));
+    if (const QString house = k.text(QStringLiteral("hausnummer")); !house.isEmpty())
+        box("strasse")->setText(k.text(QStringLiteral("strasse")) + u' ' + house);
+    showKunde_->show();
+}
+
+void Kaufneu::pickFahrzeug() {
+    const Module4::PickResult picked =
+        Module4::selectFahrzeug(true, Variant(QString()), Variant(true), false);
+    if (picked.request && picked.request->hasData)
+        takeVehicle(*picked.request->dataset);
+}
+
+namespace {
+void callOrSay(const QString &window, const QString &op, const Variant &arg,
+               const QString &caption) {
+    if (!windows::hasOperation(window, op)) {
+        shell::notAvailable(caption);
+        return;
+    }
+    windows::call(window, op, arg);
+}
+} // namespace
+
+void Kaufneu::showKunde() {
+    if (const auto id = windows::parseId(Variant(text("kdnr").trimmed())))
+        callOrSay(QStringLiteral("kundenform"), QStringLiteral("showClient"),
+                  Variant(QString::number(*id)), QStringLiteral("Kunde anzeigen"));
+}
+
+void Kaufneu::showTruck() {
+    if (text("fznr").isEmpty())
+        return;
+    if (const auto id = windows::parseId(Variant(text("fzinternid").trimmed())))
+        callOrSay(QStringLiteral("Fahrzeugverwaltung"), QStringLiteral("showFz"),
+                  Variant(QString::number(*id)), QStringLiteral("Fahrzeug anzeigen"));
+}
+
+// A chosen text replaces the box's text; a cancelled picker keeps it.
+void Kaufneu::pickTextBlock(const char *context, const char *target) {
+    const QString chosen = Module4::selectTextbaustein(Variant(QString::fromLatin1(context)));
+    if (chosen.isEmpty())
+        return;
+    if (auto *p = findChild<PlainTextEdit *>(QString::fromLatin1(target)))
+        p->setText(chosen);
+    else if (QLineEdit *b = box(target))
+        b->setText(chosen);
+}
+
+void Kaufneu::showvertrag(const QString &nr) {
+    auto request = sharedConsumer().getInstance();
+    request->initializeAction(session().serverHost, QStringLiteral("KaufvertragController"),
+                              QStringLiteral("doGetKaufvertrag"));
+    request->addParameter(QStringLiteral("id_vertrag"), nr);
+    request->process();
+    if (!request->hasData)
+        return; // nothing changes
+    request->fillForm(this);
+    showTruck_->show();
+    showKunde_->show();
+    // A record without the flag is in force.
+    const QString storno = request->dataset->text(QStringLiteral("storno")).trimmed();
+    bool ok = false;
+    const bool inForce = storno.isEmpty() || (storno.toLongLong(&ok) == 0 && ok);
+    const bool open = inForce && ownTenant();
+    setButtons({"Speichern", "Rechnung", "Proforma", "zusatzrechnung", "Drucken", "storno"}, open);
+    setButtons({"Notizen"}, true);
+    pickKunde_->hide();
+    pickFahrzeug_->hide();
+    pickMandant_->hide();
+    updateRechnungen();
+}
