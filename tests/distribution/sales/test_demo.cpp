@@ -14,6 +14,7 @@
 #include "sales_fixture.h"
 #include "support/testfiles.h"
 #include "workflow/crmnotice.h"
+#include "workflow/messages.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -245,6 +246,25 @@ TEST_F(DemoTest, AnOrderIsConfirmedWithANoteAndGetsItsMakerNumbers) {
         for (int c = 0; c < rows->columnCount(); ++c)
             listed = listed || rows->topLevelItem(i)->text(c) == u"ZUV-880031";
     EXPECT_TRUE(listed) << "the list shows the maker's number";
+
+    // The to-do list's item of the order opens it in a window of its own.
+    auto *todo = ZTWindow::shared<messages>();
+    todo->fetch();
+    auto *items = todo->findChild<QTreeWidget *>("ListView1");
+    QTreeWidgetItem *item = nullptr;
+    for (int i = 0; i < items->topLevelItemCount(); ++i)
+        for (int c = 0; c < items->columnCount(); ++c)
+            if (items->topLevelItem(i)->text(c).contains(u"B-2026-0031"))
+                item = items->topLevelItem(i);
+    ASSERT_NE(item, nullptr);
+    const auto before = haupt->findChildren<VertriebBestellung *>().size();
+    todo->openItem(item);
+    ASSERT_EQ(haupt->findChildren<VertriebBestellung *>().size(), before + 1);
+    EXPECT_EQ(haupt->findChildren<VertriebBestellung *>()
+                  .last()
+                  ->findChild<QLineEdit *>("status")
+                  ->text(),
+              "ordered");
 
     // A completed order shows its invoice.
     ASSERT_TRUE(windows::call("new:VertriebBestellung", "showOrder", Variant(qint64(3004))));

@@ -105,7 +105,7 @@ TEST_F(WorkflowDemoTest, TodoListAndChecklistsOpenFilledAndKeepTheirSaves) {
     ASSERT_TRUE(windows::open("messages"));
     EXPECT_EQ(
         child<QTreeWidget>(ZTWindow::sharedIfOpen<messages>(), "ListView1")->topLevelItemCount(),
-        8);
+        9);
 
     ASSERT_TRUE(windows::open("Checklist"));
     auto *checklist = ZTWindow::sharedIfOpen<Checklist>();
