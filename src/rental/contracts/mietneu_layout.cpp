@@ -1,6 +1,7 @@
 // The controls of the contract form, created in the order in which the save
 // sends them.
 
+#include "rental/contracts/maskwidgets.h"
 #include "rental/contracts/mietneu.h"
 
 #include "core/haupt_iface.h"
@@ -30,89 +31,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-// Read-only boxes are filled by pickers and loaders only.
-const QColor kReadOnlyBackground(255, 255, 192);
-
-template <class Edit> void markReadOnly(Edit *e) {
-    e->setReadOnly(true);
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, kReadOnlyBackground);
-    e->setPalette(p);
-}
-
-QLineEdit *box(QWidget *parent, const char *name, bool readOnly = false, int maxLength = 0) {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    if (readOnly)
-        markReadOnly(e);
-    return e;
-}
-
-// Several lines; typing and pasting stop at maxLength, a record's text is
-// kept whole.
-QPlainTextEdit *multiLine(QWidget *parent, const char *name, int lines, int maxLength = 0,
-                          bool readOnly = false) {
-    auto *e = new LimitedTextEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setVisibleLines(lines);
-    e->setMaxLength(maxLength);
-    if (readOnly)
-        markReadOnly(e);
-    return e;
-}
-
-QToolButton *button(QWidget *parent, const char *name, const QString &text,
-                    const QString &tooltip = {},
-                    QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    if (icon != QStyle::SP_CustomBase) {
-        b->setIcon(b->style()->standardIcon(icon));
-        b->setIconSize(QSize(20, 20));
-    } else {
-        b->setText(text);
-    }
-    if (!tooltip.isEmpty())
-        b->setToolTip(tooltip);
-    return b;
-}
-
-QLabel *label(QWidget *parent, const QString &text, const char *name = nullptr) {
-    auto *l = new QLabel(text, parent);
-    if (name)
-        l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-QGroupBox *group(QWidget *parent, const QString &title, const char *name = nullptr) {
-    auto *g = new QGroupBox(title, parent);
-    if (name)
-        g->setObjectName(QLatin1String(name));
-    return g;
-}
-
-// An option group: buttons "base(0)", "base(1)", ... that exclude each other.
-QList<QRadioButton *> options(QWidget *parent, const char *base, const QStringList &captions) {
-    auto *buttons = new QButtonGroup(parent);
-    QList<QRadioButton *> out;
-    for (int i = 0; i < captions.size(); ++i) {
-        auto *r = new QRadioButton(captions[i], parent);
-        r->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i));
-        buttons->addButton(r, i);
-        out << r;
-    }
-    return out;
-}
-
-QString u8(const char *text) {
-    return QString::fromUtf8(text);
-}
-
-} // namespace
+using namespace maskwidgets;
 
 void Mietneu::buildControls() {
     auto *outer = new QVBoxLayout(this);

@@ -4,6 +4,10 @@
 #include "rental/contracts/contractscenario.h"
 #include "rental/contracts/mietneu.h"
 #include "rental/contracts/mietpreisform.h"
+#include "rental/contracts/mietverwaltung.h"
+
+#include <QApplication>
+#include <QLineEdit>
 
 namespace rentalcontracts {
 
@@ -71,6 +75,22 @@ void registerWindows() {
     windows::registerOperation(QStringLiteral("mietpreisForm"), QStringLiteral("showMietpreise"),
                                windows::ArgKind::Text, [](const Variant &allowEdit) {
                                    mietpreisForm::showMietpreise(QString(), allowEdit.toBool());
+                               });
+
+    // The management window: the menu's shared one; fresh ones for the
+    // hand-off, page links and the contract lists of other windows.
+    ZTWindow::registerOpener<Mietverwaltung>(QStringLiteral("Mietverwaltung"));
+    for (const char *name : {"Mietverwaltung", "new:Mietverwaltung"})
+        ZTWindow::registerOperation<Mietverwaltung>(
+            QLatin1String(name), QStringLiteral("showmietvertrag"), windows::ArgKind::Id,
+            [](Mietverwaltung *w, const Variant &nr) { w->showmietvertrag(nr.toString(), true); });
+    // A saved invoice of a contract: every window showing it reloads its list.
+    windows::registerOperation(QStringLiteral("Mietverwaltung"), QStringLiteral("rechupdate"),
+                               windows::ArgKind::Id, [](const Variant &nr) {
+                                   for (QWidget *w : QApplication::allWidgets())
+                                       if (auto *m = qobject_cast<Mietverwaltung *>(w);
+                                           m && m->vertragsnr->text() == nr.toString())
+                                           m->rechupdate();
                                });
 
     registerContractScenario();

@@ -2,10 +2,13 @@
 #include "rental/contracts/checkinout.h"
 #include "rental/contracts/mietneu_fixture.h"
 #include "rental/contracts/mietpreisform.h"
+#include "rental/contracts/mietverwaltung.h"
 #include "rental/contracts/registration.h"
 #include "rental/contracts/standzeit.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -108,6 +111,31 @@ TEST_F(ContractsDemoTest, ASavedPriceSheetIsWhatTheNextOpeningShows) {
     mietpreisForm::setShowHook([&](mietpreisForm &d) { seen = d.Text1[12]->text(); });
     ASSERT_TRUE(windows::call("mietpreisForm", "showMietpreise", Variant(QStringLiteral("1"))));
     EXPECT_EQ(seen, "88");
+    EXPECT_TRUE(shown.errors.empty());
+}
+
+TEST_F(ContractsDemoTest, TheManagementWindowListsAndShowsTheDemoContracts) {
+    setting("Mandant:mandant", "Demo Nutzfahrzeuge GmbH");
+    ASSERT_TRUE(windows::open("Mietverwaltung"));
+    Mietverwaltung *w = ZTWindow::sharedIfOpen<Mietverwaltung>();
+    ASSERT_TRUE(w);
+    w->search_history->setChecked(true);
+    w->search_storno->setChecked(true);
+    w->Command2[0]->click();
+    EXPECT_GE(w->ListView1->topLevelItemCount(), 12);
+    for (const auto &[nr, state] : {std::pair{"4711", 0}, {"4712", 1}, {"4740", 2}, {"4741", 3},
+                                    {"4742", 10}}) {
+        SCOPED_TRACE(nr);
+        w->showmietvertrag(QString::fromLatin1(nr));
+        EXPECT_EQ(w->vertragsnr->text(), QString::fromLatin1(nr));
+        ASSERT_TRUE(w->status[state]);
+        EXPECT_TRUE(w->status[state]->isChecked());
+        EXPECT_EQ(w->sachbearbeiter->text(), "Dora Demo");
+    }
+    w->showmietvertrag("4711");
+    EXPECT_EQ(w->standzeiten->topLevelItemCount(), 1);
+    EXPECT_TRUE(w->actionSpeichern->isEnabled());
+    EXPECT_TRUE(answers.asked().empty());
     EXPECT_TRUE(shown.errors.empty());
 }
 

@@ -1,0 +1,64 @@
+#include "rental/contracts/contractrules.h"
+
+namespace {
+
+std::optional<QDate> dateOf(const QString &text) {
+    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+QString iso(const QDate &d) {
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QDate lastOfMonth(const QDate &d) {
+    return QDate(d.year(), d.month(), d.daysInMonth());
+}
+
+} // namespace
+
+BillingPeriod billingPeriod(const BillingInput &in) {
+    BillingPeriod p;
+    p.from = in.mietbeginn;
+    if (const auto billed = dateOf(in.billedUntil))
+        p.from = iso(billed->addDays(1));
+    const std::optional<QDate> end = dateOf(in.mietende);
+    if (!in.monthly) {
+        p.to = in.mietende;
+        if (in.kind == 0 && end && in.today > *end)
+            p.to = iso(in.today);
+        if (in.kind == 1)
+            p.to = in.rueckdatum;
+        return p;
+    }
+    const std::optional<QDate> from = dateOf(p.from);
+    std::optional<QDate> to;
+    if (from && in.keinMonatsabschluss) {
+        int day = p.from.right(2).toInt();
+        const QDate next = from->addMonths(1);
+        const int year = next.year();
+        const int month = next.month();
+        bool lowered = false;
+        while (day > 1 && !QDate::isValid(year, month, day)) {
+            --day;
+            lowered = true;
+        }
+        const QDate d(year, month, day);
+        to = lowered ? d : d.addDays(-1);
+    } else if (from) {
+        const QDate month = in.rueckwirkend ? in.today.addMonths(-1) : in.today;
+        to = lastOfMonth(month);
+        if (*from >= *to)
+            to = lastOfMonth(*from);
+    }
+    if (to) {
+        if (end && *end < *to)
+            to = end;
+        p.to = iso(*to);
+    }
+    if (in.kind == 1)
+        p.to = in.rueckdatum;
+    return p;
+}

@@ -1,0 +1,234 @@
+#pragma once
+
+// The contract management window: finds rental contracts, shows one on
+// eight pages with the actions its state and tenant allow.
+//
+//     Mietverwaltung::instance()->showmietvertrag("4711");   // shared window
+//     Mietverwaltung::create()->showmietvertrag("4711");     // one of its own
+//
+// The contract is the set of named controls below, filled by the reply
+// field of each name and sent back by name (docs/binding.md); the search
+// fields, counters and print lists travel with a save as well. Easy to get
+// wrong: option groups chosen by code run their rules (D20), so a display
+// sets wirdGeladen first, and the insurance rule zeroes the deductibles
+// only for a click of the user.
+//
+// Topic files: mietverwaltung_layout.cpp (the controls),
+// mietverwaltung_search.cpp (the search), mietverwaltung_show.cpp (showing
+// a contract), mietverwaltung_invoices.cpp, _toll.cpp and _transfers.cpp
+// (the lists of pages 2, 7 and 8).
+
+#include "rental/contracts/contractrules.h"
+#include "shell/ztwindow.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class DateEdit;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QRadioButton;
+class QStackedWidget;
+class QTabBar;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class WebView;
+class ZTConsumer;
+
+class Mietverwaltung : public ZTWindow {
+    Q_OBJECT
+public:
+    Mietverwaltung();
+    ~Mietverwaltung() override;
+
+    // The shared window and a fresh one, both loaded.
+    static Mietverwaltung *instance();
+    static Mietverwaltung *create();
+
+    // --- public operations ---------------------------------------------------
+    // Loads and shows the contract; with showFocus the window takes the focus.
+    Q_INVOKABLE void showmietvertrag(const QString &nr, bool showFocus = true);
+    // Reloads the invoice list of the shown contract and the period it covers.
+    Q_INVOKABLE void rechupdate();
+
+    // --- pages ---------------------------------------------------------------
+    QTabBar *TabStrip1;
+    QStackedWidget *pages;
+    QList<QWidget *> Frame2; // Frame2(0) … Frame2(7)
+
+    // page 1: search
+    QLineEdit *search_vermieter, *search_standort;
+    QToolButton *btn_search_vermieter, *btn_search_vermieter_delete;
+    QToolButton *btn_search_standort, *btn_search_standort_delete;
+    QList<QLineEdit *> Text2; // by index; 0, 1, 7 and 8 unused
+    QCheckBox *search_aktiv, *search_history, *search_storno;
+    QList<QRadioButton *> Option2;
+    QList<QToolButton *> Command2; // 0 "alle", 1 … 26 "A" … "Z"
+    QTreeWidget *ListView1;
+
+    // page 1: contract
+    QLineEdit *vertragsnr, *vertragsdatum;
+    QListWidget *intern;
+    QToolButton *Command7;
+    QLineEdit *id_standort;
+    QToolButton *btn_getmandant_standort;
+    QLineEdit *internefznr, *fznr, *hersteller, *modell, *typ, *kennzeichen;
+    QToolButton *Command5;
+    QLineEdit *sachbearbeiter;
+    QToolButton *Command1;
+    QLineEdit *mandant;
+    QLineEdit *kundennr, *freiekdnr;
+    QToolButton *Command6;
+    QPlainTextEdit *firma;
+    QLineEdit *strasse, *plz, *ort, *land;
+    QList<QRadioButton *> status; // by index; only 0 … 3 and 10 exist
+    QLineEdit *ueberdatum, *ueberzeit, *kmueber, *tankinhalt, *mv_standort_out, *mv_mid_out,
+        *mv_adblue_out, *mv_tkm_out;
+    QLineEdit *rueckdatum, *rueckzeit, *kmrueck, *ruecktank, *rueckmandant, *mv_mid_in,
+        *mv_adblue_in, *mv_tkm_in;
+    QLabel *labelTkmOut, *labelTkmIn;
+    QGroupBox *frame_bank, *frame_kreditkarte;
+    QLineEdit *bank, *konto, *blz;
+    QComboBox *cc_typ;
+    QLineEdit *cc_nummer, *cc_valid;
+
+    // page 2: invoices and notes
+    QCheckBox *mv_kd_abweichend;
+    QLineEdit *mv_kdnr_abweichend, *mv_rechnungan_freiekdnr;
+    QPlainTextEdit *mv_rechnungan_firma;
+    QLineEdit *mv_rechnungan_strasse, *mv_rechnungan_plz, *mv_rechnungan_ort,
+        *mv_rechnungan_land;
+    QCheckBox *mv_maut_abweichend;
+    QLineEdit *vertretendurch, *bestellnr;
+    QPlainTextEdit *vermerk;
+    QPlainTextEdit *uebertodo, *uebernotiz, *ruecktodo, *ruecknotiz, *abrechtodo, *abrechnotiz;
+    QList<QLineEdit *> Text3;
+    QTreeWidget *ListView2;
+    QToolButton *Command3, *Command4, *btnMakeMautRechnung;
+    QTreeWidget *standzeiten;
+    QToolButton *btn_standzeit_add;
+
+    // page 3: terms
+    QLineEdit *id_standort_out_geplant, *id_standort_in_geplant;
+    QToolButton *btn_id_standort_out_geplant, *btn_id_standort_in_geplant;
+    QComboBox *mv_language, *mv_waehrung;
+    QList<QRadioButton *> zeitraum;
+    QLineEdit *mietbeginn, *mietende;
+    DateEdit *Calendar1, *Calendar2;
+    QLineEdit *id_tarif;
+    QToolButton *btn_tarif;
+    QLineEdit *mietpreis;
+    QLabel *Label14, *labelNetto;
+    QList<QRadioButton *> kmbegr_ja_nein;
+    QLineEdit *inclkm, *kmextra;
+    QLabel *Label8, *Label9, *Label10, *Label11, *Label12;
+    QList<QRadioButton *> versicherung_ja_nein;
+    QLineEdit *sb_kasko, *sb_haftpflicht;
+    QLineEdit *id_stornobedingungen;
+    QToolButton *btn_storbo_select;
+    QLineEdit *wbw, *kaution;
+    QCheckBox *exclude_billing_run, *rechnung_rueckwirkend, *rechnung_monatsende;
+    QLineEdit *rechnung_tag;
+    QToolButton *Command8, *Command9;
+    QList<QRadioButton *> teilrech_ja_nein;
+    QPlainTextEdit *sonstiges;
+    QList<QRadioButton *> lastschrift_ja_nein;
+
+    // pages 4 to 8
+    WebView *web_mietbausteine;
+    QToolButton *btn_add_mietbaustein;
+    QPlainTextEdit *zusatzvereinbarungen;
+    WebView *web;
+    QTreeWidget *lstTransfers;
+    QTreeWidget *listEFN;
+    QLineEdit *efn_maut_km, *efn_maut_betrag;
+    QCheckBox *exclude_toll_automatic;
+
+    // --- toolbar -------------------------------------------------------------
+    QToolBar *Toolbar1;
+    QAction *actionStornieren, *actionDate, *actionSpeichern, *actionAbschluss, *actionNewedit,
+        *actionNotices, *actionDocuments, *actionDocheck, *actionTransfer, *actionMerkliste,
+        *actionAdmin, *actionPrinting;
+    QLineEdit *num_notices, *num_documents;
+    QComboBox *ReportSelect, *ReportLanguage;
+
+    // --- form state ----------------------------------------------------------
+    bool eigenerVertrag = false;
+    bool wirdGeladen = false;
+    std::shared_ptr<ZTConsumer> vertragsDaten;
+
+    // --- handlers ------------------------------------------------------------
+    void tabClicked(int index);
+    void search(int index);
+    void sortColumn(int column);
+    void openContractRow();
+    void openInvoiceRow();
+    void openStandzeitRow();
+    void zeitraumClick(int index);
+    void kmbegrClick(int index);
+    void versicherungClick(int index);
+    void lastschriftClick(int index);
+    void ueberfuehrungenLaden();
+    void einzelfahrtenLaden();
+    void makeMautRechnung();
+    void mietrechnungErstellen();
+    void zusatzrechnungErstellen();
+    void openTransferRow();
+    void addStandzeit();
+    // The colour of a toll trip's row: invoiced, assigned, own use or not assigned.
+    static QColor tripColour(const QString &idRechnung, const QString &idMietvertrag);
+
+    int statusIndex() const;
+    int zeitraumIndex() const;
+    int zahlungsweiseIndex() const;
+    void maskeLeeren();
+    // The status list of the search: History, Storno, aktiv.
+    QString statusFilter();
+    // The actions the shown contract allows (state, tenant, rights).
+    ContractActions allowedActions() const;
+
+    // The tab selection without its guard (code that only switches a page).
+    void selectTab(int index);
+
+protected:
+    void onLoad() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    QWidget *buildContractPage();
+    QWidget *buildInvoicesPage();
+    QWidget *buildTermsPage();
+    QWidget *buildComponentsPage();
+    QWidget *buildAgreementsPage();
+    QWidget *buildDetailsPage();
+    QWidget *buildTransfersPage();
+    QWidget *buildTollPage();
+    void buildToolbar();
+    void connectHandlers();
+
+    void refuse();
+    std::shared_ptr<struct MietrechnungArgs> invoiceArguments(int kind) const;
+    // The billable components of the contract, or nullptr when it has none.
+    std::shared_ptr<ZTConsumer> factorableComponents(bool each) const;
+    void applyActions(const ContractActions &actions);
+    void fillStandzeiten(const ZTConsumer &reply);
+    void internalContractCheck();
+    void periodCaptions(int index, bool translated);
+    void setCounterColour(QLineEdit *counter);
+    void kdAbweichendClicked(bool checked);
+
+    bool tabGuardActive_ = false;
+    int sortKey_ = 0;
+    int sortOrder_ = 0;
+};
