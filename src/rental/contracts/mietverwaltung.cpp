@@ -78,6 +78,7 @@ Mietverwaltung *Mietverwaltung::create() {
 }
 
 void Mietverwaltung::connectHandlers() {
+    connectToolbar();
     connect(TabStrip1, &QTabBar::currentChanged, this, &Mietverwaltung::tabClicked);
     connect(ListView1->header(), &QHeaderView::sectionClicked, this,
             &Mietverwaltung::sortColumn);
@@ -171,10 +172,7 @@ void Mietverwaltung::onLoad() {
         setControlTag(search_standort, settingsStore().text(QStringLiteral("User:id_standort")));
     }
     // Nothing is shown yet: no contract action.
-    applyActions(ContractActions{});
-    for (QAction *a : {actionNewedit, actionStornieren, actionDate, actionSpeichern,
-                       actionAbschluss, actionDocheck, actionTransfer})
-        a->setEnabled(false);
+    disableContractActions();
 }
 
 bool Mietverwaltung::eventFilter(QObject *watched, QEvent *event) {

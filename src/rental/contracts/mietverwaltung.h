@@ -16,7 +16,8 @@
 // Topic files: mietverwaltung_layout.cpp (the controls),
 // mietverwaltung_search.cpp (the search), mietverwaltung_show.cpp (showing
 // a contract), mietverwaltung_invoices.cpp, _toll.cpp and _transfers.cpp
-// (the lists of pages 2, 7 and 8).
+// (the lists of pages 2, 7 and 8), mietverwaltung_actions.cpp (cancel,
+// extend, prints) and mietverwaltung_toolbar.cpp.
 
 #include "rental/contracts/contractrules.h"
 #include "shell/ztwindow.h"
@@ -182,6 +183,20 @@ public:
     void einzelfahrtenLaden();
     void makeMautRechnung();
     void mietrechnungErstellen();
+    // --- actions and toolbar -----------------------------------------------------
+    void mietvertragStornieren();
+    void mietvertragVerlaengern();
+    void korrespondierenderVertrag();
+    void uebergabescheinDrucken();
+    void ruecknahmescheinDrucken();
+    // Dispatches a toolbar button or menu entry by its key; other keys do nothing.
+    void toolbarClick(const QString &key);
+    void toolbarMenuClick(const QString &key);
+    void mietvertragBearbeiten();
+    void printChosen();
+    // The search result and the toll trips of a reply (the requests' second half).
+    void showContractRows(ZTConsumer &reply);
+    void showTrips(ZTConsumer &reply);
     void zusatzrechnungErstellen();
     void openTransferRow();
     void addStandzeit();
@@ -218,6 +233,14 @@ private:
     void connectHandlers();
 
     void refuse();
+    // No contract shown: every contract action off.
+    void disableContractActions();
+    void connectToolbar();
+    void contractPage(const QString &module, const QString &action, const QString &params,
+                      const QString &titleWord, int pixels = 0);
+    void doCheck();
+    void createTransfer(bool toCustomer, bool fromCustomer);
+    QString printLanguage() const;
     std::shared_ptr<struct MietrechnungArgs> invoiceArguments(int kind) const;
     // The billable components of the contract, or nullptr when it has none.
     std::shared_ptr<ZTConsumer> factorableComponents(bool each) const;

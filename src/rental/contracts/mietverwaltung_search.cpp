@@ -55,12 +55,16 @@ void Mietverwaltung::search(int index) {
     c->addParameter(QStringLiteral("intern"),
                     Option2[0]->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));
     c->process();
+    showContractRows(*c);
+}
+
+void Mietverwaltung::showContractRows(ZTConsumer &reply) {
     ListView1->clear();
-    if (!c->hasData) {
+    if (!reply.hasData) {
         ZTBox().show(Variant(QStringLiteral("Kein Mietvertrag gefunden!")));
         return;
     }
-    c->fillListView(ListView1,
+    reply.fillListView(ListView1,
                     {QStringLiteral("vertragsnr"), QStringLiteral("fznr"),
                      QStringLiteral("hersteller"), QStringLiteral("modell"),
                      QStringLiteral("kennzeichen"), QStringLiteral("firma"),

@@ -176,9 +176,7 @@ void Mietverwaltung::refuse() {
     intern->setCurrentRow(-1);
     intern->clearSelection();
     standzeiten->clear();
-    ContractActions none;
-    none.printing = none.notices = none.documents = none.merkliste = none.admin = false;
-    applyActions(none);
+    disableContractActions();
     wirdGeladen = false;
     ZTBox().show(Variant(QStringLiteral("Sie besitzen nicht die nötigen Rechte um diesen "
                                         "Vertrag anzuzeigen")),

@@ -58,7 +58,14 @@ void Mietverwaltung::einzelfahrtenLaden() {
     c->addParameter(QStringLiteral("id_mietvertrag"), vertragsnr->text());
     c->addParameter(QStringLiteral("mandant"), mandant->text());
     c->process();
-    if (!c->hasData)
+    showTrips(*c);
+}
+
+void Mietverwaltung::showTrips(ZTConsumer &reply) {
+    efn_maut_km->setText(QStringLiteral("0"));
+    efn_maut_betrag->setText(QStringLiteral("0"));
+    listEFN->clear();
+    if (!reply.hasData)
         return;
     static const QStringList fields = {
         "tcnummer",     "kennzeichen",  "datum",      "start",          "buchungsnr",
@@ -67,7 +74,7 @@ void Mietverwaltung::einzelfahrtenLaden() {
         "gewichtsklasse", "schadstoffklasse", "betreiberid", "verfahren", "km",
         "euro",         "id_mietvertrag", "id_rechnung", "anmerkung"};
     listEFN->setUpdatesEnabled(false);
-    c->fillListView(listEFN, fields, QStringLiteral("id"));
+    reply.fillListView(listEFN, fields, QStringLiteral("id"));
     qint64 km = 0;
     qint64 euro = 0;
     for (int i = 0; i < listEFN->topLevelItemCount(); ++i) {

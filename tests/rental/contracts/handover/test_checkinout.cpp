@@ -1,4 +1,4 @@
-#include "mietneu_fixture.h"
+#include "rental/contracts/mietneu_fixture.h"
 
 #include "net/module4_rights.h"
 

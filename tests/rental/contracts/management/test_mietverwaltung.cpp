@@ -1,4 +1,4 @@
-#include "mietneu_fixture.h"
+#include "rental/contracts/management/mietverwaltung_fixture.h"
 
 #include "net/module4_rights.h"
 #include "platform/widgets/dateedit.h"
@@ -25,70 +25,9 @@
 
 namespace {
 
-const QString kOwn = "Demo Nutzfahrzeuge GmbH";
-const QString kForeign = "Demo Logistik Nord GmbH";
-
-const ztreply::Row kContract = {
-    {"vertragsnr", "4711"},          {"vertragsdatum", "2026-11-28"},
-    {"status", "0"},                 {"mandant", "Demo Nutzfahrzeuge GmbH"},
-    {"Mitarbeiter", "7"},            {"sachbearbeiter", "Dora Demo"},
-    {"intern", "0"},                 {"kundennr", "10001"},
-    {"firma", "Nordbau Transporte GmbH"}, {"strasse", "Am Kai 12"},
-    {"bank", "Hamburger Sparkasse"}, {"konto", "DE12200505501234567890"},
-    {"blz", "HASPDEHHXXX"},          {"cc_typ", "1"},
-    {"cc_nummer", "4111111111111111"}, {"cc_valid", "12/29"},
-    {"internefznr", "1"},            {"fznr", "M-1001"},
-    {"mietbeginn", "2026-12-01"},    {"mietende", "2026-12-14"},
-    {"zeitraum", "1"},               {"kmbegr_ja_nein", "1"},
-    {"inclkm", "1500"},              {"versicherung_ja_nein", "1"},
-    {"sb_kasko", "1000"},            {"sb_haftpflicht", "500"},
-    {"mv_language", "3"},            {"mv_kd_abweichend", "0"},
-    {"lastschrift_ja_nein", "1"},    {"ueberdatum", "2026-12-01"},
-    {"kmueber", "48250"},            {"num_notices", "2"},
-    {"num_documents", "0"},
-    {"standzeiten", R"([{"id":"5","date_from":"2026-12-03","date_to":"2026-12-04","notice":"Werkstatt"},)"
-                    R"({"id":"6","date_from":"2026-12-08","date_to":"2026-12-08","notice":"Feiertag"}])"}};
-
-class MietverwaltungTest : public MietneuTest {
-protected:
-    void SetUp() override {
-        MietneuTest::SetUp();
-        setting("Mandant:mandant", kOwn);
-        service.on("MitarbeiterController", "checkVertretungsberechtigung",
-                   row({{"status", "0"}}));
-        service.on("Mietvertrag", "getBausteineTab", ztreply::emptyData());
-    }
-
-    Mietverwaltung *openWindow() {
-        Mietverwaltung *w = Mietverwaltung::create();
-        w->showWindow();
-        return w;
-    }
-    // The window showing that contract record.
-    Mietverwaltung *displayed(const ztreply::Row &record) {
-        service.on("Mietvertrag", "doGetContract", row(record));
-        Mietverwaltung *w = openWindow();
-        w->showmietvertrag(QStringLiteral("4711"));
-        return w;
-    }
-
-    // The search's parameters in the order sent, "name=value".
-    QStringList lastSearch() const {
-        static const QStringList known = {"kunde", "vertragsnummer", "kundennummer", "matchcode",
-                                          "plz", "fahrzeugnummer", "kennzeichen", "id_standort",
-                                          "mandant", "status", "intern"};
-        const auto searches = requestsOf("Mietvertrag", "doGetContractList");
-        if (searches.empty())
-            return {};
-        QStringList out;
-        for (const ClientPart &p : searches.back().parts)
-            if (known.contains(p.name))
-                out << p.name + u'=' + p.text();
-        return out;
-    }
-
-    static std::string joined(const QStringList &l) { return l.join(' ').toStdString(); }
-};
+const QString kOwn = kOwnTenant;
+const QString kForeign = kForeignTenant;
+const ztreply::Row &kContract = kShownContract;
 
 TEST_F(MietverwaltungTest, SearchParametersInTheirOrder) {
     service.on("Mietvertrag", "doGetContractList", row({{"vertragsnr", "4711"}}));

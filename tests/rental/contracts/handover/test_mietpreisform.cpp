@@ -1,4 +1,4 @@
-#include "mietneu_fixture.h"
+#include "rental/contracts/mietneu_fixture.h"
 
 #include "rental/contracts/mietpreisform.h"
 #include "rental/contracts/registration.h"
