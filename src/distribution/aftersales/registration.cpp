@@ -7,6 +7,7 @@
 #include "distribution/aftersales/vertriebgarantie.h"
 #include "distribution/aftersales/vertriebgarantieliste.h"
 #include "distribution/aftersales/vertriebworkunits.h"
+#include "distribution/aftersales/wareneingang.h"
 
 namespace aftersales {
 
@@ -17,6 +18,7 @@ void registerWindows() {
         windows::ArgKind::Id,
         [](VertriebErsatzteile *w, const Variant &id) { w->showSparepart(*windows::parseId(id)); });
     ZTWindow::registerOpener<VertriebWorkUnits>(QStringLiteral("VertriebWorkUnits"));
+    ZTWindow::registerOpener<Wareneingang>(QStringLiteral("Wareneingang"));
     for (const char *name : {"VertriebErsatzteilBestellung", "new:VertriebErsatzteilBestellung"})
         ZTWindow::registerOperation<VertriebErsatzteilBestellung>(
             QLatin1String(name), QStringLiteral("showOrder"), windows::ArgKind::Id,

@@ -3,6 +3,7 @@
 
 #include "core/jsonbag.h"
 #include "demo_fixture.h"
+#include "distribution/aftersales/articlerow.h"
 #include "distribution/aftersales/dialogersatzteil.h"
 #include "distribution/aftersales/vertriebersatzteilbestellung.h"
 #include "distribution/aftersales/vertriebersatzteilbestellungliste.h"
@@ -10,6 +11,7 @@
 #include "distribution/aftersales/vertriebgarantie.h"
 #include "distribution/aftersales/vertriebgarantieliste.h"
 #include "distribution/aftersales/vertriebworkunits.h"
+#include "distribution/aftersales/wareneingang.h"
 #include "workflow/crmnotice.h"
 
 #include "platform/widgets/numberedit.h"
@@ -175,6 +177,38 @@ TEST_F(AfterSalesDemoTest, ClaimsAreListedProcessedDecidedAndSaved) {
         control<QCheckBox>(list, QStringLiteral("status(%1)").arg(i))->setChecked(true);
     clickTool(list, "search");
     EXPECT_EQ(rows->topLevelItemCount(), 4);
+}
+
+TEST_F(AfterSalesDemoTest, GoodsReceiptImportsANoteAndSavesIt) {
+    auto *w = open<Wareneingang>("Wareneingang");
+    clickTool(w, "search");
+    EXPECT_EQ(column(control<QTreeWidget>(w, "ListView1"), 0), QStringList({"31", "32"}));
+    w->showReceipt(31);
+    ASSERT_EQ(w->rows().size(), 2u);
+    EXPECT_EQ(w->rows()[1]->warehouse->currentText(), "Galvik");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("lieferschein.pdf");
+    writeTestFile(pdf, "%PDF-1.4");
+    fileAnswers.push_back(pdf);
+    clickTool(w, "import");
+    ASSERT_EQ(w->rows().size(), 3u);
+    w->setLieferant("2");
+    EXPECT_EQ(control<QLineEdit>(w, "lieferant")->text(), "Reifen Hansen");
+    calendarAnswers(QDate(2026, 12, 19));
+    control<QToolButton>(w, "btnDeliveryDate")->click();
+    for (ArticleRow *row : w->rows())
+        row->warehouse->setCurrentIndex(0);
+    // The unknown part stays red; without it the receipt is saved.
+    EXPECT_FALSE(w->saveReceipt());
+    EXPECT_EQ(controlTag(w->rows()[1]->article), "103");
+    w->rows()[2]->deleteButton->click();
+    settle();
+    answers.clear();
+    ASSERT_TRUE(w->saveReceipt()) << (answers.asked().empty() ? ""
+                                                              : answers.texts()[0].toStdString());
+    EXPECT_EQ(w->record()->Item("id").toString(), "1001");
+    clickTool(w, "search");
+    EXPECT_EQ(control<QTreeWidget>(w, "ListView1")->topLevelItemCount(), 3);
 }
 
 } // namespace

@@ -1,0 +1,342 @@
+// The goods receipt: article rows, header, save bodies, list and import over
+// the wire.
+
+#include "aftersales_fixture.h"
+#include "core/jsonbag.h"
+#include "core/today.h"
+#include "distribution/aftersales/articlerow.h"
+#include "distribution/aftersales/wareneingang.h"
+#include "platform/widgets/numberedit.h"
+#include "support/testfiles.h"
+#include "workflow/workflowform.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+const char *kWarehouses = R"([{"id":1,"label":"Morvane"},{"id":2,"label":"Galvik"}])";
+const char *kReceipt = R"({"id":12,"deliveryBill":"LS-77","date":"2026-12-10",
+  "supplier":{"id":5,"company":"Teile Nord"},"note":"vom Server",
+  "items":[{"id":901,"sparepart":{"id":101,"plovex":"PX-21707132","label":"Ölfilter"},
+            "quantity":4,"warehouse":{"id":2},"orderNumber":"B-1","deliveryNumber":"L-1"}]})";
+
+const QColor kLightRed(255, 192, 192);
+
+class ReceiptTest : public AfterSalesTest {
+protected:
+    void SetUp() override {
+        AfterSalesTest::SetUp();
+        reply("GET", "qfleet/warehouse", kWarehouses);
+    }
+    Wareneingang *window() { return open<Wareneingang>("Wareneingang"); }
+    Wareneingang *loaded() {
+        reply("GET", "qfleet/warehouse/stockreceipt/12", kReceipt);
+        auto *w = window();
+        w->showReceipt(12);
+        return w;
+    }
+    static QColor base(QWidget *w) { return w->palette().color(QPalette::Base); }
+    // A row that passes once its part is looked up.
+    static ArticleRow *typedRow(Wareneingang *w, const QString &part, const QString &quantity,
+                                int warehouse) {
+        ArticleRow *row = w->addArticleRow();
+        row->article->setText(part);
+        row->quantity->setText(quantity);
+        row->warehouse->setCurrentIndex(warehouse);
+        return row;
+    }
+    void supplier(Wareneingang *w) {
+        service.on("LieferantController", "getLieferant",
+                   ztreply::rows({{{"firma", "Teile Nord"}}}));
+        w->setLieferant("5");
+    }
+    std::vector<RecordedRequest> writes(const std::string &path) const {
+        std::vector<RecordedRequest> out;
+        for (const RecordedRequest &r : requestsTo(path))
+            if (r.method != "GET")
+                out.push_back(r);
+        return out;
+    }
+};
+
+TEST_F(ReceiptTest, CheckArticleRow) {
+    struct Case {
+        const char *name;
+        QString part, quantity;
+        int warehouse;
+        std::string reply; // empty: no request expected
+        bool passes;
+        QString tag; // the resolved part id
+        bool quantityRed, warehouseRed, partRed;
+    };
+    const std::vector<Case> cases = {
+        {"5 characters", "PX-12", "1", 0, "", false, "", false, false, true},
+        {"empty reply", "PX-123", "1", 0, "[]", false, "", false, false, true},
+        {"one equal among several", "PX 123", "1", 0,
+         R"([{"id":5,"plovex":"PX-1234","label":"A"},{"id":6,"plovex":"px123","label":"B"}])", true,
+         "6", false, false, false},
+        {"no equal number", "PX-123", "1", 0, R"([{"id":5,"plovex":"PX-1234","label":"A"}])", false,
+         "", false, false, true},
+        {"quantity empty", "PX-123", "", 0, R"([{"id":7,"plovex":"PX-123","label":"C"}])", false,
+         "7", true, false, false},
+        {"quantity 0", "PX-123", "0", 0, R"([{"id":7,"plovex":"PX-123","label":"C"}])", false, "7",
+         true, false, false},
+        {"quantity -1", "PX-123", "-1", 0, R"([{"id":7,"plovex":"PX-123","label":"C"}])", false,
+         "7", true, false, false},
+        {"quantity 1", "PX-123", "1", 1, R"([{"id":7,"plovex":"PX-123","label":"C"}])", true, "7",
+         false, false, false},
+        {"no warehouse, part still resolved", "PX-123", "2", -1,
+         R"([{"id":7,"plovex":"PX-123","label":"C"}])", false, "7", false, true, false},
+    };
+    auto *w = window();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        w->newReceipt();
+        rest.server().clearRequests();
+        if (!c.reply.empty())
+            reply("GET", "qfleet/spareparts", c.reply);
+        ArticleRow *row = typedRow(w, c.part, c.quantity, c.warehouse);
+        EXPECT_EQ(w->checkArticleRow(row), c.passes);
+        const auto lookups = requestsTo("qfleet/spareparts");
+        EXPECT_EQ(lookups.size(), c.reply.empty() ? 0u : 1u);
+        if (!lookups.empty())
+            EXPECT_EQ(lookups[0].queryValue("filter[plovex]"), c.part.toStdString());
+        EXPECT_EQ(controlTag(row->article), c.tag);
+        EXPECT_EQ(base(row->article) == kLightRed, c.partRed);
+        EXPECT_EQ(row->article->isReadOnly(), !c.tag.isEmpty());
+        EXPECT_EQ(base(row->quantity) == kLightRed, c.quantityRed);
+        EXPECT_EQ(base(row->warehouse) == kLightRed, c.warehouseRed);
+    }
+}
+
+TEST_F(ReceiptTest, FirstSavePostsThenALoadedReceiptPutsItsMembers) {
+    auto *w = window();
+    EXPECT_EQ(control<QLineEdit>(w, "deliveryDate")->text(), today().toString("yyyy-MM-dd"));
+    for (const char *key : {"notes", "documents", "remind"})
+        EXPECT_FALSE(w->findChild<QAction *>(key)->isEnabled());
+    EXPECT_TRUE(w->findChild<QAction *>("addArticle")->isEnabled());
+    supplier(w);
+    reply("GET", "qfleet/spareparts", R"([{"id":101,"plovex":"PX-21707132","label":"Ölfilter"}])");
+    ArticleRow *row = typedRow(w, "PX-21707132", "3", 1);
+    row->orderNumber->setText("B-9");
+    reply("POST", "qfleet/warehouse/stockreceipt", R"({"id":12})");
+    reply("GET", "qfleet/warehouse/stockreceipt/12", kReceipt);
+    ASSERT_TRUE(w->saveReceipt());
+    auto posts = writes("qfleet/warehouse/stockreceipt");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].method, "POST");
+    EXPECT_EQ(keysInOrder(posts[0].body),
+              QStringList({"deliveryBill", "date", "supplierId", "items"}));
+    EXPECT_EQ(QString::fromUtf8(posts[0].body).section(R"("items":)", 1),
+              R"([{"sparepartId":"101","quantity":3,"warehouseId":2,"orderNumber":"B-9",)"
+              R"("deliveryNumber":""}]})");
+    EXPECT_EQ(body(posts[0])["deliveryBill"], ""); // not required
+    EXPECT_EQ(body(posts[0])["supplierId"], "5");
+    // Shown again as stored: locked rows, the pages available.
+    EXPECT_EQ(control<QLineEdit>(w, "deliveryBill")->text(), "LS-77");
+    ASSERT_EQ(w->rows().size(), 1u);
+    EXPECT_FALSE(w->rows()[0]->quantity->isEnabled());
+    EXPECT_TRUE(w->rows()[0]->saveButton->isHidden());
+    EXPECT_TRUE(w->findChild<QAction *>("notes")->isEnabled());
+
+    // The loaded receipt: PUT with the server's members, supplierId and items last.
+    w->rows()[0]->warehouse->setCurrentIndex(0);
+    reply("PUT", "qfleet/warehouse/stockreceipt/12", R"({"message":"Lager gesperrt"})", 422);
+    EXPECT_FALSE(w->saveReceipt());
+    reply("PUT", "qfleet/warehouse/stockreceipt/12", R"({"id":12})");
+    ASSERT_TRUE(w->saveReceipt());
+    const auto puts = writes("qfleet/warehouse/stockreceipt/12");
+    ASSERT_EQ(puts.size(), 2u);
+    for (const RecordedRequest &p : puts)
+        EXPECT_EQ(p.method, "PUT");
+    EXPECT_EQ(keysInOrder(puts[1].body), QStringList({"id", "supplier", "note", "deliveryBill",
+                                                      "date", "supplierId", "items"}));
+    EXPECT_EQ(puts[0].body, puts[1].body); // the refused save changed nothing
+    const QJsonObject item = body(puts[1])["items"].toArray()[0].toObject();
+    EXPECT_EQ(item["id"], "901");
+    EXPECT_EQ(item["sparepartId"], "101");
+    EXPECT_EQ(item["warehouseId"].toInt(), 1);
+    EXPECT_TRUE(item["warehouseId"].isDouble());
+    EXPECT_EQ(item["quantity"].toInt(), 4);
+}
+
+TEST_F(ReceiptTest, HeaderChecksAndSupplier) {
+    const QString missing =
+        QStringLiteral("Es sind nicht alle Daten erfasst. Bitte prüfen Sie Ihre Eingaben.");
+    auto *w = window();
+    // No rows, no supplier.
+    EXPECT_FALSE(w->saveReceipt());
+    EXPECT_EQ(answers.texts(), std::vector<QString>({missing}));
+    EXPECT_EQ(base(control<QLineEdit>(w, "lieferant")), kLightRed);
+    EXPECT_NE(base(control<QLineEdit>(w, "deliveryDate")), kLightRed);
+    // No date.
+    w->newReceipt();
+    supplier(w);
+    EXPECT_EQ(control<QLineEdit>(w, "lieferant")->text(), "Teile Nord");
+    answers.clear();
+    EXPECT_FALSE(w->saveReceipt());
+    EXPECT_EQ(base(control<QLineEdit>(w, "deliveryDate")), kLightRed);
+    EXPECT_EQ(base(control<QLineEdit>(w, "lieferant")), workflowform::kLocked);
+    EXPECT_TRUE(writes("qfleet/warehouse/stockreceipt").empty());
+    // A cancelled calendar keeps the date; a chosen one is written.
+    calendarAnswers(QDate(2026, 12, 18));
+    control<QToolButton>(w, "btnDeliveryDate")->click();
+    EXPECT_EQ(control<QLineEdit>(w, "deliveryDate")->text(), "2026-12-18");
+    calendarAnswers(std::nullopt);
+    control<QToolButton>(w, "btnDeliveryDate")->click();
+    EXPECT_EQ(control<QLineEdit>(w, "deliveryDate")->text(), "2026-12-18");
+    // setLieferant with 0 or less changes nothing and asks nothing.
+    const size_t asked = service.requests().size();
+    for (const char *id : {"0", "-3", "x"})
+        w->setLieferant(id);
+    EXPECT_EQ(service.requests().size(), asked);
+    EXPECT_EQ(controlTag(control<QLineEdit>(w, "lieferant")), "5");
+}
+
+TEST_F(ReceiptTest, RowsStackScrollAndMoveUp) {
+    auto *w = window();
+    std::vector<ArticleRow *> rows;
+    for (int i = 0; i < 3; ++i) {
+        rows.push_back(w->addArticleRow());
+        EXPECT_EQ(w->rowTop(), 50 * (i + 1));
+        EXPECT_EQ(rows.back()->y(), 50 * i);
+    }
+    EXPECT_TRUE(w->rowPending());
+    EXPECT_FALSE(w->findChild<QAction *>("addArticle")->isEnabled());
+    rows[0]->deleteButton->click();
+    settle();
+    EXPECT_EQ(rows[1]->y(), 0);
+    EXPECT_EQ(rows[2]->y(), 50);
+    EXPECT_EQ(w->rowTop(), 100);
+    EXPECT_FALSE(w->rowPending());
+    ArticleRow *next = w->addArticleRow();
+    EXPECT_EQ(next->y(), 100);
+    EXPECT_EQ(w->rowCount(), 4); // indexes are not reused
+    // Past the frame's inner height the scroll bar opens and never shrinks.
+    while (w->rowTop() <= w->innerHeight())
+        w->addArticleRow();
+    EXPECT_TRUE(w->scrollBar()->isEnabled());
+    EXPECT_EQ(w->scrollBar()->maximum(), w->rowTop() - w->innerHeight());
+    w->addArticleRow();
+    const int max = w->scrollBar()->maximum();
+    EXPECT_EQ(max, w->rowTop() - w->innerHeight());
+    w->rows().back()->deleteButton->click();
+    settle();
+    EXPECT_EQ(w->scrollBar()->maximum(), max);
+    w->scrollBar()->setValue(30);
+    EXPECT_EQ(w->findChild<QWidget *>("picContent")->y(), -30);
+}
+
+TEST_F(ReceiptTest, PlusConfirmsAndAddsEnterOnlyConfirms) {
+    reply("GET", "qfleet/spareparts", R"([{"id":7,"plovex":"PX-123456","label":"C"}])");
+    auto *w = window();
+    ArticleRow *row = typedRow(w, "PX-123456", "1", 0);
+    QTest::keyClick(row->article, Qt::Key_Return);
+    EXPECT_FALSE(w->rowPending());
+    EXPECT_EQ(w->rows().size(), 1u);
+    EXPECT_TRUE(row->saveButton->isHidden());
+    ArticleRow *second = typedRow(w, "PX-123456", "2", 1);
+    QTest::keyClick(second->quantity, Qt::Key_Plus);
+    ASSERT_EQ(w->rows().size(), 3u);
+    EXPECT_EQ(w->rows().back()->y(), 100);
+    EXPECT_EQ(w->focusWidget(), w->rows().back()->article);
+    EXPECT_TRUE(w->rowPending());
+    // '+' on a failing pending row adds nothing.
+    QTest::keyClick(w->rows().back()->article, Qt::Key_Plus);
+    EXPECT_EQ(w->rows().size(), 3u);
+}
+
+TEST_F(ReceiptTest, ImportAndList) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("lieferschein.pdf");
+    writeTestFile(pdf, "%PDF-1.4 demo");
+    reply("POST", "qfleet/warehouse/stockreceipt/parseDeliveryNote",
+          R"([{"plovex":"PX-21707132","quantity":4,"customerOrderNo":"B-1","shipmentOrderNo":"S-9"},
+              {"plovex":"PX-85123061","quantity":0,"customerOrderNo":"","shipmentOrderNo":"S-9"}])");
+    auto *w = loaded();
+    // Cancel sends nothing and stores no folder.
+    fileAnswers.push_back(std::nullopt);
+    clickTool(w, "import");
+    EXPECT_EQ(fileDialogs.at(0).title, "Lieferschein");
+    EXPECT_EQ(fileDialogs.at(0).initialFolder, QDir::homePath());
+    EXPECT_TRUE(requestsTo("qfleet/warehouse/stockreceipt/parseDeliveryNote").empty());
+    EXPECT_EQ(getSetting("Options", "PathDeliveryNoteImport", "none"), "none");
+    fileAnswers.push_back(pdf);
+    clickTool(w, "import");
+    const auto posts = requestsTo("qfleet/warehouse/stockreceipt/parseDeliveryNote");
+    ASSERT_EQ(posts.size(), 1u);
+    const auto parts = parseRestMultipart(posts[0].body, QByteArray(ZTNetConsumer::Boundary));
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(parts[0].name, "pdf");
+    EXPECT_EQ(parts[0].value, "%PDF-1.4 demo");
+    EXPECT_EQ(getSetting("Options", "PathDeliveryNoteImport"), dir.path());
+    for (const char *name : {"lieferant", "deliveryBill", "deliveryDate"})
+        EXPECT_EQ(control<QLineEdit>(w, name)->text(), "") << name;
+    EXPECT_EQ(w->record()->Count(), 0);
+    ASSERT_EQ(w->rows().size(), 2u);
+    ArticleRow *row = w->rows()[1];
+    EXPECT_EQ(row->article->text(), "PX-85123061");
+    EXPECT_EQ(controlTag(row->article), "");
+    EXPECT_FALSE(row->article->isReadOnly());
+    EXPECT_TRUE(row->quantity->isEnabled()); // a wrongly read 0 can be corrected
+    EXPECT_EQ(row->warehouse->currentIndex(), -1);
+    EXPECT_EQ(row->shipment->text(), "S-9");
+    EXPECT_FALSE(w->rowPending());
+
+    // The list: no parameter when both fields are empty, "Nummer" as text.
+    reply("GET", "qfleet/warehouse/stockreceipt",
+          R"([{"id":9,"supplier":{"company":"B"},"deliveryBill":"1","date":"2026-12-01"},
+              {"id":10,"supplier":{"company":"A"},"deliveryBill":"2","date":"2026-12-02"}])");
+    control<QComboBox>(w, "yearselect")->setEditText("");
+    clickTool(w, "search");
+    EXPECT_TRUE(query(requestsTo("qfleet/warehouse/stockreceipt").back()).empty());
+    QTreeWidget *list = control<QTreeWidget>(w, "ListView1");
+    EXPECT_EQ(column(list, 0), QStringList({"10", "9"}));
+    control<QComboBox>(w, "yearselect")->setEditText("2026");
+    control<QLineEdit>(w, "searchDeliveryNumber")->setText("LS 7");
+    clickTool(w, "search");
+    EXPECT_EQ(query(requestsTo("qfleet/warehouse/stockreceipt").back()),
+              Query({{"filter[year]", "2026"}, {"filter[number]", "LS 7"}}));
+    reply("GET", "qfleet/warehouse/stockreceipt/10", R"({"message":"weg"})", 404);
+    answers.clear();
+    doubleClickRow(list, 0);
+    EXPECT_EQ(answers.texts().back(), "Der Lieferschein wurde nicht gefunden");
+    EXPECT_EQ(answers.asked().back().title, "Nicht gefunden");
+}
+
+TEST_F(ReceiptTest, UserImportsANoteChoosesSupplierDateAndWarehousesAndSaves) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("ls.pdf");
+    writeTestFile(pdf, "%PDF-1.4");
+    reply(
+        "POST", "qfleet/warehouse/stockreceipt/parseDeliveryNote",
+        R"([{"plovex":"PX-21707132","quantity":4,"customerOrderNo":"B-1","shipmentOrderNo":"S-9"}])");
+    reply("GET", "qfleet/spareparts", R"([{"id":101,"plovex":"PX-21707132","label":"Ölfilter"}])");
+    auto *w = window();
+    EXPECT_THAT(layoutProblems(w), ::testing::IsEmpty());
+    fileAnswers.push_back(pdf);
+    clickTool(w, "import");
+    service.on("LieferantController", "getLieferant", ztreply::rows({{{"firma", "Teile Nord"}}}));
+    w->setLieferant("5");
+    calendarAnswers(QDate(2026, 12, 19));
+    QTest::mouseClick(control<QToolButton>(w, "btnDeliveryDate"), Qt::LeftButton);
+    ArticleRow *row = w->rows().at(0);
+    row->warehouse->setCurrentIndex(1);
+    QTest::mouseClick(row->saveButton, Qt::LeftButton);
+    EXPECT_EQ(row->description->text(), "Ölfilter");
+    reply("POST", "qfleet/warehouse/stockreceipt", R"({"id":12})");
+    reply("GET", "qfleet/warehouse/stockreceipt/12", kReceipt);
+    clickTool(w, "save");
+    const auto posts = writes("qfleet/warehouse/stockreceipt");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(body(posts[0])["date"], "2026-12-19");
+    EXPECT_EQ(body(posts[0])["items"].toArray()[0].toObject()["sparepartId"], "101");
+    EXPECT_EQ(control<QLineEdit>(w, "deliveryBill")->text(), "LS-77");
+}
+
+} // namespace
