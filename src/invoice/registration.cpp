@@ -4,6 +4,7 @@
 #include "invoice/invoicescenario.h"
 #include "invoice/showrechnung.h"
 #include "rental/contracts/contractcalls.h"
+#include "sales/salescalls.h"
 
 namespace invoice {
 
@@ -29,12 +30,12 @@ void registerWindows() {
             if (const auto a = arg.objectAs<RechnungPositionZeitraumArgs>())
                 w->addRechnungPositionZeitraum(a->Text, a->betrag, a->typ_id);
         });
-    ZTWindow::registerOperation<showrechnung>(
-        shared, QStringLiteral("mietrechnung"), ArgKind::Text,
-        [](showrechnung *w, const Variant &arg) {
-            if (const auto a = arg.objectAs<MietrechnungArgs>())
-                w->mietrechnung(*a);
-        });
+    ZTWindow::registerOperation<showrechnung>(shared, QStringLiteral("mietrechnung"), ArgKind::Text,
+                                              [](showrechnung *w, const Variant &arg) {
+                                                  if (const auto a =
+                                                          arg.objectAs<MietrechnungArgs>())
+                                                      w->mietrechnung(*a);
+                                              });
     ZTWindow::registerOperation<showrechnung>(
         shared, QStringLiteral("makerechneu"), ArgKind::None,
         [](showrechnung *w, const Variant &) { w->makerechneu(); });
@@ -50,6 +51,26 @@ void registerWindows() {
             if (const auto id = windows::parseId(Variant(text)))
                 w->makeproforma(Variant(QString::number(*id)));
         });
+
+    // The purchase contract's calls on the shared editor (sales/salescalls.h).
+    ZTWindow::registerOperation<showrechnung>(
+        shared, QStringLiteral("kaufrechnung"), ArgKind::Id,
+        [](showrechnung *w, const Variant &nr) { w->kaufrechnung(nr); });
+    ZTWindow::registerOperation<showrechnung>(
+        shared, QStringLiteral("makerechneuArgs"), ArgKind::Text,
+        [](showrechnung *w, const Variant &arg) {
+            if (const auto a = arg.objectAs<RechnungNeuArgs>())
+                w->makerechneu(a->kdnr, a->rechnungsart, a->bezugsnummer, a->object, a->objectId);
+        });
+    ZTWindow::registerOperation<showrechnung>(shared, QStringLiteral("rechshowArgs"), ArgKind::Text,
+                                              [](showrechnung *w, const Variant &arg) {
+                                                  const auto a = arg.objectAs<RechshowArgs>();
+                                                  if (!a)
+                                                      return;
+                                                  if (const auto id = windows::parseId(a->nr))
+                                                      w->rechshow(Variant(QString::number(*id)),
+                                                                  a->prof);
+                                              });
 
     // Page links and the edition's order windows: a fresh editor each.
     const QString fresh = QStringLiteral("new:showrechnung");

@@ -1,5 +1,7 @@
 #include "sales_fixture.h"
 
+#include "invoice/registration.h"
+#include "invoice/showrechnung.h"
 #include "print/pdfprinter.h"
 #include "sales/kaufneu.h"
 #include "sales/kaufverwaltung.h"
@@ -490,6 +492,41 @@ TEST_F(ContractTest, InvoiceListAndItsCommands) {
     fresh->rechupdate("0");
     EXPECT_EQ(invoiceLists().size(), before);
     EXPECT_EQ(fresh->findChild<QTreeWidget *>("ListView2")->topLevelItemCount(), 0);
+}
+
+// The same calls reaching the invoice editor itself.
+TEST_F(ContractTest, TheInvoiceEditorOpensAndStartsTheContractsInvoices) {
+    invoice::registerWindows();
+    service.on(
+        "RechnungController", "getRechnungsarten",
+        ztreply::rows({{{"id_rechnungsart", "16"}, {"label", "Zusatzrechnung"}, {"type", "2"}},
+                       {{"id_rechnungsart", "20"}, {"label", "Pro-Forma"}, {"type", "2"}}}));
+    service.on("RechnungController", "getProFormaRechnung",
+               ztreply::rows({{{"rechnungsnr", "802"}, {"rechnungsart", "20"}}}));
+    service.on("RechnungController", "getRechnung",
+               ztreply::rows({{{"rechnungsnr", "801"}, {"rechnungsart", "2"}}}));
+    QPointer<Kaufneu> w = shownContract("4711");
+    QTreeWidget *list = w->findChild<QTreeWidget *>("ListView2");
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QRect r = list->visualItemRect(list->topLevelItem(i));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    const auto proForma = requestsOf("RechnungController", "getProFormaRechnung");
+    const auto plain = requestsOf("RechnungController", "getRechnung");
+    ASSERT_EQ(proForma.size(), 1u) << "kind 20 opens as pro-forma";
+    EXPECT_EQ(proForma[0].param("id_rechnung"), "802");
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain[0].param("id_rechnung"), "801");
+
+    w->button("zusatzrechnung")->trigger();
+    auto *editor = ZTWindow::sharedIfOpen<showrechnung>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->findChild<QLineEdit *>("Text1(3)")->text(), "16");
+    EXPECT_EQ(editor->findChild<QLineEdit *>("object")->text(), "kaufvertrag");
+    EXPECT_EQ(editor->findChild<QLineEdit *>("object_id")->text(), "4711");
+    EXPECT_EQ(requestsOf("KundenController", "getKunde").back().param("id_kunde"), "10042");
 }
 
 TEST_F(ContractTest, RegisteredNames) {
