@@ -4,6 +4,8 @@
 
 #include "rental/contracts/mietneu.h"
 
+#include "rental/contracts/componentspage.h"
+
 #include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/windows.h"
@@ -105,26 +107,7 @@ bool Mietneu::plannedLocation(QLineEdit *location, QToolButton *picker, const QS
 }
 
 bool Mietneu::componentsValid() {
-    // The page checks itself; a page that cannot be asked cannot pass.
-    bool ok = web_mietbausteine->waitForLoad();
-    QVariant error;
-    if (ok)
-        error = web_mietbausteine->evaluate(
-            QStringLiteral("(function(){ if (typeof client_validate !== 'function' || "
-                           "typeof validation_error === 'undefined') return null; "
-                           "client_validate(); return String(validation_error); })()"),
-            WebView::kDefaultTimeoutMs, &ok);
-    if (!ok || !error.isValid() || error.isNull()) {
-        ZTBox().show(QStringLiteral("Die Mietbausteine konnten nicht geprüft werden. Bitte "
-                                    "versuchen Sie es erneut."),
-                     ZTBox::vbOKOnly, QStringLiteral("Mietbausteine"));
-        return false;
-    }
-    const QString message = error.toString();
-    if (message.isEmpty())
-        return true;
-    ZTBox().show(message, ZTBox::vbOKOnly, QStringLiteral("Mietbausteine"));
-    return false;
+    return rentalcontracts::componentsPageValid(web_mietbausteine);
 }
 
 void Mietneu::saveClientMietvertrag() {

@@ -79,6 +79,7 @@ Mietverwaltung *Mietverwaltung::create() {
 
 void Mietverwaltung::connectHandlers() {
     connectToolbar();
+    connectMask();
     connect(TabStrip1, &QTabBar::currentChanged, this, &Mietverwaltung::tabClicked);
     connect(ListView1->header(), &QHeaderView::sectionClicked, this,
             &Mietverwaltung::sortColumn);

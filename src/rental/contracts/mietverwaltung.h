@@ -17,7 +17,8 @@
 // mietverwaltung_search.cpp (the search), mietverwaltung_show.cpp (showing
 // a contract), mietverwaltung_invoices.cpp, _toll.cpp and _transfers.cpp
 // (the lists of pages 2, 7 and 8), mietverwaltung_actions.cpp (cancel,
-// extend, prints) and mietverwaltung_toolbar.cpp.
+// extend, prints), mietverwaltung_toolbar.cpp, mietverwaltung_save.cpp (save
+// and close) and mietverwaltung_mask.cpp (pickers and small handlers).
 
 #include "rental/contracts/contractrules.h"
 #include "shell/ztwindow.h"
@@ -27,6 +28,8 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class DateEdit;
 class QAction;
@@ -194,6 +197,14 @@ public:
     void toolbarMenuClick(const QString &key);
     void mietvertragBearbeiten();
     void printChosen();
+    void mietvertragSpeichern();
+    void mietvertragAbschliessen();
+    // The first save check that fails: message and title.
+    std::optional<std::pair<QString, QString>> firstFailedSaveCheck() const;
+    // --- mask handlers -----------------------------------------------------------
+    void showEmployee();
+    void rechnungTagStep(int delta);
+    void kdAbweichendClick(bool checked);
     // The search result and the toll trips of a reply (the requests' second half).
     void showContractRows(ZTConsumer &reply);
     void showTrips(ZTConsumer &reply);
@@ -217,6 +228,7 @@ public:
 
 protected:
     void onLoad() override;
+    void onActivate() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -236,6 +248,7 @@ private:
     // No contract shown: every contract action off.
     void disableContractActions();
     void connectToolbar();
+    void connectMask();
     void contractPage(const QString &module, const QString &action, const QString &params,
                       const QString &titleWord, int pixels = 0);
     void doCheck();

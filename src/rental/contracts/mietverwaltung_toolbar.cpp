@@ -37,6 +37,10 @@ void Mietverwaltung::toolbarClick(const QString &key) {
         mietvertragStornieren();
     else if (key == u"Date")
         mietvertragVerlaengern();
+    else if (key == u"Speichern")
+        mietvertragSpeichern();
+    else if (key == u"abschluss")
+        mietvertragAbschliessen();
     else if (key == u"newedit")
         mietvertragBearbeiten();
     else if (key == u"notices")

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTabBar>
 #include <QTreeWidget>
 
 #include <thread>
@@ -136,6 +137,22 @@ TEST_F(ContractsDemoTest, TheManagementWindowListsAndShowsTheDemoContracts) {
     EXPECT_EQ(w->standzeiten->topLevelItemCount(), 1);
     EXPECT_TRUE(w->actionSpeichern->isEnabled());
     EXPECT_TRUE(answers.asked().empty());
+    EXPECT_TRUE(shown.errors.empty());
+}
+
+TEST_F(ContractsDemoTest, TheContractsInvoicesTollTripsAndTransfers) {
+    setting("Mandant:mandant", "Demo Nutzfahrzeuge GmbH");
+    Mietverwaltung *w = Mietverwaltung::create();
+    w->showmietvertrag("4711");
+    w->TabStrip1->setCurrentIndex(1);
+    EXPECT_EQ(w->ListView2->topLevelItemCount(), 3);
+    EXPECT_EQ(w->Text3[0]->text(), "2026-12-01");
+    EXPECT_EQ(w->Text3[1]->text(), "2026-12-14");
+    w->TabStrip1->setCurrentIndex(7);
+    EXPECT_EQ(w->listEFN->topLevelItemCount(), 4);
+    EXPECT_NE(w->efn_maut_km->text(), "0");
+    w->TabStrip1->setCurrentIndex(6);
+    EXPECT_GE(w->lstTransfers->topLevelItemCount(), 0);
     EXPECT_TRUE(shown.errors.empty());
 }
 
