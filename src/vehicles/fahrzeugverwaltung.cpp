@@ -132,6 +132,8 @@ Fahrzeugverwaltung::Fahrzeugverwaltung()
     for (int slot = 0; slot < 4; ++slot)
         connect(control<QPushButton>(QStringLiteral("bildbutton(%1)").arg(slot)),
                 &QPushButton::clicked, this, [this, slot] { pictureMenu(slot); });
+    installInputRules();
+    installLookups();
 
     // The design's tooltips become balloons in their own wording: this runs
     // before the window base translates the window.

@@ -94,6 +94,13 @@ public:
     // setToolbarState without loading the two pages (its last but one step).
     void applyToolbarState();
 
+    // The running costs: the sum of the eight amounts into kalkKosten, and
+    // all eight converted from the period they stood in to the one shown.
+    void sumLfdKosten();
+    void convertLfdKosten();
+    // Shades the tyre positions that carry no tyre ("-").
+    void shadeReifenLayout();
+
     bool inHistory() const { return inHistory_; }
     QString loadedAvailability() const { return loadedAvailability_; }
     int lastZeitraum() const { return lastZeitraum_; }
@@ -114,6 +121,8 @@ public:
 
 protected:
     void onLoad() override;
+    void onActivate() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class ZTWindow;
@@ -180,6 +189,22 @@ private:
     // A check box or option button by name.
     void setChoice(const QString &name, bool on);
 
+    // Input rules and lookups (fahrzeugverwaltung_input.cpp, _lookups.cpp).
+    void installInputRules();
+    void installLookups();
+    void convertPower(bool kwToPs);
+    void pickHersteller();
+    void pickModell();
+    void pickTyp();
+    void chooseAvailability();
+    void chooseCategories();
+    void showInfoPage(const QString &field);
+    void showBookmarkPage();
+    void showMarketplacePage();
+    void showHistoryMenu();
+    void bodyFromFactory(bool exWorks);
+    static void colourCounter(QLineEdit *counter);
+
     // States (fahrzeugverwaltung_state.cpp).
     void setKeys(const QStringList &keys, bool enabled);
     void setBoxLocked(QWidget *box, bool locked);
@@ -233,4 +258,5 @@ private:
     int lastZeitraum_ = 0;
     bool editFlag_ = false;
     bool showingAvailability_ = false;
+    bool summingCosts_ = false;
 };

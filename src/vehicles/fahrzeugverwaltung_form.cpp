@@ -175,9 +175,10 @@ QWidget *Fahrzeugverwaltung::buildHeader() {
     rows.add(QStringLiteral("EZ / Bj."),
              {fixed(fields, QStringLiteral("ez"), 50), button(fields, QStringLiteral("Command9")),
               text(fields, QStringLiteral("bj"), 50)});
-    rows.add(QStringLiteral("km-Stand"),
-             {text(fields, QStringLiteral("km"), 50), fixed(fields, QStringLiteral("km_datum")),
-              button(fields, QStringLiteral("Command19(0)"))});
+    QPushButton *mileageDate = button(fields, QStringLiteral("Command19(0)"));
+    setControlTag(mileageDate, QStringLiteral("km_datum"));
+    rows.add(QStringLiteral("km-Stand"), {text(fields, QStringLiteral("km"), 50),
+                                          fixed(fields, QStringLiteral("km_datum")), mileageDate});
     rows.add(QStringLiteral("KW / PS"),
              {text(fields, QStringLiteral("kw"), 50), text(fields, QStringLiteral("ps"), 50)});
     rows.add(QStringLiteral("Farbe"), {text(fields, QStringLiteral("farbe"), 50)});

@@ -2,6 +2,7 @@
 
 #include "vehicles/fahrzeugverwaltung.h"
 
+#include "platform/widgets/formcontrols.h"
 #include "platform/widgets/numberedit.h"
 #include "platform/widgets/plaintextedit.h"
 #include "vehicles/vehicleform.h"
@@ -260,9 +261,11 @@ QWidget *Fahrzeugverwaltung::pageAufbau() {
     u.add(QStringLiteral("Datenschreiber-SN"),
           {text(unit, QStringLiteral("aggregat_datenschreiber_sn"))});
     const auto hours = [&](const char *label, const char *name, const char *date, int button_) {
-        u.add(QString::fromUtf8(label),
-              {text(unit, QString::fromLatin1(name)), fixed(unit, QString::fromLatin1(date)),
-               button(unit, QStringLiteral("Command19(%1)").arg(button_))});
+        // Each button names its date box in its tag.
+        QPushButton *calendar = button(unit, QStringLiteral("Command19(%1)").arg(button_));
+        setControlTag(calendar, QString::fromLatin1(date));
+        u.add(QString::fromUtf8(label), {text(unit, QString::fromLatin1(name)),
+                                         fixed(unit, QString::fromLatin1(date)), calendar});
     };
     hours("Betriebsstunden Gesamt", "aggregat_betriebsstunden", "betrieb_gesamt_datum", 3);
     hours("Betriebsstunden Diesel", "aggregat_betrieb_diesel", "betrieb_diesel_datum", 2);

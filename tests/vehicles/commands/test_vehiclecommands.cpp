@@ -315,8 +315,9 @@ TEST_F(VehicleCommands, UserStartsANewVehicleThenCopiesAndDeletesAnother) {
     answers.push(ZTBox::vbOK); // copy
     click("Kopieren");
     auto *number = w->findChild<QLineEdit *>("fznr");
+    // The vehicle number takes digits only.
     QTest::keyClicks(number, "F99");
-    EXPECT_EQ(number->text(), "F99");
+    EXPECT_EQ(number->text(), "99");
 
     w->loadFahrzeug(12);
     service.on("fahrzeuge", "doDeleteTruck", ztreply::rows({{{"status", "OK"}}}));
