@@ -5,6 +5,9 @@
 #include "vehicles/demoscenario.h"
 #include "vehicles/fahrzeugverwaltung.h"
 #include "vehicles/fzauswahl.h"
+#include "vehicles/internetexport.h"
+#include "vehicles/markenverwaltung.h"
+#include "vehicles/neuwagen.h"
 
 namespace vehicles {
 
@@ -37,6 +40,12 @@ void registerWindows() {
                                                                      args->nichtVerfuegbar,
                                                                      Variant(args->doreturnID));
                                });
+    // The small windows: an open tree or export comes to the front as it is.
+    ZTWindow::registerOpener<Markenverwaltung>(QStringLiteral("Markenverwaltung"));
+    ZTWindow::registerOpener<internetexport>(QStringLiteral("internetexport"));
+    ZTWindow::registerOperation<Neuwagen>(QStringLiteral("new:Neuwagen"),
+                                          QStringLiteral("showNeuwagen"), windows::ArgKind::None,
+                                          [](Neuwagen *w, const Variant &) { w->showNeuwagen(); });
     if (LoginAutomation::active())
         LoginAutomation::registerScenario(
             QStringLiteral("vehicle"),

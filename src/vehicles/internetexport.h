@@ -1,0 +1,44 @@
+#pragma once
+
+// The marketplace export: the account and a few filters, and the request
+// that has the server run the export now.
+//
+//     windows::open("internetexport");
+//
+// The user name and the two filters are remembered per user (settings
+// Options/farvioUser, farvioFilterMandant, farvioFilterEZ); the password is
+// never stored or shown.
+
+#include "shell/ztwindow.h"
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class internetexport : public ZTWindow {
+    Q_OBJECT
+public:
+    void startExport();
+    // The comparison the list shows at its top.
+    QString comparison() const;
+
+protected:
+    void onLoad() override;
+    void onUnload() override;
+
+private:
+    friend class ZTWindow;
+    internetexport();
+
+    void pickDate();
+    void showPreselection();
+
+    QLineEdit *user_ = nullptr;
+    QLineEdit *password_ = nullptr;
+    QCheckBox *filterEz_ = nullptr;
+    QListWidget *condition_ = nullptr;
+    QLineEdit *date_ = nullptr;
+    QCheckBox *filterMandant_ = nullptr;
+    QPushButton *preselect_ = nullptr;
+};

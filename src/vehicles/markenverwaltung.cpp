@@ -1,0 +1,202 @@
+#include "vehicles/markenverwaltung.h"
+
+#include "core/session.h"
+#include "core/ztbox.h"
+#include "net/recordset.h"
+#include "net/transaction.h"
+#include "net/ztconsumer.h"
+#include "shell/haupt_services.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kKeyRole = Qt::UserRole + 1;
+constexpr int kIndexRole = Qt::UserRole + 2; // creation order, from 1
+
+const QString kRoot = QStringLiteral("Marken");
+const QString kMakePrefix = QStringLiteral("Marken_");
+const QString kModelPrefix = QStringLiteral("Modell_");
+const QString kTypePrefix = QStringLiteral("Typ_");
+
+} // namespace
+
+TypenTree::TypenTree(QTreeWidget *tree)
+    : tree_(tree) {}
+
+QString TypenTree::keyOf(const QTreeWidgetItem *item) {
+    return item ? item->data(0, kKeyRole).toString() : QString();
+}
+
+void TypenTree::clear() {
+    tree_->clear();
+    keys_.clear();
+    created_ = 0;
+}
+
+QTreeWidgetItem *TypenTree::add(QTreeWidgetItem *parent, const QString &key, const QString &text) {
+    if (keys_.contains(key))
+        return nullptr;
+    // Filled before it joins the tree, so the model announces it once.
+    auto *item = new QTreeWidgetItem({text});
+    item->setData(0, kKeyRole, key);
+    item->setData(0, kIndexRole, ++created_);
+    if (parent)
+        parent->addChild(item);
+    else
+        tree_->addTopLevelItem(item);
+    keys_.insert(key, item);
+    return item;
+}
+
+void TypenTree::build(Recordset &records) {
+    clear();
+    keys_.reserve(records.RecordCount() * 2 + 1);
+    QTreeWidgetItem *root = add(nullptr, kRoot, kRoot);
+    const int makeColumn = records.fieldIndex(QStringLiteral("hersteller"));
+    const int modelColumn = records.fieldIndex(QStringLiteral("Modelle"));
+    const int typeColumn = records.fieldIndex(QStringLiteral("Typen"));
+    const auto cell = [&records](int row, int column) {
+        return column < 0 ? QString() : records.valueAt(row, column).toString();
+    };
+    const auto indexOf = [](const QTreeWidgetItem *item) {
+        return QString::number(item->data(0, kIndexRole).toInt());
+    };
+    QString make, model, type;
+    QTreeWidgetItem *makeNode = nullptr;
+    int models = 0;
+    int types = 0;
+    for (int row = 0; row < records.RecordCount(); ++row) {
+        const QString recordMake = cell(row, makeColumn);
+        const QString recordModel = cell(row, modelColumn);
+        const QString recordType = cell(row, typeColumn);
+        if (recordMake != make) {
+            make = recordMake;
+            model.clear();
+            // A make the server sends again later keeps its one node.
+            const QString key = kMakePrefix + make;
+            makeNode = node(key);
+            if (!makeNode)
+                makeNode = add(root, key, make);
+        }
+        if (!makeNode)
+            continue;
+        if (!recordModel.isEmpty() && recordModel != model) {
+            model = recordModel;
+            type.clear();
+            add(makeNode, kModelPrefix + indexOf(makeNode) + QString::number(models) + model,
+                model);
+            ++models;
+        }
+        if (makeNode->childCount() == 0)
+            continue;
+        QTreeWidgetItem *modelNode = makeNode->child(makeNode->childCount() - 1);
+        if (!recordType.isEmpty() && recordType != type) {
+            type = recordType;
+            add(modelNode, kTypePrefix + indexOf(modelNode) + QString::number(types) + type, type);
+            ++types;
+        }
+    }
+}
+
+Markenverwaltung::Markenverwaltung()
+    : ZTWindow(QStringLiteral("Markenverwaltung"), {5000, 7000})
+    , fzg_(new QTreeWidget(this))
+    , typen_(fzg_) {
+    setWindowTitle(QStringLiteral("Markenverwaltung"));
+    // An empty list leaves the window untranslated: the load translates.
+    setTranslateOnLoad(false);
+    fzg_->setObjectName(QStringLiteral("fzg"));
+    fzg_->setHeaderHidden(true);
+    fzg_->setColumnCount(1);
+    fzg_->viewport()->installEventFilter(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(fzg_);
+}
+
+void Markenverwaltung::onLoad() {
+    auto request = sharedConsumer().getInstance();
+    request->initializeAction(session().serverHost, QStringLiteral("Typen"),
+                              QStringLiteral("getAllTypen"));
+    request->process();
+    if (!request->hasData || !request->dataset || request->dataset->RecordCount() == 0)
+        return;
+    typen_.build(*request->dataset);
+    fzg_->topLevelItem(0)->setExpanded(true);
+    shell::translateForm(this);
+}
+
+bool Markenverwaltung::eventFilter(QObject *watched, QEvent *event) {
+    // The right button acts on the selected node and leaves the selection
+    // where it was.
+    if (watched == fzg_->viewport() && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        addEntry();
+        return true;
+    }
+    return ZTWindow::eventFilter(watched, event);
+}
+
+void Markenverwaltung::addEntry() {
+    const QList<QTreeWidgetItem *> selected = fzg_->selectedItems();
+    if (selected.isEmpty())
+        return;
+    QTreeWidgetItem *item = selected.front();
+    const QString key = TypenTree::keyOf(item);
+    if (key == kRoot)
+        addMake();
+    else if (key.startsWith(kMakePrefix))
+        addModel(item);
+    else if (key.startsWith(kModelPrefix))
+        addType(item);
+}
+
+QString Markenverwaltung::askName(const QString &question, const QString &title,
+                                  const QString &detail, const QString &prompt,
+                                  const QString &inputTitle) {
+    const std::optional<QString> hint = detail.isNull() ? std::nullopt : std::optional(detail);
+    if (ZTBox().show(question, ZTBox::vbOKCancel | ZTBox::vbQuestion, title, hint) != ZTBox::vbOK)
+        return {};
+    return ZTBox().DialogPlain(prompt, inputTitle, QString());
+}
+
+void Markenverwaltung::addMake() {
+    const QString name =
+        askName(QStringLiteral("Möchten Sie einen neuen Hersteller anlegen?"),
+                QStringLiteral("Neuer Hersteller?"), QString(),
+                QStringLiteral("Herstellerbezeichnung"), QStringLiteral("Neuer Hersteller"));
+    if (name.isEmpty() || typen_.node(kMakePrefix + name))
+        return;
+    transaction(QStringLiteral("3"), name, QString(), QString());
+    // Only what the server stored appears in the tree.
+    if (!transactionError())
+        typen_.add(typen_.node(kRoot), kMakePrefix + name, name);
+}
+
+void Markenverwaltung::addModel(QTreeWidgetItem *make) {
+    const QString name =
+        askName(QStringLiteral("Möchten Sie ein neues Modell des folgenden Herstellers anlegen?"),
+                QStringLiteral("Neues Modell?"), make->text(0), QStringLiteral("Modellbezeichnung"),
+                QStringLiteral("Neues Modell"));
+    if (name.isEmpty() || typen_.node(kModelPrefix + name))
+        return;
+    transaction(QStringLiteral("5"), name, make->text(0), QString());
+    if (!transactionError())
+        typen_.add(make, kModelPrefix + name, name);
+}
+
+void Markenverwaltung::addType(QTreeWidgetItem *model) {
+    const QString name =
+        askName(QStringLiteral("Möchten Sie einen neuen Typ des folgenden Modells anlegen?"),
+                QStringLiteral("Neuer Typ?"), model->text(0), QStringLiteral("Typbezeichnung"),
+                QStringLiteral("Neuer Typ"));
+    if (name.isEmpty() || typen_.node(kTypePrefix + name))
+        return;
+    transaction(QStringLiteral("7"), model->parent()->text(0), model->text(0), name);
+    if (!transactionError())
+        typen_.add(model, kTypePrefix + name, name);
+}
