@@ -211,6 +211,8 @@ TEST_F(VehicleCommands, CopyKeepsTheDataAndForgetsTheIdentity) {
     EXPECT_EQ(text(w, "fznr"), "F12");
     EXPECT_EQ(text(w, "id"), "12");
 
+    // The loaded vehicle's page has arrived before the requests are counted.
+    pageInputs(w);
     server.clearRequests();
     answers.push(ZTBox::vbOK);
     w->toolbarClick("Kopieren");
