@@ -67,6 +67,8 @@ void TypenTree::build(Recordset &records) {
     };
     QString make, model, type;
     QTreeWidgetItem *makeNode = nullptr;
+    QTreeWidgetItem *modelNode = nullptr;
+    QHash<QPair<const QTreeWidgetItem *, QString>, QTreeWidgetItem *> modelsOf;
     int models = 0;
     int types = 0;
     for (int row = 0; row < records.RecordCount(); ++row) {
@@ -81,19 +83,28 @@ void TypenTree::build(Recordset &records) {
             makeNode = node(key);
             if (!makeNode)
                 makeNode = add(root, key, make);
+            modelNode = makeNode && makeNode->childCount() > 0
+                            ? makeNode->child(makeNode->childCount() - 1)
+                            : nullptr;
         }
         if (!makeNode)
             continue;
         if (!recordModel.isEmpty() && recordModel != model) {
             model = recordModel;
             type.clear();
-            add(makeNode, kModelPrefix + indexOf(makeNode) + QString::number(models) + model,
-                model);
-            ++models;
+            // A model the server sends again further down keeps its node too.
+            modelNode = modelsOf.value({makeNode, model});
+            if (!modelNode) {
+                modelNode =
+                    add(makeNode,
+                        kModelPrefix + indexOf(makeNode) + QString::number(models) + model, model);
+                modelsOf.insert({makeNode, model}, modelNode);
+                ++models;
+            }
         }
-        if (makeNode->childCount() == 0)
+        // A type before any model of its make has nowhere to go.
+        if (!modelNode)
             continue;
-        QTreeWidgetItem *modelNode = makeNode->child(makeNode->childCount() - 1);
         if (!recordType.isEmpty() && recordType != type) {
             type = recordType;
             add(modelNode, kTypePrefix + indexOf(modelNode) + QString::number(types) + type, type);

@@ -525,8 +525,7 @@ void DemoServer::deletePicture(const QString &argument) {
     deletedPictures_.insert(name);
 }
 
-std::optional<QString> DemoServer::savedPriceSheet(const QString &transid,
-                                                  const QString &vehicle) {
+std::optional<QString> DemoServer::savedPriceSheet(const QString &transid, const QString &vehicle) {
     if (transid != u"320")
         return std::nullopt;
     std::lock_guard lock(storeMutex_);
@@ -540,6 +539,7 @@ void DemoServer::transaction(const httplib::Request &req, httplib::Response &res
     QString transid;
     QString first;
     QString second;
+    QString third;
     for (const ClientPart &p : partsOf(req)) {
         if (p.name == u"transid")
             transid = p.text().trimmed();
@@ -547,6 +547,8 @@ void DemoServer::transaction(const httplib::Request &req, httplib::Response &res
             first = p.text().trimmed();
         else if (p.name == u"arg2")
             second = p.text().trimmed();
+        else if (p.name == u"arg3")
+            third = p.text().trimmed();
     }
     // "${ARG1}" and "${ARG2}" in a reply file are the request's arguments.
     const auto withArguments = [&first, &second](QString reply) {
@@ -574,10 +576,32 @@ void DemoServer::transaction(const httplib::Request &req, httplib::Response &res
             payload = cp1252::encode(withArguments(QString::fromUtf8(one.readAll()).trimmed()));
         else if (f.open(QIODevice::ReadOnly))
             payload = cp1252::encode(withArguments(QString::fromUtf8(f.readAll()).trimmed()));
+        if (!payload.startsWith("**ERROR**"))
+            rememberType(transid, first, second, third);
     }
     log("transaction", transid);
     res.set_content(TransactionServer::envelope(payload).toStdString(),
                     "text/html; charset=windows-1252");
+}
+
+void DemoServer::rememberType(const QString &transid, const QString &first, const QString &second,
+                              const QString &third) {
+    Record record;
+    if (transid == u"3")
+        record = {{QStringLiteral("hersteller"), first}};
+    else if (transid == u"5")
+        record = {{QStringLiteral("hersteller"), second}, {QStringLiteral("Modelle"), first}};
+    else if (transid == u"7")
+        record = {{QStringLiteral("hersteller"), first},
+                  {QStringLiteral("Modelle"), second},
+                  {QStringLiteral("Typen"), third}};
+    else
+        return;
+    std::lock_guard lock(storeMutex_);
+    Store &store = stores_[QStringLiteral("typen")];
+    store.lastId = qMax<qint64>(store.lastId, 1000) + 1;
+    record.emplace_back(QStringLiteral("id"), QString::number(store.lastId));
+    store.records.push_back(record);
 }
 
 void DemoServer::updateService(const httplib::Request &req, httplib::Response &res) {

@@ -152,6 +152,10 @@ private:
     void updateService(const httplib::Request &req, httplib::Response &res);
     QByteArray picture(const QString &argument);
     void deletePicture(const QString &argument);
+    // Transactions 3, 5 and 7 (a new make, model, type) add a record
+    // (hersteller, Modelle, Typen) to store "typen" for the run.
+    void rememberType(const QString &transid, const QString &first, const QString &second,
+                      const QString &third);
     std::optional<QString> savedPriceSheet(const QString &transid, const QString &vehicle);
     void remember(const ClientRequest &request, Fixture &f);
     QString fixture(const QString &folder, const QString &module, const QString &action,

@@ -63,7 +63,24 @@ TEST_F(SmallWindowsDemo, TheTreeShowsTheDemoMakesAndTakesANewOne) {
     answers.pushText(QStringLiteral("Iveco"));
     w->addEntry();
     EXPECT_EQ(root->child(root->childCount() - 1)->text(0), "Iveco");
+    tree->setCurrentItem(man->child(0));
+    answers.push(ZTBox::vbOK);
+    answers.pushText(QStringLiteral("18.999"));
+    w->addEntry();
     EXPECT_TRUE(shown.errors.empty());
+
+    // The demo keeps them for the run: a new window shows them in place.
+    ASSERT_TRUE(w->closeWindow());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(windows::open(QStringLiteral("Markenverwaltung")));
+    w = ZTWindow::sharedIfOpen<Markenverwaltung>();
+    root = w->tree()->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 6);
+    EXPECT_EQ(root->child(5)->text(0), "Iveco");
+    QTreeWidgetItem *tgx = root->child(1)->child(0);
+    ASSERT_EQ(root->child(1)->childCount(), 2) << "no second TGX";
+    ASSERT_EQ(tgx->childCount(), 4);
+    EXPECT_EQ(tgx->child(3)->text(0), "18.999");
 }
 
 TEST_F(SmallWindowsDemo, TheNewVehicleListIsFilled) {

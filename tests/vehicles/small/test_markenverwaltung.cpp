@@ -96,6 +96,29 @@ TEST_F(MarkenTest, TheListBecomesATreeOfMakesModelsAndTypes) {
         EXPECT_EQ(TypenTree::keyOf(find(w->tree(), QString::fromUtf8(text))), key) << text;
 }
 
+TEST_F(MarkenTest, AMakeAndModelSentAgainFurtherDownJoinTheirNodes) {
+    // Entries stored after the list was sorted come at its end.
+    serve({{"DAF", "XF", "480 FT"},
+           {"MAN", "TGX", "18.470"},
+           {"DAF", "XF", "530 FT"},
+           {"DAF", "CF", ""},
+           {"MAN", "", "18.510"},
+           {"Iveco", "", ""}});
+    Markenverwaltung *w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(dump(w->tree()), "Marken\n"
+                               " DAF\n"
+                               "  XF\n"
+                               "   480 FT\n"
+                               "   530 FT\n"
+                               "  CF\n"
+                               " MAN\n"
+                               "  TGX\n"
+                               "   18.470\n"
+                               "   18.510\n"
+                               " Iveco\n");
+}
+
 TEST_F(MarkenTest, AnEmptyListLeavesAnEmptyWindow) {
     serve({});
     Markenverwaltung *w = open();
