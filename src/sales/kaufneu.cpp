@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -116,18 +117,27 @@ void Kaufneu::buildControls() {
                                 Module4::twipsToPixelX(120), Module4::twipsToPixelY(120));
     root->addLayout(columns, 1);
 
+    // The labels of the header, customer, vehicle, price and payment blocks
+    // (the group Label1) translate the window again when clicked.
+    int labelIndex = 0;
+    const auto label1 = [this, &labelIndex](QWidget *parent, const char *text) {
+        QLabel *l = label(parent, text);
+        l->setObjectName(QStringLiteral("Label1(%1)").arg(labelIndex++));
+        l->installEventFilter(this);
+        return l;
+    };
     auto *left = new QWidget(this);
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     auto *head = new QGridLayout;
-    head->addWidget(label(left, "Vertragsnr.:"), 0, 0);
+    head->addWidget(label1(left, "Vertragsnr.:"), 0, 0);
     head->addWidget(line(left, "vertragsnr", true), 0, 1);
-    head->addWidget(label(left, "Datum"), 0, 2);
+    head->addWidget(label1(left, "Datum"), 0, 2);
     head->addWidget(line(left, "kaufvertrag_datum", true, 50), 0, 3);
     QPushButton *date = small(left, "Command1", "...");
     date->setToolTip(QStringLiteral("Datum wählen"));
     head->addWidget(date, 0, 4);
-    head->addWidget(label(left, "Verkäufer"), 1, 0);
+    head->addWidget(label1(left, "Verkäufer"), 1, 0);
     head->addWidget(line(left, "mandant", true, 50), 1, 1, 1, 3);
     pickMandant_ = small(left, "btn_mandant_select", "...");
     head->addWidget(pickMandant_, 1, 4);
@@ -138,7 +148,7 @@ void Kaufneu::buildControls() {
     auto *kunde = new QGroupBox(QStringLiteral("Kunde"), left);
     kunde->setObjectName(QStringLiteral("Frame1"));
     auto *kg = new QGridLayout(kunde);
-    kg->addWidget(label(kunde, "Kundennr.:"), 0, 0);
+    kg->addWidget(label1(kunde, "Kundennr.:"), 0, 0);
     kg->addWidget(line(kunde, "kdnr", true), 0, 1);
     kg->addWidget(line(kunde, "freiekdnr", true), 0, 2);
     pickKunde_ = small(kunde, "Command2", "...");
@@ -147,16 +157,16 @@ void Kaufneu::buildControls() {
     kundeButtons->addWidget(pickKunde_);
     kundeButtons->addWidget(showKunde_);
     kg->addLayout(kundeButtons, 0, 3);
-    kg->addWidget(label(kunde, "Firma"), 1, 0, Qt::AlignTop);
+    kg->addWidget(label1(kunde, "Firma"), 1, 0, Qt::AlignTop);
     PlainTextEdit *firma = multi(kunde, "firma", 0, 500);
     firma->setReadOnly(true);
     kg->addWidget(firma, 1, 1, 1, 3);
-    kg->addWidget(label(kunde, "Strasse"), 2, 0);
+    kg->addWidget(label1(kunde, "Strasse"), 2, 0);
     kg->addWidget(line(kunde, "strasse", true), 2, 1, 1, 3);
-    kg->addWidget(label(kunde, "PLZ / Ort"), 3, 0);
+    kg->addWidget(label1(kunde, "PLZ / Ort"), 3, 0);
     kg->addWidget(line(kunde, "plz", true), 3, 1);
     kg->addWidget(line(kunde, "ort", true), 3, 2, 1, 2);
-    kg->addWidget(label(kunde, "Land"), 4, 0);
+    kg->addWidget(label1(kunde, "Land"), 4, 0);
     kg->addWidget(line(kunde, "land", true), 4, 1, 1, 3);
     kg->setColumnStretch(1, 1);
     kg->setColumnStretch(2, 2);
@@ -165,7 +175,7 @@ void Kaufneu::buildControls() {
     auto *fz = new QGroupBox(QStringLiteral("Fahrzeug"), left);
     fz->setObjectName(QStringLiteral("Frame2"));
     auto *fg = new QGridLayout(fz);
-    fg->addWidget(label(fz, "Fahrzeugnr:"), 0, 0);
+    fg->addWidget(label1(fz, "Fahrzeugnr:"), 0, 0);
     fg->addWidget(line(fz, "fznr", true), 0, 1);
     fg->addWidget(line(fz, "fznr2", true), 0, 2);
     pickFahrzeug_ = small(fz, "Command3", "...");
@@ -181,11 +191,11 @@ void Kaufneu::buildControls() {
                                                           {"km-Stand", "km"}};
     int r = 1;
     for (const auto &[caption, name] : rows) {
-        fg->addWidget(label(fz, caption), r, 0);
+        fg->addWidget(label1(fz, caption), r, 0);
         fg->addWidget(line(fz, name, true), r, 1, 1, 3);
         ++r;
     }
-    fg->addWidget(label(fz, "EZ / Bj."), r, 0);
+    fg->addWidget(label1(fz, "EZ / Bj."), r, 0);
     fg->addWidget(line(fz, "ez", true), r, 1);
     fg->addWidget(line(fz, "bj", true), r, 2, 1, 2);
     QLineEdit *internal = line(fz, "fzinternid", true);
@@ -202,9 +212,9 @@ void Kaufneu::buildControls() {
     KeyFilter::install(netto, QStringLiteral("waehrung"));
     QLineEdit *worte = line(preis, "preisworte", false);
     worte->setAlignment(Qt::AlignRight);
-    pg->addWidget(label(preis, "Preis"), 0, 0);
+    pg->addWidget(label1(preis, "Preis"), 0, 0);
     pg->addWidget(netto, 0, 1);
-    pg->addWidget(label(preis, "Preis in Worten"), 1, 0);
+    pg->addWidget(label1(preis, "Preis in Worten"), 1, 0);
     pg->addWidget(worte, 1, 1, 1, 2);
     pg->addWidget(check(preis, "mwst", "MwSt. ausweisbar"), 0, 2);
     pg->addWidget(check(preis, "differenzbesteuert", "Differenzbesteuert"), 2, 1, 1, 2);
@@ -225,9 +235,9 @@ void Kaufneu::buildControls() {
     QLineEdit *remark = line(zahlung, "zahlungsbedingungen_text", false);
     QPushButton *paymentText = small(zahlung, "Command8", "...");
     zg->addWidget(method, 0, 0, 1, 2);
-    zg->addWidget(label(zahlung, "Anzahlung"), 0, 2);
+    zg->addWidget(label1(zahlung, "Anzahlung"), 0, 2);
     zg->addWidget(anzahlung, 0, 3);
-    zg->addWidget(label(zahlung, "Anmerkung zu den Zahlungsbedingungen"), 1, 0, 1, 4);
+    zg->addWidget(label1(zahlung, "Anmerkung zu den Zahlungsbedingungen"), 1, 0, 1, 4);
     zg->addWidget(remark, 2, 0, 1, 3);
     zg->addWidget(paymentText, 2, 3, Qt::AlignLeft);
     zg->setColumnStretch(1, 1);
@@ -376,6 +386,13 @@ QToolBar *Kaufneu::buildToolbar() {
     connect(notes, &QAction::triggered, this, &Kaufneu::notizen);
     setButtons({"storno", "Drucken", "Rechnung", "zusatzrechnung", "Proforma", "Notizen"}, false);
     return toolbar_;
+}
+
+bool Kaufneu::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        watched->objectName().startsWith(QLatin1String("Label1(")))
+        shell::translateForm(this);
+    return ZTWindow::eventFilter(watched, event);
 }
 
 void Kaufneu::onLoad() {

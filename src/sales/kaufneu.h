@@ -43,6 +43,7 @@ public:
 
 protected:
     void onLoad() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     Kaufneu();

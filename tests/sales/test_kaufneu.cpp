@@ -1,5 +1,6 @@
 #include "sales_fixture.h"
 
+#include "core/zttranslator.h"
 #include "invoice/registration.h"
 #include "invoice/showrechnung.h"
 #include "print/pdfprinter.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
 
@@ -527,6 +529,26 @@ TEST_F(ContractTest, TheInvoiceEditorOpensAndStartsTheContractsInvoices) {
     EXPECT_EQ(editor->findChild<QLineEdit *>("object")->text(), "kaufvertrag");
     EXPECT_EQ(editor->findChild<QLineEdit *>("object_id")->text(), "4711");
     EXPECT_EQ(requestsOf("KundenController", "getKunde").back().param("id_kunde"), "10042");
+}
+
+TEST_F(ContractTest, AClickOnABlockLabelTranslatesTheWindowAgain) {
+    QPointer<Kaufneu> w = newContract();
+    auto translator = std::make_shared<ZTTranslator>();
+    translator->setTranslations({{Variant("Kaufvertrag"), Variant("Purchase contract")},
+                                 {Variant("Firma"), Variant("Company")}});
+    session().translator = translator;
+    QLabel *lieferumfang = nullptr;
+    for (QLabel *l : w->findChildren<QLabel *>())
+        if (l->text() == u"Lieferumfang")
+            lieferumfang = l;
+    ASSERT_NE(lieferumfang, nullptr);
+    QTest::mouseClick(lieferumfang, Qt::LeftButton);
+    EXPECT_EQ(w->windowTitle(), "Kaufvertrag") << "the accessories' label is not of the group";
+    auto *label = w->findChild<QLabel *>("Label1(0)");
+    ASSERT_NE(label, nullptr);
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(w->windowTitle(), "Purchase contract");
+    session().translator.reset();
 }
 
 TEST_F(ContractTest, RegisteredNames) {
