@@ -67,24 +67,47 @@ void Mietverwaltung::showTrips(ZTConsumer &reply) {
     listEFN->clear();
     if (!reply.hasData)
         return;
-    static const QStringList fields = {
-        "tcnummer",     "kennzeichen",  "datum",      "start",          "buchungsnr",
-        "art",          "teilfahrt",    "auffahrt",   "ueber",          "abfahrt",
-        "kostenstelle", "tarifversion", "ortsklasse", "zeitklasse",     "achsklasse",
-        "gewichtsklasse", "schadstoffklasse", "betreiberid", "verfahren", "km",
-        "euro",         "id_mietvertrag", "id_rechnung", "anmerkung"};
+    static const QStringList fields = {"tcnummer",
+                                       "kennzeichen",
+                                       "datum",
+                                       "start",
+                                       "buchungsnr",
+                                       "art",
+                                       "teilfahrt",
+                                       "auffahrt",
+                                       "ueber",
+                                       "abfahrt",
+                                       "kostenstelle",
+                                       "tarifversion",
+                                       "ortsklasse",
+                                       "zeitklasse",
+                                       "achsklasse",
+                                       "gewichtsklasse",
+                                       "schadstoffklasse",
+                                       "betreiberid",
+                                       "verfahren",
+                                       "km",
+                                       "euro",
+                                       "id_mietvertrag",
+                                       "id_rechnung",
+                                       "anmerkung"};
     listEFN->setUpdatesEnabled(false);
     reply.fillListView(listEFN, fields, QStringLiteral("id"));
     qint64 km = 0;
     qint64 euro = 0;
-    for (int i = 0; i < listEFN->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = listEFN->topLevelItem(i);
-        const QColor colour = tripColour(row->text(22), row->text(21));
-        for (int column = 0; column < fields.size(); ++column)
-            row->setForeground(column, colour);
-        km += leadingAmount(row->text(19));
-        euro += leadingAmount(row->text(20));
+    {
+        // Colours change no row: the model need not tell the view cell by cell.
+        const QSignalBlocker quiet(listEFN->model());
+        for (int i = 0; i < listEFN->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *row = listEFN->topLevelItem(i);
+            const QColor colour = tripColour(row->text(22), row->text(21));
+            for (int column = 0; column < fields.size(); ++column)
+                row->setForeground(column, colour);
+            km += leadingAmount(row->text(19));
+            euro += leadingAmount(row->text(20));
+        }
     }
+    listEFN->viewport()->update();
     listEFN->setUpdatesEnabled(true);
     efn_maut_km->setText(Module4::plainBetragText(km));
     efn_maut_betrag->setText(Module4::plainBetragText(euro));
@@ -108,9 +131,9 @@ void Mietverwaltung::makeMautRechnung() {
         windows::call(runWindow, runOperation, Variant(vertragsnr->text()));
         return;
     }
-    ZTBox().show(
-        Variant(QStringLiteral("Es liegen aktuell keine nicht berechneten Einzelfahrtennachweise vor.")),
-        ZTBox::vbInformation, QStringLiteral("Keine Daten!"));
+    ZTBox().show(Variant(QStringLiteral(
+                     "Es liegen aktuell keine nicht berechneten Einzelfahrtennachweise vor.")),
+                 ZTBox::vbInformation, QStringLiteral("Keine Daten!"));
     if (!windows::hasOperation(editor, editorOperation)) {
         shell::notAvailable(QStringLiteral("Mautrechnung"));
         return;
