@@ -145,13 +145,13 @@ quint16 KneFileWriter::open(const QString &format, const QString &, const QStrin
 quint16 KneFileWriter::beginRecord(const QString &type) {
     if (!open_)
         return NotOpen;
-    const RecordSpec *spec = recordSpec(type);
-    if (!spec)
+    const RecordSpec *layout = recordSpec(type);
+    if (!layout)
         return UnknownRecord;
     // A record begun and never filled (after the last booking) is dropped.
     if (current_ && !current_->fields.isEmpty())
         return RecordOutOfOrder;
-    const auto kind = Kind(spec->kind);
+    const auto kind = Kind(layout->kind);
     const bool inOrder = [&] {
         switch (kind) {
         case Kind::Header:
@@ -179,8 +179,8 @@ quint16 KneFileWriter::setField(const QString &name, const QString &value, qint3
         return NotOpen;
     if (!current_)
         return NoRecord;
-    const FieldSpec *spec = fieldSpec(*recordSpec(int(current_->kind)), name);
-    if (!spec)
+    const FieldSpec *layout = fieldSpec(*recordSpec(int(current_->kind)), name);
+    if (!layout)
         return UnknownField;
     if (fieldValue(*current_, name))
         return FieldTwice;
@@ -292,11 +292,11 @@ QString KneFileWriter::correct(const QString &field, const QString &value, qint3
         addError(count, CharactersReplaced, field,
                  QStringLiteral("Zeichen ersetzt, die die Datei nicht aufnehmen kann"), value,
                  clean);
-    const FieldSpec *spec = fieldSpec(*recordSpec(int(current_->kind)), field);
-    if (spec->rule == Rule::Text && clean.size() > spec->length) {
-        const QString cut = clean.left(spec->length);
+    const FieldSpec *layout = fieldSpec(*recordSpec(int(current_->kind)), field);
+    if (layout->rule == Rule::Text && clean.size() > layout->length) {
+        const QString cut = clean.left(layout->length);
         addError(count, TextCut, field,
-                 QStringLiteral("Text auf %1 Zeichen gekürzt").arg(spec->length), clean, cut);
+                 QStringLiteral("Text auf %1 Zeichen gekürzt").arg(layout->length), clean, cut);
         clean = cut;
     }
     return clean;
@@ -314,16 +314,16 @@ bool KneFileWriter::isBookingDate(const QString &value) const {
 void KneFileWriter::check(const QString &field, const QString &value, qint32 &count) {
     if (value.isEmpty())
         return; // a required field left empty is listed when the record is written
-    const FieldSpec &spec = *fieldSpec(*recordSpec(int(current_->kind)), field);
+    const FieldSpec &layout = *fieldSpec(*recordSpec(int(current_->kind)), field);
     auto invalid = [&](const QString &description) {
         addError(count, InvalidValue, field, description, value);
     };
-    switch (spec.rule) {
+    switch (layout.rule) {
     case Rule::Digits: {
         // A negative length asks for exactly that many digits.
-        const int n = qAbs(spec.length);
-        if (!allDigits(value) || value.size() > n || (spec.length < 0 && value.size() != n))
-            invalid(spec.length < 0 ? QStringLiteral("Erwartet: genau %1 Ziffern").arg(n)
+        const int n = qAbs(layout.length);
+        if (!allDigits(value) || value.size() > n || (layout.length < 0 && value.size() != n))
+            invalid(layout.length < 0 ? QStringLiteral("Erwartet: genau %1 Ziffern").arg(n)
                                     : QStringLiteral("Erwartet: höchstens %1 Ziffern").arg(n));
         break;
     }
@@ -335,7 +335,7 @@ void KneFileWriter::check(const QString &field, const QString &value, qint32 &co
     }
     case Rule::Cents: {
         const QString digits = value.startsWith(u'-') ? value.mid(1) : value;
-        if (!allDigits(digits) || digits.size() > spec.length)
+        if (!allDigits(digits) || digits.size() > layout.length)
             invalid(QStringLiteral("Erwartet: ein ganzer Betrag in Cent"));
         else if (field == u"Summe" && value.toLongLong() != bookingSum_)
             addError(count, SumDiffers, field,
@@ -364,16 +364,16 @@ void KneFileWriter::check(const QString &field, const QString &value, qint32 &co
             invalid(QStringLiteral("Erwartet: ein gültiges Datum TTMM ohne führende Null"));
         break;
     case Rule::Alnum:
-        if (value.size() != spec.length || !std::all_of(value.begin(), value.end(), [](QChar c) {
+        if (value.size() != layout.length || !std::all_of(value.begin(), value.end(), [](QChar c) {
                 return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z');
             }))
-            invalid(QStringLiteral("Erwartet: %1 Großbuchstaben oder Ziffern").arg(spec.length));
+            invalid(QStringLiteral("Erwartet: %1 Großbuchstaben oder Ziffern").arg(layout.length));
         break;
     case Rule::Letters:
-        if (value.size() != spec.length || !std::all_of(value.begin(), value.end(), [](QChar c) {
+        if (value.size() != layout.length || !std::all_of(value.begin(), value.end(), [](QChar c) {
                 return c >= u'A' && c <= u'Z';
             }))
-            invalid(QStringLiteral("Erwartet: %1 Großbuchstaben").arg(spec.length));
+            invalid(QStringLiteral("Erwartet: %1 Großbuchstaben").arg(layout.length));
         break;
     case Rule::Version: {
         static const QRegularExpression form(QStringLiteral("^1,([4-8]),([4-8]),[A-Z0-9]{1,4}$"));

@@ -155,9 +155,9 @@ void addCustomerBoxes(QWidget *page, QGridLayout *grid, CustomerBoxes &b, QLineE
         {&b.contact, {"orderDetails__contact", "Ansprechpartner"}},
         {&b.telephone, {"orderDetails__telephone", "Telefon"}},
         {&b.email, {"orderDetails__email", "E-Mail"}}};
-    for (const auto &[member, spec] : boxes) {
-        *member = workflowform::lineBox(page, QString::fromLatin1(spec.first));
-        workflowform::addRow(grid, QString::fromUtf8(spec.second), *member);
+    for (const auto &[member, texts] : boxes) {
+        *member = workflowform::lineBox(page, QString::fromLatin1(texts.first));
+        workflowform::addRow(grid, QString::fromUtf8(texts.second), *member);
     }
 }
 

@@ -99,11 +99,11 @@ QGroupBox *VertriebListe::boxGroup(QWidget *parent, const QString &caption, cons
     QGroupBox *group = workflowform::groupFrame(parent, caption);
     auto *grid = new QGridLayout(group);
     int i = 0;
-    for (const BoxSpec &spec : specs) {
+    for (const BoxSpec &entry : specs) {
         QCheckBox *box = workflowform::checkBox(group, QStringLiteral("%1(%2)").arg(name).arg(i),
-                                                QString::fromUtf8(spec.caption));
-        setControlTag(box, QString::fromUtf8(spec.tag));
-        box->setChecked(spec.checked);
+                                                QString::fromUtf8(entry.caption));
+        setControlTag(box, QString::fromUtf8(entry.tag));
+        box->setChecked(entry.checked);
         grid->addWidget(box, i / columns, i % columns);
         out.push_back(box);
         ++i;
