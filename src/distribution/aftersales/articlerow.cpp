@@ -3,11 +3,18 @@
 #include "platform/widgets/numberedit.h"
 #include "workflow/workflowform.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
 #include <QToolButton>
+
+#include <tuple>
+
+namespace {
+constexpr int kLeft = 8;
+}
 
 ArticleRow::ArticleRow(int index, QWidget *parent)
     : QWidget(parent)
@@ -18,36 +25,57 @@ ArticleRow::ArticleRow(int index, QWidget *parent)
     };
     article = new QLineEdit(this);
     named(article, "article");
-    article->setGeometry(8, 0, 97, 17);
     warehouse = new QComboBox(this);
     named(warehouse, "article_warehouse");
-    warehouse->setGeometry(120, 0, 97, 21);
     orderNumber = new QLineEdit(this);
     named(orderNumber, "article_ordernumber");
-    orderNumber->setGeometry(224, 0, 73, 17);
     shipment = new QLineEdit(this);
     named(shipment, "article_shipment");
-    shipment->setGeometry(312, 0, 73, 17);
     quantity = new NumberEdit(this);
     named(quantity, "articleNumber");
-    quantity->setGeometry(400, 0, 57, 17);
     saveButton = new QToolButton(this);
     named(saveButton, "saveArticle");
     saveButton->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     saveButton->setToolTip(QStringLiteral("Artikel übernehmen"));
-    saveButton->setGeometry(464, 0, 25, 17);
     deleteButton = new QToolButton(this);
     named(deleteButton, "deleteArticle");
     deleteButton->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     deleteButton->setToolTip(QStringLiteral("Artikel entfernen"));
-    deleteButton->setGeometry(496, 0, 25, 17);
     description = new QLineEdit(this);
     named(description, "articleDescription");
-    description->setGeometry(8, 25, 377, 17);
     workflowform::setLocked(description, true);
     article->installEventFilter(this);
     quantity->installEventFilter(this);
-    resize(537, kHeight);
+
+    // The columns keep their designed lefts and widths, so they stand under the column labels;
+    // the heights are the controls' own, so no text is cut.
+    auto *line = new QHBoxLayout;
+    line->setSpacing(0);
+    int x = kLeft;
+    for (const auto &[w, left, width] : {std::tuple<QWidget *, int, int>{article, 8, 97},
+                                         {warehouse, 120, 97},
+                                         {orderNumber, 224, 73},
+                                         {shipment, 312, 73},
+                                         {quantity, 400, 57},
+                                         {saveButton, 464, 25},
+                                         {deleteButton, 496, 25}}) {
+        line->addSpacing(left - x);
+        w->setFixedWidth(width);
+        line->addWidget(w);
+        x = left + width;
+    }
+    line->addStretch(1);
+    auto *below = new QHBoxLayout;
+    description->setFixedWidth(377);
+    below->addWidget(description);
+    below->addStretch(1);
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(kLeft, 0, 0, 0);
+    rows->setSpacing(2);
+    rows->addLayout(line);
+    rows->addLayout(below);
+    rows->addStretch(1);
+    setFixedSize(537, kHeight);
 }
 
 bool ArticleRow::eventFilter(QObject *watched, QEvent *event) {

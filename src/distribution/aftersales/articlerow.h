@@ -2,8 +2,8 @@
 
 // One article row of the goods receipt: part number, warehouse, order and
 // delivery numbers, quantity, confirm and delete buttons on the first line,
-// the designation below. Its controls stand at fixed pixel places, as the
-// row area moves whole rows by 50 pixels.
+// the designation below. Each row is 50 pixels high, as the row area moves
+// whole rows by that step.
 
 #include <QWidget>
 

@@ -208,6 +208,19 @@ TEST_F(ReceiptTest, RowsStackScrollAndMoveUp) {
     }
     EXPECT_TRUE(w->rowPending());
     EXPECT_FALSE(w->findChild<QAction *>("addArticle")->isEnabled());
+    // Both lines fit in the row at the height their text needs, under the column labels.
+    settle();
+    const ArticleRow *first = rows[0];
+    for (const QWidget *c : std::initializer_list<const QWidget *>{
+             first->article, first->warehouse, first->quantity, first->description}) {
+        EXPECT_GE(c->height(), c->sizeHint().height()) << c->objectName().toStdString();
+        EXPECT_LE(c->geometry().bottom(), ArticleRow::kHeight) << c->objectName().toStdString();
+    }
+    EXPECT_EQ(first->article->x(), 8);
+    EXPECT_EQ(first->warehouse->x(), 120);
+    EXPECT_EQ(first->quantity->x(), 400);
+    EXPECT_EQ(first->description->x(), 8);
+    EXPECT_GT(first->description->y(), first->article->geometry().bottom());
     rows[0]->deleteButton->click();
     settle();
     EXPECT_EQ(rows[1]->y(), 0);
