@@ -1,6 +1,8 @@
 #include "accounting/registration.h"
 
+#include "accounting/mautabrech.h"
 #include "accounting/mietrechcheck.h"
+#include "accounting/rechnungen.h"
 #include "accounting/rechnungslauf.h"
 #include "accounting/rechnungversandassistent.h"
 #include "accounting/tagesabschluss.h"
@@ -23,6 +25,21 @@ void registerWindows() {
         [](RechnungVersandAssistent *w, const Variant &) { w->process(); });
     ZTWindow::registerOpener<Tagesabschluss>(QStringLiteral("Tagesabschluss"));
     ZTWindow::registerOpener<mietrechcheck>(QStringLiteral("mietrechcheck"));
+    ZTWindow::registerOpener<Mautabrech>(QStringLiteral("Mautabrech"));
+    // The toll popup menu's entries, on the shared window.
+    using Command = void (Mautabrech::*)();
+    const std::pair<const char *, Command> commands[] = {
+        {"addNotices", &Mautabrech::addNotices},
+        {"manuelleVertragszuordnung", &Mautabrech::manuelleVertragszuordnung},
+        {"deleteZuordnung", &Mautabrech::deleteZuordnung},
+        {"setEigenbedarf", &Mautabrech::setEigenbedarf}};
+    for (const auto &[name, command] : commands)
+        ZTWindow::registerOperation<Mautabrech>(
+            QStringLiteral("Mautabrech"), QLatin1String(name), ArgKind::None,
+            [command](Mautabrech *w, const Variant &) { (w->*command)(); });
+    ZTWindow::registerOperation<Rechnungen>(
+        QStringLiteral("Rechnungen"), QStringLiteral("rechverwaltung"), ArgKind::Text,
+        [](Rechnungen *w, const Variant &kind) { w->rechverwaltung(kind); });
 }
 
 } // namespace accounting

@@ -37,6 +37,12 @@ void registerWindows() {
                                                       w->mietrechnung(*a);
                                               });
     ZTWindow::registerOperation<showrechnung>(
+        shared, QStringLiteral("make_maut_rech"), ArgKind::Text,
+        [](showrechnung *w, const Variant &arg) {
+            if (const auto a = arg.objectAs<MautRechnungArgs>())
+                w->make_maut_rech(*a);
+        });
+    ZTWindow::registerOperation<showrechnung>(
         shared, QStringLiteral("makerechneu"), ArgKind::None,
         [](showrechnung *w, const Variant &) { w->makerechneu(); });
     // The menu calls it without a contract; a contract must be a real id.

@@ -44,6 +44,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class ZTConsumer;
 struct MietrechnungArgs;
+struct MautRechnungArgs;
+class Recordset;
 
 class showrechnung : public ZTWindow {
     Q_OBJECT
@@ -102,6 +104,10 @@ public:
     // contract with its master rows and the period tab. Values that cannot
     // be used are refused with a message naming them, the editor unchanged.
     void mietrechnung(const MietrechnungArgs &args);
+
+    // The toll invoice of a contract: its open toll trips and the handling
+    // fee; the trips are kept for the save, which links them.
+    void make_maut_rech(const MautRechnungArgs &args);
 
     // Builders: each leaves an unsaved invoice in the state New. A record
     // they need that the server does not give leaves the editor unchanged.
@@ -223,6 +229,14 @@ private:
     std::optional<qint64> rechnungsId() const;
     void objektModulZeigen(QStringView key);
     void erweitertZeigen();
+
+    // _maut
+    QString mautGebuehr(qint64 summe, const Recordset *kunde, qint64 staffel1, qint64 staffel2);
+    void mautlisteDrucken();
+
+    // _storno: cancel the invoice, make a credit note of it
+    void rechnungStornieren();
+    void gutschriftErstellen();
 
     // _druck, _versand
     void rechnungDrucken();

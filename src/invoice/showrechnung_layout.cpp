@@ -41,8 +41,10 @@ QLineEdit *lineEdit(QWidget *parent, const QString &name, bool readOnly = false)
 }
 
 // A multi-line box as high as its lines; with grow it takes the room left.
+// Multi-line boxes give their lines back with CR LF, as the server stores them.
 QPlainTextEdit *multiLine(QWidget *parent, const QString &name, int lines, bool grow = false) {
-    auto *e = new QPlainTextEdit(parent);
+    auto *e = new PlainTextEdit(parent);
+    e->setLineBreak(QStringLiteral("\r\n"));
     e->setObjectName(name);
     e->setTabChangesFocus(true);
     const int line = e->fontMetrics().lineSpacing();

@@ -183,6 +183,9 @@ void showrechnung::folgeauftraegeSenden() {
         link->addParameter(QStringLiteral("id_mietvertrag"), text1(4));
         link->process();
         state.mautLinkOffen = !sent(link);
+        // Linked: a later invoice of this window must not link them again.
+        if (!state.mautLinkOffen)
+            state.mautFahrten.reset();
     }
     if (state.geplantOffen) {
         auto plan = sharedConsumer().getInstance();

@@ -43,6 +43,9 @@ void showrechnung::toolbarClick(const QString &key) {
         {QStringLiteral("notices"), [](showrechnung *w) { w->objektModulZeigen(u"notices"); }},
         {QStringLiteral("documents"), [](showrechnung *w) { w->objektModulZeigen(u"documents"); }},
         {QStringLiteral("erweitert"), &showrechnung::erweitertZeigen},
+        {QStringLiteral("storno"), &showrechnung::rechnungStornieren},
+        {QStringLiteral("gutschrift"), &showrechnung::gutschriftErstellen},
+        {QStringLiteral("printmaut"), &showrechnung::mautlisteDrucken},
     };
     const QAction *button = toolbarButton(key);
     if (!button || !button->isEnabled())

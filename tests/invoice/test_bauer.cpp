@@ -353,9 +353,8 @@ TEST_F(Monatsrechnung, PeriodOfThePlansMonth) {
         EXPECT_EQ(sent("getGeplanteRechnung").back().param(QStringLiteral("id")), u"40000");
         EXPECT_EQ(text(w, "Text3(0)"), QLatin1String(c.von)) << c.datumLetzte;
         EXPECT_EQ(text(w, "Text3(1)"), QLatin1String(c.bis)) << c.datumLetzte;
-        // The header box shows its lines with LF.
         EXPECT_EQ(text(w, "Text1(14)"),
-                  QStringLiteral("Miete\nAbrechnungszeitraum ") + QLatin1String(c.datumLetzte));
+                  QStringLiteral("Miete\r\nAbrechnungszeitraum ") + QLatin1String(c.datumLetzte));
         EXPECT_EQ(text(w, "Text1(0)"), u"");
         EXPECT_EQ(text(w, "rechnungnr_frei"), u"");
         EXPECT_EQ(text(w, "Text1(1)"), u"2024-01-15");
