@@ -1,5 +1,8 @@
 #include "accounting_fixture.h"
 
+#include "accounting/mautabrech.h"
+#include "accounting/mietrechcheck.h"
+#include "accounting/rechnungen.h"
 #include "accounting/rechnungslauf.h"
 #include "accounting/rechnungversandassistent.h"
 #include "accounting/tagesabschluss.h"
@@ -133,6 +136,27 @@ TEST_F(AccountingDemo, ATenantWithoutServerFormatWritesTheLocalFile) {
     EXPECT_EQ(answers.asked().back().text, "Der Export wurde erfolgreich durchgeführt");
     EXPECT_TRUE(shown.errors.empty());
     Dirselect::setTestHook({});
+}
+
+// The invoice list, the rental-invoice check and the toll trips on the
+// demo fixtures: each opens filled.
+TEST_F(AccountingDemo, InvoiceListCheckAndTollTripsOpenFilled) {
+    ASSERT_TRUE(windows::call(QStringLiteral("Rechnungen"), QStringLiteral("rechverwaltung"),
+                              Variant("0")));
+    Rechnungen *invoices = ZTWindow::sharedIfOpen<Rechnungen>();
+    invoices->toolbarClick(QStringLiteral("search"));
+    EXPECT_GE(child<QTreeWidget>(invoices, "ListView1")->topLevelItemCount(), 12);
+
+    ASSERT_TRUE(windows::open(QStringLiteral("mietrechcheck")));
+    mietrechcheck *check = ZTWindow::sharedIfOpen<mietrechcheck>();
+    click(check, "Command2");
+    EXPECT_EQ(child<QTreeWidget>(check, "ListView1")->topLevelItemCount(), 5);
+
+    ASSERT_TRUE(windows::open(QStringLiteral("Mautabrech")));
+    Mautabrech *toll = ZTWindow::sharedIfOpen<Mautabrech>();
+    toll->toolbarClick(QStringLiteral("Suchen"));
+    EXPECT_EQ(toll->model()->rowCount(), 5);
+    EXPECT_TRUE(shown.errors.empty());
 }
 
 } // namespace

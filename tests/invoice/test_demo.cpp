@@ -1,8 +1,11 @@
 #include "invoice_fixture.h"
 
 #include "demoserver.h"
+#include "net/recordset.h"
 #include "print/pdfprinter.h"
+#include "rental/contracts/contractcalls.h"
 
+#include <QLabel>
 #include <QTest>
 #include <QToolBar>
 
@@ -148,6 +151,67 @@ TEST_F(DemoInvoice, EditedRentInvoiceIsSavedAndPrinted) {
     EXPECT_TRUE(control<QCheckBox>(w, "is_printed")->isChecked());
     EXPECT_TRUE(shown.errors.empty());
     EXPECT_TRUE(answers.asked().empty());
+}
+
+// The builders on the demo fixtures: a rent invoice with the demo's texts
+// and idle periods, a toll invoice with its fee, the planned May invoice,
+// a cancellation; each ends as a user would see it.
+TEST_F(DemoInvoice, BuildersWorkOnTheDemoData) {
+    session().userFullName = QStringLiteral("Dora Demo");
+    // The demo login's templates.
+    settingsStore().set(QStringLiteral("Rechnung:Texte:Miete"),
+                        Variant("Miete vom <Mietbeginn> bis <Mietende> für <Fahrzeugdaten>"));
+    auto rent = std::make_shared<MietrechnungArgs>();
+    rent->abrechnungab = Variant("2026-11-01");
+    rent->abrechnungbis = Variant("2026-11-30");
+    rent->rechnungsart = Variant("0");
+    rent->mietgeld = Variant("1500");
+    rent->zeitraum = Variant("2");
+    rent->km = Variant("1");
+    rent->vertragsnr = Variant("815");
+    rent->anfang = Variant("2026-11-01");
+    rent->miettext = Variant("MAN TGX 18.510 / Kennzeichen: HH-ZT 815");
+    rent->kd1 = Variant("10001");
+    rent->zahlweise = Variant("1");
+    ASSERT_TRUE(windows::call(QStringLiteral("showrechnung"), QStringLiteral("mietrechnung"),
+                              Variant(rent)));
+    showrechnung *w = ZTWindow::sharedIfOpen<showrechnung>();
+    EXPECT_EQ(text(w, "Text1(2)"), u"Nordbau Transporte GmbH");
+    auto *rows = control<QTreeWidget>(w, "ListView1");
+    ASSERT_EQ(rows->topLevelItemCount(), 3); // rent and the two idle periods
+    EXPECT_EQ(rows->topLevelItem(0)->text(0), u"1");
+    EXPECT_EQ(rows->topLevelItem(0)->text(2),
+              u"Miete vom 2026-11-01 bis 2026-11-30 für MAN TGX 18.510 / Kennzeichen: HH-ZT 815");
+    EXPECT_EQ(rows->topLevelItem(2)->text(6), u"standzeit");
+
+    auto toll = std::make_shared<MautRechnungArgs>();
+    toll->kdnr = Variant("10001");
+    toll->vertragsnr = Variant("4711");
+    toll->kennzeichen = Variant("HH-ZT 815");
+    toll->zahlweise = Variant("0");
+    ASSERT_TRUE(windows::call(QStringLiteral("showrechnung"), QStringLiteral("make_maut_rech"),
+                              Variant(toll)));
+    ASSERT_EQ(rows->topLevelItemCount(), 2);
+    EXPECT_EQ(rows->topLevelItem(0)->text(3), u"60,35");
+    EXPECT_EQ(rows->topLevelItem(1)->text(3), u"10"); // the customer's second step
+    EXPECT_EQ(w->state.mautFahrten->dataset->RecordCount(), 2);
+
+    ASSERT_TRUE(windows::call(QStringLiteral("new:showrechnung"),
+                              QStringLiteral("makeMonatsrechnung"), Variant("7")));
+    showrechnung *plan = nullptr;
+    for (QWidget *widget : QApplication::allWidgets())
+        if (auto *r = qobject_cast<showrechnung *>(widget); r && r != w)
+            plan = r;
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(text(plan, "Text3(0)"), u"2024-05-01");
+    EXPECT_EQ(text(plan, "Text3(1)"), u"2024-05-31");
+    EXPECT_TRUE(plan->state.geplanteRechnungAktiv);
+
+    showrechnung *shown4711 = open(4711);
+    answers.push(ZTBox::vbOK);
+    shown4711->toolbarClick(QStringLiteral("storno"));
+    EXPECT_TRUE(control<QLabel>(shown4711, "stornoLabel")->isVisibleTo(shown4711));
+    EXPECT_TRUE(shown.errors.empty());
 }
 
 } // namespace
