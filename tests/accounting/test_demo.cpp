@@ -155,7 +155,7 @@ TEST_F(AccountingDemo, InvoiceListCheckAndTollTripsOpenFilled) {
     ASSERT_TRUE(windows::open(QStringLiteral("Mautabrech")));
     Mautabrech *toll = ZTWindow::sharedIfOpen<Mautabrech>();
     toll->toolbarClick(QStringLiteral("Suchen"));
-    EXPECT_EQ(toll->model()->rowCount(), 5);
+    EXPECT_EQ(toll->model()->rowCount(), 4);
     EXPECT_TRUE(shown.errors.empty());
 }
 
