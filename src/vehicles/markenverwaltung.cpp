@@ -38,7 +38,8 @@ void TypenTree::clear() {
 }
 
 QTreeWidgetItem *TypenTree::add(QTreeWidgetItem *parent, const QString &key, const QString &text) {
-    if (keys_.contains(key))
+    QTreeWidgetItem *&slot = keys_[key];
+    if (slot)
         return nullptr;
     // Filled before it joins the tree, so the model announces it once.
     auto *item = new QTreeWidgetItem({text});
@@ -48,7 +49,7 @@ QTreeWidgetItem *TypenTree::add(QTreeWidgetItem *parent, const QString &key, con
         parent->addChild(item);
     else
         tree_->addTopLevelItem(item);
-    keys_.insert(key, item);
+    slot = item;
     return item;
 }
 
@@ -68,6 +69,9 @@ void TypenTree::build(Recordset &records) {
     QString make, model, type;
     QTreeWidgetItem *makeNode = nullptr;
     QTreeWidgetItem *modelNode = nullptr;
+    // The model's part of its types' keys, read again only when the model changes.
+    const QTreeWidgetItem *indexed = nullptr;
+    QString modelIndex;
     QHash<QPair<const QTreeWidgetItem *, QString>, QTreeWidgetItem *> modelsOf;
     int models = 0;
     int types = 0;
@@ -107,7 +111,11 @@ void TypenTree::build(Recordset &records) {
             continue;
         if (!recordType.isEmpty() && recordType != type) {
             type = recordType;
-            add(modelNode, kTypePrefix + indexOf(modelNode) + QString::number(types) + type, type);
+            if (modelNode != indexed) {
+                indexed = modelNode;
+                modelIndex = indexOf(modelNode);
+            }
+            add(modelNode, kTypePrefix + modelIndex + QString::number(types) + type, type);
             ++types;
         }
     }
