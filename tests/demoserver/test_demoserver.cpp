@@ -259,6 +259,38 @@ TEST_F(DemoServerTest, DocumentAddressAnswersItsPdfOrOneThatNamesIt) {
     }
 }
 
+TEST_F(DemoServerTest, APagePostChangesTheRecordSavedInTheRun) {
+    writeFixture("pages/kunden/doMark.html", "<html><body>gebucht</body></html>");
+    writeFixture("pages/kunden/doMark.txt",
+                 "@update kunden kdnr nummer\n@set status 2\n@set ort ${ort} (${km})\n");
+    writeFixture("pages/kunden/doShow.html", "<html><body>Seite</body></html>");
+    const QString id = column(ask("doSave", {{"kdnr", "0"}, {"firma", "Neu"}}), "kdnr").front();
+    const auto page = [this](const QString &action, const QString &query) {
+        http::Request req;
+        req.method = "GET";
+        req.url = QStringLiteral("http://%1/zantor/zantserv/clientservice.php?webmodule=1&module="
+                                 "kunden&action=%2&%3")
+                      .arg(session().serverHost, action, query);
+        const http::Response reply = http::perform(req);
+        EXPECT_TRUE(reply.ok()) << action.toStdString();
+        return reply.body;
+    };
+    // The page still answers its text; the record named by the parameter changes.
+    EXPECT_TRUE(page(QStringLiteral("doMark"),
+                     QStringLiteral("nummer=%1&ort=Kiel&km=48%20250").arg(id))
+                    .contains("gebucht"));
+    auto rows = ask("doGetList", {{"kdnr", id}});
+    ASSERT_EQ(rows->RecordCount(), 1);
+    EXPECT_EQ(rows->text(QStringLiteral("status")), QStringLiteral("2"));
+    EXPECT_EQ(rows->text(QStringLiteral("ort")), QStringLiteral("Kiel (48 250)"));
+    EXPECT_EQ(rows->text(QStringLiteral("firma")), QStringLiteral("Neu"));
+    // A fixture row, a page without a file beside it, an unknown number: nothing changes.
+    page(QStringLiteral("doMark"), QStringLiteral("nummer=1&ort=Bonn"));
+    page(QStringLiteral("doMark"), QStringLiteral("nummer=999&ort=Bonn"));
+    page(QStringLiteral("doShow"), QStringLiteral("nummer=%1&ort=Bonn").arg(id));
+    EXPECT_EQ(column(ask("doGetList", {}), "ort"), QStringList({"Köln", "Bonn", "Kiel (48 250)"}));
+}
+
 TEST_F(DemoServerTest, StoredRecordsGetTheFieldsTheServerAdds) {
     ask("doSaveFull", {{"kdnr", "0"}, {"firma", "Neu"}, {"ort", "Kiel ${kdnr}"}});
     const auto rows = ask("doGetList", {{"kdnr", "1001"}});

@@ -141,10 +141,12 @@ TEST_F(EndToEnd, DemoUserLogsInAndReachesTheMainWindow) {
     const QString customerShot = QStringLiteral(ZANTOR_E2E_ARTEFACTS "/main-window-kunde.png");
     const QString contractShot =
         QStringLiteral(ZANTOR_E2E_ARTEFACTS "/main-window-mietvertrag.png");
+    const QString returnShot = QStringLiteral(ZANTOR_E2E_ARTEFACTS "/main-window-uebergabe.png");
     QFile::remove(customerShot);
     QFile::remove(contractShot);
+    QFile::remove(returnShot);
     const Run run = runClient(QStringLiteral("demo:demo"), shot, QStringLiteral("statOnline"),
-                              QStringLiteral("kunde,mietvertrag"));
+                              QStringLiteral("kunde,mietvertrag,uebergabe"));
     ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
     EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: menus: Fahrzeugstamm|Vermietung")))
         << run.log.toStdString();
@@ -192,14 +194,30 @@ TEST_F(EndToEnd, DemoUserLogsInAndReachesTheMainWindow) {
     ASSERT_FALSE(contractPicture.isNull()) << run.log.toStdString();
     EXPECT_GE(pixelsOf(contractPicture, QColor(255, 255, 192)), 2000) << "contract form missing";
 
+    // That contract handed over and returned through the server's pages with
+    // the kilometre readings typed in; the management window shows it back.
+    const QString number = contract.captured(1);
+    for (const QString &line :
+         {QStringLiteral("zantor: contract handed over: ") + number,
+          QStringLiteral("zantor: contract returned: ") + number,
+          QStringLiteral("zantor: contract %1 shown: status 2, km 48310 to 49125").arg(number),
+          QStringLiteral("zantor: scenario uebergabe done")})
+        EXPECT_TRUE(run.log.contains(line)) << line.toStdString() << "\n" << run.log.toStdString();
+    const QImage returnPicture(returnShot);
+    ASSERT_FALSE(returnPicture.isNull()) << run.log.toStdString();
+    EXPECT_GE(pixelsOf(returnPicture, QColor(255, 255, 192)), 2000) << "management window missing";
+
     const QString log = serverLog();
     for (const char *step :
          {"answered login/doLogin", "answered Login/getTranslation", "transaction 251",
           "answered RechteController/getUserClientRechte", "answered KundenController/saveKunde",
           "answered KundenController/doGetList", "answered fahrzeuge/doGetFahrzeug",
           "answered MietpreiseController/doGetPreise", "page Mietvertrag/getBausteineTab",
-          "answered Mietvertrag/saveClientMietvertrag"})
+          "answered Mietvertrag/saveClientMietvertrag", "page checkout/doShowCheckoutForm",
+          "page checkout/doSaveCheckout", "page checkin/doSaveCheckin",
+          "answered Mietvertrag/doGetContract"})
         EXPECT_TRUE(log.contains(QLatin1String(step))) << step << "\n" << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("updated mietvertraege ") + number), 2) << log.toStdString();
     // The report projects arrived in the server's folder.
     EXPECT_TRUE(QFileInfo::exists(reports.path() + u'/' + address.replace(u':', u'_') +
                                   QStringLiteral("/de/mietvertrag.lst")));

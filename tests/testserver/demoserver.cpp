@@ -451,6 +451,7 @@ void DemoServer::webModule(const httplib::Request &req, httplib::Response &res) 
                 return;
             }
         }
+        updateFromPage(req, module, action);
         const QString path =
             fixture(QStringLiteral("pages"), module, action, QStringLiteral(".html"));
         page = readText(path);
@@ -465,6 +466,47 @@ void DemoServer::webModule(const httplib::Request &req, httplib::Response &res) 
     }
     log("page", module + u'/' + action);
     res.set_content(page.toStdString(), "text/html; charset=utf-8");
+}
+
+// pages/<module>/<action>.txt: a page's post changes a record saved in the
+// run (the pages themselves answer with static text).
+void DemoServer::updateFromPage(const httplib::Request &req, const QString &module,
+                                const QString &action) {
+    const QString path = fixture(QStringLiteral("pages"), module, action, QStringLiteral(".txt"));
+    if (path.isEmpty())
+        return;
+    const Fixture f = parseRows(readText(path), QString(), QString());
+    const auto it = f.directives.find(QStringLiteral("update"));
+    if (it == f.directives.end())
+        return;
+    const QStringList words = it->second.split(u' ', Qt::SkipEmptyParts);
+    const QString name = words.value(0).toLower();
+    const QString idField = words.value(1);
+    const QString idParam = words.value(2, idField);
+    const auto param = [&req](const QString &key) {
+        return QString::fromStdString(req.get_param_value(key.toStdString()));
+    };
+    const QString id = param(idParam).trimmed();
+    if (name.isEmpty() || idField.isEmpty() || id.isEmpty())
+        return;
+    static const QRegularExpression parameter(QStringLiteral("\\$\\{(\\w+)\\}"));
+    std::lock_guard lock(storeMutex_);
+    Store &store = stores_[name];
+    for (Record &r : store.records) {
+        if (field(r, idField) != id || store.deleted.count(id) > 0)
+            continue;
+        for (const auto &[key, value] : f.sets) {
+            QString filled;
+            qsizetype done = 0;
+            for (auto m = parameter.globalMatch(value); m.hasNext();) {
+                const auto one = m.next();
+                filled += value.mid(done, one.capturedStart() - done) + param(one.captured(1));
+                done = one.capturedEnd();
+            }
+            setField(r, key, filled + value.mid(done));
+        }
+        log("updated", name + u' ' + id);
+    }
 }
 
 // downloads/<module>/<action>.<any suffix>: a file a web module hands out.

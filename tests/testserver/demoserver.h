@@ -76,6 +76,16 @@
 //                                row per N with field x, "index" = N and
 //                                the idfield
 // @store, @list, @delete, @replace and @rows act before @match filters.
+//
+// A web module's page may have a file pages/<module>/<action>.txt beside it:
+//   @update <name> <idfield> [<parameter>]   the page's request changes the
+//                                record of store <name> saved in the run whose
+//                                idfield equals the request's parameter (of
+//                                the idfield's name unless named); rows of the
+//                                fixture files stay as they are
+//   @set <field> <value>         what it changes ("${x}" is the request's
+//                                parameter x); several lines allowed
+// A hand-over page's post so marks the run's contract as handed over.
 // "${PARAM:<name>}" in a reply value becomes the request's parameter of that
 // name, "${PARAM:<name>|<text>}" the text when the request sends none (a save
 // answers with what it was sent: "${PARAM:nummer|2026${ID}}").
@@ -147,6 +157,8 @@ public:
 private:
     void clientService(const httplib::Request &req, httplib::Response &res);
     void webModule(const httplib::Request &req, httplib::Response &res);
+    void updateFromPage(const httplib::Request &req, const QString &module,
+                        const QString &action);
     void document(const httplib::Request &req, httplib::Response &res);
     void transaction(const httplib::Request &req, httplib::Response &res);
     void updateService(const httplib::Request &req, httplib::Response &res);

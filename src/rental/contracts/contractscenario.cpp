@@ -3,8 +3,11 @@
 #include "core/dialog.h"
 #include "core/haupt_iface.h"
 #include "core/session.h"
+#include "platform/webview/webview.h"
+#include "rental/contracts/checkinout.h"
 #include "platform/widgets/dateedit.h"
 #include "rental/contracts/mietneu.h"
+#include "rental/contracts/mietverwaltung.h"
 #include "shell/loginautomation.h"
 
 #include <QAction>
@@ -16,6 +19,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace rentalcontracts {
 
@@ -30,6 +34,64 @@ QString shownCustomer() {
                 if (!number->text().isEmpty())
                     return number->text();
     return QStringLiteral("10001");
+}
+
+// One booking in the hand-over and return window as a user makes it: the
+// menu entry, the contract searched by its number and opened, the kilometre
+// reading typed into the server's page, saved. next runs once the page's
+// answer has loaded.
+void book(const QString &entry, const QString &number, const QString &km,
+          std::function<void(bool)> next) {
+    HauptInterface *main = mainWindow();
+    QAction *action = main ? main->menuItem(entry) : nullptr;
+    if (!action) {
+        next(false);
+        return;
+    }
+    action->trigger();
+    Checkinout *w = ZTWindow::sharedIfOpen<Checkinout>();
+    if (!w) {
+        next(false);
+        return;
+    }
+    w->search_vertragsnummer->setText(number);
+    w->Command1->click();
+    const QList<QTreeWidgetItem *> found =
+        w->ListView1->findItems(number, Qt::MatchExactly, 0);
+    if (found.isEmpty()) {
+        LoginAutomation::say(QStringLiteral("%1: contract %2 not found").arg(entry, number));
+        next(false);
+        return;
+    }
+    w->ListView1->setCurrentItem(found.front());
+    emit w->ListView1->itemDoubleClicked(found.front(), 0);
+    bool ok = false;
+    if (!w->showsPage() || !w->web->waitForLoad() ||
+        w->web->evaluate(QStringLiteral("document.getElementById('km_stand').value = '%1'; true")
+                             .arg(km),
+                         WebView::kDefaultTimeoutMs, &ok) != QVariant(true) ||
+        !ok) {
+        LoginAutomation::say(QStringLiteral("%1: no page for contract %2").arg(entry, number));
+        next(false);
+        return;
+    }
+    // The answer page of the post ends the booking; the form page's own
+    // signal may still be on its way.
+    auto once = std::make_shared<QMetaObject::Connection>();
+    auto finished = std::make_shared<bool>(false);
+    const auto end = [once, finished, next](bool result) {
+        if (*finished)
+            return;
+        *finished = true;
+        QObject::disconnect(*once);
+        next(result);
+    };
+    *once = QObject::connect(w->web, &WebView::documentLoaded, w, [w, end](bool loaded) {
+        if (w->web->url().toString().contains(QLatin1String("doSave"), Qt::CaseInsensitive))
+            end(loaded);
+    });
+    QTimer::singleShot(WebView::kDefaultTimeoutMs * 3, w, [end] { end(false); });
+    w->actionSpeichern->trigger();
 }
 
 } // namespace
@@ -78,6 +140,54 @@ void registerContractScenario() {
         form->TabStrip2->setCurrentIndex(0);
         form->frame()->repaint();
         QTimer::singleShot(500, form, [done, ok = !number.isEmpty()] { done(ok); });
+    });
+
+    // The contract the form shows goes out and comes back with kilometre
+    // readings, then the management window shows it as returned.
+    LoginAutomation::registerScenario(QStringLiteral("uebergabe"), [](auto done) {
+        Mietneu *form = ZTWindow::sharedIfOpen<Mietneu>();
+        const QString number = form ? form->vertragsnr->text().trimmed() : QString();
+        if (number.isEmpty()) {
+            LoginAutomation::say(QStringLiteral("no saved contract"));
+            done(false);
+            return;
+        }
+        book(QStringLiteral("vermietenmenu"), number, QStringLiteral("48310"),
+             [done, number](bool out) {
+                 if (!out) {
+                     done(false);
+                     return;
+                 }
+                 LoginAutomation::say(QStringLiteral("contract handed over: ") + number);
+                 book(QStringLiteral("back"), number, QStringLiteral("49125"),
+                      [done, number](bool back) {
+                          if (!back) {
+                              done(false);
+                              return;
+                          }
+                          LoginAutomation::say(QStringLiteral("contract returned: ") + number);
+                          HauptInterface *main = mainWindow();
+                          if (QAction *entry =
+                                  main ? main->menuItem(QStringLiteral("mvverwaltung")) : nullptr)
+                              entry->trigger();
+                          Mietverwaltung *w = ZTWindow::sharedIfOpen<Mietverwaltung>();
+                          if (!w) {
+                              done(false);
+                              return;
+                          }
+                          w->showmietvertrag(number);
+                          int state = -1;
+                          for (int i = 0; i < w->status.size(); ++i)
+                              if (w->status[i] && w->status[i]->isChecked())
+                                  state = i;
+                          LoginAutomation::say(
+                              QStringLiteral("contract %1 shown: status %2, km %3 to %4")
+                                  .arg(number)
+                                  .arg(state)
+                                  .arg(w->kmueber->text(), w->kmrueck->text()));
+                          QTimer::singleShot(500, w, [done, state] { done(state == 2); });
+                      });
+             });
     });
 }
 
