@@ -32,10 +32,10 @@ std::shared_ptr<ZTConsumer> request(const char *module, const char *action) {
 
 } // namespace
 
-MasterTableWindow::MasterTableWindow(const Spec &spec)
-    : ZTWindow(QString::fromLatin1(spec.window), {10665, 5790})
-    , spec_(spec) {
-    setWindowTitle(QString::fromUtf8(spec.caption));
+MasterTableWindow::MasterTableWindow(const Table &table)
+    : ZTWindow(QString::fromLatin1(table.window), {10665, 5790})
+    , table_(table) {
+    setWindowTitle(QString::fromUtf8(table.caption));
     setFixedBorder(true);
 
     auto *outer = new QVBoxLayout(this);
@@ -80,10 +80,10 @@ MasterTableWindow::MasterTableWindow(const Spec &spec)
         grid->setColumnStretch(1, 1);
         return grid;
     };
-    mask->addLayout(column(spec.left), 1);
-    right_ = column(spec.right);
+    mask->addLayout(column(table.left), 1);
+    right_ = column(table.right);
     mask->addLayout(right_, 1);
-    shortName_ = box(QString::fromLatin1(spec.left.front().name));
+    shortName_ = box(QString::fromLatin1(table.left.front().name));
     id_ = new QLineEdit(this);
     id_->setObjectName(QStringLiteral("id"));
     id_->hide();
@@ -127,15 +127,15 @@ void MasterTableWindow::setShortNameLocked(bool locked) {
 }
 
 void MasterTableWindow::fillList() {
-    auto list = request(spec_.module, "doGetList");
+    auto list = request(table_.module, "doGetList");
     list->process();
-    list->fillListView(list_, spec_.listFields, QStringLiteral("id"), true);
+    list->fillListView(list_, table_.listFields, QStringLiteral("id"), true);
 }
 
 void MasterTableWindow::loadRow(QTreeWidgetItem *row) {
     if (!row || list_->topLevelItemCount() == 0)
         return;
-    auto record = request(spec_.module, spec_.loadAction);
+    auto record = request(table_.module, table_.loadAction);
     record->addParameter(QStringLiteral("id"), itemTag(row));
     record->process();
     if (!record->hasData)
@@ -147,7 +147,7 @@ void MasterTableWindow::loadRow(QTreeWidgetItem *row) {
 
 void MasterTableWindow::neu() {
     setShortNameLocked(false);
-    for (const std::vector<Box> *column : {&spec_.left, &spec_.right})
+    for (const std::vector<Box> *column : {&table_.left, &table_.right})
         for (const Box &b : *column)
             if (!QLatin1String(b.name).startsWith(QLatin1String("id_")))
                 box(QString::fromLatin1(b.name))->clear();
@@ -155,19 +155,19 @@ void MasterTableWindow::neu() {
 }
 
 void MasterTableWindow::speichern() {
-    for (const Check &c : spec_.checks)
+    for (const Check &c : table_.checks)
         if (box(QString::fromLatin1(c.box))->text().isEmpty()) {
             ZTBox().show(Variant(QString::fromUtf8(c.message)), ZTBox::vbOKOnly,
                          QStringLiteral("Fehler"));
             return;
         }
-    auto save = request(spec_.module, spec_.saveAction);
+    auto save = request(table_.module, table_.saveAction);
     save->addParameterFromForm(this);
     save->process();
     if (!save->hasData)
         return;
     setShortNameLocked(true);
     id_->setText(save->getValue(Variant("id")).toString());
-    if (spec_.refillAfterSave)
+    if (table_.refillAfterSave)
         fillList();
 }

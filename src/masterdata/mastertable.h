@@ -32,7 +32,7 @@ public:
         const char *box;
         const char *message;
     };
-    struct Spec {
+    struct Table {
         const char *window;
         const char *caption;
         const char *module;
@@ -51,7 +51,7 @@ public:
     QLineEdit *box(const QString &name) const;
 
 protected:
-    MasterTableWindow(const Spec &spec);
+    MasterTableWindow(const Table &table);
     void onLoad() override;
     // After a record was filled into the mask.
     virtual void afterLoad() {}
@@ -61,7 +61,7 @@ protected:
 private:
     void setShortNameLocked(bool locked);
 
-    const Spec &spec_;
+    const Table &table_;
     QLineEdit *shortName_ = nullptr;
     QLineEdit *id_ = nullptr;
     QGridLayout *right_ = nullptr;

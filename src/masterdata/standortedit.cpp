@@ -11,7 +11,7 @@
 
 namespace {
 
-const MasterTableWindow::Spec kLocations = {
+const MasterTableWindow::Table kLocations = {
     .window = "StandortEdit",
     .caption = "Standorte",
     .module = "Standort",

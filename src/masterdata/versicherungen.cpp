@@ -2,7 +2,7 @@
 
 namespace {
 
-const MasterTableWindow::Spec kInsurers = {
+const MasterTableWindow::Table kInsurers = {
     .window = "Versicherungen",
     .caption = "Versicherungen",
     .module = "Versicherungen",
