@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPdfDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -146,7 +147,7 @@ TEST_F(EndToEnd, DemoUserLogsInAndReachesTheMainWindow) {
     QFile::remove(contractShot);
     QFile::remove(returnShot);
     const Run run = runClient(QStringLiteral("demo:demo"), shot, QStringLiteral("statOnline"),
-                              QStringLiteral("kunde,mietvertrag,uebergabe"));
+                              QStringLiteral("kunde,mietvertrag,uebergabe,mietrechnung"));
     ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
     EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: menus: Fahrzeugstamm|Vermietung")))
         << run.log.toStdString();
@@ -207,6 +208,24 @@ TEST_F(EndToEnd, DemoUserLogsInAndReachesTheMainWindow) {
     ASSERT_FALSE(returnPicture.isNull()) << run.log.toStdString();
     EXPECT_GE(pixelsOf(returnPicture, QColor(255, 255, 192)), 2000) << "management window missing";
 
+    // The rent invoice of the returned contract, saved and shown as the
+    // server's PDF.
+    const auto rent =
+        QRegularExpression(QStringLiteral("zantor: rent invoice saved: (\\d+) for ([^\\n]*) with "
+                                          "(\\d+) positions"))
+            .match(run.log);
+    ASSERT_TRUE(rent.hasMatch()) << run.log.toStdString();
+    EXPECT_GE(rent.captured(3).toInt(), 1) << run.log.toStdString();
+    const QString pdfFile = QStringLiteral(ZANTOR_E2E_ARTEFACTS "/main-window-mietrechnung.pdf");
+    EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: rent invoice printed: ") + pdfFile))
+        << run.log.toStdString();
+    QPdfDocument pdf;
+    pdf.load(pdfFile);
+    ASSERT_EQ(pdf.status(), QPdfDocument::Status::Ready);
+    EXPECT_EQ(pdf.pageCount(), 1);
+    EXPECT_TRUE(pdf.getAllText(0).text().contains(QStringLiteral("Rechnung")))
+        << pdf.getAllText(0).text().toStdString();
+
     const QString log = serverLog();
     for (const char *step :
          {"answered login/doLogin", "answered Login/getTranslation", "transaction 251",
@@ -215,7 +234,8 @@ TEST_F(EndToEnd, DemoUserLogsInAndReachesTheMainWindow) {
           "answered MietpreiseController/doGetPreise", "page Mietvertrag/getBausteineTab",
           "answered Mietvertrag/saveClientMietvertrag", "page checkout/doShowCheckoutForm",
           "page checkout/doSaveCheckout", "page checkin/doSaveCheckin",
-          "answered Mietvertrag/doGetContract"})
+          "answered Mietvertrag/doGetContract", "answered RechnungController/doSaveRechnung",
+          "document RechnungController/printRechnung"})
         EXPECT_TRUE(log.contains(QLatin1String(step))) << step << "\n" << log.toStdString();
     EXPECT_EQ(log.count(QStringLiteral("updated mietvertraege ") + number), 2) << log.toStdString();
     // The report projects arrived in the server's folder.
