@@ -449,4 +449,25 @@ TEST_F(MietverwaltungLists, TheRentInvoiceFromThePageWithTheReturnPositions) {
     EXPECT_TRUE(answers.asked()[0].text.endsWith("\r\n\r\nTank nicht voll"));
 }
 
+// The running contract's button on the same page: a rent invoice (kind 0) and no return
+// positions, though the server has some.
+TEST_F(MietverwaltungLists, TheRentInvoiceOfARunningContractFromThePage) {
+    recordCallees();
+    service.on("Mietvertrag", "doGetInvoiceList",
+               ztreply::rows({invoice("R1", "2026-12-01", "2026-12-05", "2026-12-06")}));
+    service.on("Mietvertrag", "doGetInvoicePositions",
+               ztreply::rows({{{"periodical", "1"}, {"label", "Reinigung"}, {"netto", "45.00"},
+                               {"number_articles", ""}, {"invoice_article", ""},
+                               {"id_position", "51"}, {"hint", ""}}}));
+    Mietverwaltung *w = displayed(merged(kShownContract, {{"status", "1"}, {"rueckdatum", ""}}));
+    w->TabStrip1->setCurrentIndex(1);
+    ASSERT_EQ(w->Command3->text(), "Mietrechnung erstellen");
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    EXPECT_EQ(joined(callNames()), joined({"mietrechnung", "open"}));
+    const auto a = argOf<MietrechnungArgs>(0);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->rechnungsart.toString(), "0");
+    EXPECT_TRUE(answers.asked().empty());
+}
+
 } // namespace
