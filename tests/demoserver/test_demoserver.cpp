@@ -291,6 +291,41 @@ TEST_F(DemoServerTest, APagePostChangesTheRecordSavedInTheRun) {
     EXPECT_EQ(column(ask("doGetList", {}), "ort"), QStringList({"Köln", "Bonn", "Kiel (48 250)"}));
 }
 
+TEST_F(DemoServerTest, ARecordMadeInTheRunPrintsWithItsOwnFields) {
+    writeFixture("pdfs/kunden/doPrint.pdf", "%PDF-1.4 fixture");
+    writeFixture("pdfs/kunden/doPrint.txt",
+                 "@record kunden kdnr id\n@line Kunde ${kdnr} (${firma})${fehlt}\n@line Ende\n");
+    const QString id =
+        column(ask("doSave", {{"kdnr", "0"}, {"firma", "Neu (GmbH)"}}), "kdnr").front();
+    ask("doSave", {{"kdnr", "2"}, {"firma", "Schmidt AG"}});
+    const auto document = [this](const QString &query) {
+        http::Request req;
+        req.method = "GET";
+        req.url = QStringLiteral("http://%1/zantor/zantserv/clientservice.php?webmodule=0&module="
+                                 "kunden&action=doPrint&%2")
+                      .arg(session().serverHost, query);
+        const http::Response reply = http::perform(req);
+        EXPECT_TRUE(reply.ok()) << query.toStdString();
+        return reply.body;
+    };
+    QByteArray bytes = document(QStringLiteral("id=") + id);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument pdf;
+    pdf.load(&buffer);
+    ASSERT_EQ(pdf.status(), QPdfDocument::Status::Ready);
+    ASSERT_EQ(pdf.pageCount(), 1);
+    const QString text = pdf.getAllText(0).text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Kunde %1 (Neu (GmbH))").arg(id))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Ende"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("fehlt"))) << text.toStdString();
+    // A fixture row, even one saved again, an unknown id, several: the file.
+    for (const QString query : {QStringLiteral("id=1"), QStringLiteral("id=2"),
+                                QStringLiteral("id=999"), QStringLiteral("id=%1;2").arg(id),
+                                QStringLiteral("x=1")})
+        EXPECT_EQ(document(query), "%PDF-1.4 fixture") << query.toStdString();
+}
+
 TEST_F(DemoServerTest, StoredRecordsGetTheFieldsTheServerAdds) {
     ask("doSaveFull", {{"kdnr", "0"}, {"firma", "Neu"}, {"ort", "Kiel ${kdnr}"}});
     const auto rows = ask("doGetList", {{"kdnr", "1001"}});

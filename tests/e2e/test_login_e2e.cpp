@@ -223,7 +223,7 @@ TEST_F(EndToEnd, DemoUserLogsInAndReachesTheMainWindow) {
     pdf.load(pdfFile);
     ASSERT_EQ(pdf.status(), QPdfDocument::Status::Ready);
     EXPECT_EQ(pdf.pageCount(), 1);
-    EXPECT_TRUE(pdf.getAllText(0).text().contains(QStringLiteral("Rechnung")))
+    EXPECT_TRUE(pdf.getAllText(0).text().contains(QStringLiteral("Rechnung ") + rent.captured(1)))
         << pdf.getAllText(0).text().toStdString();
 
     const QString log = serverLog();

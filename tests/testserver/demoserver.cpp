@@ -119,10 +119,15 @@ bool plainName(const QString &name) {
     return re.match(name).hasMatch() && !name.contains(QLatin1String(".."));
 }
 
-// A one-page PDF that names the document, for addresses without a file.
-QByteArray namingPdf(const QString &module, const QString &action) {
-    QString text = QStringLiteral("Demo-Server: %1 / %2").arg(module, action);
-    const QByteArray content = "BT /F1 18 Tf 60 760 Td (" + text.toLatin1() + ") Tj ET";
+// A one-page PDF of these lines.
+QByteArray textPdf(const QStringList &lines) {
+    QByteArray content = "BT /F1 18 Tf 60 760 Td 24 TL";
+    for (const QString &line : lines) {
+        QByteArray text = line.toLatin1();
+        text.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
+        content += " (" + text + ") Tj T*";
+    }
+    content += " ET";
     const QList<QByteArray> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
@@ -143,6 +148,11 @@ QByteArray namingPdf(const QString &module, const QString &action) {
     pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
            " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
+}
+
+// A one-page PDF that names the document, for addresses without a file.
+QByteArray namingPdf(const QString &module, const QString &action) {
+    return textPdf({QStringLiteral("Demo-Server: %1 / %2").arg(module, action)});
 }
 
 } // namespace
@@ -274,6 +284,7 @@ void DemoServer::remember(const ClientRequest &request, Fixture &f) {
             // Fresh ids stay clear of the fixtures' own.
             id = QString::number(qMax<qint64>(next, 1000) + 1);
             store.lastId = id.toLongLong();
+            store.created.insert(id);
         }
         Record record;
         for (const ClientPart &p : request.parts)
@@ -545,10 +556,10 @@ QByteArray DemoServer::picture(const QString &argument) {
 void DemoServer::document(const httplib::Request &req, httplib::Response &res) {
     const QString module = QString::fromStdString(req.get_param_value("module"));
     const QString action = QString::fromStdString(req.get_param_value("action"));
-    QByteArray pdf;
+    QByteArray pdf = recordPdf(req, module, action);
     if (const QString path =
             fixture(QStringLiteral("pdfs"), module, action, QStringLiteral(".pdf"));
-        !path.isEmpty()) {
+        pdf.isEmpty() && !path.isEmpty()) {
         QFile f(path);
         if (f.open(QIODevice::ReadOnly))
             pdf = f.readAll();
@@ -558,6 +569,55 @@ void DemoServer::document(const httplib::Request &req, httplib::Response &res) {
                         plainName(action) ? action : QStringLiteral("?"));
     log("document", module + u'/' + action);
     res.set_content(pdf.toStdString(), "application/pdf");
+}
+
+// pdfs/<module>/<action>.txt: the document of a record the run created.
+QByteArray DemoServer::recordPdf(const httplib::Request &req, const QString &module,
+                                 const QString &action) {
+    const QString path = fixture(QStringLiteral("pdfs"), module, action, QStringLiteral(".txt"));
+    if (path.isEmpty())
+        return {};
+    const QString text = readText(path);
+    QString name, idField, idParam;
+    QStringList lines;
+    for (const QString &line : text.split(u'\n')) {
+        const QString l = line.trimmed();
+        if (l.startsWith(QLatin1String("@record "))) {
+            const QStringList words = l.mid(8).split(u' ', Qt::SkipEmptyParts);
+            name = words.value(0).toLower();
+            idField = words.value(1);
+            idParam = words.value(2, idField);
+        } else if (l.startsWith(QLatin1String("@line "))) {
+            lines << l.mid(6);
+        } else if (l == u"@line") {
+            lines << QString();
+        }
+    }
+    QString id = QString::fromStdString(req.get_param_value(idParam.toStdString())).trimmed();
+    if (id.isEmpty() && req.method == "POST") {
+        ClientRequest parsed;
+        parsed.parts = partsOf(req);
+        id = parsed.param(idParam).trimmed();
+    }
+    // Several invoices at once get the file.
+    if (name.isEmpty() || id.isEmpty() || id.contains(u';'))
+        return {};
+    std::lock_guard lock(storeMutex_);
+    const Store &store = stores_[name];
+    if (!store.created.count(id) || store.deleted.count(id))
+        return {};
+    for (const Record &r : store.records) {
+        if (field(r, idField) != id)
+            continue;
+        static const QRegularExpression unfilled(QStringLiteral("\\$\\{\\w+\\}"));
+        for (QString &line : lines) {
+            for (const auto &[key, value] : r)
+                line.replace(QStringLiteral("${") + key + u'}', value);
+            line.remove(unfilled);
+        }
+        return textPdf(lines);
+    }
+    return {};
 }
 
 void DemoServer::deletePicture(const QString &argument) {

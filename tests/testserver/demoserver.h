@@ -86,6 +86,15 @@
 //   @set <field> <value>         what it changes ("${x}" is the request's
 //                                parameter x); several lines allowed
 // A hand-over page's post so marks the run's contract as handed over.
+//
+// A document may have a file pdfs/<module>/<action>.txt beside it:
+//   @record <name> <idfield> [<parameter>]   when the request's parameter
+//                                names a record that a save of the run created
+//                                in store <name>, the answer is a one-page PDF
+//                                of the @line texts instead of the .pdf file
+//   @line <text>                 one line of it; "${<field>}" is that field of
+//                                the record; several lines allowed
+// A new invoice so prints with its own number.
 // "${PARAM:<name>}" in a reply value becomes the request's parameter of that
 // name, "${PARAM:<name>|<text>}" the text when the request sends none (a save
 // answers with what it was sent: "${PARAM:nummer|2026${ID}}").
@@ -160,6 +169,8 @@ private:
     void updateFromPage(const httplib::Request &req, const QString &module,
                         const QString &action);
     void document(const httplib::Request &req, httplib::Response &res);
+    QByteArray recordPdf(const httplib::Request &req, const QString &module,
+                         const QString &action);
     void transaction(const httplib::Request &req, httplib::Response &res);
     void updateService(const httplib::Request &req, httplib::Response &res);
     QByteArray picture(const QString &argument);
@@ -180,6 +191,7 @@ private:
         std::set<QString> deleted;
         qint64 lastId = 0;
         bool replaced = false; // written by @replace
+        std::set<QString> created; // ids the run gave out
     };
 
     QString root_;
