@@ -6,8 +6,8 @@ target_compile_definitions(${test_target} PRIVATE
     ZANTOR_TESTSERVER_BIN="$<TARGET_FILE:zantor-testserver>"
     ZANTOR_E2E_ARTEFACTS="${CMAKE_CURRENT_BINARY_DIR}/e2e-artefacts")
 set_property(TEST ${test_target} APPEND PROPERTY LABELS e2e)
-# Four runs of the real program; on a loaded machine one takes over a minute.
-set_property(TEST ${test_target} PROPERTY TIMEOUT 300)
+# Four runs of the real program; on a loaded machine one takes a few minutes.
+set_property(TEST ${test_target} PROPERTY TIMEOUT 900)
 set_property(TEST ${test_target} APPEND PROPERTY ENVIRONMENT
     "ASAN_OPTIONS=new_delete_type_mismatch=0:detect_leaks=0"
     "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu")

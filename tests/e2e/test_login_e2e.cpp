@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kRunMs = 80000;
+constexpr int kRunMs = 240000;
 
 // Pixels of the picture within a small distance of the colour: a grey window
 // holds none of a page's coloured block.
