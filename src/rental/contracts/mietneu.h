@@ -42,6 +42,7 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class WebView;
+class Recordset;
 class ZTConsumer;
 
 class Mietneu : public ZTWindow {
@@ -236,6 +237,7 @@ private:
     void priceFieldEntered(QWidget *field);
     void creditWarnings(const ZTConsumer &customer, bool indexWarnings);
     void takePaymentAndCards(const ZTConsumer &customer);
+    void showRecipient(const Recordset &customer);
     void takeInvoicingInArrears(const ZTConsumer &customer);
 
     bool tabGuardActive_ = false;

@@ -8,6 +8,7 @@
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "rental/contracts/customerreply.h"
 #include "rental/contracts/replyfields.h"
 
 #include <QCheckBox>
@@ -58,9 +59,7 @@ void Mietneu::addKunde(const QString &kdnr, std::optional<bool> ignoreOtherRechn
     kundennr->setText(field(*c, "kdnr"));
     freiekdnr->setText(field(*c, "freiekdnr"));
     firma->setPlainText(field(*c, "firma"));
-    const QString hausnummer = field(*c, "hausnummer");
-    strasse->setText(hausnummer.isEmpty() ? field(*c, "strasse")
-                                          : field(*c, "strasse") + u' ' + hausnummer);
+    strasse->setText(rentalcontracts::customerStreet(*c->dataset));
     plz->setText(field(*c, "plz"));
     ort->setText(field(*c, "ort"));
     land->setText(field(*c, "land"));
@@ -81,6 +80,16 @@ void Mietneu::addKunde(const QString &kdnr, std::optional<bool> ignoreOtherRechn
         isLoading = wasLoading;
         rechnungsempfaengerLaden(field(*c, "id_rechnungsempfaenger"));
     }
+}
+
+// The recipient's street reads as the renter's: with its house number.
+void Mietneu::showRecipient(const Recordset &customer) {
+    setText(kdrech[1], customer.text(QStringLiteral("freiekdnr")));
+    setText(kdrech[2], customer.text(QStringLiteral("firma")));
+    setText(kdrech[3], rentalcontracts::customerStreet(customer));
+    setText(kdrech[4], customer.text(QStringLiteral("plz")));
+    setText(kdrech[5], customer.text(QStringLiteral("ort")));
+    setText(kdrech[6], customer.text(QStringLiteral("land")));
 }
 
 void Mietneu::takePaymentAndCards(const ZTConsumer &c) {
@@ -110,23 +119,8 @@ void Mietneu::takeInvoicingInArrears(const ZTConsumer &c) {
 
 void Mietneu::creditWarnings(const ZTConsumer &c, bool indexWarnings) {
     const QString title = QStringLiteral("Bitte Bonität prüfen");
-    const double rating = Module4::leadingNumber(field(c, "bonitaet"));
-    if (rating == 2) {
-        ZTBox().show(QStringLiteral("Die Bonität des Kunden wurde zuletzt auf 'Ausreichend' "
-                                    "eingeschätzt, bitte neu prüfen."),
-                     ZTBox::vbInformation, title);
+    if (rentalcontracts::creditRatingWarning(*c.dataset))
         return;
-    }
-    if (rating == 3) {
-        ZTBox().show(QStringLiteral("Die Bonität des Kunden erfordert Barzahlung!"),
-                     ZTBox::vbInformation, title);
-        return;
-    }
-    if (rating == 4) {
-        ZTBox().show(QStringLiteral("Die Bonität des Kunden erlaubt keine Vermietung!"),
-                     ZTBox::vbCritical, title);
-        return;
-    }
     if (!indexWarnings || intern->text() == u"1" ||
         Module4::leadingNumber(
             settingsStore().text(QStringLiteral("Auskunft:ContractMissingNotice"))) != 1)
@@ -150,9 +144,7 @@ void Mietneu::rechnungsempfaengerLaden(const QString &kdnr) {
     if (!c->hasData)
         return;
     mv_kdnr_abweichend->setText(kdnr);
-    const char *fields[] = {"freiekdnr", "firma", "strasse", "plz", "ort", "land"};
-    for (int i = 1; i <= 6; ++i)
-        setText(kdrech[i], field(*c, fields[i - 1]));
+    showRecipient(*c->dataset);
     takePaymentAndCards(*c);
     creditWarnings(*c, false);
     takeInvoicingInArrears(*c);

@@ -14,6 +14,7 @@
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/formcontrols.h"
 #include "rental/contracts/replyfields.h"
+#include "rental/contracts/tariffprices.h"
 
 #include <QAction>
 #include <QLabel>
@@ -118,14 +119,7 @@ void Mietneu::reloadRecipient(const ZTConsumer &reply) {
     if (!recipient->hasData)
         return;
     mv_kdnr_abweichend->setText(replyText(*recipient, "kdnr"));
-    const char *fields[] = {"freiekdnr", "firma", "strasse", "plz", "ort", "land"};
-    for (int i = 1; i <= 6; ++i) {
-        const QString text = replyText(*recipient, fields[i - 1]);
-        if (auto *e = qobject_cast<QLineEdit *>(kdrech[i]))
-            e->setText(text);
-        else if (auto *p = qobject_cast<QPlainTextEdit *>(kdrech[i]))
-            p->setPlainText(text);
-    }
+    showRecipient(*recipient->dataset);
 }
 
 void Mietneu::fetchVehicleOwner() {
@@ -272,11 +266,11 @@ void Mietneu::makeintern(const QString &vertrag_extern) {
     preiseLaden();
     // One rule for the internal price: a period without one (empty or 0)
     // keeps the external values and says so; otherwise they are replaced.
-    const QString internalRent =
+    const std::optional<rentalcontracts::PeriodPrices> internal =
         preisAntwort && preisAntwort->hasData
-            ? replyText(*preisAntwort, pricePrefix() + QStringLiteral("preis"))
-            : QString();
-    if (Module4::leadingNumber(internalRent) == 0) {
+            ? rentalcontracts::periodPrices(*preisAntwort, zeitraumIndex())
+            : std::nullopt;
+    if (!internal || Module4::leadingNumber(internal->mietpreis) == 0) {
         ZTBox().show(QStringLiteral("Es wurde kein interner Miettarif gefunden. Es werden die "
                                     "Preise des externen Vertrages verwendet!"),
                      ZTBox::vbCritical, QStringLiteral("Kein interner Tarif hinterlegt"));

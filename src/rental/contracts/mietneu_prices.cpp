@@ -1,5 +1,6 @@
 // Tariff prices: the tariff picker, the price request and copying the
-// chosen period's values. Amounts are copied as the server wrote them.
+// chosen period's values. Amounts are copied as the server wrote them; the
+// answer is read by tariffprices.h, as in the offer window.
 
 #include "rental/contracts/mietneu.h"
 
@@ -10,25 +11,16 @@
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
-#include "rental/contracts/replyfields.h"
+#include "rental/contracts/tariffprices.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 
-namespace {
-
-QString field(const ZTConsumer &reply, const QString &name) {
-    return rentalcontracts::replyText(reply, name);
-}
-
-} // namespace
+using namespace rentalcontracts;
 
 QString Mietneu::pricePrefix() const {
-    const std::optional<int> index = zeitraumIndex();
-    if (!index || *index == 0)
-        return QStringLiteral("tag_");
-    return *index == 1 ? QStringLiteral("woche_") : QStringLiteral("monat_");
+    return rentalcontracts::pricePrefix(zeitraumIndex());
 }
 
 QString Mietneu::tarifId() const {
@@ -77,11 +69,9 @@ void Mietneu::preiseLaden() {
     if (isEdit || !c.hasData)
         return;
 
-    const QString kasko = field(c, QStringLiteral("sb_kasko"));
-    const QString haftpflicht = field(c, QStringLiteral("sb_haftpflicht"));
-    const bool differs = (!haftpflicht.isEmpty() && haftpflicht != vorgabeSbHaftpflicht) ||
-                         (!kasko.isEmpty() && kasko != vorgabeSbKasko);
-    if (!differs)
+    const Deductibles category = categoryDeductibles(c);
+    const Deductibles standard{vorgabeSbKasko, vorgabeSbHaftpflicht};
+    if (!differsFromStandard(category, standard))
         return;
     const int answer = ZTBox().show(
         QStringLiteral("Die für diese Fahrzeugkategorie hinterlegte Selbstbeteiligung weicht von "
@@ -90,36 +80,21 @@ void Mietneu::preiseLaden() {
         ZTBox::vbYesNo, QStringLiteral("Abweichende Selbstbeteiligung"));
     if (answer != ZTBox::vbYes)
         return;
-    // A category without a deductible of one kind keeps the standard one.
-    if (!kasko.isEmpty()) {
-        vorgabeSbKasko = kasko;
-        sb_kasko->setText(kasko);
-    }
-    if (!haftpflicht.isEmpty()) {
-        vorgabeSbHaftpflicht = haftpflicht;
-        sb_haftpflicht->setText(haftpflicht);
-    }
+    const Deductibles taken = takenOver(category, standard);
+    vorgabeSbKasko = taken.kasko;
+    vorgabeSbHaftpflicht = taken.haftpflicht;
+    sb_kasko->setText(taken.kasko);
+    sb_haftpflicht->setText(taken.haftpflicht);
 }
 
 void Mietneu::preiseSetzen(bool quietInternal) {
     if (isLoading || internefznr->text().isEmpty() || !preisAntwort || !preisAntwort->hasData)
         return;
-    const ZTConsumer &reply = *preisAntwort;
-    const QString prefix = pricePrefix();
-    // The chosen period's own price decides: a tariff with week prices only
-    // has a price for a weekly contract.
-    const QString price = field(reply, prefix + QStringLiteral("preis"));
-    if (!price.isEmpty()) {
-        mietpreis->setText(price);
-        if (Module4::leadingNumber(field(reply, prefix + QStringLiteral("km_incl"))) == 0) {
-            chooseOption(kmbegr_ja_nein, 1);
-            inclkm->setText(field(reply, prefix + QStringLiteral("km_enthalten")));
-            kmextra->setText(field(reply, prefix + QStringLiteral("km_extra")));
-        } else {
-            chooseOption(kmbegr_ja_nein, 0);
-            inclkm->setText(QStringLiteral("0"));
-            kmextra->setText(QStringLiteral("0"));
-        }
+    if (const std::optional<PeriodPrices> p = periodPrices(*preisAntwort, zeitraumIndex())) {
+        mietpreis->setText(p->mietpreis);
+        chooseOption(kmbegr_ja_nein, p->kmUnbegrenzt ? 0 : 1);
+        inclkm->setText(p->inclkm);
+        kmextra->setText(p->kmextra);
         return;
     }
     const QString title = QStringLiteral("Kein Tarif hinterlegt");

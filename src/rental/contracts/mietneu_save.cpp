@@ -175,15 +175,12 @@ void Mietneu::saveClientMietvertrag() {
         if (!save->hasData)
             return;
     }
-    const QString number = replyText(*save, "vertragsnr").trimmed();
-    if (number.isEmpty()) {
-        // Without its number the contract is not shown as saved.
-        ZTBox().show(QStringLiteral("Der Server hat keine Vertragsnummer zurückgegeben. Der "
-                                    "Mietvertrag wurde nicht gespeichert."),
-                     ZTBox::vbCritical, QStringLiteral("Mietvertrag"));
-        return;
-    }
-    contractSaved(number);
+    if (const std::optional<QString> number = rentalcontracts::savedNumber(
+            *save, "vertragsnr",
+            QStringLiteral("Der Server hat keine Vertragsnummer zurückgegeben. Der Mietvertrag "
+                           "wurde nicht gespeichert."),
+            QStringLiteral("Mietvertrag")))
+        contractSaved(*number);
 }
 
 void Mietneu::contractSaved(const QString &number) {

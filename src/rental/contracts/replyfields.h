@@ -5,9 +5,13 @@
 // non-zero number.
 
 #include "core/module4_amounts.h"
+#include "core/windows.h"
+#include "core/ztbox.h"
 #include "net/ztconsumer.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace rentalcontracts {
 
@@ -23,6 +27,18 @@ inline QString replyText(const ZTConsumer &reply, const char *name) {
 inline bool isTrueText(const QString &value) {
     return value.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
            Module4::leadingNumber(value) != 0;
+}
+
+// The number a save answered in that field, when it is a positive whole
+// number. Otherwise the record is not shown as saved and the message (its
+// title, the stop icon) tells the user so instead of ending silently.
+inline std::optional<QString> savedNumber(const ZTConsumer &reply, const char *field,
+                                          const QString &message, const QString &title) {
+    if (const std::optional<qint64> nr =
+            windows::parseId(Variant(replyText(reply, field).trimmed())))
+        return QString::number(*nr);
+    ZTBox().show(message, ZTBox::vbCritical, title);
+    return std::nullopt;
 }
 
 } // namespace rentalcontracts

@@ -9,6 +9,7 @@
 #include "platform/widgets/formcontrols.h"
 #include "print/druckmodul.h"
 #include "print/pdfprinter.h"
+#include "rental/contracts/replyfields.h"
 #include "shell/haupt_services.h"
 
 #include <QFont>
@@ -238,7 +239,14 @@ void Standzeit::save() {
               QStringList{});
     if (!c.hasData)
         return;
-    id->setText(c.getValue(QStringLiteral("id")).toString());
+    const std::optional<QString> saved = rentalcontracts::savedNumber(
+        c, "id",
+        QStringLiteral("Der Server hat keine Nummer der Standzeit zurückgegeben. Die Standzeit "
+                       "wurde nicht gespeichert."),
+        QStringLiteral("Standzeit"));
+    if (!saved)
+        return;
+    id->setText(*saved);
     aktionenZeigen(true);
 }
 

@@ -10,6 +10,8 @@
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "rental/contracts/customerreply.h"
+#include "rental/contracts/replyfields.h"
 #include "rental/planning/mietangebot.h"
 #include "rental/planning/rentalforms.h"
 #include "shell/haupt_services.h"
@@ -41,7 +43,7 @@ const char *const kStateNames[] = {"Neu",
                                    "Erfolgreicher Abschluss",
                                    "Zurückgestellt"};
 // Channel 6 is the second online rental marketplace.
-const char *const kChannels[] = {"Direktkontakt", "Telefonisch", "Schriftlich",    "Email",
+const char *const kChannels[] = {"Direktkontakt", "Telefonisch", "Schriftlich",     "Email",
                                  "Internet",      "Erento",      "Online-Mietbörse"};
 
 struct CloseItem {
@@ -326,7 +328,14 @@ void mietanfrage::anfrageSpeichern() {
     request->process();
     if (!request->hasData)
         return;
-    box("id")->setText(request->dataset->text(QStringLiteral("id")));
+    const std::optional<QString> id = rentalcontracts::savedNumber(
+        *request, "id",
+        QStringLiteral("Der Server hat keine Nummer der Mietanfrage zurückgegeben. Die Mietanfrage "
+                       "wurde nicht gespeichert."),
+        QStringLiteral("Mietanfrage"));
+    if (!id)
+        return;
+    box("id")->setText(*id);
     // The channel of a saved request stays as it came in.
     type_->setEnabled(false);
     toolbarAktualisieren();
@@ -412,9 +421,10 @@ void mietanfrage::kundeClicked() {
     const Recordset &rs = *picked.request->dataset;
     const QString kdnr = rs.text(QStringLiteral("kdnr"));
     setIdBox(box("id_kunde"), kdnr, kdnr);
-    for (const char *field : {"freiekdnr", "firma", "strasse", "plz", "ort", "land", "email", "fax"})
+    for (const char *field : {"freiekdnr", "firma", "plz", "ort", "land", "email", "fax"})
         setBoxText(findChild<QWidget *>(QString::fromLatin1(field)),
                    rs.text(QString::fromLatin1(field)));
+    setBoxText(box("strasse"), rentalcontracts::customerStreet(rs));
     box("telefon")->setText(rs.text(QStringLiteral("tel")));
 }
 

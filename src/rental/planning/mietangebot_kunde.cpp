@@ -8,6 +8,7 @@
 #include "core/ztbox.h"
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
+#include "rental/contracts/customerreply.h"
 #include "rental/planning/rentalforms.h"
 
 #include <QButtonGroup>
@@ -16,6 +17,8 @@
 #include <QTreeWidget>
 
 using namespace rentalforms;
+using rentalcontracts::creditRatingWarning;
+using rentalcontracts::customerStreet;
 
 void Mietangebot::fahrzeugLaden(const QString &id) {
     auto request = sharedConsumer().getInstance();
@@ -74,28 +77,9 @@ void Mietangebot::addKunde(const QString &kdnr) {
     setText("kunde_telefon", rs.text(QStringLiteral("tel")));
     setText("kunde_fax", rs.text(QStringLiteral("fax")));
     setText("kunde_email", rs.text(QStringLiteral("email")));
-    const QString number = rs.text(QStringLiteral("hausnummer")).trimmed();
-    if (!number.isEmpty())
-        setText("strasse", rs.text(QStringLiteral("strasse")) + u' ' + number);
-
-    const QString title = QStringLiteral("Bitte Bonität prüfen");
-    switch (rs.text(QStringLiteral("bonitaet")).trimmed().toInt()) {
-    case 2:
-        ZTBox().show(QStringLiteral("Die Bonität des Kunden wurde zuletzt auf 'Ausreichend' "
-                                    "eingeschätzt, bitte neu prüfen."),
-                     ZTBox::vbInformation, title);
-        break;
-    case 3:
-        ZTBox().show(QStringLiteral("Die Bonität des Kunden erfordert Barzahlung!"),
-                     ZTBox::vbInformation, title);
-        break;
-    case 4:
-        ZTBox().show(QStringLiteral("Die Bonität des Kunden erlaubt keine Vermietung!"),
-                     ZTBox::vbCritical, title);
-        break;
-    default:
-        break;
-    }
+    setText("strasse", customerStreet(rs));
+    // The customer stays in the offer whatever the rating.
+    creditRatingWarning(rs);
 }
 
 void Mietangebot::selectTruckClicked() {

@@ -10,6 +10,7 @@
 #include "net/ztconsumer.h"
 #include "platform/webview/webview.h"
 #include "platform/widgets/formcontrols.h"
+#include "rental/contracts/tariffprices.h"
 #include "rental/planning/rentalforms.h"
 
 #include <QButtonGroup>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 
 using namespace rentalforms;
+using namespace rentalcontracts;
 
 namespace {
 
@@ -100,12 +102,9 @@ void Mietangebot::preiseLaden() {
     if (!request->hasData)
         return;
 
-    const QString kasko = request->dataset->text(QStringLiteral("sb_kasko")).trimmed();
-    const QString haftpflicht = request->dataset->text(QStringLiteral("sb_haftpflicht")).trimmed();
-    const bool differs =
-        (!kasko.isEmpty() && kasko != standardSbKasko_.trimmed()) ||
-        (!haftpflicht.isEmpty() && haftpflicht != standardSbHaftpflicht_.trimmed());
-    if (!differs)
+    const Deductibles category = categoryDeductibles(*request);
+    const Deductibles standard{standardSbKasko_, standardSbHaftpflicht_};
+    if (!differsFromStandard(category, standard))
         return;
     const int answer = ZTBox().show(
         QStringLiteral("Die für diese Fahrzeugkategorie hinterlegte Selbstbeteiligung weicht von "
@@ -114,43 +113,32 @@ void Mietangebot::preiseLaden() {
         ZTBox::vbYesNo, QStringLiteral("Abweichende Selbstbeteiligung"));
     if (answer != ZTBox::vbYes)
         return;
-    standardSbKasko_ = kasko;
-    standardSbHaftpflicht_ = haftpflicht;
-    setText("sb_kasko", kasko);
-    setText("sb_haftpflicht", haftpflicht);
+    // The same reading as the contract form's: a kind the category leaves
+    // empty keeps the standard one.
+    const Deductibles taken = takenOver(category, standard);
+    standardSbKasko_ = taken.kasko;
+    standardSbHaftpflicht_ = taken.haftpflicht;
+    setText("sb_kasko", taken.kasko);
+    setText("sb_haftpflicht", taken.haftpflicht);
 }
 
 void Mietangebot::preiseSetzen() {
-    if (!preisAntwort_ || !preisAntwort_->hasData || !preisAntwort_->dataset)
+    if (!preisAntwort_ || !preisAntwort_->hasData)
         return;
-    const Recordset &rs = *preisAntwort_->dataset;
-    // The day price decides whatever period is chosen.
-    if (rs.text(QStringLiteral("tag_preis")).trimmed().isEmpty()) {
+    // The chosen period's own price decides, as in the contract form.
+    const std::optional<PeriodPrices> p = periodPrices(*preisAntwort_, zeitraumIndex());
+    if (!p) {
         ZTBox().show(
             QStringLiteral(
                 "Für diesen Tarif wurde für dieses Fahrzeug noch kein Mietpreis hinterlegt."),
             ZTBox::vbCritical, QStringLiteral("Kein Tarif hinterlegt"));
         return;
     }
-    const std::optional<int> period = zeitraumIndex();
-    const QString p = !period || *period == 0 ? QStringLiteral("tag_")
-                      : *period == 1          ? QStringLiteral("woche_")
-                                              : QStringLiteral("monat_");
-    setText("mietpreis", rs.text(p + QStringLiteral("preis")));
-    const QString kmIncl = rs.text(p + QStringLiteral("km_incl")).trimmed();
-    bool isNumber = false;
-    const double included = kmIncl.toDouble(&isNumber);
-    if (isNumber && included == 0) {
-        choose(kmbegr_, 1);
-        setKmInputsEnabled(true);
-        setText("inclkm", rs.text(p + QStringLiteral("km_enthalten")));
-        setText("kmextra", rs.text(p + QStringLiteral("km_extra")));
-    } else {
-        choose(kmbegr_, 0);
-        setKmInputsEnabled(false);
-        setText("inclkm", QStringLiteral("0"));
-        setText("kmextra", QStringLiteral("0"));
-    }
+    setText("mietpreis", p->mietpreis);
+    choose(kmbegr_, p->kmUnbegrenzt ? 0 : 1);
+    setKmInputsEnabled(!p->kmUnbegrenzt);
+    setText("inclkm", p->inclkm);
+    setText("kmextra", p->kmextra);
 }
 
 void Mietangebot::addMietbausteinClicked() {

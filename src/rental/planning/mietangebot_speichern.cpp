@@ -8,6 +8,7 @@
 #include "core/ztbox.h"
 #include "net/ztconsumer.h"
 #include "platform/webview/webview.h"
+#include "rental/contracts/replyfields.h"
 #include "rental/planning/rentalforms.h"
 
 #include <QApplication>
@@ -147,11 +148,14 @@ void Mietangebot::mietangebotSpeichern() {
     if (!save->hasData)
         return;
     // Only a real number makes the offer saved.
-    const auto number =
-        windows::parseId(Variant(save->dataset->text(QStringLiteral("angebotsnr"))));
+    const std::optional<QString> number = rentalcontracts::savedNumber(
+        *save, "angebotsnr",
+        QStringLiteral("Der Server hat keine Angebotsnummer zurückgegeben. Das Mietangebot wurde "
+                       "nicht gespeichert."),
+        QStringLiteral("Mietangebot"));
     if (!number)
         return;
-    const QString nr = QString::number(*number);
+    const QString nr = *number;
     setText("vertragsnr", nr);
     setToolbarState(true);
 

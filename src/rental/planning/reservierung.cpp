@@ -13,6 +13,7 @@
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/plaintextedit.h"
+#include "rental/contracts/customerreply.h"
 #include "rental/planning/rentalforms.h"
 
 #include <QAction>
@@ -439,8 +440,9 @@ void Reservierung::selectKundeClicked() {
     setIdBox(box("id_lieferant"), QStringLiteral("0"), QString());
     const QString kdnr = rs.text(QStringLiteral("kdnr"));
     setIdBox(box("id_kunde"), kdnr, kdnr);
-    for (const char *field : {"firma", "strasse", "plz", "ort", "email"})
+    for (const char *field : {"firma", "plz", "ort", "email"})
         setText(field, rs.text(QString::fromLatin1(field)));
+    setText("strasse", rentalcontracts::customerStreet(rs));
     setText("telefon", rs.text(QStringLiteral("tel")));
     kundenartUmschalten();
 }

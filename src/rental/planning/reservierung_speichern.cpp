@@ -11,6 +11,7 @@
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/formcontrols.h"
 #include "rental/contracts/mietneu.h"
+#include "rental/contracts/replyfields.h"
 #include "rental/planning/rentalforms.h"
 
 #include <QCheckBox>
@@ -74,12 +75,16 @@ bool Reservierung::reservierungSpeichern() {
     if (!save->hasData)
         return false;
     // Only a reservation number makes the booking saved.
-    const auto id = windows::parseId(Variant(save->dataset->text(QStringLiteral("id")).trimmed()));
+    const std::optional<QString> id = rentalcontracts::savedNumber(
+        *save, "id",
+        QStringLiteral("Der Server hat keine Reservierungsnummer zurückgegeben. Die Reservierung "
+                       "wurde nicht gespeichert."),
+        QStringLiteral("Reservierung"));
     if (!id)
         return false;
     if (text("id").isEmpty())
         eigenerMandant_ = true;
-    setText("id", QString::number(*id));
+    setText("id", *id);
     setText("ablauf", save->dataset->text(QStringLiteral("ablauf")));
     setState(State::Saved);
     return true;

@@ -13,6 +13,7 @@
 #include "platform/webview/webview.h"
 #include "platform/widgets/formcontrols.h"
 #include "rental/contracts/mietneu.h"
+#include "rental/replyrows.h"
 #include "shell/haupt.h"
 #include "support/clientservice.h"
 #include "support/dialogdriver.h"
@@ -162,17 +163,4 @@ protected:
 // Reply rows of one record.
 inline std::string row(const ztreply::Row &fields) {
     return ztreply::rows({fields});
-}
-
-// A record with some fields replaced or added.
-inline ztreply::Row merged(ztreply::Row base, const ztreply::Row &overrides) {
-    for (const auto &[name, value] : overrides) {
-        auto it = std::find_if(base.begin(), base.end(),
-                               [&](const auto &field) { return field.first == name; });
-        if (it != base.end())
-            it->second = value;
-        else
-            base.emplace_back(name, value);
-    }
-    return base;
 }

@@ -208,7 +208,8 @@ TEST_F(MietneuCustomer, AStoredRecipientComesWithTheCustomerUnlessLeftOut) {
     EXPECT_TRUE(w->isLoading) << "the caller's loading state stays";
     EXPECT_TRUE(w->mv_kd_abweichend->isChecked());
     EXPECT_EQ(w->mv_kdnr_abweichend->text(), "600");
-    const QStringList expected = {"F-600", "Firma 600", "Hafenweg",
+    // The recipient's street reads as the renter's, with its house number.
+    const QStringList expected = {"F-600", "Firma 600", "Hafenweg 7",
                                   "20457", "Hamburg",   "Deutschland"};
     for (int i = 1; i <= 6; ++i)
         EXPECT_EQ(text(w->kdrech[i]), expected[i - 1]) << i;

@@ -3,6 +3,7 @@
 #include "planning_fixture.h"
 #include "platform/webview/webview.h"
 #include "rental/planning/mietangebot.h"
+#include "rental/replyrows.h"
 
 #include <QPushButton>
 

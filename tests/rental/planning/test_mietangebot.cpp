@@ -441,38 +441,80 @@ TEST_F(OfferTest, PricesFollowTariffAndPeriod) {
     EXPECT_FALSE(edit(w, "kmextra")->isEnabled());
 }
 
-TEST_F(OfferTest, ATariffWithoutDayPriceOrAFailedRequestSetsNothing) {
+// The answer reads as in the contract form: the chosen period's own price
+// decides, and an empty "_km_incl" bills the kilometres.
+TEST_F(OfferTest, TheChosenPeriodsOwnPriceAndKmTermsAreTaken) {
+    const QString noPrice = QStringLiteral(
+        "Für diesen Tarif wurde für dieses Fahrzeug noch kein Mietpreis hinterlegt.");
+    struct Case {
+        const char *what;
+        int period;
+        ztreply::Row changes;
+        bool refused;
+        const char *mietpreis;
+        int km;
+        const char *inclkm, *kmextra;
+    } cases[] = {
+        {"week price without a day price",
+         1,
+         {{"tag_preis", " "}},
+         false,
+         "500",
+         1,
+         "1500",
+         "0,20"},
+        {"month price without a day price", 2, {{"tag_preis", ""}}, false, "1800", 0, "0", "0"},
+        {"no week price", 1, {{"woche_preis", ""}}, true, "111", 1, "7", "7"},
+        {"no day price, daily", 0, {{"tag_preis", ""}}, true, "111", 1, "7", "7"},
+        {"empty km_incl bills the km", 0, {{"tag_km_incl", ""}}, false, "90", 1, "200", "0,25"},
+        {"km_incl 1 is unlimited", 1, {{"woche_km_incl", "1"}}, false, "500", 0, "0", "0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        prices(defaultPrices());
+        QPointer<Mietangebot> w = newOffer();
+        pickVehicle(w, "77");
+        option(w, "zeitraum", c.period)->click();
+        edit(w, "mietpreis")->setText("111");
+        edit(w, "inclkm")->setText("7");
+        edit(w, "kmextra")->setText("7");
+        prices(merged(defaultPrices(), c.changes));
+        ZTBoxAnswers answers;
+        chooseDialogRow(0);
+        w->findChild<QPushButton *>("btn_tarif")->click();
+        if (c.refused) {
+            ASSERT_EQ(answers.asked().size(), 1u);
+            EXPECT_EQ(answers.asked()[0].text, noPrice);
+            EXPECT_EQ(answers.asked()[0].title, "Kein Tarif hinterlegt");
+            EXPECT_EQ(answers.asked()[0].buttons, ZTBox::vbCritical);
+            EXPECT_EQ(text(w, "id_tarif"), "Standard"); // the tariff stays chosen
+        } else {
+            EXPECT_TRUE(answers.asked().empty());
+        }
+        EXPECT_EQ(text(w, "mietpreis"), c.mietpreis);
+        EXPECT_EQ(chosenOption(w, "kmbegr_ja_nein"), c.km);
+        EXPECT_EQ(text(w, "inclkm"), c.inclkm);
+        EXPECT_EQ(text(w, "kmextra"), c.kmextra);
+        EXPECT_EQ(edit(w, "inclkm")->isEnabled(), c.km == 1);
+        w->closeWindow();
+    }
+}
+
+TEST_F(OfferTest, AFailedPriceRequestSetsNothing) {
     QPointer<Mietangebot> w = newOffer();
     pickVehicle(w, "77");
     option(w, "zeitraum", 1)->click();
     edit(w, "mietpreis")->setText("111");
-
-    ztreply::Row noDayPrice = defaultPrices();
-    noDayPrice[0].second = " ";
-    prices(noDayPrice);
-    {
-        ZTBoxAnswers answers;
-        chooseDialogRow(1);
-        w->findChild<QPushButton *>("btn_tarif")->click();
-        ASSERT_EQ(answers.asked().size(), 1u);
-        EXPECT_EQ(answers.asked()[0].text,
-                  "Für diesen Tarif wurde für dieses Fahrzeug noch kein Mietpreis hinterlegt.");
-        EXPECT_EQ(answers.asked()[0].title, "Kein Tarif hinterlegt");
-        EXPECT_EQ(answers.asked()[0].buttons, ZTBox::vbCritical);
-        EXPECT_EQ(text(w, "mietpreis"), "111");
-    }
     service.on("MietpreiseController", "doGetPreise",
                ztreply::error(5, QStringLiteral("Tarif gesperrt")));
-    {
-        ZTBoxAnswers answers;
-        chooseDialogRow(0);
-        w->findChild<QPushButton *>("btn_tarif")->click();
-        EXPECT_TRUE(answers.asked().empty()); // no price, no deductible question
-        EXPECT_EQ(text(w, "mietpreis"), "111");
-        EXPECT_FALSE(shown.errors.empty());
-        option(w, "zeitraum", 2)->click(); // the failed answer is the kept one
-        EXPECT_EQ(text(w, "mietpreis"), "111");
-    }
+    ZTBoxAnswers answers;
+    chooseDialogRow(0);
+    w->findChild<QPushButton *>("btn_tarif")->click();
+    EXPECT_TRUE(answers.asked().empty()); // no price, no deductible question
+    EXPECT_EQ(text(w, "mietpreis"), "111");
+    EXPECT_FALSE(shown.errors.empty());
+    option(w, "zeitraum", 2)->click(); // the failed answer is the kept one
+    EXPECT_EQ(text(w, "mietpreis"), "111");
 }
 
 TEST_F(OfferTest, ADeviatingDeductibleIsAskedForUntilTaken) {
@@ -486,8 +528,10 @@ TEST_F(OfferTest, ADeviatingDeductibleIsAskedForUntilTaken) {
         {"equal", "1000", "500", 0, "1000", "500"},
         {"empty and blank", "", "  ", 0, "1000", "500"},
         {"other, No", "1500", "500", ZTBox::vbNo, "1000", "500"},
-        {"asked again, Yes takes both", "1500", "", ZTBox::vbYes, "1500", ""},
-        {"now the standard", "1500", "", 0, "1500", ""},
+        // An empty kind keeps its standard rather than being wiped.
+        {"asked again, Yes takes what is stored", "1500", "", ZTBox::vbYes, "1500", "500"},
+        {"now the standard", "1500", "", 0, "1500", "500"},
+        {"liability alone differs", "", "750", ZTBox::vbYes, "1500", "750"},
     };
     for (const Case &c : cases) {
         ztreply::Row row = defaultPrices();

@@ -334,21 +334,33 @@ TEST_F(OfferSaveTest, ASavedOfferShowsItsNumberAndItsActions) {
 }
 
 TEST_F(OfferSaveTest, AFailedSaveKeepsTheOfferAsItWas) {
+    const auto answering = [this](const char *number) {
+        return [this, number] {
+            service.on("MietangebotController", "doSaveMietangebot",
+                       ztreply::rows({{{"angebotsnr", QString::fromLatin1(number)}}}));
+        };
+    };
     struct Case {
         const char *what;
         std::function<void()> breakIt;
+        bool told; // the window says the offer was not saved
     } cases[] = {
         {"error reply",
          [this] {
              service.on("MietangebotController", "doSaveMietangebot",
                         ztreply::error(7, QStringLiteral("Speichern fehlgeschlagen")));
-         }},
-        {"no number in the reply",
+         },
+         false},
+        {"no number in the reply", answering(""), true},
+        {"zero", answering("0"), true},
+        {"no number at all", answering("A-17"), true},
+        {"a reply without the field",
          [this] {
              service.on("MietangebotController", "doSaveMietangebot",
-                        ztreply::rows({{{"angebotsnr", ""}}}));
-         }},
-        {"no server", [this] { serverGone(); }},
+                        ztreply::rows({{{"ok", "1"}}}));
+         },
+         true},
+        {"no server", [this] { serverGone(); }, false},
     };
     for (const Case &c : cases) {
         QPointer<Mietangebot> w = validOffer(Variant("9"));
@@ -356,8 +368,17 @@ TEST_F(OfferSaveTest, AFailedSaveKeepsTheOfferAsItWas) {
         const QString server = session().serverHost;
         c.breakIt();
         const size_t errors = shown.errors.size();
+        ZTBoxAnswers answers;
         save(w);
         session().serverHost = server;
+        if (c.told) {
+            ASSERT_EQ(answers.asked().size(), 1u) << c.what;
+            EXPECT_EQ(answers.asked()[0].text,
+                      "Der Server hat keine Angebotsnummer zurückgegeben. Das Mietangebot wurde "
+                      "nicht gespeichert.");
+            EXPECT_EQ(answers.asked()[0].title, "Mietangebot");
+            EXPECT_EQ(answers.asked()[0].buttons, ZTBox::vbCritical);
+        }
         EXPECT_EQ(text(w, "vertragsnr"), "") << c.what;
         EXPECT_FALSE(action(w, "copy")->isEnabled()) << c.what;
         EXPECT_TRUE(action(w, "Speichern")->isEnabled()) << c.what;
@@ -365,9 +386,8 @@ TEST_F(OfferSaveTest, AFailedSaveKeepsTheOfferAsItWas) {
         EXPECT_EQ(text(w, "mietpreis"), "500") << c.what;
         EXPECT_TRUE(requestsOf("MietanfrageController", "doSetMietangebot").empty()) << c.what;
         EXPECT_TRUE(request.shown.isEmpty()) << c.what;
-        if (c.what != std::string("no number in the reply")) {
+        if (!c.told)
             EXPECT_EQ(shown.errors.size(), errors + 1) << c.what;
-        }
         w->closeWindow();
         service.on("MietangebotController", "doSaveMietangebot",
                    ztreply::rows({{{"angebotsnr", "1001"}}}));

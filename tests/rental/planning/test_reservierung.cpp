@@ -229,7 +229,8 @@ TEST_F(ReservationTest, LesseesReplaceEachOther) {
     EXPECT_EQ(controlTag(edit(w, "id_kunde")), "10042");
     EXPECT_EQ(text(w, "id_lieferant"), "");
     EXPECT_EQ(controlTag(edit(w, "id_lieferant")), "0");
-    EXPECT_EQ(text(w, "plz"), "NL-1234 AB"); // a longer postcode stays whole
+    EXPECT_EQ(text(w, "plz"), "NL-1234 AB");       // a longer postcode stays whole
+    EXPECT_EQ(text(w, "strasse"), "Hafenstr. 12"); // as every rental window reads it
     EXPECT_TRUE(edit(w, "id_lieferant")->isHidden());
     EXPECT_FALSE(edit(w, "id_kunde")->isHidden());
 

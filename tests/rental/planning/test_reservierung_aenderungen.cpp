@@ -130,6 +130,31 @@ TEST_F(ReservationChangeTest, TheSaveSendsEveryControl) {
     EXPECT_EQ(requestsOf("ReservierungController", "doSaveReservierung").back().param("id"), "30");
 }
 
+// D16: an answer without a usable number is no saved reservation, and the
+// user is told so.
+TEST_F(ReservationChangeTest, ASaveAnswerWithoutANumberIsReported) {
+    for (const char *number : {"", "0", "R-30"}) {
+        SCOPED_TRACE(number);
+        service.on(
+            "ReservierungController", "doSaveReservierung",
+            ztreply::rows({{{"id", QString::fromLatin1(number)}, {"ablauf", "2026-12-31"}}}));
+        QPointer<Reservierung> w = readyToSave();
+        ZTBoxAnswers answers;
+        w->button("Speichern")->trigger();
+        ASSERT_EQ(answers.asked().size(), 1u);
+        EXPECT_EQ(answers.asked()[0].text,
+                  "Der Server hat keine Reservierungsnummer zurückgegeben. Die Reservierung "
+                  "wurde nicht gespeichert.");
+        EXPECT_EQ(answers.asked()[0].title, "Reservierung");
+        EXPECT_EQ(answers.asked()[0].buttons, ZTBox::vbCritical);
+        EXPECT_EQ(text(w, "id"), "");
+        EXPECT_EQ(text(w, "ablauf"), "");
+        EXPECT_FALSE(w->eigenerMandant());
+        EXPECT_EQ(toolbar(w), "100000000"); // still new
+        w->closeWindow();
+    }
+}
+
 TEST_F(ReservationChangeTest, ASavedReservationThatHasBegunCanBeEnded) {
     QPointer<Reservierung> w = readyToSave();
     w->toolbarClick("Speichern");

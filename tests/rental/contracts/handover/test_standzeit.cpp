@@ -137,6 +137,28 @@ TEST_F(StandzeitTest, ANewPeriodIsSavedByNameAndASecondSaveSendsItsId) {
     EXPECT_TRUE(answers.asked().empty());
 }
 
+TEST_F(StandzeitTest, ASaveAnswerWithoutANumberIsReportedAndNothingIsShownSaved) {
+    for (const char *number : {"", "0", "x12"}) {
+        SCOPED_TRACE(number);
+        service.on("StandzeitenController", "saveStandzeit", row({{"id", number}}));
+        Standzeit *w = Standzeit::create();
+        w->add("4711");
+        w->date_from->setText("2026-12-03");
+        w->date_to->setText("2026-12-04");
+        w->notice->setPlainText("Werkstatt");
+        answers.clear();
+        w->btn_save->click();
+        ASSERT_EQ(answers.asked().size(), 1u);
+        EXPECT_EQ(answers.asked()[0].text,
+                  "Der Server hat keine Nummer der Standzeit zurückgegeben. Die Standzeit wurde "
+                  "nicht gespeichert.");
+        EXPECT_EQ(answers.asked()[0].title, "Standzeit");
+        EXPECT_EQ(w->id->text(), "");
+        EXPECT_FALSE(w->actionsShown());
+        w->closeWindow();
+    }
+}
+
 TEST_F(StandzeitTest, LoadShowsAKnownPeriodAndNothingForAnUnknownOne) {
     service.on("StandzeitenController", "getStandzeit", ztreply::emptyData());
     QPointer<Standzeit> unknown = Standzeit::create();

@@ -2,9 +2,9 @@
 
 #include "core/today.h"
 #include "net/module4_rights.h"
-#include "rental/planning/mietangebot.h"
 #include "rental/planning/mietanfrage.h"
 #include "rental/planning/mietanfragen_list.h"
+#include "rental/planning/mietangebot.h"
 #include "rental/planning/registration.h"
 #include "support/layoutcheck.h"
 #include "workflow/crmnotice.h"
@@ -61,8 +61,7 @@ protected:
         service.on("MietanfrageController", "doGetMietanfrage", [this](const ClientRequest &r) {
             return ztreply::rows({storedRequest(r.param("id"), state.c_str(), employee.c_str())});
         });
-        service.on("MietanfrageController", "doSaveMietanfrage",
-                   ztreply::rows({{{"id", "42"}}}));
+        service.on("MietanfrageController", "doSaveMietanfrage", ztreply::rows({{{"id", "42"}}}));
         service.on("MietanfrageController", "hasOffer",
                    [this](const ClientRequest &) { return offerReply; });
         service.on("NoticesController", "addCrmNotice", ztreply::rows({{{"id", "1"}}}));
@@ -178,7 +177,8 @@ TEST_F(RequestTest, TheToolbarFollowsTheState) {
         EXPECT_EQ(w->button("doneBtn")->isEnabled(), c.open) << c.code;
         EXPECT_EQ(w->button("offer")->isEnabled(), c.open) << c.code;
         EXPECT_EQ(w->findChild<QPushButton *>("Command1")->isVisible(), c.newState) << c.code;
-        for (const char *key : {"save", "crm_note", "crm_mail", "notices", "documents", "merkliste"})
+        for (const char *key :
+             {"save", "crm_note", "crm_mail", "notices", "documents", "merkliste"})
             EXPECT_TRUE(w->button(QString::fromLatin1(key))->isEnabled()) << c.code << key;
         EXPECT_EQ(text(w, "id_mitarbeiter"), "Karl Klein");
         EXPECT_EQ(boxText(w, "firma"), "Nordbau GmbH");
@@ -230,11 +230,12 @@ TEST_F(RequestTest, TheSaveSendsTheControlsInOrderAndLocksTheChannel) {
     edit(w, "email")->setText("nord@example.com");
     w->anfrageSpeichern();
     const ClientRequest first = requestsOf("MietanfrageController", "doSaveMietanfrage").back();
-    EXPECT_EQ(callerParams(first),
-              QStringList({"crm_status", "id_mitarbeiter", "id_mandant", "id_kunde", "id",
-                           "mietende", "mietbeginn", "anfrage", "fahrzeug", "id_type", "email",
-                           "fax", "telefon", "datum", "firma", "strasse", "plz", "ort", "land",
-                           "ansprechpartner", "freiekdnr"}));
+    EXPECT_EQ(
+        callerParams(first),
+        QStringList({"crm_status", "id_mitarbeiter",  "id_mandant", "id_kunde", "id",    "mietende",
+                     "mietbeginn", "anfrage",         "fahrzeug",   "id_type",  "email", "fax",
+                     "telefon",    "datum",           "firma",      "strasse",  "plz",   "ort",
+                     "land",       "ansprechpartner", "freiekdnr"}));
     EXPECT_EQ(first.param("crm_status"), "1");
     EXPECT_EQ(first.param("id_mitarbeiter"), "4711");
     EXPECT_EQ(first.param("id_mandant"), "3");
@@ -275,6 +276,28 @@ TEST_F(RequestTest, AFailedSaveKeepsTheInput) {
     }
 }
 
+TEST_F(RequestTest, ASaveAnswerWithoutANumberIsReported) {
+    for (const char *number : {"", "0", "abc"}) {
+        SCOPED_TRACE(number);
+        service.on("MietanfrageController", "doSaveMietanfrage",
+                   ztreply::rows({{{"id", QString::fromLatin1(number)}}}));
+        mietanfrage *w = fresh();
+        combo(w, "id_type")->setCurrentIndex(0);
+        w->findChild<QPlainTextEdit *>("firma")->setPlainText("Nordbau GmbH");
+        ZTBoxAnswers answers;
+        w->toolbarClick("save");
+        ASSERT_EQ(answers.asked().size(), 1u);
+        EXPECT_EQ(answers.asked()[0].text,
+                  "Der Server hat keine Nummer der Mietanfrage zurückgegeben. Die Mietanfrage "
+                  "wurde nicht gespeichert.");
+        EXPECT_EQ(answers.asked()[0].title, "Mietanfrage");
+        EXPECT_EQ(text(w, "id"), "");
+        EXPECT_TRUE(combo(w, "id_type")->isEnabled());
+        EXPECT_EQ(enabledKeys(w), QStringList{"save"});
+        w->closeWindow();
+    }
+}
+
 TEST_F(RequestTest, TheTenantPickerResetsTheEmployeeOnlyForAnotherTenant) {
     mietanfrage *w = fresh();
     chooseDialogRow(0); // the same tenant
@@ -306,7 +329,8 @@ TEST_F(RequestTest, TheCustomerPickerCopiesTheCustomerButNotTheContact) {
                ztreply::rows({{{"kdnr", "10077"},
                                {"freiekdnr", "K-77"},
                                {"firma", "Elbe Bau KG"},
-                               {"strasse", "Deich 2"},
+                               {"strasse", "Deich"},
+                               {"hausnummer", "2"},
                                {"plz", "21029"},
                                {"ort", "Hamburg"},
                                {"land", "D"},
@@ -325,6 +349,7 @@ TEST_F(RequestTest, TheCustomerPickerCopiesTheCustomerButNotTheContact) {
     EXPECT_EQ(controlTag(edit(w, "id_kunde")), "10077");
     EXPECT_EQ(text(w, "freiekdnr"), "K-77");
     EXPECT_EQ(boxText(w, "firma"), "Elbe Bau KG");
+    EXPECT_EQ(text(w, "strasse"), "Deich 2"); // as the offer and the contract read it
     EXPECT_EQ(text(w, "telefon"), "040 8");
     EXPECT_EQ(text(w, "fax"), "040 9");
     EXPECT_EQ(text(w, "email"), "elbe@example.com");
@@ -386,7 +411,7 @@ TEST_F(RequestTest, ClosingAsksForAnOfferOnlyWhenSuccessfulAndMissing) {
     struct Case {
         const char *what;
         const char *key;
-        std::string offer; // reply of hasOffer
+        std::string offer;           // reply of hasOffer
         std::optional<int> question; // the answer given, none when not asked
         bool dialog;
         const char *note;
@@ -397,8 +422,8 @@ TEST_F(RequestTest, ClosingAsksForAnOfferOnlyWhenSuccessfulAndMissing) {
          "Vielen Dank", false, "128"},
         {"without, yes", "done", ztreply::rows({{{"hasOffer", "0"}}}), ZTBox::vbYes, true,
          "Vielen Dank", false, "128"},
-        {"without, no", "done", ztreply::rows({{{"hasOffer", "0"}}}), ZTBox::vbNo, false, "",
-         false, ""},
+        {"without, no", "done", ztreply::rows({{{"hasOffer", "0"}}}), ZTBox::vbNo, false, "", false,
+         ""},
         {"no field", "done", ztreply::rows({{{"other", "1"}}}), ZTBox::vbNo, false, "", false, ""},
         {"no data", "done", ztreply::emptyData(), ZTBox::vbNo, false, "", false, ""},
         {"failing test", "done", ztreply::error(3, "kaputt"), ZTBox::vbNo, false, "", false, ""},
