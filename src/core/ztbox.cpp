@@ -125,23 +125,31 @@ int ZTBox::showPlain(const QString &prompt, int buttons, const QString &title) c
     return present(request);
 }
 
+std::unique_ptr<QMessageBox> ZTBox::makeBox(const ZTBoxRequest &request, QWidget *owner) {
+    const int buttons = request.buttons;
+    auto box = std::make_unique<QMessageBox>(icon(buttons), request.title, QString(),
+                                             QMessageBox::NoButton, owner);
+    // Server texts reach the box: never let them render as markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(QString(request.text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    const std::vector<int> set = buttonSet(buttons);
+    for (int answer : set)
+        box->addButton(standardButton(answer));
+    box->setDefaultButton(standardButton(defaultAnswer(buttons)));
+    if (std::find(set.begin(), set.end(), int(vbCancel)) != set.end())
+        box->setEscapeButton(QMessageBox::Cancel);
+    return box;
+}
+
 int ZTBox::present(const ZTBoxRequest &request) {
     const int buttons = request.buttons;
     if (testHook())
         return testHook()(request).button;
 
-    QMessageBox box(icon(buttons), request.title, QString(), QMessageBox::NoButton, ownerWindow());
-    // Server texts reach the box: never let them render as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.setText(QString(request.text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    const std::unique_ptr<QMessageBox> box = makeBox(request, ownerWindow());
+    box->exec();
     const std::vector<int> set = buttonSet(buttons);
-    for (int answer : set)
-        box.addButton(standardButton(answer));
-    box.setDefaultButton(standardButton(defaultAnswer(buttons)));
-    if (std::find(set.begin(), set.end(), int(vbCancel)) != set.end())
-        box.setEscapeButton(QMessageBox::Cancel);
-    box.exec();
-    const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
+    const QMessageBox::StandardButton pressed = box->standardButton(box->clickedButton());
     for (int answer : set)
         if (standardButton(answer) == pressed)
             return answer;

@@ -23,9 +23,11 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class QMessageBox;
 class QWidget;
 
 // One box as it would have been shown.
@@ -97,6 +99,10 @@ public:
     // The window a box is centred on: the one the user works in (the login
     // dialog while the main window is still hidden), else the main window.
     static QWidget *ownerWindow();
+
+    // The message box a request shows, made but not shown (a test hook can
+    // show and measure it).
+    static std::unique_ptr<QMessageBox> makeBox(const ZTBoxRequest &request, QWidget *owner);
 
     using TestHook = std::function<ZTBoxAnswer(const ZTBoxRequest &)>;
     // Replaces the modal boxes by the hook (an empty hook restores them) and

@@ -21,8 +21,15 @@ QString nameOf(const QWidget *w) {
                                      : w->objectName();
 }
 
-QString problem(const QWidget *w, const QString &text, int needs, int has) {
-    return QStringLiteral("%1 '%2' needs %3 px, has %4").arg(nameOf(w), text).arg(needs).arg(has);
+using Out = std::vector<LayoutProblem>;
+
+void problem(Out &out, const QWidget *w, const QString &text, int needs, int has,
+             const QString &suffix = QString()) {
+    out.push_back(
+        {w, text,
+         QStringLiteral("%1 '%2' needs %3 px, has %4").arg(nameOf(w), text).arg(needs).arg(has) +
+             suffix,
+         false});
 }
 
 QString plain(QString text) {
@@ -33,7 +40,7 @@ QString plain(QString text) {
     return text;
 }
 
-void checkLabel(const QLabel *label, QStringList &out) {
+void checkLabel(const QLabel *label, Out &out) {
     const QString text = label->text();
     if (text.isEmpty() || !label->pixmap().isNull())
         return;
@@ -43,7 +50,7 @@ void checkLabel(const QLabel *label, QStringList &out) {
     if (label->wordWrap()) {
         const int needed = label->heightForWidth(label->width());
         if (needed > label->height())
-            out << problem(label, text, needed, label->height()) + QStringLiteral(" (height)");
+            problem(out, label, text, needed, label->height(), QStringLiteral(" (height)"));
         return;
     }
     const bool rich = Qt::mightBeRichText(text) && label->textFormat() != Qt::PlainText;
@@ -62,37 +69,45 @@ void checkLabel(const QLabel *label, QStringList &out) {
         needed = QSize(width, fm.height() * int(lines.size()));
     }
     if (needed.width() > room.width())
-        out << problem(label, text, needed.width(), room.width());
+        problem(out, label, text, needed.width(), room.width());
     else if (needed.height() > room.height())
-        out << problem(label, text, needed.height(), room.height()) + QStringLiteral(" (height)");
+        problem(out, label, text, needed.height(), room.height(), QStringLiteral(" (height)"));
 }
 
-void checkButton(const QAbstractButton *button, QStringList &out) {
+void checkButton(const QAbstractButton *button, Out &out) {
     const QString text = plain(button->text());
     if (text.isEmpty())
         return;
     // The button's own hint is what its style needs to draw text, icon and
-    // frame without cutting anything.
-    const QSize needed = button->sizeHint();
-    if (needed.width() > button->width())
-        out << problem(button, text, needed.width(), button->width());
+    // frame without cutting anything; a push button's hint also holds the
+    // style's smallest width, which a small "..." button may go below.
+    int needed = button->sizeHint().width();
+    if (qobject_cast<const QPushButton *>(button)) {
+        int textWidth = button->fontMetrics().horizontalAdvance(plain(button->text())) +
+                        2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        if (!button->icon().isNull())
+            textWidth += button->iconSize().width() + 4;
+        needed = qMin(needed, textWidth);
+    }
+    if (needed > button->width())
+        problem(out, button, text, needed, button->width());
 }
 
-void checkTabs(const QTabBar *bar, QStringList &out) {
+void checkTabs(const QTabBar *bar, Out &out) {
     const QFontMetrics fm(bar->font());
     for (int i = 0; i < bar->count(); ++i) {
         const QString text = plain(bar->tabText(i));
         const QRect tab = bar->tabRect(i);
         if (!bar->rect().contains(tab))
-            out << problem(bar, text, tab.right() + 1, bar->width()) +
-                       QStringLiteral(" (tab out of view)");
+            problem(out, bar, text, tab.right() + 1, bar->width(),
+                    QStringLiteral(" (tab out of view)"));
         else if (fm.horizontalAdvance(text) > tab.width())
-            out << problem(bar, text, fm.horizontalAdvance(text), tab.width());
+            problem(out, bar, text, fm.horizontalAdvance(text), tab.width());
     }
 }
 
 // Placed by hand, a text can run under its neighbour without being cut.
-void checkOverlap(const QWidget *w, const QWidget *window, QStringList &out) {
+void checkOverlap(const QWidget *w, const QWidget *window, Out &out) {
     const QWidget *parent = w->parentWidget();
     if (!parent)
         return;
@@ -102,7 +117,8 @@ void checkOverlap(const QWidget *w, const QWidget *window, QStringList &out) {
             continue;
         const QRect overlap = w->geometry().intersected(other->geometry());
         if (!overlap.isEmpty())
-            out << QStringLiteral("%1 overlaps %2").arg(nameOf(w), nameOf(other));
+            out.push_back({w, nameOf(other),
+                           QStringLiteral("%1 overlaps %2").arg(nameOf(w), nameOf(other)), true});
     }
 }
 
@@ -114,15 +130,10 @@ bool hasCloseButton(const QWidget *frame) {
            !flags.testFlag(Qt::FramelessWindowHint) && flags.testFlag(Qt::WindowTitleHint);
 }
 
-std::vector<std::string> layoutProblems(QWidget *window) {
-    QStringList out;
+std::vector<LayoutProblem> layoutProblemsOf(QWidget *window) {
+    Out out;
     for (int pass = 0; pass < 3; ++pass)
         QApplication::processEvents();
-    const QWidget *frame = window->window();
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-        frame = sub;
-    if (!hasCloseButton(frame))
-        out << nameOf(frame) + QStringLiteral(" has no close button");
     const auto visible = [window](const QWidget *w) { return w->isVisibleTo(window); };
     for (const QLabel *label : window->findChildren<QLabel *>())
         if (visible(label) && !label->text().isEmpty()) {
@@ -139,6 +150,19 @@ std::vector<std::string> layoutProblems(QWidget *window) {
     for (const QTabBar *bar : window->findChildren<QTabBar *>())
         if (visible(bar))
             checkTabs(bar, out);
+    return out;
+}
+
+std::vector<std::string> layoutProblems(QWidget *window) {
+    QStringList out;
+    const std::vector<LayoutProblem> found = layoutProblemsOf(window);
+    const QWidget *frame = window->window();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        frame = sub;
+    if (!hasCloseButton(frame))
+        out << nameOf(frame) + QStringLiteral(" has no close button");
+    for (const LayoutProblem &p : found)
+        out << p.line;
     std::vector<std::string> lines;
     for (const QString &line : out)
         lines.push_back(line.toStdString());

@@ -1,0 +1,224 @@
+#include "windowwalk.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+void settle() {
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QMdiArea *areaOf(QMainWindow *main) {
+    return main->findChild<QMdiArea *>();
+}
+
+// A window the user answers and dismisses: a dialog, a tool window.
+bool dialogLike(const QWidget *w) {
+    const Qt::WindowType type = w->windowType();
+    return qobject_cast<const QDialog *>(w) || type == Qt::Dialog || type == Qt::Tool ||
+           type == Qt::Sheet;
+}
+
+bool contains(const QList<QPointer<QWidget>> &list, const QWidget *w) {
+    return std::any_of(list.begin(), list.end(),
+                       [w](const QPointer<QWidget> &p) { return p && p.data() == w; });
+}
+
+QString fileNamePart(QString text) {
+    text.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")), QStringLiteral("_"));
+    return text.left(60);
+}
+
+} // namespace
+
+WindowWalk::WindowWalk(QMainWindow *main, QString pictures)
+    : main_(main)
+    , pictures_(std::move(pictures)) {
+    modalTimer_.setInterval(40);
+    QObject::connect(&modalTimer_, &QTimer::timeout, main_, [this] { modalTick(); });
+    previousHook_ = ZTBox::setTestHook([this](const ZTBoxRequest &r) { return messageBox(r); });
+}
+
+WindowWalk::~WindowWalk() {
+    ZTBox::setTestHook(std::move(previousHook_));
+}
+
+void WindowWalk::setSize(QSize size) {
+    size_ = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    main_->showNormal();
+    main_->move(0, 0);
+    main_->resize(size);
+    settle();
+    QDir().mkpath(pictures_ + u'/' + size_);
+}
+
+WindowCheck WindowWalk::check() const {
+    WindowCheck c;
+    c.area = main_->frameGeometry();
+    if (QMenuBar *bar = main_->menuBar())
+        c.keepClear = QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    return c;
+}
+
+void WindowWalk::run(const QString &caseName, const std::function<void()> &open) {
+    walk(caseName, open, false);
+}
+
+void WindowWalk::runOnShown(const QString &caseName) {
+    walk(caseName, {}, true);
+}
+
+void WindowWalk::walk(const QString &caseName, const std::function<void()> &open, bool takeShown) {
+    case_ = caseName;
+    QMdiArea *area = areaOf(main_);
+    QList<QMdiSubWindow *> subsBefore;
+    QList<QPointer<QWidget>> before;
+    if (!takeShown) {
+        subsBefore = area->subWindowList();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                before << w;
+    }
+    modalsSeen_.clear();
+    modalTimer_.start();
+    if (open)
+        open();
+    settle();
+    modalTimer_.stop();
+
+    QList<QPointer<QWidget>> opened;
+    for (QMdiSubWindow *sub : area->subWindowList())
+        if (!subsBefore.contains(sub) && sub->isVisible() && sub->widget()) {
+            inspect(sub, sub->widget(), false);
+            opened << sub;
+        }
+    // Inspecting one window may close another (Escape, a close handler).
+    QList<QPointer<QWidget>> tops;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        tops << w;
+    for (const QPointer<QWidget> &w : tops)
+        if (w && w->isVisible() && w != main_ && !contains(before, w) &&
+            !qobject_cast<QMenu *>(w.data()) && !contains(modalsSeen_, w)) {
+            inspect(w, w, true);
+            opened << w;
+        }
+    if (opened.isEmpty() && modalsSeen_.isEmpty())
+        notes << QStringLiteral("%1 (%2): no window opened").arg(case_, size_);
+    closeAll(opened);
+}
+
+void WindowWalk::closeAll(const QList<QPointer<QWidget>> &opened) {
+    for (const QPointer<QWidget> &w : opened)
+        if (w && w->isVisible())
+            w->close();
+    settle();
+    for (const QPointer<QWidget> &w : opened)
+        if (w && w->isVisible()) {
+            notes << QStringLiteral("%1 (%2): %3 refused to close; deleted")
+                         .arg(case_, size_, WindowCheck::nameOf(w));
+            delete w.data();
+        }
+    settle();
+}
+
+void WindowWalk::inspect(QWidget *frame, QWidget *content, bool topLevel) {
+    ++windowsSeen;
+    frame->raise();
+    settle();
+    const WindowCheck c = check();
+    std::vector<WindowFinding> found = c.run(frame, content);
+    if (auto *files = qobject_cast<QFileDialog *>(frame))
+        for (const WindowFinding &f : fileDialogLanguage(files, c.language))
+            found.push_back(f);
+    for (const WindowFinding &f : c.checkGrown(frame, content))
+        found.push_back(f);
+    picture(frame, WindowCheck::nameOf(content));
+    if (topLevel && dialogLike(frame)) {
+        QPointer<QWidget> guard(frame);
+        const QString name = WindowCheck::nameOf(content);
+        if (!closesOnEscape(frame))
+            found.push_back({name, QStringLiteral("Escape"), QStringLiteral("escape"),
+                             QStringLiteral("the dialog stays open on Escape")});
+    }
+    note(found);
+}
+
+void WindowWalk::modalTick() {
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || contains(modalsSeen_, modal) ||
+        modal->property("zt_measured").toBool())
+        return;
+    modalsSeen_ << modal;
+    modalTimer_.stop();
+    QPointer<QWidget> guard(modal);
+    inspect(modal, modal, true);
+    // What Escape did not close, the close box does; a dialog that still
+    // waits is ended.
+    if (guard && guard->isVisible())
+        guard->close();
+    if (guard && guard->isVisible()) {
+        if (auto *dialog = qobject_cast<QDialog *>(guard.data()))
+            dialog->reject();
+        else
+            guard->hide();
+    }
+    modalTimer_.start();
+}
+
+ZTBoxAnswer WindowWalk::messageBox(const ZTBoxRequest &request) {
+    if (request.kind == ZTBoxRequest::Kind::Input)
+        return {ZTBox::vbCancel, std::nullopt};
+    std::unique_ptr<QMessageBox> box = ZTBox::makeBox(request, ZTBox::ownerWindow());
+    box->setProperty("zt_measured", true);
+    box->show();
+    settle();
+    ++windowsSeen;
+    std::vector<WindowFinding> found = check().runMessageBox(box.get());
+    const QString name = QStringLiteral("message box '%1'").arg(request.title);
+    for (WindowFinding &f : found)
+        f.window = name;
+    picture(box.get(), name);
+    box->hide();
+    note(found);
+    notes << QStringLiteral("%1 (%2): message box '%3': %4")
+                 .arg(case_, size_, request.title,
+                      QString(request.text).replace(QLatin1String("\r\n"), QLatin1String(" ")));
+    // A question on the way out does not save: No where there is one.
+    const std::vector<int> set = ZTBox::buttonSet(request.buttons);
+    if (std::find(set.begin(), set.end(), int(ZTBox::vbNo)) != set.end())
+        return {ZTBox::vbNo, std::nullopt};
+    return {ZTBox::defaultAnswer(request.buttons), std::nullopt};
+}
+
+void WindowWalk::note(const std::vector<WindowFinding> &found) {
+    for (const WindowFinding &f : found) {
+        const bool again = std::any_of(findings.begin(), findings.end(), [&](const SeenFinding &s) {
+            return s.size == size_ && s.caseName == case_ && s.finding.window == f.window &&
+                   s.finding.control == f.control && s.finding.kind == f.kind;
+        });
+        if (!again)
+            findings.push_back({f, size_, case_});
+    }
+}
+
+void WindowWalk::picture(QWidget *frame, const QString &name) {
+    const QString file = QStringLiteral("%1/%2/%3-%4-%5.png")
+                             .arg(pictures_, size_)
+                             .arg(++pictureNumber_, 3, 10, QChar(u'0'))
+                             .arg(fileNamePart(case_), fileNamePart(name));
+    frame->grab().save(file);
+}
