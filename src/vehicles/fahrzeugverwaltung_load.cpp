@@ -74,6 +74,9 @@ void Fahrzeugverwaltung::loadFahrzeug(qint64 id) {
 
     lastZeitraum_ = -1;
     c->fillForm(this);
+    // The window shows the vehicle asked for, also when the reply leaves
+    // its id out: a later save must never reach another vehicle.
+    id_->setText(QString::number(id));
     const QString code = c->dataset->text(QStringLiteral("verfuegbarkeit"));
     setControlTag(verfuegbarkeit_, code);
     loadedAvailability_ = code;
@@ -171,9 +174,9 @@ void Fahrzeugverwaltung::openSelectedVehicle() {
     QTreeWidgetItem *row = listView1_->currentItem();
     if (!row)
         row = listView1_->topLevelItem(0);
-    id_->setText(itemTag(row));
-    // The tag is the server's id: anything else opens nothing.
-    const std::optional<qint64> id = windows::parseId(Variant(id_->text()));
-    if (id)
+    // Nothing of the form changes before the entry guard has answered: the
+    // load writes the id. The tag is the server's id: anything else opens
+    // nothing.
+    if (const std::optional<qint64> id = windows::parseId(Variant(itemTag(row))))
         loadFahrzeug(*id);
 }

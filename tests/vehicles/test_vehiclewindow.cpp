@@ -10,6 +10,7 @@
 #include "vehicles/registration.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLayout>
 #include <QMdiArea>
@@ -157,6 +158,64 @@ TEST_F(VehicleWindow, FillTheMandatoryFieldsSaveConfirmAndSeeTheNumber) {
     EXPECT_EQ(requestsOf("doSaveFahrzeug"), 2u);
     EXPECT_EQ(control<QLineEdit>(w, "fznr")->text(), "F12-2");
     EXPECT_EQ(control<QLineEdit>(w, "km_datum")->text(), "2026-12-19");
+}
+
+TEST_F(VehicleWindow, ANewEntryKeptByTheGuardIsSavedAsANewVehicle) {
+    vehicles::registerWindows();
+    ASSERT_TRUE(windows::open(QStringLiteral("Fahrzeugverwaltung")));
+    Fahrzeugverwaltung *w = ZTWindow::sharedIfOpen<Fahrzeugverwaltung>();
+    ASSERT_NE(w, nullptr);
+    auto *toolbar = w->findChild<QToolBar *>("Toolbar1");
+    const auto click = [&](const char *key) {
+        QTest::mouseClick(toolbar->widgetForAction(w->toolbarKey(key)), Qt::LeftButton);
+    };
+    click("Neu");
+    // What the pickers, the calendar and the user put into the new entry.
+    const struct {
+        const char *box, *text, *tag;
+    } picked[] = {{"id_kategorie", "Kipper", "4"},
+                  {"hersteller", "MAN", nullptr},
+                  {"mandant", "Demo Nutzfahrzeuge GmbH", nullptr},
+                  {"standort", "Bremen", nullptr},
+                  {"eingang", "2026-12-01", nullptr},
+                  {"id_cab", "L-Fahrerhaus", "4"}};
+    for (const auto &p : picked) {
+        auto *box = control<QLineEdit>(w, p.box);
+        box->setText(QString::fromUtf8(p.text));
+        if (p.tag)
+            setControlTag(box, QString::fromLatin1(p.tag));
+    }
+    QTest::keyClicks(control<QLineEdit>(w, "netto"), "98500,00");
+    QTest::keyClicks(control<QLineEdit>(w, "tankvolumen"), "900");
+    QTest::keyClicks(control<QLineEdit>(w, "kennzeichen"), "HB-NEU 7");
+    for (QLineEdit *tyre :
+         w->findChildren<QLineEdit *>(QRegularExpression("^reifen_(va|ha)\\d_[lr]\\d$")))
+        QTest::keyClicks(tyre, "80");
+    control<QCheckBox>(w, "fzstatus(1)")->click();
+
+    // Another window opens vehicle 12 on the shared one; the user keeps the entry.
+    service.on("Fahrzeuge", "getFahrzeugListe", ztreply::rows({{{"id", "12"}, {"fznr", "F12"}}}));
+    serveVehicle(vehicle("12"));
+    answers.pushCancel();
+    ASSERT_TRUE(windows::call("Fahrzeugverwaltung", "showFz", Variant(qint64(12))));
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(answers.asked()[0].title, "Fahrzeugerfassung abbrechen?");
+    EXPECT_EQ(requestsOf("doGetFahrzeug"), 0u);
+    EXPECT_EQ(control<QLineEdit>(w, "id")->text(), "");
+    EXPECT_EQ(control<QLineEdit>(w, "kennzeichen")->text(), "HB-NEU 7");
+    EXPECT_TRUE(w->toolbarKey("Speichern")->isEnabled());
+
+    service.on("fahrzeuge", "doSaveFahrzeug",
+               ztreply::rows({{{"id", "13"}, {"fznr", "F13"}, {"km_datum", "2026-12-19"}}}));
+    answers.clear();
+    click("Speichern");
+    EXPECT_TRUE(answers.asked().empty());
+    ASSERT_EQ(requestsOf("doSaveFahrzeug"), 1u);
+    const ClientRequest save = service.last();
+    EXPECT_EQ(save.param("id_fahrzeug"), "");
+    EXPECT_EQ(save.param("id"), "");
+    EXPECT_EQ(save.param("kennzeichen"), "HB-NEU 7");
+    EXPECT_EQ(control<QLineEdit>(w, "id")->text(), "13");
 }
 
 TEST_F(VehicleWindow, StartsLargeEnoughForItsLayoutAndClosesForGood) {
