@@ -53,6 +53,21 @@ QTreeWidgetItem *TypenTree::add(QTreeWidgetItem *parent, const QString &key, con
     return item;
 }
 
+QTreeWidgetItem *TypenTree::addNamed(QTreeWidgetItem *parent, const QString &prefix,
+                                     const QString &text) {
+    QTreeWidgetItem *item = add(parent, prefix + text, text);
+    for (int n = 2; !item; ++n)
+        item = add(parent, prefix + text + u'_' + QString::number(n), text);
+    return item;
+}
+
+QTreeWidgetItem *TypenTree::child(const QTreeWidgetItem *parent, const QString &text) {
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+        if (parent->child(i)->text(0) == text)
+            return parent->child(i);
+    return nullptr;
+}
+
 void TypenTree::build(Recordset &records) {
     clear();
     keys_.reserve(records.RecordCount() * 2 + 1);
@@ -174,48 +189,59 @@ void Markenverwaltung::addEntry() {
         addType(item);
 }
 
-QString Markenverwaltung::askName(const QString &question, const QString &title,
-                                  const QString &detail, const QString &prompt,
-                                  const QString &inputTitle) {
+QString Markenverwaltung::askName(QTreeWidgetItem *parent, const QString &question,
+                                  const QString &title, const QString &detail,
+                                  const QString &prompt, const QString &inputTitle,
+                                  const QString &taken) {
     const std::optional<QString> hint = detail.isNull() ? std::nullopt : std::optional(detail);
     if (ZTBox().show(question, ZTBox::vbOKCancel | ZTBox::vbQuestion, title, hint) != ZTBox::vbOK)
         return {};
-    return ZTBox().DialogPlain(prompt, inputTitle, QString());
+    const QString name = ZTBox().DialogPlain(prompt, inputTitle, QString());
+    // The same name may stand under another make or model, never twice here.
+    if (!name.isEmpty() && TypenTree::child(parent, name)) {
+        ZTBox().show(taken, ZTBox::vbOKOnly | ZTBox::vbExclamation,
+                     QStringLiteral("Bereits vorhanden"), name);
+        return {};
+    }
+    return name;
 }
 
 void Markenverwaltung::addMake() {
-    const QString name =
-        askName(QStringLiteral("Möchten Sie einen neuen Hersteller anlegen?"),
-                QStringLiteral("Neuer Hersteller?"), QString(),
-                QStringLiteral("Herstellerbezeichnung"), QStringLiteral("Neuer Hersteller"));
-    if (name.isEmpty() || typen_.node(kMakePrefix + name))
+    QTreeWidgetItem *root = typen_.node(kRoot);
+    const QString name = askName(
+        root, QStringLiteral("Möchten Sie einen neuen Hersteller anlegen?"),
+        QStringLiteral("Neuer Hersteller?"), QString(), QStringLiteral("Herstellerbezeichnung"),
+        QStringLiteral("Neuer Hersteller"), QStringLiteral("Diesen Hersteller gibt es bereits."));
+    if (name.isEmpty())
         return;
     transaction(QStringLiteral("3"), name, QString(), QString());
     // Only what the server stored appears in the tree.
     if (!transactionError())
-        typen_.add(typen_.node(kRoot), kMakePrefix + name, name);
+        typen_.addNamed(root, kMakePrefix, name);
 }
 
 void Markenverwaltung::addModel(QTreeWidgetItem *make) {
-    const QString name =
-        askName(QStringLiteral("Möchten Sie ein neues Modell des folgenden Herstellers anlegen?"),
-                QStringLiteral("Neues Modell?"), make->text(0), QStringLiteral("Modellbezeichnung"),
-                QStringLiteral("Neues Modell"));
-    if (name.isEmpty() || typen_.node(kModelPrefix + name))
+    const QString name = askName(
+        make, QStringLiteral("Möchten Sie ein neues Modell des folgenden Herstellers anlegen?"),
+        QStringLiteral("Neues Modell?"), make->text(0), QStringLiteral("Modellbezeichnung"),
+        QStringLiteral("Neues Modell"),
+        QStringLiteral("Dieses Modell gibt es bei diesem Hersteller bereits."));
+    if (name.isEmpty())
         return;
     transaction(QStringLiteral("5"), name, make->text(0), QString());
     if (!transactionError())
-        typen_.add(make, kModelPrefix + name, name);
+        typen_.addNamed(make, kModelPrefix, name);
 }
 
 void Markenverwaltung::addType(QTreeWidgetItem *model) {
     const QString name =
-        askName(QStringLiteral("Möchten Sie einen neuen Typ des folgenden Modells anlegen?"),
+        askName(model, QStringLiteral("Möchten Sie einen neuen Typ des folgenden Modells anlegen?"),
                 QStringLiteral("Neuer Typ?"), model->text(0), QStringLiteral("Typbezeichnung"),
-                QStringLiteral("Neuer Typ"));
-    if (name.isEmpty() || typen_.node(kTypePrefix + name))
+                QStringLiteral("Neuer Typ"),
+                QStringLiteral("Diesen Typ gibt es bei diesem Modell bereits."));
+    if (name.isEmpty())
         return;
     transaction(QStringLiteral("7"), model->parent()->text(0), model->text(0), name);
     if (!transactionError())
-        typen_.add(model, kTypePrefix + name, name);
+        typen_.addNamed(model, kTypePrefix, name);
 }

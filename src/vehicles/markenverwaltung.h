@@ -29,6 +29,11 @@ public:
     void build(Recordset &records);
     // A node under parent; nullptr when the key is taken.
     QTreeWidgetItem *add(QTreeWidgetItem *parent, const QString &key, const QString &text);
+    // A node the user adds: its key is prefix + text, made unique by a
+    // number when the same name stands under another parent.
+    QTreeWidgetItem *addNamed(QTreeWidgetItem *parent, const QString &prefix, const QString &text);
+    // The child of parent with exactly that text (names are unique per parent).
+    static QTreeWidgetItem *child(const QTreeWidgetItem *parent, const QString &text);
     QTreeWidgetItem *node(const QString &key) const { return keys_.value(key); }
     static QString keyOf(const QTreeWidgetItem *item);
     void clear();
@@ -57,9 +62,11 @@ private:
     void addMake();
     void addModel(QTreeWidgetItem *make);
     void addType(QTreeWidgetItem *model);
-    // The name typed into the input box; empty after a cancel.
-    static QString askName(const QString &question, const QString &title, const QString &detail,
-                           const QString &prompt, const QString &inputTitle);
+    // The name typed into the input box; empty after a cancel, and after a
+    // name the parent has already (which the user is told).
+    static QString askName(QTreeWidgetItem *parent, const QString &question, const QString &title,
+                           const QString &detail, const QString &prompt, const QString &inputTitle,
+                           const QString &taken);
 
     QTreeWidget *fzg_ = nullptr;
     TypenTree typen_;

@@ -195,8 +195,12 @@ TEST_F(MarkenTest, CancelAnEmptyNameATakenKeyOrAFailedTransactionAddNothing) {
     rightClickOn(tree, QStringLiteral("XF"));
     answers.push(ZTBox::vbOK);
     answers.pushText(QStringLiteral("DAF"));
+    answers.clear();
     rightClickOn(tree, QStringLiteral("Marken"));
     EXPECT_TRUE(transactions.received().empty());
+    // A name taken under the same parent is said so, not passed over.
+    ASSERT_EQ(answers.asked().size(), 3u);
+    EXPECT_EQ(answers.asked()[2].text, "Diesen Hersteller gibt es bereits.\r\nDAF");
 
     transactions.script("3", TransactionServer::envelope("**ERROR**Hersteller existiert"));
     answers.push(ZTBox::vbOK);
@@ -209,6 +213,61 @@ TEST_F(MarkenTest, CancelAnEmptyNameATakenKeyOrAFailedTransactionAddNothing) {
     answers.clear();
     w->addEntry();
     EXPECT_TRUE(answers.asked().empty()) << "no node selected: nothing";
+}
+
+TEST_F(MarkenTest, NamesAreUniqueUnderTheirParentOnly) {
+    serve({{"DAF", "XF", "480 FT"}, {"MAN", "TGX", "4x2"}});
+    Markenverwaltung *w = open();
+    QTreeWidget *tree = w->tree();
+    const struct {
+        const char *selected, *name;
+        const char *sent;    // the transaction, or none
+        const char *refusal; // the message, or none
+    } cases[] = {
+        // A model or type name of another parent is a new entry here.
+        {"DAF", "TGX", "5:TGX|DAF|", nullptr},
+        {"XF", "4x2", "7:DAF|XF|4x2", nullptr},
+        // The same name twice under one parent: loaded, or added in the window.
+        {"DAF", "XF", nullptr, "Dieses Modell gibt es bei diesem Hersteller bereits."},
+        {"DAF", "TGX", nullptr, "Dieses Modell gibt es bei diesem Hersteller bereits."},
+        {"XF", "480 FT", nullptr, "Diesen Typ gibt es bei diesem Modell bereits."},
+        {"XF", "4x2", nullptr, "Diesen Typ gibt es bei diesem Modell bereits."},
+        {"Marken", "MAN", nullptr, "Diesen Hersteller gibt es bereits."},
+        // Letter case makes another name.
+        {"XF", "4X2", "7:DAF|XF|4X2", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.selected) + " + " + c.name);
+        const size_t sentBefore = transactions.received().size();
+        answers.clear();
+        answers.push(ZTBox::vbOK);
+        answers.pushText(QString::fromUtf8(c.name));
+        rightClickOn(tree, QString::fromUtf8(c.selected));
+        if (c.sent) {
+            ASSERT_EQ(transactions.received().size(), sentBefore + 1);
+            EXPECT_EQ(sentArgs().back(), c.sent);
+            EXPECT_EQ(answers.asked().size(), 2u);
+        } else {
+            EXPECT_EQ(transactions.received().size(), sentBefore);
+            ASSERT_EQ(answers.asked().size(), 3u);
+            EXPECT_EQ(answers.asked()[2].text, QString::fromUtf8(c.refusal) + "\r\n" + c.name);
+            EXPECT_EQ(answers.asked()[2].title, "Bereits vorhanden");
+        }
+    }
+    EXPECT_EQ(dump(tree), "Marken\n"
+                          " DAF\n"
+                          "  XF\n"
+                          "   480 FT\n"
+                          "   4x2\n"
+                          "   4X2\n"
+                          "  TGX\n"
+                          " MAN\n"
+                          "  TGX\n"
+                          "   4x2\n");
+    // Keys stay unique: the second "TGX" model's key carries a number.
+    const QTreeWidgetItem *dafTgx = tree->topLevelItem(0)->child(0)->child(1);
+    EXPECT_EQ(TypenTree::keyOf(dafTgx), "Modell_TGX");
+    EXPECT_EQ(TypenTree::keyOf(tree->topLevelItem(0)->child(0)->child(0)->child(1)), "Typ_4x2");
 }
 
 TEST_F(MarkenTest, TheMenuBringsAnOpenTreeToTheFrontWithoutLoadingAgain) {
