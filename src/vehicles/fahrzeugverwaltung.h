@@ -206,6 +206,7 @@ private:
     static void colourCounter(QLineEdit *counter);
 
     // States (fahrzeugverwaltung_state.cpp).
+    static bool isInertKey(const QString &key);
     void setKeys(const QStringList &keys, bool enabled);
     void setBoxLocked(QWidget *box, bool locked);
     void showRecordPages();

@@ -144,8 +144,16 @@ void Fahrzeugverwaltung::copyVehicle() {
     ZTConsumer().displayWeb(webWartungen_, QStringLiteral("fahrzeuge"),
                             QStringLiteral("getWartungsTab"), QStringLiteral("id=0"));
     unlockVehicleFields();
-    // The copy has no id yet: nothing of it can be deleted.
-    setKeys({QStringLiteral("Löschen")}, false);
+    // The copy has no id yet: what needs a stored vehicle waits for the save.
+    setKeys({QStringLiteral("Löschen"), QStringLiteral("Drucken"), QStringLiteral("notices"),
+             QStringLiteral("documents"), QStringLiteral("disposition"), QStringLiteral("reserv"),
+             QStringLiteral("mietpreise"), QStringLiteral("fzcheck"), QStringLiteral("mietangebot"),
+             QStringLiteral("mietvertrag"), QStringLiteral("Angebot"),
+             QStringLiteral("Kaufvertrag"), QStringLiteral("reptool"), QStringLiteral("admin"),
+             QStringLiteral("toolbar_telematik")},
+            false);
+    setBookmark(false);
+    control<QPushButton>(QStringLiteral("config(0)"))->hide();
 }
 
 void Fahrzeugverwaltung::deleteVehicle() {

@@ -107,6 +107,7 @@ void Fahrzeugverwaltung::buildToolbar() {
         auto *action = new QAction(keyIcon(k, style()), QString(), toolbar_);
         action->setObjectName(key);
         action->setToolTip(QString::fromUtf8(k.tip));
+        action->setEnabled(!isInertKey(key));
         toolbar_->addAction(action);
         keys_.insert(key, action);
         keyOrder_ << key;

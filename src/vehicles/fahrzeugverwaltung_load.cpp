@@ -69,8 +69,13 @@ void Fahrzeugverwaltung::loadFahrzeug(qint64 id) {
                         QStringLiteral("doGetFahrzeug"));
     c->addParameter(QStringLiteral("id_fahrzeug"), QString::number(id));
     c->process();
-    if (!c->hasData)
+    if (!c->hasData) {
+        // A failure the request object has shown needs no second word; an
+        // empty answer says nothing by itself.
+        if (!c->failureShown)
+            ZTBox().show(QStringLiteral("Kein Fahrzeug gefunden!"));
         return;
+    }
 
     lastZeitraum_ = -1;
     c->fillForm(this);

@@ -254,9 +254,13 @@ void Fahrzeugverwaltung::chooseCategories() {
 
 void Fahrzeugverwaltung::showInfoPage(const QString &field) {
     const QString value = control<QLineEdit>(field)->text();
-    if (value.isEmpty())
-        return;
     const bool tenant = field == u"mandant";
+    // The button stays usable for every user: it says why it shows nothing.
+    if (value.isEmpty()) {
+        ZTBox().show(tenant ? QStringLiteral("Es ist kein Mandant eingetragen.")
+                            : QStringLiteral("Es ist kein Standort eingetragen."));
+        return;
+    }
     shell::WebModuleRequest r;
     r.module = tenant ? QStringLiteral("Mandant") : QStringLiteral("Standort");
     r.action = QStringLiteral("showInfo");

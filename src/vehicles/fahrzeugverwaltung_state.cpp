@@ -115,10 +115,15 @@ void Fahrzeugverwaltung::unlockVehicleFields() {
     }
 }
 
+bool Fahrzeugverwaltung::isInertKey(const QString &key) {
+    // Keys without an action: a click on them would change and say nothing.
+    return key == u"schadentool" || key == u"Suchenbox" || key == u"Suchenbox2";
+}
+
 void Fahrzeugverwaltung::setKeys(const QStringList &keys, bool enabled) {
     for (const QString &k : keys)
         if (QAction *a = keys_.value(k))
-            a->setEnabled(enabled);
+            a->setEnabled(enabled && !isInertKey(k));
 }
 
 void Fahrzeugverwaltung::setBookmark(bool enabled) {

@@ -155,9 +155,18 @@ fzauswahl::fzauswahl(QWidget *parent)
     connect(find, &QPushButton::clicked, this, &fzauswahl::search);
     connect(clear, &QPushButton::clicked, this, &fzauswahl::clearCriteria);
     connect(cancelButton, &QPushButton::clicked, this, &fzauswahl::cancel);
-    // Left open by the design; it takes the selected row as a double-click does.
-    connect(take, &QPushButton::clicked, this, [this] { choose(list_->currentItem()); });
+    // Left open by the design; it takes the selected row as a double-click
+    // (and Enter in the list) does, or says what is missing.
+    connect(take, &QPushButton::clicked, this, [this] {
+        QTreeWidgetItem *row = list_->currentItem();
+        if (!row || !row->isSelected()) {
+            ZTBox().show(QStringLiteral("Bitte wählen Sie zuerst ein Fahrzeug aus der Liste aus."));
+            return;
+        }
+        choose(row);
+    });
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &fzauswahl::choose);
+    list_->installEventFilter(this);
     const std::pair<const char *, void (fzauswahl::*)()> lookups[] = {
         {"Command4", &fzauswahl::pickHersteller},
         {"Command5", &fzauswahl::pickModell},
@@ -277,6 +286,17 @@ void fzauswahl::choose(QTreeWidgetItem *row) {
 void fzauswahl::cancel() {
     setTag(QString());
     reject();
+}
+
+bool fzauswahl::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            choose(list_->currentItem());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void fzauswahl::keyPressEvent(QKeyEvent *event) {

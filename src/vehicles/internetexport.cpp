@@ -158,8 +158,13 @@ void internetexport::startExport() {
     if (filterMandant_->isChecked())
         request->addParameter(QStringLiteral("filter_mandant"), QStringLiteral("1"));
     request->process();
-    if (!request->hasData || !request->dataset || request->dataset->RecordCount() == 0)
+    if (!request->hasData || !request->dataset || request->dataset->RecordCount() == 0) {
+        // A failure the request object has shown needs no second word.
+        if (!request->failureShown)
+            ZTBox().show(QStringLiteral("Der Server hat den Export nicht bestätigt."),
+                         ZTBox::vbOKOnly | ZTBox::vbCritical, QStringLiteral("Fehler"));
         return;
+    }
     request->dataset->MoveFirst();
     const QString status = request->dataset->text(QStringLiteral("status"));
     // A refused export is reported, not passed over in silence.

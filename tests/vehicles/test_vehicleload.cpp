@@ -100,6 +100,15 @@ TEST_F(VehicleLoad, AnUnknownVehicleLeavesTheWindowButEmptiesTheCategories) {
     EXPECT_EQ(control<QLineEdit>(w, "fznr")->text(), "F1");
     EXPECT_EQ(control<QTreeWidget>(w, "lstKategorien")->topLevelItemCount(), 0);
     EXPECT_EQ(vehicles::history().size(), 1);
+    // The empty answer is reported; an error answer only by the request object.
+    EXPECT_EQ(answers.texts(), std::vector<QString>{"Kein Fahrzeug gefunden!"});
+    service.on("fahrzeuge", "doGetFahrzeug", ztreply::error(3, QStringLiteral("Unbekannt")));
+    answers.clear();
+    const size_t errorsBefore = shown.errors.size();
+    w->loadFahrzeug(3);
+    EXPECT_TRUE(answers.asked().empty());
+    EXPECT_EQ(shown.errors.size(), errorsBefore + 1);
+    EXPECT_EQ(control<QLineEdit>(w, "id")->text(), "1");
 }
 
 TEST_F(VehicleLoad, BadSubCategoryTextGivesWhatWasReadAndNoMessage) {

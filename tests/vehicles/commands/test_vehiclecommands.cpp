@@ -238,6 +238,11 @@ TEST_F(VehicleCommands, CopyKeepsTheDataAndForgetsTheIdentity) {
     EXPECT_EQ(w->findChild<QTreeWidget *>("lstKategorien")->topLevelItemCount(), 1);
     EXPECT_FALSE(w->findChild<QLineEdit *>("fznr")->isReadOnly());
     EXPECT_FALSE(w->toolbarKey("Löschen")->isEnabled());
+    // The copy has no id: only what works without one stays on.
+    EXPECT_EQ(enabledOf(w, w->toolbarKeys()),
+              QStringList({"Neu", "Speichern", "Maske_löschen", "Kopieren"}));
+    EXPECT_FALSE(w->findChild<QToolButton *>("btn_bookmark")->isEnabled());
+    EXPECT_TRUE(w->findChild<QPushButton *>("config(0)")->isHidden());
     pageInputs(w);
     EXPECT_EQ(maintenancePagesAsked(), QStringList{"0"});
 

@@ -248,6 +248,9 @@ TEST_F(Lookups, InfoPagesNeedTheirFieldAndEncodeIt) {
     click("btnMandantInfo");
     click("btnStandortInfo");
     EXPECT_TRUE(pagesShown.empty());
+    // An empty field: the button says why no page opens.
+    EXPECT_EQ(answers.texts(), (std::vector<QString>{"Es ist kein Mandant eingetragen.",
+                                                     "Es ist kein Standort eingetragen."}));
 
     box("mandant")->setText(QStringLiteral("Demo & Co"));
     box("standort")->setText(QStringLiteral("Hamburg Nord"));

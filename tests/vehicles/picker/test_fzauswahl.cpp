@@ -197,6 +197,45 @@ TEST_F(Fzauswahl, CancelCloseBoxEscapeAndAnEmptyListLeaveNothing) {
     };
     for (const auto &way : ways)
         EXPECT_EQ(pick(Variant(), Variant(), false, way), "");
+    // The button on an empty list says what is missing.
+    EXPECT_EQ(answers.texts(),
+              std::vector<QString>{"Bitte wählen Sie zuerst ein Fahrzeug aus der Liste aus."});
+}
+
+TEST_F(Fzauswahl, TheRowIsTakenByDoubleClickButtonAndEnter) {
+    TransactionServer transactions(server);
+    transactions.script("40", parts(16));
+    const std::function<void(fzauswahl &)> ways[] = {
+        [](fzauswahl &d) { doubleClickRow(d, 1); },
+        [](fzauswahl &d) {
+            list(d)->setCurrentItem(list(d)->topLevelItem(1));
+            QTest::mouseClick(d.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+        },
+        [](fzauswahl &d) {
+            list(d)->setFocus();
+            list(d)->setCurrentItem(list(d)->topLevelItem(1));
+            QTest::keyClick(list(d), Qt::Key_Return);
+        },
+    };
+    for (const auto &way : ways) {
+        const QString answer = pick(Variant(), Variant(), true, [&way](fzauswahl &d) {
+            d.search();
+            way(d);
+            EXPECT_FALSE(d.isVisible());
+        });
+        EXPECT_EQ(answer, "8");
+    }
+    // Rows but none chosen: the button says so and the dialog stays.
+    EXPECT_EQ(pick(Variant(), Variant(), true,
+                   [](fzauswahl &d) {
+                       d.search();
+                       list(d)->clearSelection();
+                       QTest::mouseClick(d.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+                       EXPECT_TRUE(d.isVisible());
+                   }),
+              "");
+    EXPECT_EQ(answers.texts(),
+              std::vector<QString>{"Bitte wählen Sie zuerst ein Fahrzeug aus der Liste aus."});
 }
 
 TEST_F(Fzauswahl, ClearCriteriaKeepsThePlateAndTheTags) {

@@ -100,12 +100,23 @@ TEST_F(ExportTest, OkIsReportedAndAnyOtherStatusIsAnError) {
     service.on("InternetExport", "doExport", ztreply::rows({{{"status", "LOGIN_FAILED"}}}));
     answers.push(ZTBox::vbOK);
     w->startExport();
-    // No record: the request layer has said what went wrong.
-    service.on("InternetExport", "doExport", ztreply::noData());
+    // An error or a broken answer: the request layer has said what went wrong.
+    for (const std::string &reply :
+         {ztreply::error(5, QStringLiteral("Zugang gesperrt")), ztreply::noData()}) {
+        service.on("InternetExport", "doExport", reply);
+        const size_t errorsBefore = shown.errors.size();
+        w->startExport();
+        EXPECT_EQ(shown.errors.size(), errorsBefore + 1);
+    }
+    // An answer without a record and without an error is no export either.
+    service.on("InternetExport", "doExport", ztreply::emptyData());
+    answers.push(ZTBox::vbOK);
     w->startExport();
 
     const std::vector<ZTBoxRequest> asked = answers.asked();
-    ASSERT_EQ(asked.size(), 3u);
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[3].text, "Der Server hat den Export nicht bestätigt.");
+    EXPECT_EQ(asked[3].title, "Fehler");
     EXPECT_EQ(asked[0].text, "Die Daten wurden erfolgreich an Fahrzeugbörse übertragen.");
     EXPECT_EQ(asked[0].title, "Hinweis");
     EXPECT_EQ(asked[1].text, "Die Daten wurden erfolgreich an Nutzfahrzeugmarkt Nord übertragen.");
