@@ -178,6 +178,10 @@ private:
     static void sizeColumns(QTreeWidget *list, const QList<int> &twips);
     void connectHandlers();
 
+    // _load: an invoice that cannot be shown is reported (unless the request
+    // did so already) and leaves an empty editor without commands.
+    void nichtGeladen(const QString &nr, bool melden);
+
     // _header (set-up and header inputs)
     void onLoad() override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -94,21 +94,29 @@ QWidget *withButtons(QWidget *parent, QWidget *field, std::initializer_list<QWid
     return box;
 }
 
-// The toolbar's buttons: key, caption, tooltip.
+// The toolbar's buttons: key, caption, tooltip; a row without a key is a
+// separator.
 struct ToolbarKey {
     const char *key;
     const char *caption;
     const char *tip;
 };
+constexpr ToolbarKey kSeparator = {nullptr, nullptr, nullptr};
 constexpr ToolbarKey kToolbar[] = {
     {"Speichern", "Speichern", "Rechnung speichern"},
+    kSeparator,
     {"Drucken", "Rechnung", "Rechnung drucken"},
-    {"eInvoice", "eRechnung", "Versendet die Rechnung als eRechnung per E-Mail"},
+    {"eInvoice", "eRechnung", "Als eRechnung per E-Mail versenden"},
+    kSeparator,
     {"notices", "Notizen", "Notizen zur Rechnung"},
     {"documents", "Dokumente", "Dokumente zur Rechnung"},
+    kSeparator,
     {"storno", "Stornieren", ""},
+    kSeparator,
     {"gutschrift", "Gutschrift", ""},
+    kSeparator,
     {"printmaut", "Maut", "Einzelfahrtnachweis drucken "},
+    kSeparator,
     {"erweitert", "Erweitert", "Erweiterte Funktionen anzeigen"},
 };
 
@@ -152,6 +160,10 @@ void showrechnung::buildToolbar() {
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const ToolbarKey &k : kToolbar) {
+        if (!k.key) {
+            toolbar_->addSeparator();
+            continue;
+        }
         QAction *a = toolbar_->addAction(QString::fromUtf8(k.caption));
         a->setObjectName(QString::fromLatin1(k.key));
         if (*k.tip)

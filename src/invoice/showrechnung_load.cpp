@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "core/today.h"
 #include "core/windows.h"
+#include "core/ztbox.h"
 #include "invoice/positionrow.h"
 #include "invoice/summen.h"
 #include "net/recordset.h"
@@ -122,16 +123,20 @@ void showrechnung::rechshow(const Variant &nr, const Variant &prof) {
 
     const bool proForma = prof.toDouble() != 0;
     const std::optional<qint64> id = windows::parseId(nr);
-    if (!id)
+    if (!id) {
+        nichtGeladen(nr.toString(), true);
         return;
+    }
     auto request = sharedConsumer().getInstance();
     request->initializeAction(session().serverHost, QStringLiteral("RechnungController"),
                               proForma ? QStringLiteral("getProFormaRechnung")
                                        : QStringLiteral("getRechnung"));
     request->addParameter(QStringLiteral("id_rechnung"), QString::number(*id));
     request->process();
-    if (!request->hasData || !request->dataset || request->dataset->RecordCount() == 0)
+    if (!request->hasData || !request->dataset || request->dataset->RecordCount() == 0) {
+        nichtGeladen(QString::number(*id), !request->failureShown);
         return;
+    }
     Recordset &rs = *request->dataset;
     rs.MoveFirst();
 
@@ -203,6 +208,17 @@ void showrechnung::rechshow(const Variant &nr, const Variant &prof) {
         stornoAnzeigen();
     btnRechnungsart_->setVisible(!(kind == 1 || kind == 15 || kind == 16 || kind == 20) &&
                                  text3_[0]->text().isEmpty());
+}
+
+void showrechnung::nichtGeladen(const QString &nr, bool melden) {
+    if (melden)
+        ZTBox().show(QStringLiteral("Die Rechnung konnte nicht geladen werden."),
+                     ZTBox::vbOKOnly | ZTBox::vbExclamation, QStringLiteral("Rechnung"), nr);
+    // Half of the invoice shown before must not be saved or printed as this one.
+    neuBeginnen();
+    onlyKeys({});
+    isPrinted_->setChecked(false);
+    isMailed_->setChecked(false);
 }
 
 std::shared_ptr<ZTConsumer> showrechnung::ladeKundendaten(const QString &kdnr) {

@@ -180,35 +180,46 @@ TEST_F(Rechshow, BrokenHeaderFieldsLoadEmptyOrZero) {
     EXPECT_EQ(text(w, "date_zahlfrist"), u"2020-01-01");
 }
 
-TEST_F(Rechshow, FailedLoadEmptiesIdAndListAndKeepsTheRest) {
+// An invoice that cannot be shown is reported once (by the request when it
+// failed, else by the editor), and nothing of the invoice shown before stays
+// to be saved or printed as this one: an empty editor without commands.
+TEST_F(Rechshow, FailedLoadIsReportedAndLeavesNoHalfInvoice) {
     struct Case {
         const char *what;
         std::string reply;
+        bool serverGone;
         size_t errors;
+        size_t messages;
     };
-    const Case cases[] = {{"no data", ztreply::emptyData(), 0},
-                          {"error reply", ztreply::error(3, QStringLiteral("kaputt")), 1}};
+    const Case cases[] = {
+        {"no data", ztreply::emptyData(), false, 0, 1},
+        {"error reply", ztreply::error(3, QStringLiteral("kaputt")), false, 1, 0},
+        {"no server", {}, true, 1, 0},
+    };
     for (const Case &c : cases) {
-        showrechnung *w = load({invoiceRow()});
+        SCOPED_TRACE(c.what); // the server goes last
+        showrechnung *w = load({invoiceRow({{"is_printed", "1"}})});
+        ASSERT_EQ(text(w, "Text1(2)"), u"Spedition Nord GmbH");
         shown.errors.clear();
+        answers.clear();
         service.on(QStringLiteral("RechnungController"), QStringLiteral("getRechnung"), c.reply);
+        if (c.serverGone)
+            server.stop();
         w->rechshow(Variant(qint64(4712)));
-        EXPECT_EQ(shown.errors.size(), c.errors) << c.what;
-        EXPECT_EQ(text(w, "Text1(0)"), u"") << c.what;
+        EXPECT_EQ(shown.errors.size(), c.errors);
+        ASSERT_EQ(answers.asked().size(), c.messages);
+        if (c.messages)
+            EXPECT_EQ(answers.asked()[0].text,
+                      u"Die Rechnung konnte nicht geladen werden.\r\n4712");
+        EXPECT_EQ(text(w, "Text1(0)"), u"");
         EXPECT_EQ(control<QTreeWidget>(w, "ListView1")->topLevelItemCount(), 0);
-        EXPECT_EQ(text(w, "Text1(2)"), u"Spedition Nord GmbH") << c.what;
+        for (const char *box : {"Text1(2)", "Text1(13)", "rechnungnr_frei", "Text1(4)"})
+            EXPECT_EQ(text(w, box), u"") << box;
+        EXPECT_FALSE(control<QCheckBox>(w, "is_printed")->isChecked());
+        for (const char *key : {"Speichern", "Drucken", "eInvoice", "notices", "documents",
+                                "storno", "gutschrift", "printmaut", "erweitert"})
+            EXPECT_FALSE(keyEnabled(w, key)) << key;
     }
-}
-
-TEST_F(Rechshow, NoServerShowsTheErrorAndKeepsTheRest) {
-    showrechnung *w = load({invoiceRow()});
-    shown.errors.clear();
-    server.stop();
-    w->rechshow(Variant(qint64(4712)));
-    EXPECT_EQ(shown.errors.size(), 1u);
-    EXPECT_EQ(text(w, "Text1(0)"), u"");
-    EXPECT_EQ(control<QTreeWidget>(w, "ListView1")->topLevelItemCount(), 0);
-    EXPECT_EQ(text(w, "Text1(13)"), u"NORD");
 }
 
 TEST_F(Rechshow, RegistryNamesReachTheSharedAndFreshEditors) {

@@ -13,7 +13,7 @@ namespace {
 
 using ztreply::Row;
 
-const QStringList kKeys = {"Speichern", "Drucken",    "eInvoice", "notices",  "documents",
+const QStringList kKeys = {"Speichern", "Drucken",    "eInvoice",  "notices",  "documents",
                            "storno",    "gutschrift", "printmaut", "erweitert"};
 
 class Werkzeugleiste : public InvoiceTest {
@@ -48,13 +48,15 @@ TEST_F(Werkzeugleiste, StatesOfferTheirButtons) {
         std::function<void(showrechnung *)> run;
         QStringList enabled;
     };
-    const QStringList shown = {"Drucken",    "notices",  "documents", "storno",
-                               "gutschrift", "erweitert"};
+    const QStringList shown = {"Drucken", "notices",    "documents",
+                               "storno",  "gutschrift", "erweitert"};
     const Case cases[] = {
         {"shown, kind 5", [this](showrechnung *) { load({invoiceRow()}); },
          QStringList{"Speichern"} + shown},
         {"shown, toll invoice",
-         [this](showrechnung *) { load({invoiceRow({{"rechnungsart", "3"}})}); },
+         [this](showrechnung *) {
+             load({invoiceRow({{"rechnungsart", "3"}})});
+         },
          QStringList{"Speichern", "Drucken", "notices", "documents", "storno", "gutschrift",
                      "printmaut", "erweitert"}},
         {"new",
@@ -77,7 +79,10 @@ TEST_F(Werkzeugleiste, StatesOfferTheirButtons) {
              control<QPushButton>(w, "Command5")->click();
          },
          {"Speichern", "gutschrift", "printmaut"}},
-        {"cancelled", [this](showrechnung *) { load({invoiceRow({{"is_deleted", "1"}})}); },
+        {"cancelled",
+         [this](showrechnung *) {
+             load({invoiceRow({{"is_deleted", "1"}})});
+         },
          {"notices", "documents"}},
     };
     for (const Case &c : cases) {
@@ -94,15 +99,40 @@ TEST_F(Werkzeugleiste, StatesOfferTheirButtons) {
     }
 }
 
+// The buttons in their order, the separators between their groups, and the
+// tooltips a user reads.
+TEST_F(Werkzeugleiste, ButtonsSeparatorsAndTooltips) {
+    showrechnung *w = editor();
+    QStringList order;
+    QStringList tips;
+    for (QAction *a : control<QToolBar>(w, "Toolbar1")->actions()) {
+        if (a->isSeparator())
+            order << QStringLiteral("|");
+        else if (!a->objectName().isEmpty()) {
+            order << a->objectName();
+            tips << a->toolTip();
+        }
+    }
+    // The last separator stands before the two check boxes.
+    EXPECT_EQ(order, QStringList({"Speichern", "|", "Drucken", "eInvoice", "|", "notices",
+                                  "documents", "|", "storno", "|", "gutschrift", "|", "printmaut",
+                                  "|", "erweitert", "|"}));
+    EXPECT_EQ(
+        tips,
+        QStringList({"Rechnung speichern", "Rechnung drucken", "Als eRechnung per E-Mail versenden",
+                     "Notizen zur Rechnung", "Dokumente zur Rechnung", "Stornieren", "Gutschrift",
+                     "Einzelfahrtnachweis drucken ", "Erweiterte Funktionen anzeigen"}));
+}
+
 // As a user: load, edit a position, then a builder's end state.
 TEST_F(Werkzeugleiste, LoadEditAndNewAsTheUserSeesThem) {
-    showrechnung *w = load({invoiceRow({{"rechnungsart", "3"}, {"is_printed", "1"},
-                                        {"is_mailed", "1"}, {"is_deleted", "0"}})});
+    showrechnung *w = load({invoiceRow(
+        {{"rechnungsart", "3"}, {"is_printed", "1"}, {"is_mailed", "1"}, {"is_deleted", "0"}})});
     haupt->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(haupt.get()));
     control<QTabBar>(w, "TabStrip1")->setCurrentIndex(1);
-    EXPECT_EQ(enabledKeys(w), QStringList({"Speichern", "Drucken", "notices", "documents",
-                                           "storno", "gutschrift", "printmaut", "erweitert"}));
+    EXPECT_EQ(enabledKeys(w), QStringList({"Speichern", "Drucken", "notices", "documents", "storno",
+                                           "gutschrift", "printmaut", "erweitert"}));
     QTreeWidget *positions = list(w);
     const QRect first = positions->visualItemRect(positions->topLevelItem(0));
     QTest::mouseClick(positions->viewport(), Qt::LeftButton, {}, first.center());
@@ -135,7 +165,8 @@ TEST_F(Werkzeugleiste, NewStateRemovesTheCancelledBand) {
 TEST_F(Werkzeugleiste, WebModulesOfTheInvoice) {
     recordWebModules();
     // Number shown and id differ on purpose.
-    showrechnung *w = load({invoiceRow({{"rechnungsnr", "4711"}, {"rechnungnr_frei", "2024-0017"}})});
+    showrechnung *w =
+        load({invoiceRow({{"rechnungsnr", "4711"}, {"rechnungnr_frei", "2024-0017"}})});
     for (const char *key : {"notices", "documents", "erweitert"})
         w->toolbarClick(QLatin1String(key));
     ASSERT_EQ(webModules.size(), 3u);
@@ -272,9 +303,14 @@ class Standzeiten : public Werkzeugleiste {
 protected:
     void SetUp() override {
         Werkzeugleiste::SetUp();
-        answerIdleTimes(ztreply::rows(
-            {{{"Days", "3"}, {"unit", "Tag"}, {"Description", "Standzeit Werkstatt"}, {"price", "20"}},
-             {{"Days", "2"}, {"unit", "Tag"}, {"Description", "Standzeit Hof"}, {"price", "12,5"}}}));
+        answerIdleTimes(ztreply::rows({{{"Days", "3"},
+                                        {"unit", "Tag"},
+                                        {"Description", "Standzeit Werkstatt"},
+                                        {"price", "20"}},
+                                       {{"Days", "2"},
+                                        {"unit", "Tag"},
+                                        {"Description", "Standzeit Hof"},
+                                        {"price", "12,5"}}}));
     }
     void answerIdleTimes(std::string reply) {
         service.on(QStringLiteral("StandzeitenController"),
@@ -303,10 +339,10 @@ TEST_F(Standzeiten, TwiceGivesOneSetAfterTheOtherRows) {
     showrechnung *w = rentInvoice();
     w->standzeitenEinfuegen();
     w->standzeitenEinfuegen();
-    EXPECT_EQ(descriptions(w), QStringList({"Eigene Zeile", "Navi", "Standzeit Werkstatt",
-                                            "Standzeit Hof"}));
-    EXPECT_EQ(cells(w, 3), QStringList({"2", "Tag", "Standzeit Hof", "12,5", "25", "0",
-                                        "standzeit"}));
+    EXPECT_EQ(descriptions(w),
+              QStringList({"Eigene Zeile", "Navi", "Standzeit Werkstatt", "Standzeit Hof"}));
+    EXPECT_EQ(cells(w, 3),
+              QStringList({"2", "Tag", "Standzeit Hof", "12,5", "25", "0", "standzeit"}));
     const auto requests = sent("getStandzeitenForContract");
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(parameters(requests[0]), QStringList({"id_mietvertrag", "from", "to"}));
@@ -347,8 +383,8 @@ TEST_F(Standzeiten, EmptyOrFailedAnswerRemovesOnlyOldIdleRows) {
                           {"failed", ztreply::error(5, QStringLiteral("Datenbankfehler")), 1}};
     for (const Case &c : cases) {
         showrechnung *w = rentInvoice();
-        answerIdleTimes(ztreply::rows({{{"Days", "1"}, {"unit", "Tag"},
-                                        {"Description", "Standzeit alt"}, {"price", "9"}}}));
+        answerIdleTimes(ztreply::rows(
+            {{{"Days", "1"}, {"unit", "Tag"}, {"Description", "Standzeit alt"}, {"price", "9"}}}));
         w->standzeitenEinfuegen();
         ASSERT_EQ(descriptions(w).count(QStringLiteral("Standzeit alt")), 1);
         answerIdleTimes(c.reply);
