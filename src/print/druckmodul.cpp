@@ -122,14 +122,14 @@ void Druckmodul::showServerPdf(const QString &module, const QString &action, con
         module, action, params, fileName, letterheadSetting(settingsWord), language, false, post);
 }
 
-void Druckmodul::prepareEngine(bool hasPositions, bool buildRows) {
+void Druckmodul::prepareEngine(bool hasPositions, Rows rows) {
     reportEngine().setEngineOption(10, -1);
     PrintState &state = printState();
     state.printHasPositions = hasPositions;
     state.printHeaderRecordset.reset();
-    if (buildRows)
+    if (rows == Rows::Fresh)
         state.printPositionsRecordset = std::make_shared<Recordset>();
-    else
+    else if (rows == Rows::Release)
         state.printPositionsRecordset.reset();
 }
 

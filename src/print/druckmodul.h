@@ -86,9 +86,10 @@ public:
                               const QString &fileName, const QString &settingsWord,
                               const QString &language, const QString &post = {});
 
-    // Engine option 10, the positions flag and a fresh print state; with
-    // buildRows the positions become a new empty record set.
-    static void prepareEngine(bool hasPositions, bool buildRows = false);
+    // Engine option 10, the positions flag and no header; the positions are
+    // released, replaced by a new empty record set, or kept as they are.
+    enum class Rows { Release, Fresh, Keep };
+    static void prepareEngine(bool hasPositions, Rows rows = Rows::Release);
     // The print data of a client-service action, or null when the reply
     // carries none (a failed exchange has been shown by the request).
     static std::shared_ptr<Recordset>
@@ -137,9 +138,11 @@ public:
                                      const QString &language = {});
     // The tags of the selected rows, or of every row when none is selected,
     // joined by ";"; nothing when a tag is not an id (no request is sent).
-    static std::optional<QString> invoiceIds(const QTreeWidget *list);
+    static std::optional<QString> invoiceIds(const QTreeWidget *list, QString *refused = nullptr);
     // Ids joined by ";" ("4;5;6;"), each checked; nothing when one is not an id.
-    static std::optional<QString> checkedIdList(const QString &ids);
+    static std::optional<QString> checkedIdList(const QString &ids, QString *refused = nullptr);
+    // Tells the user that the value is no number and nothing prints.
+    static void refuseId(const QString &value);
 
     // The rental contract (variant 0) or the transfer agreement (any other).
     static void druckMietvertrag(const Variant &contractNumber, const Variant &printMode,

@@ -39,7 +39,8 @@ void printAnnexCard(const AnnexCard &card, const Variant &contractNumber, const 
             Druckmodul::safeFileName(fileName + QStringLiteral(".pdf")), settingsWord, lang);
         return;
     }
-    Druckmodul::prepareEngine(false);
+    // A card has no rows: the positions are left as they are.
+    Druckmodul::prepareEngine(false, Druckmodul::Rows::Keep);
     auto header = Druckmodul::loadContractPrintData(contractNumber);
     if (!header)
         return;

@@ -144,21 +144,28 @@ void Druckmodul::druckBestellung(const Variant &id, const Variant &printMode,
     state.printPositionsRecordset.reset();
     state.printHasPositions = true;
 
-    // The designer shows the given order too: the form designer's 0 asks
-    // the server for its example order.
-    transaction(QStringLiteral("797"), id.toString());
+    // The designer works on the example order, whatever id it was given (the
+    // form designer passes 0, which is no order). Without its data the
+    // designer still opens, on empty data, so that the project can be edited.
+    const qint64 mode = modeOf(printMode);
+    const QString order = mode == 1 ? QStringLiteral("3") : id.toString();
+    const auto designWithoutData = [&] {
+        if (mode == 1)
+            designDeclaredList(word, path);
+    };
+    transaction(QStringLiteral("797"), order);
     if (HauptInterface *main = mainWindow())
         main->setMousePointer(0);
     if (transactionError())
-        return;
+        return designWithoutData();
     splitDatenteile();
     if (!datenteileFound())
-        return;
+        return designWithoutData();
     auto rows = datenteileRecordset();
     auto header = loadPrintData(module, QStringLiteral("getAuftrag"),
-                                {{QStringLiteral("id_auftrag"), id.toString()}});
+                                {{QStringLiteral("id_auftrag"), order}});
     if (!header)
-        return;
+        return designWithoutData();
     // The answer to the question reaches the local project as well.
     header->appendField(QStringLiteral("withCosts"));
     for (header->MoveFirst(); !header->eof(); header->MoveNext())
@@ -167,7 +174,6 @@ void Druckmodul::druckBestellung(const Variant &id, const Variant &printMode,
     rows->MoveFirst();
     state.printPositionsRecordset = rows;
     state.printHeaderRecordset = header;
-    const qint64 mode = modeOf(printMode);
     if (mode == 1)
         designDeclaredList(word, path);
     else if (mode == 0)

@@ -5,6 +5,7 @@
 
 #include "core/session.h"
 #include "core/windows.h"
+#include "core/ztbox.h"
 #include "core/zttranslator.h"
 #include "net/recordset.h"
 #include "platform/report/reportengine.h"
@@ -45,7 +46,7 @@ const QTreeWidget *invoiceListView() {
 
 } // namespace
 
-std::optional<QString> Druckmodul::invoiceIds(const QTreeWidget *list) {
+std::optional<QString> Druckmodul::invoiceIds(const QTreeWidget *list, QString *refused) {
     if (!list)
         return QString();
     const int rows = list->topLevelItemCount();
@@ -59,14 +60,17 @@ std::optional<QString> Druckmodul::invoiceIds(const QTreeWidget *list) {
             continue;
         // Tags come from the server's rows: only ids go into the request.
         const std::optional<qint64> id = windows::parseId(Variant(itemTag(item)));
-        if (!id)
+        if (!id) {
+            if (refused)
+                *refused = itemTag(item);
             return std::nullopt;
+        }
         ids << QString::number(*id);
     }
     return ids.join(u';');
 }
 
-std::optional<QString> Druckmodul::checkedIdList(const QString &ids) {
+std::optional<QString> Druckmodul::checkedIdList(const QString &ids, QString *refused) {
     QStringList out;
     for (const QString &piece : ids.split(u';')) {
         if (piece.trimmed().isEmpty()) {
@@ -74,17 +78,30 @@ std::optional<QString> Druckmodul::checkedIdList(const QString &ids) {
             continue;
         }
         const std::optional<qint64> id = windows::parseId(Variant(piece));
-        if (!id)
+        if (!id) {
+            if (refused)
+                *refused = piece;
             return std::nullopt;
+        }
         out << QString::number(*id);
     }
     return out.join(u';');
 }
 
+void Druckmodul::refuseId(const QString &value) {
+    ZTBox().show(QStringLiteral("Die Nummer des gewählten Eintrags ist ungültig. Es wird nichts "
+                                "gedruckt."),
+                 ZTBox::vbOKOnly | ZTBox::vbExclamation, QStringLiteral("Drucken"),
+                 QStringLiteral("\"") + value + u'"');
+}
+
 void Druckmodul::druckRechnungsliste(const Variant &, const Variant &, const QString &language) {
-    const std::optional<QString> ids = invoiceIds(invoiceListView());
-    if (!ids)
+    QString refused;
+    const std::optional<QString> ids = invoiceIds(invoiceListView(), &refused);
+    if (!ids) {
+        refuseId(refused);
         return;
+    }
     const QString lang = languageOrDefault(language);
     openListPdf(QStringLiteral("RechnungController"), QStringLiteral("doPrintRechnungslist"),
                 languageAndRandom(lang),
@@ -94,9 +111,12 @@ void Druckmodul::druckRechnungsliste(const Variant &, const Variant &, const QSt
 
 void Druckmodul::druckEinzelfahrten(const Variant &tripIds, const Variant &,
                                     const QString &language) {
-    const std::optional<QString> ids = checkedIdList(tripIds.toString());
-    if (!ids)
+    QString refused;
+    const std::optional<QString> ids = checkedIdList(tripIds.toString(), &refused);
+    if (!ids) {
+        refuseId(refused);
         return;
+    }
     const QString lang = languageOrDefault(language);
     openListPdf(QStringLiteral("MautController"), QStringLiteral("doPrintEinzelfahrten"),
                 languageAndRandom(lang),
@@ -107,8 +127,10 @@ void Druckmodul::druckEinzelfahrten(const Variant &tripIds, const Variant &,
 void Druckmodul::druckRechnungEinzelfahrten(const Variant &invoiceId, const Variant &invoiceNumber,
                                             const QString &language) {
     const std::optional<qint64> id = windows::parseId(invoiceId);
-    if (!id)
+    if (!id) {
+        refuseId(invoiceId.toString());
         return;
+    }
     const QString lang = languageOrDefault(language);
     // The file name is reduced to a safe name as a whole, the translated
     // first word included.
@@ -128,8 +150,10 @@ void Druckmodul::druckBuchungsvorlauf(const Variant &batchId, const Variant &,
         batchId.kind() == Variant::Kind::Integer && batchId.toInt64() == 0
             ? std::optional<qint64>(0)
             : windows::parseId(batchId);
-    if (!id)
+    if (!id) {
+        refuseId(batchId.toString());
         return;
+    }
     const QString lang = languageOrDefault(language);
     openListPdf(QStringLiteral("BuchhaltungController"), QStringLiteral("doPrintBuchungsVorlauf"),
                 QStringLiteral("id=") + QString::number(*id),

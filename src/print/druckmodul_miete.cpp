@@ -85,7 +85,8 @@ void printProtocol(const Protocol &p, const Variant &contractNumber, const Varia
     case Druckmodul::Output::ReportEngine:
         break;
     }
-    Druckmodul::prepareEngine(false);
+    // The protocol rows replace the positions once the header is there.
+    Druckmodul::prepareEngine(false, Druckmodul::Rows::Keep);
     auto header = Druckmodul::loadContractPrintData(contractNumber);
     if (!header)
         return;
@@ -128,7 +129,7 @@ void Druckmodul::druckMietvertrag(const Variant &contractNumber, const Variant &
             break;
         }
     }
-    prepareEngine(false, true);
+    prepareEngine(false, Rows::Fresh);
     auto header = loadContractPrintData(contractNumber);
     if (!header)
         return;

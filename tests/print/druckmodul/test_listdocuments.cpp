@@ -98,6 +98,15 @@ TEST_F(ListDocuments, IdsThatAreNoIdsSendNothing) {
     Druckmodul::druckBuchungsvorlauf(QStringLiteral("-3"), 1);
     EXPECT_EQ(posts.count(), 0u);
     EXPECT_TRUE(pdfWindows().empty());
+    // Each refusal tells the user which value it could not print.
+    const std::vector<QString> texts = answers.texts();
+    ASSERT_EQ(texts.size(), 4u);
+    const char *values[] = {"\"12 OR 1=1\"", "\"5'\"", "\"77&id=1\"", "\"-3\""};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_TRUE(texts[i].startsWith(u"Die Nummer des gewählten Eintrags ist ungültig."))
+            << texts[i].toStdString();
+        EXPECT_TRUE(texts[i].endsWith(QString::fromUtf8(values[i]))) << texts[i].toStdString();
+    }
 }
 
 TEST_F(ListDocuments, InvoiceListPostsTheSelectedIds) {

@@ -482,6 +482,41 @@ TEST_F(RentalDocuments, NoDataOrAnErrorPrintsNothing) {
     EXPECT_TRUE(pdfWindows().empty());
 }
 
+// The cards have no rows: what the positions held before stays there, also
+// when the card prints; a protocol keeps them until its own rows replace them.
+TEST_F(RentalDocuments, CardsAndProtocolsLeaveThePositionsAlone) {
+    struct Case {
+        const char *name;
+        Print print;
+        const char *header; // nullptr: the print data are missing
+        bool keeps;
+    };
+    const Case cases[] = {
+        {"rental terms", &Druckmodul::druckAgb, "row", true},
+        {"insurance assignment", &Druckmodul::druckZession, "row", true},
+        {"LSVA form", &Druckmodul::druckLsva, "row", true},
+        {"usage hints", &Druckmodul::druckHinweise, "row", true},
+        {"usage hints without print data", &Druckmodul::druckHinweise, nullptr, true},
+        {"hand-over without print data", &Druckmodul::druckCheckout, nullptr, true},
+        {"hand-over with its rows", &Druckmodul::druckCheckout, "row", false},
+    };
+    service.on(QStringLiteral("Checkout"), QStringLiteral("doGetList"),
+               ztreply::rows({{{"punkt", "Reifen"}}}));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        service.on(QStringLiteral("mietvertrag"), QStringLiteral("doGetPrintData"),
+                   c.header ? ztreply::rows({contractRow()}) : ztreply::emptyData());
+        auto before = std::make_shared<Recordset>();
+        before->appendField(QStringLiteral("vorher"));
+        printState().printPositionsRecordset = before;
+        for (const int mode : {0, 1}) {
+            c.print(5, mode, QString());
+            EXPECT_EQ(printState().printPositionsRecordset == before, c.keeps) << mode;
+            printState().printPositionsRecordset = before;
+        }
+    }
+}
+
 TEST_F(RentalDocuments, CancelledDialogEndsTheRoutine) {
     const Print routines[] = {[](const Variant &n, const Variant &m, const QString &l) {
                                   Druckmodul::druckMietvertrag(n, m, l, 1);

@@ -102,9 +102,10 @@ TEST_F(VehiclePrints, RepairOrderAsksForTheCostsFirst) {
             // The local project gets the answer as a header variable.
             EXPECT_TRUE(
                 engine->calls.contains("defineVariable(withCosts|" + costs + "|0x10000000)"));
-            EXPECT_EQ(transactions.received().back().value("arg1"), "77");
-            EXPECT_EQ(service.last().param(QStringLiteral("id_auftrag")), "77")
-                << "the designer too asks for the given order";
+            // The designer shows the example order 3, whatever id it was given.
+            const char *order = c.mode == 1 ? "3" : "77";
+            EXPECT_EQ(transactions.received().back().value("arg1"), order);
+            EXPECT_EQ(service.last().param(QStringLiteral("id_auftrag")), order);
             const QString path =
                 projectPath(QStringLiteral("de"), QStringLiteral("bestellung.lst"));
             EXPECT_EQ(engineSteps().last(), c.mode == 1
@@ -141,6 +142,40 @@ TEST_F(VehiclePrints, RepairOrderStopsWithoutItsRowsAndPrintsNothingInOtherModes
         EXPECT_TRUE(engineSteps().isEmpty());
         EXPECT_EQ(service.count(), before) << "no order request after the rows failed";
         EXPECT_EQ(shown.errors.size(), c.errors);
+    }
+}
+
+// The form designer's button passes 0: the designer opens on order 3, and
+// without that order's data still opens, so the click is never lost.
+TEST_F(VehiclePrints, RepairOrderDesignerAlwaysOpens) {
+    const QString path = projectPath(QStringLiteral("de"), QStringLiteral("bestellung.lst"));
+    const QString designer = "openLayoutDesigner(Bestellung,2," + path + ")";
+    struct Case {
+        const char *name;
+        QByteArray rows;
+        bool orderFound;
+        bool headerVariable;
+    };
+    const Case cases[] = {
+        {"example order", TransactionServer::envelope("<pos>1<text>Bremsen"), true, true},
+        {"no rows", TransactionServer::envelope(""), true, false},
+        {"rows failed", "**ERROR**Auftrag gesperrt", true, false},
+        {"no order", TransactionServer::envelope("<pos>1<text>Bremsen"), false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        transactions.script("797", c.rows);
+        service.on(QStringLiteral("ReparaturauftragController"), QStringLiteral("getAuftrag"),
+                   c.orderFound ? ztreply::rows({{{"auftragsnr", "RA-3"}}}) : ztreply::emptyData());
+        answers.push(ZTBox::vbNo);
+        engine->calls.clear();
+        const size_t before = transactions.received().size();
+        Druckmodul::druckBestellung(0, 1);
+        ASSERT_EQ(transactions.received().size(), before + 1);
+        EXPECT_EQ(transactions.received().back().value("arg1"), "3");
+        EXPECT_EQ(engineSteps(), QStringList{designer});
+        EXPECT_EQ(engine->calls.contains("defineVariable(auftragsnr|RA-3|0x10000000)"),
+                  c.headerVariable);
     }
 }
 
