@@ -41,10 +41,18 @@ struct Spalte {
     bool rechts;
 };
 constexpr Spalte kSpalten[] = {
-    {"Nr.", 800, false},       {"Datum", 1000, false},      {"Kunde", 1800, false},
-    {"Kunden-Nr.", 1000, false}, {"freie Kunden-Nr.", 1400, false}, {"Strasse", 2000, false},
-    {"PLZ", 700, false},       {"Ort", 2000, false},        {"Netto", 1100, true},
-    {"Währung", 450, true},    {"Kennzeichen", 700, false}, {"Rechnungstext", 1100, false},
+    {"Nr.", 800, false},
+    {"Datum", 1000, false},
+    {"Kunde", 1800, false},
+    {"Kunden-Nr.", 1000, false},
+    {"freie Kunden-Nr.", 1400, false},
+    {"Strasse", 2000, false},
+    {"PLZ", 700, false},
+    {"Ort", 2000, false},
+    {"Netto", 1100, true},
+    {"Währung", 450, true},
+    {"Kennzeichen", 700, false},
+    {"Rechnungstext", 1100, false},
 };
 
 struct Werkzeug {
@@ -84,12 +92,12 @@ constexpr Versand kVersand[] = {
     {6, "Post-Versand offen", "ZT_IS_NOT_PRINTED_AND_MAIL_UNPOSSIBLE"},
 };
 
-constexpr const char *kZahlungsweisen[] = {"Alle",         "Rechnung",        "SEPA Basis Lastschrift",
-                                           "Bar",          "DVB Factoring",   "Kreditkarte",
-                                           "Vorauskasse",  "SEPA Firmenlastschrift"};
+constexpr const char *kZahlungsweisen[] = {
+    "Alle",        "Rechnung",    "SEPA Basis Lastschrift", "Bar", "DVB Factoring",
+    "Kreditkarte", "Vorauskasse", "SEPA Firmenlastschrift"};
 
-constexpr const char *kFelder[] = {"rechnungnr_frei", "datum",   "kunde", "kundennr",
-                                   "freiekdnr",       "strasse", "plz",   "ort",
+constexpr const char *kFelder[] = {"rechnungnr_frei",   "datum",   "kunde", "kundennr",
+                                   "freiekdnr",         "strasse", "plz",   "ort",
                                    "netto__WAEHRUNG__", "currency"};
 
 // The number at the start of a box ("12abc" is 12, "" is 0).
@@ -204,7 +212,8 @@ void Rechnungen::buildControls() {
     versandFilter_ = check(versand, QStringLiteral("versand_filter"));
     vg->addWidget(versandFilter_);
     for (const Versand &v : kVersand) {
-        versand_[v.index] = check(versand, indexed("versand", v.index), QString::fromUtf8(v.caption));
+        versand_[v.index] =
+            check(versand, indexed("versand", v.index), QString::fromUtf8(v.caption));
         vg->addWidget(versand_[v.index]);
     }
     versand_[6]->setToolTip(QStringLiteral("Noch nicht gedruckt und Mail-Versand nicht möglich"));
@@ -281,6 +290,7 @@ void Rechnungen::buildControls() {
     installHeaderSortRule(list_);
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &Rechnungen::oeffnen);
     root->addWidget(list_, 1);
+    druckSchalten();
 }
 
 void Rechnungen::onLoad() {
@@ -292,8 +302,8 @@ void Rechnungen::onLoad() {
     const QDate heute = today();
     const QDate erster(heute.year(), heute.month(), 1);
     text3_[0]->setText(erster.toString(QStringLiteral("yyyy-MM-dd")));
-    text3_[1]->setText(
-        QDate(heute.year(), heute.month(), erster.daysInMonth()).toString(QStringLiteral("yyyy-MM-dd")));
+    text3_[1]->setText(QDate(heute.year(), heute.month(), erster.daysInMonth())
+                           .toString(QStringLiteral("yyyy-MM-dd")));
     check1_[0]->setChecked(true);
     gruppenSchalten();
     zahlungsweise_->setCurrentIndex(0);
@@ -319,6 +329,7 @@ void Rechnungen::rechverwaltung(const Variant &kind) {
     setWindowTitle(proForma_ ? QStringLiteral("Rechnungsverwaltung Pro-Forma-Rechnungen")
                              : QStringLiteral("Rechnungsverwaltung"));
     list_->clear();
+    druckSchalten();
 }
 
 bool Rechnungen::eventFilter(QObject *watched, QEvent *event) {
@@ -337,7 +348,17 @@ bool Rechnungen::eventFilter(QObject *watched, QEvent *event) {
     return ZTWindow::eventFilter(watched, event);
 }
 
+void Rechnungen::druckSchalten() {
+    const bool rows = list_->topLevelItemCount() > 0;
+    for (QAction *a : toolbar_->actions())
+        if (a->objectName() == u"print_list" || a->objectName() == u"print_invoice")
+            a->setEnabled(rows);
+}
+
 void Rechnungen::toolbarClick(const QString &key) {
+    for (const QAction *a : toolbar_->actions())
+        if (a->objectName() == key && !a->isEnabled())
+            return;
     if (key == u"search") {
         rechnungenSuchen();
     } else if (key == u"print_list") {
@@ -386,6 +407,7 @@ void Rechnungen::rechnungenSuchen() {
                               proForma_ ? QStringLiteral("getProFormaList")
                                         : QStringLiteral("getList"));
     list_->clear();
+    druckSchalten();
     const auto add = [&request](const QString &name, const QString &value) {
         request->addParameter(name, value);
     };
@@ -445,6 +467,7 @@ void Rechnungen::rechnungenSuchen() {
         fields << QStringLiteral("kennzeichen") << QStringLiteral("rechnungsdetail");
     list_->setUpdatesEnabled(false);
     request->fillListView(list_, fields, QStringLiteral("rechnungsnr"));
+    druckSchalten();
     for (int i = 0; i < list_->topLevelItemCount(); ++i)
         for (int c : {8, 9})
             list_->topLevelItem(i)->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
@@ -456,13 +479,18 @@ void Rechnungen::auswahlDrucken() {
     for (int i = 0; i < list_->topLevelItemCount(); ++i)
         if (list_->topLevelItem(i)->isSelected())
             gewaehlt << list_->topLevelItem(i);
-    // Nothing selected asks and prints nothing (one PDF of no ids is no print).
-    if (gewaehlt.isEmpty())
+    // Nothing selected prints nothing (one PDF of no ids is no print): the
+    // user is told so before any question.
+    if (gewaehlt.isEmpty()) {
+        ZTBox().show(QStringLiteral("Bitte wählen Sie die Rechnungen aus, die gedruckt werden "
+                                    "sollen."),
+                     ZTBox::vbOKOnly, QStringLiteral("Rechnungen drucken"));
         return;
+    }
     const QString sprache = Druckmodul::languageOrDefault(QString());
-    const int kopie =
-        ZTBox().show(QStringLiteral("Sollen bereits gedruckte Rechnungen als Kopie gedruckt werden?"),
-                     ZTBox::vbYesNo, QStringLiteral("Kopie-Druck"));
+    const int kopie = ZTBox().show(
+        QStringLiteral("Sollen bereits gedruckte Rechnungen als Kopie gedruckt werden?"),
+        ZTBox::vbYesNo, QStringLiteral("Kopie-Druck"));
     const bool einPdf =
         Druckmodul::outputSetting(QStringLiteral("Rechnung")) == 2 ||
         Module4::leadingNumber(settingsStore().text(QStringLiteral("Mandant:invoice_mail"))) != 0;
@@ -479,15 +507,18 @@ void Rechnungen::auswahlDrucken() {
     QStringList ids;
     for (QTreeWidgetItem *row : druck) {
         const std::optional<qint64> id = windows::parseId(Variant(itemTag(row)));
-        if (!id)
-            return; // a row of the server's that names no invoice prints nothing
+        if (!id) {
+            // A row of the server's that names no invoice prints nothing.
+            Druckmodul::refuseId(itemTag(row));
+            return;
+        }
         ids << QString::number(*id);
     }
     if (!einPdf)
         for (QTreeWidgetItem *row : druck)
             row->setSelected(false);
-    Druckmodul::druckRechnungPdf(Variant(ids.join(u';')), Variant(), sprache, Variant(),
-                                 Variant(), Variant(kopie));
+    Druckmodul::druckRechnungPdf(Variant(ids.join(u';')), Variant(), sprache, Variant(), Variant(),
+                                 Variant(kopie));
 }
 
 void Rechnungen::oeffnen() {
@@ -495,8 +526,12 @@ void Rechnungen::oeffnen() {
     if (!row)
         return;
     const std::optional<qint64> id = windows::parseId(Variant(itemTag(row)));
-    if (!id)
+    if (!id) {
+        ZTBox().show(QStringLiteral("Diese Zeile nennt keine Rechnung, die geöffnet werden kann."),
+                     ZTBox::vbOKOnly | ZTBox::vbExclamation, QStringLiteral("Rechnung öffnen"),
+                     QStringLiteral("\"") + itemTag(row) + u'"');
         return;
+    }
     showrechnung *editor = ZTWindow::fresh<showrechnung>();
     editor->ensureLoaded();
     editor->rechshow(Variant(QString::number(*id)), Variant(proForma_ ? 1 : 0));

@@ -49,6 +49,8 @@ private:
     void kundeWaehlen();
     void standortWaehlen();
     void oeffnen();
+    // The prints work on the rows of the list: only then they are on.
+    void druckSchalten();
 
     bool proForma_ = false;
     QToolBar *toolbar_ = nullptr;

@@ -21,10 +21,18 @@ using ztreply::Row;
 
 Row invoice(const char *id, const char *nr, const char *datum, const char *strasse,
             const char *plz) {
-    return {{"rechnungsnr", id},  {"rechnungnr_frei", nr},   {"datum", datum},
-            {"kunde", "Nordbau"}, {"kundennr", "10001"},     {"freiekdnr", "K-1"},
-            {"strasse", strasse}, {"plz", plz},              {"ort", "Hamburg"},
-            {"netto", "100.5"},   {"currency", "EUR"},       {"kennzeichen", "HH-ZT 1"},
+    return {{"rechnungsnr", id},
+            {"rechnungnr_frei", nr},
+            {"datum", datum},
+            {"kunde", "Nordbau"},
+            {"kundennr", "10001"},
+            {"freiekdnr", "K-1"},
+            {"strasse", strasse},
+            {"plz", plz},
+            {"ort", "Hamburg"},
+            {"netto", "100.5"},
+            {"currency", "EUR"},
+            {"kennzeichen", "HH-ZT 1"},
             {"rechnungsdetail", "Miete"}};
 }
 
@@ -50,8 +58,12 @@ protected:
         return ZTWindow::sharedIfOpen<Rechnungen>();
     }
     QTreeWidget *list(Rechnungen *w) { return child<QTreeWidget>(w, "ListView1"); }
-    QCheckBox *box(Rechnungen *w, const char *name) { return child<QCheckBox>(w, QLatin1String(name)); }
-    QLineEdit *edit(Rechnungen *w, const char *name) { return child<QLineEdit>(w, QLatin1String(name)); }
+    QCheckBox *box(Rechnungen *w, const char *name) {
+        return child<QCheckBox>(w, QLatin1String(name));
+    }
+    QLineEdit *edit(Rechnungen *w, const char *name) {
+        return child<QLineEdit>(w, QLatin1String(name));
+    }
     Params search(Rechnungen *w) {
         w->toolbarClick(QStringLiteral("search"));
         return params(service.last());
@@ -113,7 +125,8 @@ TEST_F(RechnungenTest, SearchParametersInTheirOrder) {
          [this](Rechnungen *w) {
              box(w, "versand_filter")->setChecked(true);
              for (int i : {6, 4, 3, 2, 1, 0})
-                 box(w, QStringLiteral("versand(%1)").arg(i).toLatin1().constData())->setChecked(true);
+                 box(w, QStringLiteral("versand(%1)").arg(i).toLatin1().constData())
+                     ->setChecked(true);
          },
          {P{"versand[0]", "ZT_IS_PRINTED"}, P{"versand[1]", "ZT_IS_NOT_PRINTED"},
           P{"versand[2]", "ZT_IS_MAILED"}, P{"versand[3]", "ZT_IS_NOT_MAILED"},
@@ -125,7 +138,8 @@ TEST_F(RechnungenTest, SearchParametersInTheirOrder) {
              edit(w, "search_detail")->setText("ab");
          },
          {P{"show_detail", "1"}, P{"search_detail", "ab"}}},
-        {"details off with text", [this](Rechnungen *w) { edit(w, "search_detail")->setText("ab"); },
+        {"details off with text",
+         [this](Rechnungen *w) { edit(w, "search_detail")->setText("ab"); },
          {}},
         {"reference on, empty; cancelled on",
          [this](Rechnungen *w) {
@@ -150,7 +164,9 @@ TEST_F(RechnungenTest, SearchParametersInTheirOrder) {
          },
          {P{"kennzeichen", "HH"}}},
         {"period off",
-         [this](Rechnungen *w) { box(w, "Check1(0)")->setChecked(false); }, {}, false},
+         [this](Rechnungen *w) { box(w, "Check1(0)")->setChecked(false); },
+         {},
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -219,7 +235,8 @@ TEST_F(RechnungenTest, ModesListsAndDoubleClick) {
     QTest::mouseClick(list(w)->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list(w)->viewport(), Qt::LeftButton, {}, at);
     ASSERT_EQ(sent(QStringLiteral("getProFormaRechnung")).size(), 1u);
-    EXPECT_EQ(sent(QStringLiteral("getProFormaRechnung"))[0].param(QStringLiteral("id_rechnung")), u"12");
+    EXPECT_EQ(sent(QStringLiteral("getProFormaRechnung"))[0].param(QStringLiteral("id_rechnung")),
+              u"12");
 
     // The same window in invoice mode: an empty list, the filters kept.
     edit(w, "search_detail")->setText("ab");
@@ -276,22 +293,90 @@ TEST_F(RechnungenTest, PrintSelectedByAddressGroup) {
         w->closeWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // Nothing selected: no question, no print.
+    // Nothing selected: no copy question and no print, but the user is told.
     Rechnungen *w = open();
     search(w);
     const size_t asked = answers.asked().size();
     const size_t printed = posts.count();
     w->toolbarClick(QStringLiteral("print_invoice"));
-    EXPECT_EQ(answers.asked().size(), asked);
+    ASSERT_EQ(answers.asked().size(), asked + 1);
+    EXPECT_EQ(answers.asked().back().text,
+              u"Bitte wählen Sie die Rechnungen aus, die gedruckt werden sollen.");
     EXPECT_EQ(posts.count(), printed);
+}
+
+// A row whose id is no number neither prints nor opens, and says so; the
+// list print refuses the whole list for it.
+TEST_F(RechnungenTest, RowsWithoutAnIdSayWhyNothingHappens) {
+    rows[1] = invoice("12x", "R-2", "2024-02-01", "Kai 1", "20457");
+    settingsStore().set(QStringLiteral("Formulare:Rechnung:asPDF"), Variant("2"));
+    Rechnungen *w = open();
+    w->showWindow();
+    search(w);
+    QTreeWidget *l = list(w);
+    l->selectAll();
+    answers.push(ZTBox::vbNo);
+    const size_t printed = posts.count();
+    auto *bar = child<QToolBar>(w, "Toolbar1");
+    for (const char *key : {"print_invoice", "print_list"}) {
+        SCOPED_TRACE(key);
+        answers.clear();
+        QAction *a = nullptr;
+        for (QAction *action : bar->actions())
+            if (action->objectName() == QLatin1String(key))
+                a = action;
+        ASSERT_TRUE(a);
+        QTest::mouseClick(bar->widgetForAction(a), Qt::LeftButton);
+        ASSERT_FALSE(answers.asked().empty());
+        EXPECT_TRUE(answers.asked().back().text.startsWith(
+            u"Die Nummer des gewählten Eintrags ist ungültig."));
+        EXPECT_TRUE(answers.asked().back().text.endsWith(u"\"12x\""));
+    }
+    EXPECT_EQ(posts.count(), printed);
+
+    answers.clear();
+    const QRect second = l->visualItemRect(l->topLevelItem(1));
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, second.center());
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, second.center());
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(answers.asked()[0].title, u"Rechnung öffnen");
+}
+
+// The prints are on only while the list has rows.
+TEST_F(RechnungenTest, PrintsAreOnOnlyWithRows) {
+    Rechnungen *w = open();
+    const auto enabled = [w, this](const char *key) {
+        for (QAction *a : child<QToolBar>(w, "Toolbar1")->actions())
+            if (a->objectName() == QLatin1String(key))
+                return a->isEnabled();
+        ADD_FAILURE() << key;
+        return false;
+    };
+    EXPECT_FALSE(enabled("print_list"));
+    EXPECT_FALSE(enabled("print_invoice"));
+    search(w);
+    EXPECT_TRUE(enabled("print_list"));
+    EXPECT_TRUE(enabled("print_invoice"));
+    rows.clear();
+    search(w);
+    EXPECT_FALSE(enabled("print_list"));
+    EXPECT_FALSE(enabled("print_invoice"));
+    rows = {invoice("11", "R-1", "2024-02-01", "Kai 1", "20457")};
+    search(w);
+    ASSERT_TRUE(enabled("print_list"));
+    open("20");
+    EXPECT_FALSE(enabled("print_list")) << "switching the mode empties the list";
+    EXPECT_TRUE(enabled("search"));
+    EXPECT_TRUE(enabled("mail"));
+    EXPECT_TRUE(enabled("add_invoice"));
 }
 
 TEST_F(RechnungenTest, OtherToolbarButtons) {
     std::vector<QString> made;
     for (const char *op : {"makerechneu", "makeproforma"})
-        windows::registerOperation(QStringLiteral("showrechnung"), QLatin1String(op),
-                                   windows::ArgKind::Text,
-                                   [&made, op](const Variant &) { made.push_back(QLatin1String(op)); });
+        windows::registerOperation(
+            QStringLiteral("showrechnung"), QLatin1String(op), windows::ArgKind::Text,
+            [&made, op](const Variant &) { made.push_back(QLatin1String(op)); });
     Rechnungen *w = open();
     w->toolbarClick(QStringLiteral("add_invoice"));
     open("20")->toolbarClick(QStringLiteral("add_invoice"));
