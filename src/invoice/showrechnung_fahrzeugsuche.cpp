@@ -141,7 +141,9 @@ QWidget *showrechnung::buildFahrzeugsuche() {
         for (QLineEdit *e : text20_)
             e->clear();
     });
+    // A double click and Enter on a row both take the vehicle.
     connect(listView2_, &QTreeWidget::itemDoubleClicked, this, [this] { fahrzeugUebernehmen(); });
+    listView2_->installEventFilter(this);
 
     const auto fill = [this](QPushButton *b, int index, std::function<Variant()> pick) {
         connect(b, &QPushButton::clicked, this, [this, index, pick] {
@@ -233,8 +235,12 @@ void showrechnung::fahrzeugUebernehmen() {
     if (!row || !row->isSelected())
         return;
     const std::optional<qint64> id = windows::parseId(Variant(row->text(kInternalCell)));
-    if (!id)
+    if (!id) {
+        shell::box(QStringLiteral("Zu diesem Fahrzeug fehlt die Nummer; es kann nicht übernommen "
+                                  "werden."),
+                   ZTBox::vbOKOnly, QStringLiteral("Fahrzeug übernehmen"));
         return;
+    }
     transaction(QStringLiteral("280"), QString::number(*id), QString(), QString());
     if (transactionError())
         return;

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -111,6 +112,13 @@ bool showrechnung::eventFilter(QObject *watched, QEvent *event) {
         typRegel(true);
     if (positionKey(watched, event))
         return true;
+    if (watched == listView2_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            fahrzeugUebernehmen();
+            return true;
+        }
+    }
     return ZTWindow::eventFilter(watched, event);
 }
 

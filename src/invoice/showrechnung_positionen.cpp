@@ -79,12 +79,15 @@ void showrechnung::positionenSperren() {
                false);
 }
 
-// The selected row's number (from 1), 0 when the list is empty or nothing is
-// selected.
+// The selected row's number (from 1); 0 when the list is empty or nothing is
+// selected, which the user is told: the button would otherwise do nothing.
 int showrechnung::selectedPosition() const {
     const QTreeWidgetItem *row = listView1_->currentItem();
-    if (!row || !row->isSelected())
+    if (!row || !row->isSelected()) {
+        shell::box(QStringLiteral("Bitte wählen Sie zuerst eine Position in der Liste aus."),
+                   ZTBox::vbOKOnly, QStringLiteral("Position"));
         return 0;
+    }
     return listView1_->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(row)) + 1;
 }
 

@@ -186,9 +186,32 @@ TEST_F(Fahrzeugsuche, FailedOrRefusedVehicleKeepsTheInputs) {
     EXPECT_EQ(text(w, "Text6(1)"), u"bleibt");
     const size_t sent = transactions.received().size();
     row->setText(10, QStringLiteral("9x"));
+    answers.clear();
     emit list(w)->itemDoubleClicked(row, 0);
     EXPECT_EQ(transactions.received().size(), sent);
     EXPECT_EQ(text(w, "Text6(1)"), u"bleibt");
+    // The refusal says why.
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(answers.asked()[0].title, u"Fahrzeug übernehmen");
+}
+
+// Enter on a row takes the vehicle as a double click does.
+TEST_F(Fahrzeugsuche, EnterOnARowTakesTheVehicle) {
+    showrechnung *w = window();
+    stock();
+    search(w);
+    transactions.script("280", TransactionServer::envelope(vehicle280()));
+    QTreeWidget *stockList = list(w);
+    const QRect first = stockList->visualItemRect(stockList->topLevelItem(0));
+    QTest::mouseClick(stockList->viewport(), Qt::LeftButton, {},
+                      QPoint(first.left() + 10, first.center().y()));
+    ASSERT_TRUE(stockList->topLevelItem(0)->isSelected());
+    const size_t before = transactions.received().size();
+    QTest::keyClick(stockList, Qt::Key_Return);
+    ASSERT_EQ(transactions.received().size(), before + 1);
+    EXPECT_EQ(QString::fromUtf8(transactions.received().back().value("arg1")), u"901");
+    EXPECT_EQ(text(w, "Text6(2)"), u"75000");
+    EXPECT_EQ(control<QTabBar>(w, "TabStrip1")->currentIndex(), 1);
 }
 
 TEST_F(Fahrzeugsuche, VehicleWhileARowIsUnderEditBecomesANewRow) {

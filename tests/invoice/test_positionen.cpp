@@ -195,7 +195,8 @@ TEST_F(Positionen, DeletingShiftsTheRowUnderEdit) {
         EXPECT_EQ(text(w, QLatin1String(box)), u"") << box;
 }
 
-TEST_F(Positionen, ButtonsWithoutSelectionDoNothing) {
+// Without a selected row the buttons change nothing, and say so.
+TEST_F(Positionen, ButtonsWithoutSelectionSayWhy) {
     showrechnung *w = window();
     rows(w, 2);
     list(w)->clearSelection();
@@ -208,7 +209,9 @@ TEST_F(Positionen, ButtonsWithoutSelectionDoNothing) {
     list(w)->clear();
     for (const char *button : {"Command5", "Command6", "Command7"})
         press(w, button);
-    EXPECT_TRUE(answers.asked().empty());
+    ASSERT_EQ(answers.asked().size(), 6u);
+    for (const ZTBoxRequest &r : answers.asked())
+        EXPECT_EQ(r.text, u"Bitte wählen Sie zuerst eine Position in der Liste aus.");
 }
 
 TEST_F(Positionen, LongDescriptionsAreKeptWhileTypingStopsAt255) {
