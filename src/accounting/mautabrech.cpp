@@ -1,9 +1,9 @@
 #include "accounting/mautabrech.h"
 
 #include "core/haupt_iface.h"
-#include "core/windows.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
+#include "core/windows.h"
 #include "core/ztbox.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
@@ -32,17 +32,34 @@
 namespace {
 
 constexpr const char *kFelder[EinzelfahrtenModel::kSpalten] = {
-    "tcnummer",     "kennzeichen",  "datum",       "start",         "buchungsnr",
-    "art",          "teilfahrt",    "auffahrt",    "ueber",         "abfahrt",
-    "kostenstelle", "tarifversion", "ortsklasse",  "zeitklasse",    "achsklasse",
-    "gewichtsklasse", "schadstoffklasse", "betreiberid", "verfahren", "km",
-    "euro",         "id_mietvertrag", "id_rechnung", "anmerkung"};
-constexpr const char *kKoepfe[EinzelfahrtenModel::kSpalten] = {
-    "Nr",           "Kfz-Kennzeichen", "Datum",      "Start",         "Buchungsnr",
-    "Art",          "Teilfahrt",    "Auffahrt",    "über",          "Abfahrt",
-    "Kostenstelle", "Tarifversion", "Ortsklasse",  "Zeitklasse",    "Achsklasse",
-    "Gewichtsklasse", "Schadstoffklasse", "Betreiber-ID", "Verfahren", "km",
-    "Euro",         "Vertragsnr",   "Rechnungsnr", "Anmerkung"};
+    "tcnummer",   "kennzeichen", "datum",      "start",          "buchungsnr",       "art",
+    "teilfahrt",  "auffahrt",    "ueber",      "abfahrt",        "kostenstelle",     "tarifversion",
+    "ortsklasse", "zeitklasse",  "achsklasse", "gewichtsklasse", "schadstoffklasse", "betreiberid",
+    "verfahren",  "km",          "euro",       "id_mietvertrag", "id_rechnung",      "anmerkung"};
+constexpr const char *kKoepfe[EinzelfahrtenModel::kSpalten] = {"Nr",
+                                                               "Kfz-Kennzeichen",
+                                                               "Datum",
+                                                               "Start",
+                                                               "Buchungsnr",
+                                                               "Art",
+                                                               "Teilfahrt",
+                                                               "Auffahrt",
+                                                               "über",
+                                                               "Abfahrt",
+                                                               "Kostenstelle",
+                                                               "Tarifversion",
+                                                               "Ortsklasse",
+                                                               "Zeitklasse",
+                                                               "Achsklasse",
+                                                               "Gewichtsklasse",
+                                                               "Schadstoffklasse",
+                                                               "Betreiber-ID",
+                                                               "Verfahren",
+                                                               "km",
+                                                               "Euro",
+                                                               "Vertragsnr",
+                                                               "Rechnungsnr",
+                                                               "Anmerkung"};
 
 const QColor kRot(255, 0, 0);
 const QColor kGruen(0, 255, 0);
@@ -202,7 +219,9 @@ void Mautabrech::buildControls() {
     root->addWidget(toolbar_);
 
     auto *filters = new QGridLayout;
-    const auto label = [this](const char *text) { return new QLabel(QString::fromUtf8(text), this); };
+    const auto label = [this](const char *text) {
+        return new QLabel(QString::fromUtf8(text), this);
+    };
     const auto box = [this](const char *name) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
@@ -238,7 +257,8 @@ void Mautabrech::buildControls() {
     onlyClosed_->setObjectName(QStringLiteral("only_closed"));
     onlyClosed_->setToolTip(QStringLiteral(
         "Zeige nur Einzelfahrten, die einem beendeten Mietvertrag zugeordnet sind und die Summe "
-        "der nicht berechneten Einzelfahrten dieses Vertrages nicht größer als folgender Wert ist"));
+        "der nicht berechneten Einzelfahrten dieses Vertrages nicht größer als folgender Wert "
+        "ist"));
     connect(onlyClosed_, &QCheckBox::toggled, this, [this](bool on) {
         if (on) {
             status_->setCurrentIndex(1);
@@ -343,7 +363,8 @@ void Mautabrech::searchTrips() {
         request->addParameter(QStringLiteral("onlyClosedContracts"), QStringLiteral("1"));
         request->addParameter(QStringLiteral("sumPerContract"), mvSum_->text());
     }
-    const bool langsam = !eingegrenzt && (status_->currentIndex() == 1 || status_->currentIndex() == 3) &&
+    const bool langsam = !eingegrenzt &&
+                         (status_->currentIndex() == 1 || status_->currentIndex() == 3) &&
                          (faktura_->currentIndex() == 1 || faktura_->currentIndex() == 2);
     if (langsam &&
         ZTBox().show(QStringLiteral("Die Abfrage wird voraussichtlich einige Zeit in Anspruch "
@@ -391,13 +412,21 @@ void Mautabrech::drucken() {
     QString ids;
     for (int row : auswahl()) {
         const std::optional<qint64> id = windows::parseId(Variant(model_->fahrt(row).id));
-        if (!id)
-            return; // a trip id from the server that is none prints nothing
+        if (!id) {
+            // A trip id from the server that is none prints nothing.
+            Druckmodul::refuseId(model_->fahrt(row).id);
+            return;
+        }
         ids += QString::number(*id) + u';';
     }
-    // Nothing selected prints nothing: an empty id list is no trip list.
-    if (ids.isEmpty())
+    // Nothing selected prints nothing (an empty id list is no trip list): the
+    // user is told so.
+    if (ids.isEmpty()) {
+        ZTBox().show(QStringLiteral("Bitte wählen Sie die Fahrten aus, die gedruckt werden "
+                                    "sollen."),
+                     ZTBox::vbOKOnly, QStringLiteral("Einzelfahrten drucken"));
         return;
+    }
     Druckmodul::druckEinzelfahrten(Variant(ids), Variant(0));
 }
 
@@ -515,8 +544,9 @@ void Mautabrech::automatischeZuordnung() {
         ZTBox().show(QStringLiteral("Anzahl der zugeordneten Einzelfahrten"), ZTBox::vbOKOnly,
                      QStringLiteral("Zuodnung durchgeführt!"), zugeordnet);
     else
-        ZTBox().show(QStringLiteral("Es konnten keine automatischen Zuordnungen vorgenommen werden."),
-                     ZTBox::vbOKOnly, QStringLiteral("Keine Zuordnung möglich!"));
+        ZTBox().show(
+            QStringLiteral("Es konnten keine automatischen Zuordnungen vorgenommen werden."),
+            ZTBox::vbOKOnly, QStringLiteral("Keine Zuordnung möglich!"));
     searchTrips();
 }
 

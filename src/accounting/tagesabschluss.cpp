@@ -195,6 +195,7 @@ QWidget *Tagesabschluss::buildHistoryPage() {
     column->addStretch(1);
     grid->addLayout(column, 1, 1, 3, 1);
     printButton_ = made[0];
+    exportButtons_ = {made[1], made[2]};
 
     connect(batches_, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (const QString id = selectedBatch(); !id.isEmpty())
@@ -202,11 +203,11 @@ QWidget *Tagesabschluss::buildHistoryPage() {
     });
     connect(made[0], &QToolButton::clicked, this, &Tagesabschluss::printBatch);
     connect(made[1], &QToolButton::clicked, this, [this] {
-        if (const auto id = windows::parseId(Variant(selectedBatch())))
+        if (const auto id = chosenBatch())
             writeDatevKne(*id);
     });
     connect(made[2], &QToolButton::clicked, this, [this] {
-        if (const auto id = windows::parseId(Variant(selectedBatch())))
+        if (const auto id = chosenBatch())
             exportBatchDocuments(*id);
     });
     return page;

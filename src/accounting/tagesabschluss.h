@@ -15,6 +15,9 @@
 
 #include <QStringList>
 
+#include <array>
+#include <optional>
+
 class InvoiceListModel;
 class QLineEdit;
 class QModelIndex;
@@ -63,6 +66,9 @@ private:
     void loadHistory();
     void showBatchRows(const QString &batchId);
     QString selectedBatch() const;
+    // The selected batch's id; without one (no selection, no number) the
+    // user is told why the button does nothing.
+    std::optional<qint64> chosenBatch();
     void printBatch();
 
     // The exports (tagesabschluss_export.cpp, the local file in
@@ -97,5 +103,7 @@ private:
     QTreeWidget *batches_ = nullptr;
     QTreeWidget *batchRows_ = nullptr;
     QToolButton *printButton_ = nullptr;
+    // The two exports work on a listed batch as the print does.
+    std::array<QToolButton *, 2> exportButtons_{};
     WebView *import_ = nullptr;
 };

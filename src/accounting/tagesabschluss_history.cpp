@@ -1,6 +1,8 @@
 #include "accounting/accountingui.h"
 #include "accounting/tagesabschluss.h"
 #include "core/session.h"
+#include "core/windows.h"
+#include "core/ztbox.h"
 #include "net/ztconsumer.h"
 #include "print/druckmodul.h"
 
@@ -17,6 +19,8 @@ void Tagesabschluss::loadHistory() {
     if (request->hasData)
         showBatchRows(request->getValue(QStringLiteral("Vorlaufnr")).toString());
     printButton_->setEnabled(request->hasData);
+    for (QToolButton *b : exportButtons_)
+        b->setEnabled(request->hasData);
     if (request->hasError)
         return; // the list keeps what it showed
     request->fillListView(
@@ -49,7 +53,22 @@ QString Tagesabschluss::selectedBatch() const {
     return accounting::selectedKey(batches_);
 }
 
+std::optional<qint64> Tagesabschluss::chosenBatch() {
+    const QString key = selectedBatch();
+    if (key.isEmpty()) {
+        ZTBox().show(QStringLiteral("Bitte wählen Sie zuerst einen Vorlauf aus der Liste aus."),
+                     ZTBox::vbOKOnly, QStringLiteral("Vorlauf History"));
+        return std::nullopt;
+    }
+    const std::optional<qint64> id = windows::parseId(Variant(key));
+    if (!id)
+        ZTBox().show(QStringLiteral("Der gewählte Vorlauf hat keine gültige Nummer."),
+                     ZTBox::vbOKOnly | ZTBox::vbExclamation, QStringLiteral("Vorlauf History"),
+                     QStringLiteral("\"") + key + u'"');
+    return id;
+}
+
 void Tagesabschluss::printBatch() {
-    if (const auto id = windows::parseId(Variant(selectedBatch())))
+    if (const auto id = chosenBatch())
         Druckmodul::druckBuchungsvorlauf(Variant(QString::number(*id)), Variant(0));
 }

@@ -18,10 +18,10 @@ using ztreply::Row;
 
 Row trip(const char *id, const char *vertrag, const char *rechnung, const char *euro = "1.00") {
     Row r = {{"id", id}, {"tcnummer", QStringLiteral("TC-%1").arg(QLatin1String(id))}};
-    for (const char *f : {"kennzeichen", "datum", "start", "buchungsnr", "art", "teilfahrt",
-                          "auffahrt", "ueber", "abfahrt", "kostenstelle", "tarifversion",
-                          "ortsklasse", "zeitklasse", "achsklasse", "gewichtsklasse",
-                          "schadstoffklasse", "betreiberid", "verfahren", "km"})
+    for (const char *f :
+         {"kennzeichen", "datum", "start", "buchungsnr", "art", "teilfahrt", "auffahrt", "ueber",
+          "abfahrt", "kostenstelle", "tarifversion", "ortsklasse", "zeitklasse", "achsklasse",
+          "gewichtsklasse", "schadstoffklasse", "betreiberid", "verfahren", "km"})
         r.emplace_back(QLatin1String(f), QLatin1String(f));
     r.emplace_back(QStringLiteral("euro"), QLatin1String(euro));
     r.emplace_back(QStringLiteral("id_mietvertrag"), QLatin1String(vertrag));
@@ -38,8 +38,8 @@ protected:
                  trip("14", "0", "", "2.0"), trip("15", "-10", "0"), trip("16", "abc", "x")};
         service.on(QStringLiteral("MautController"), QStringLiteral("getEinzelfahrten"),
                    [this](const ClientRequest &) { return ztreply::rows(trips); });
-        for (const char *a : {"doAddNotice", "doVertragZuordnung", "deleteVertragZuordnung",
-                              "doSetEigenbedarf"})
+        for (const char *a :
+             {"doAddNotice", "doVertragZuordnung", "deleteVertragZuordnung", "doSetEigenbedarf"})
             service.on(QStringLiteral("MautController"), QLatin1String(a),
                        ztreply::rows({{{"ok", "1"}}}));
         posts.on(QStringLiteral("MautController"), QStringLiteral("doPrintEinzelfahrten"),
@@ -67,12 +67,14 @@ protected:
     void select(Mautabrech *w, std::initializer_list<const char *> ids) {
         w->list()->clearSelection();
         for (const char *id : ids)
-            w->list()->selectionModel()->select(
-                model(w)->index(rowOf(w, id), 0),
-                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            w->list()->selectionModel()->select(model(w)->index(rowOf(w, id), 0),
+                                                QItemSelectionModel::Select |
+                                                    QItemSelectionModel::Rows);
     }
     QColor colour(Mautabrech *w, const char *id, int column = 0) {
-        return model(w)->data(model(w)->index(rowOf(w, id), column), Qt::ForegroundRole).value<QColor>();
+        return model(w)
+            ->data(model(w)->index(rowOf(w, id), column), Qt::ForegroundRole)
+            .value<QColor>();
     }
     QString cell(Mautabrech *w, const char *id, int column) {
         return model(w)->fahrt(rowOf(w, id)).zellen[size_t(column)];
@@ -98,8 +100,8 @@ TEST_F(MautabrechTest, SearchParameters) {
              child<QLineEdit>(w, "kennzeichen")->setText("HH");
              child<QComboBox>(w, "status")->setCurrentIndex(2);
          },
-         {P{"status", "2"}, P{"faktura", "0"}, P{"id_mietvertrag", " 815"},
-          P{"id_rechnung", "17 "}, P{"tcnummer", "TC"}, P{"kennzeichen", "HH"}}},
+         {P{"status", "2"}, P{"faktura", "0"}, P{"id_mietvertrag", " 815"}, P{"id_rechnung", "17 "},
+          P{"tcnummer", "TC"}, P{"kennzeichen", "HH"}}},
         {"date box without a date",
          [this](Mautabrech *w) { child<QCheckBox>(w, "check_datum")->setChecked(true); },
          {P{"status", "0"}, P{"faktura", "0"}}},
@@ -134,8 +136,8 @@ TEST_F(MautabrechTest, LongQueryQuestion) {
         const char *plate;
         bool asked;
     };
-    const Case cases[] = {{1, 1, "", true},  {3, 2, "", true},  {1, 2, "", true},
-                          {0, 1, "", false}, {2, 1, "", false}, {1, 0, "", false},
+    const Case cases[] = {{1, 1, "", true},   {3, 2, "", true},  {1, 2, "", true},
+                          {0, 1, "", false},  {2, 1, "", false}, {1, 0, "", false},
                           {1, 1, "HH", false}};
     for (const Case &c : cases) {
         Mautabrech *w = open();
@@ -166,7 +168,8 @@ TEST_F(MautabrechTest, StatesColourAndExplain) {
         {"13", QColor(0, 255, 0), "Zugeordnet und abgerechnet"},
         {"12", QColor(0, 0, 0), "Zugeordnet"},
         {"14", QColor(255, 0, 0), "Nicht zugeordnet"},
-        {"15", QColor(192, 64, 0), "Konflikt bei der Zuordnung. Überführung und MIetvertrag vorhanden."},
+        {"15", QColor(192, 64, 0),
+         "Konflikt bei der Zuordnung. Überführung und MIetvertrag vorhanden."},
         {"16", QColor(255, 0, 0), "Nicht zugeordnet"},
     };
     for (const Case &c : cases) {
@@ -190,11 +193,15 @@ TEST_F(MautabrechTest, PrintAndSort) {
     w->toolbarClick(QStringLiteral("Drucken"));
     ASSERT_GE(posts.count(), 1u);
     EXPECT_NE(posts.last().body.indexOf("12;13;14;"), -1);
-    // Nothing selected prints nothing.
+    // Nothing selected prints nothing and says so.
     const size_t printed = posts.count();
     w->list()->clearSelection();
+    answers.clear();
     w->toolbarClick(QStringLiteral("Drucken"));
     EXPECT_EQ(posts.count(), printed);
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(answers.asked()[0].text,
+              u"Bitte wählen Sie die Fahrten aus, die gedruckt werden sollen.");
 
     w->showWindow();
     QHeaderView *header = w->list()->header();
@@ -253,8 +260,8 @@ TEST_F(MautabrechTest, RowCommands) {
                                       P{"id_mietvertrag", "4711"}}));
     EXPECT_EQ(cell(w, "14", 21), u"4711");
     EXPECT_EQ(colour(w, "16", 5), QColor(0, 0, 0));
-    EXPECT_FALSE(answers.asked().back().translated || answers.asked().back().kind ==
-                                                          ZTBoxRequest::Kind::Message);
+    EXPECT_FALSE(answers.asked().back().translated ||
+                 answers.asked().back().kind == ZTBoxRequest::Kind::Message);
 
     // Removal: red, empty cell, the tooltip as before; own use: blue.
     select(w, {"12"});
@@ -298,9 +305,17 @@ TEST_F(MautabrechTest, AutomaticAssignment) {
     };
     const Case cases[] = {
         {"no box", false, 0, "3", {}, "Anzahl der zugeordneten Einzelfahrten\r\n3"},
-        {"Yes", true, ZTBox::vbYes, "3", {P{"mautdatum", "2024-01-31"}},
+        {"Yes",
+         true,
+         ZTBox::vbYes,
+         "3",
+         {P{"mautdatum", "2024-01-31"}},
          "Anzahl der zugeordneten Einzelfahrten\r\n3"},
-        {"No", true, ZTBox::vbNo, "0", {},
+        {"No",
+         true,
+         ZTBox::vbNo,
+         "0",
+         {},
          "Es konnten keine automatischen Zuordnungen vorgenommen werden."},
     };
     for (const Case &c : cases) {

@@ -172,14 +172,53 @@ TEST_F(DailyClosing, AnEmptyHistoryLeavesItsButtonsInert) {
     w->showPage(Tagesabschluss::kHistoryPage);
     EXPECT_FALSE(child<QToolButton>(w, "btnPrintVorlauf")->isEnabled());
     const size_t before = service.count();
-    for (const char *button : {"btnExportBuchungen", "btnExportBelege"})
+    for (const char *button : {"btnExportBuchungen", "btnExportBelege"}) {
+        EXPECT_FALSE(child<QToolButton>(w, button)->isEnabled()) << button;
         child<QToolButton>(w, button)->click();
+    }
     auto *batches = child<QTreeWidget>(w, "vorlauf_list");
     emit batches->itemDoubleClicked(nullptr, 0);
     EXPECT_EQ(service.count(), before);
     EXPECT_TRUE(folderStarts.isEmpty());
     EXPECT_TRUE(answers.asked().empty());
     EXPECT_EQ(posts.count(), 0u);
+}
+
+// With batches listed but none chosen, or one whose key is no number, the
+// three buttons say why they do nothing.
+TEST_F(DailyClosing, HistoryButtonsWithoutAUsableBatchSayWhy) {
+    Tagesabschluss *w = window();
+    auto *tabs = child<QTabBar>(w, "TabStrip1");
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    auto *batches = child<QTreeWidget>(w, "vorlauf_list");
+    ASSERT_EQ(batches->topLevelItemCount(), 2);
+    struct Case {
+        const char *what;
+        const char *key; // nullptr: no row selected
+        const char *text;
+    };
+    const Case cases[] = {
+        {"none chosen", nullptr, "Bitte wählen Sie zuerst einen Vorlauf aus der Liste aus."},
+        {"no number", "12a", "Der gewählte Vorlauf hat keine gültige Nummer.\r\n\"12a\""},
+    };
+    const size_t requests = service.count();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        batches->clearSelection();
+        if (c.key) {
+            setItemTag(batches->topLevelItem(1), QString::fromLatin1(c.key));
+            batches->topLevelItem(1)->setSelected(true);
+        }
+        for (const char *button : {"btnPrintVorlauf", "btnExportBuchungen", "btnExportBelege"}) {
+            answers.clear();
+            QTest::mouseClick(child<QToolButton>(w, button), Qt::LeftButton);
+            ASSERT_EQ(answers.asked().size(), 1u) << button;
+            EXPECT_EQ(answers.asked()[0].text, QString::fromUtf8(c.text)) << button;
+        }
+    }
+    EXPECT_EQ(service.count(), requests);
+    EXPECT_EQ(posts.count(), 0u);
+    EXPECT_TRUE(folderStarts.isEmpty());
 }
 
 TEST_F(DailyClosing, TheMonthIsCheckedBeforeABatchIsMade) {
