@@ -41,4 +41,12 @@ inline std::optional<QString> savedNumber(const ZTConsumer &reply, const char *f
     return std::nullopt;
 }
 
+// A record the server did not answer: the request's own failure has been
+// shown already; an answer without the record says so with the number.
+inline void reportNotFound(const ZTConsumer &reply, const QString &message, const QString &title,
+                           const QString &number) {
+    if (!reply.failureShown)
+        ZTBox().show(message, ZTBox::vbExclamation, title, number);
+}
+
 } // namespace rentalcontracts

@@ -193,6 +193,9 @@ void Standzeit::load(const QString &id_standzeit) {
               QStringList{QStringLiteral("id")}, {id_standzeit});
     if (!c.hasData) {
         // Nothing to show: the window goes without ever having been seen.
+        rentalcontracts::reportNotFound(
+            c, QStringLiteral("Unter dieser Nummer wurde keine Standzeit gefunden"),
+            QStringLiteral("Keine Standzeit gefunden"), id_standzeit);
         closeWindow();
         return;
     }

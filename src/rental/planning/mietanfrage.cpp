@@ -296,14 +296,23 @@ void mietanfrage::createMietanfrage() {
 }
 
 void mietanfrage::showAnfrage(const QString &id) {
-    showWindow();
     auto request = sharedConsumer().getInstance();
     request->initializeAction(session().serverHost, QStringLiteral("MietanfrageController"),
                               QStringLiteral("doGetMietanfrage"));
     request->addParameter(QStringLiteral("id"), id);
     request->process();
-    if (request->hasData)
-        request->fillForm(this);
+    if (!request->hasData) {
+        // A request that cannot be loaded leaves the window as it was; one
+        // that has shown nothing yet goes again.
+        rentalcontracts::reportNotFound(
+            *request, QStringLiteral("Unter dieser Nummer wurde keine Mietanfrage gefunden"),
+            QStringLiteral("Keine Mietanfrage gefunden"), id);
+        if (!subWindow() && !isVisible())
+            deleteLater();
+        return;
+    }
+    showWindow();
+    request->fillForm(this);
     QLineEdit *employee = box("id_mitarbeiter");
     if (controlTag(employee).trimmed() == u"0")
         employee->clear();

@@ -11,6 +11,7 @@
 #include "platform/webview/webview.h"
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/formcontrols.h"
+#include "rental/contracts/replyfields.h"
 #include "rental/planning/rentalforms.h"
 #include "shell/startup.h"
 
@@ -678,20 +679,28 @@ void Mietangebot::showAngebot(const QString &nr) {
     if (!id)
         return; // no offer number, no request
     const QString number = QString::number(*id);
+    auto request = sharedConsumer().getInstance();
+    request->initializeAction(session().serverHost, QStringLiteral("MietangebotController"),
+                              QStringLiteral("doGetMietangebot"));
+    request->addParameter(QStringLiteral("id_mietangebot"), number);
+    request->process();
+    if (!request->hasData) {
+        // An offer that cannot be loaded leaves the window as it was; one
+        // that has shown nothing yet goes again.
+        rentalcontracts::reportNotFound(
+            *request, QStringLiteral("Unter dieser Nummer wurde kein Mietangebot gefunden"),
+            QStringLiteral("Kein Mietangebot gefunden"), number);
+        if (!subWindow() && !isVisible())
+            deleteLater();
+        return;
+    }
     used_ = true;
     anfrageId_ = 0;
     box("id_mitarbeiter")->clear();
     showWindow();
     setWindowTitle(translateText(QStringLiteral("Mietangebot")));
     angebotGesperrt_ = true;
-
-    auto request = sharedConsumer().getInstance();
-    request->initializeAction(session().serverHost, QStringLiteral("MietangebotController"),
-                              QStringLiteral("doGetMietangebot"));
-    request->addParameter(QStringLiteral("id_mietangebot"), number);
-    request->process();
-    if (request->hasData)
-        request->fillForm(this);
+    request->fillForm(this);
 
     showComponents(QStringLiteral("id=") + number);
     calendar1_->setValue(readDate(text("mietbeginn")));
@@ -699,9 +708,7 @@ void Mietangebot::showAngebot(const QString &nr) {
     setToolbarState(true);
     button(QStringLiteral("Speichern"))->setEnabled(false);
     setPickButtonsVisible(false);
-    const QString notices = request->hasData
-                                ? request->dataset->text(QStringLiteral("num_notices")).trimmed()
-                                : QString();
+    const QString notices = request->dataset->text(QStringLiteral("num_notices")).trimmed();
     setNoticesCount(notices.toLongLong() > 0 ? notices : QStringLiteral("0"));
 }
 

@@ -14,6 +14,7 @@
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/plaintextedit.h"
 #include "rental/contracts/customerreply.h"
+#include "rental/contracts/replyfields.h"
 #include "rental/planning/rentalforms.h"
 
 #include <QAction>
@@ -379,8 +380,12 @@ bool Reservierung::show_res(const QString &resnumber) {
                               QStringLiteral("doGetReservierung"));
     request->addParameter(QStringLiteral("id"), QString::number(*id));
     request->process();
-    if (!request->hasData)
+    if (!request->hasData) {
+        rentalcontracts::reportNotFound(
+            *request, QStringLiteral("Unter dieser Nummer wurde keine Reservierung gefunden"),
+            QStringLiteral("Keine Reservierung gefunden"), QString::number(*id));
         return false;
+    }
     // An open window is refilled where it stands.
     if (!isVisible())
         showWindow();

@@ -360,16 +360,32 @@ TEST_F(OfferTest, ShowAngebotShowsTheSavedOfferLocked) {
     EXPECT_EQ(text(w, "id_tarif"), "Standard");
 }
 
-TEST_F(OfferTest, ShowAngebotOfAnUnknownNumberKeepsTheFieldsAndLocks) {
+// An offer that cannot be loaded is reported; the window keeps the offer
+// being written, unlocked and with its commands as they were.
+TEST_F(OfferTest, ShowAngebotOfAnUnknownNumberSaysSoAndKeepsTheWindow) {
     service.on("MietangebotController", "doGetMietangebot", ztreply::emptyData());
     QPointer<Mietangebot> w = newOffer();
     edit(w, "firma")->setText("Getippt GmbH");
+    ZTBoxAnswers answers;
     w->showAngebot("999");
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(answers.asked()[0].text,
+              "Unter dieser Nummer wurde kein Mietangebot gefunden\r\n999");
+    EXPECT_EQ(answers.asked()[0].title, "Kein Mietangebot gefunden");
     EXPECT_EQ(text(w, "firma"), "Getippt GmbH");
-    EXPECT_TRUE(w->angebotGesperrt());
-    EXPECT_FALSE(action(w, "Speichern")->isEnabled());
+    EXPECT_FALSE(w->angebotGesperrt());
+    EXPECT_TRUE(action(w, "Speichern")->isEnabled());
+    EXPECT_FALSE(action(w, "Drucken")->isEnabled());
+    EXPECT_EQ(w->windowTitle(), "Neues Mietangebot");
     EXPECT_EQ(text(w, "num_notices"), "0");
     EXPECT_EQ(edit(w, "num_notices")->palette().color(QPalette::Base), QColor(224, 224, 224));
+
+    // A window of its own that would show nothing goes again.
+    QPointer<Mietangebot> fresh = Mietangebot::create();
+    fresh->showAngebot("999");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!fresh || !fresh->isVisible());
+    EXPECT_EQ(answers.asked().size(), 2u);
 
     const size_t before = service.count();
     w->showAngebot("12a"); // no offer number: no request

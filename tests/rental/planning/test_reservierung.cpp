@@ -167,6 +167,7 @@ TEST_F(ReservationTest, AnUnknownReservationOpensNoWindow) {
             n += qobject_cast<Reservierung *>(w) != nullptr;
         return n;
     };
+    ZTBoxAnswers answers;
     QPointer<Reservierung> w = Reservierung::create();
     EXPECT_FALSE(w->show_res("404"));
     EXPECT_FALSE(w->isVisible());
@@ -175,6 +176,22 @@ TEST_F(ReservationTest, AnUnknownReservationOpensNoWindow) {
     ASSERT_TRUE(windows::call("new:Reservierung", "show_res", Variant("404")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(reservations(), 0);
+    // Said each time, with the number; a failed request says only its own.
+    ASSERT_EQ(answers.asked().size(), 2u);
+    for (const ZTBoxRequest &r : answers.asked()) {
+        EXPECT_EQ(r.text, "Unter dieser Nummer wurde keine Reservierung gefunden\r\n404");
+        EXPECT_EQ(r.title, "Keine Reservierung gefunden");
+    }
+    const QString host = session().serverHost;
+    serverGone();
+    const size_t errors = shown.errors.size();
+    QPointer<Reservierung> offline = Reservierung::create();
+    EXPECT_FALSE(offline->show_res("17"));
+    delete offline;
+    EXPECT_EQ(shown.errors.size(), errors + 1);
+    EXPECT_EQ(answers.asked().size(), 2u);
+    session().serverHost = host;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(windows::call("new:Reservierung", "show_res", Variant("17")));
     ASSERT_TRUE(windows::call("new:Reservierung", "show_res", Variant("17")));
     EXPECT_EQ(reservations(), 2);

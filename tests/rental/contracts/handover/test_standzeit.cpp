@@ -165,6 +165,9 @@ TEST_F(StandzeitTest, LoadShowsAKnownPeriodAndNothingForAnUnknownOne) {
     unknown->load("99");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(!unknown || !unknown->isVisible());
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(answers.asked()[0].text, "Unter dieser Nummer wurde keine Standzeit gefunden\r\n99");
+    EXPECT_EQ(answers.asked()[0].title, "Keine Standzeit gefunden");
     ASSERT_EQ(requestsOf("StandzeitenController", "getStandzeit").size(), 1u);
     EXPECT_EQ(requestsOf("StandzeitenController", "getStandzeit")[0].param("id"), "99");
 

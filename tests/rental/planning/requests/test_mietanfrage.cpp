@@ -194,6 +194,28 @@ TEST_F(RequestTest, AnEmployeeZeroShowsAnEmptyBox) {
     EXPECT_EQ(controlTag(edit(w, "id_mitarbeiter")), "0");
 }
 
+// A request the server does not know is reported: no blank window with a
+// save that would make a new request of it, and a shown one stays as it was.
+TEST_F(RequestTest, AnUnknownRequestIsReportedAndOpensNoWindow) {
+    service.on("MietanfrageController", "doGetMietanfrage", ztreply::emptyData());
+    QPointer<mietanfrage> w = mietanfrage::create();
+    answers.clear();
+    w->showAnfrage("404");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!w || !w->isVisible());
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(answers.asked()[0].text,
+              "Unter dieser Nummer wurde keine Mietanfrage gefunden\r\n404");
+    EXPECT_EQ(answers.asked()[0].title, "Keine Mietanfrage gefunden");
+
+    mietanfrage *typed = fresh();
+    typed->findChild<QPlainTextEdit *>("firma")->setPlainText("Nordbau GmbH");
+    typed->showAnfrage("404");
+    EXPECT_TRUE(typed->isVisible());
+    EXPECT_EQ(boxText(typed, "firma"), "Nordbau GmbH");
+    EXPECT_EQ(answers.asked().size(), 2u);
+}
+
 TEST_F(RequestTest, TheSaveChecksTenantChannelAndCompanyInThatOrder) {
     mietanfrage *w = fresh();
     edit(w, "id_mandant")->clear();
