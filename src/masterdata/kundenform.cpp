@@ -128,6 +128,7 @@ kundenform::kundenform()
     connectEvents();
     connectFieldHandlers();
     enableOnly({QStringLiteral("Neu")});
+    updatePrintKey();
 }
 
 kundenform *kundenform::create() {

@@ -119,6 +119,10 @@ private:
     void toolbarClicked(const QString &key);
     void showWebPage(const QString &key);
     void copyToClipboard();
+    // "Liste drucken": the result list as it stands; on while it has rows
+    // (the search and the delete are what change them).
+    void printList();
+    void updatePrintKey();
     // Enables the keyed buttons named, disables every other but "Drucken".
     void enableOnly(const QStringList &keys);
 
@@ -139,6 +143,7 @@ private:
     QString text(const QString &name) const;
 
     bool loading_ = false;
+    QString listCriteria_; // the search the result list was made from, for its print
 
     QWidget *body_ = nullptr; // everything below the toolbar
     QHash<QString, QLineEdit *> boxes_;

@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
+#include "core/zttranslator.h"
 #include "masterdata/ztdaobranchen.h"
 #include "masterdata/ztdaokategorien.h"
 #include "net/module4_rights.h"
@@ -48,6 +49,12 @@ double leadingNumber(const QString &text) {
     bool ok = false;
     const double n = t.left(end).toDouble(&ok);
     return ok ? n : 0;
+}
+
+// A deletion date after the zero date; the time of day does not count, so
+// "0000-00-00 00:00:00" is no deletion.
+bool isDeletedAt(const QString &deletedAt) {
+    return deletedAt.trimmed().left(10) > QLatin1String("0000-00-00");
 }
 
 std::shared_ptr<ZTConsumer> request(const char *module, const char *action) {
@@ -167,8 +174,11 @@ void kundenform::showClient(const Variant &idkd) {
     loading_ = true;
     kreditLimitIntern_->setCurrentIndex(0);
     if (!customer->hasData || customer->hasError) {
-        // The request has said why; the window stays empty.
+        // The window stays empty; a failed request has said why, an empty
+        // answer is said here.
         loading_ = false;
+        if (!customer->failureShown)
+            ZTBox().show(Variant(QStringLiteral("Der Kunde %1 wurde nicht gefunden.").arg(*id)));
         showWindow();
         return;
     }
@@ -197,8 +207,8 @@ void kundenform::showClient(const Variant &idkd) {
                 QStringLiteral("Speichern"), QStringLiteral("admin"), QStringLiteral("merkliste"),
                 QStringLiteral("mietpreise"), QStringLiteral("copy"), QStringLiteral("btn_opos"),
                 QStringLiteral("delete")});
-    const QString deletedAt = customer->getValue(Variant("deleted_at")).toString().trimmed();
-    keys_.value(QStringLiteral("delete"))->setEnabled(!(deletedAt > QLatin1String("0000-00-00")));
+    keys_.value(QStringLiteral("delete"))
+        ->setEnabled(!isDeletedAt(customer->getValue(Variant("deleted_at")).toString()));
     loading_ = false;
     showWindow();
 }
@@ -254,7 +264,11 @@ void kundenform::kundenSuche() {
     if (showDeleted_->isChecked())
         search->addParameter(QStringLiteral("show_deleted"), QStringLiteral("1"));
     search->process();
+    listCriteria_ = translateText(QStringLiteral("Suche")) + QStringLiteral(": ") + suche_->text();
+    if (showDeleted_->isChecked())
+        listCriteria_ += QStringLiteral(", ") + translateText(QStringLiteral("Gelöschte anzeigen"));
     if (!search->hasData) {
+        updatePrintKey();
         ZTBox().show(Variant(QStringLiteral("Kein Kunde gefunden!")));
         return;
     }
@@ -263,6 +277,7 @@ void kundenform::kundenSuche() {
                           QStringLiteral("strasse"), QStringLiteral("plz"), QStringLiteral("ort"),
                           QStringLiteral("tel"), QStringLiteral("fax"), QStringLiteral("email")},
                          QStringLiteral("kdnr"), true);
+    updatePrintKey();
 }
 
 void kundenform::ladeVertraege() {

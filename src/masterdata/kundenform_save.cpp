@@ -146,4 +146,5 @@ void kundenform::kundeLoeschen() {
     maskeLeeren();
     listView1_->clear();
     enableOnly({QStringLiteral("Neu")});
+    updatePrintKey();
 }

@@ -4,14 +4,19 @@
 #include "masterdata/kundenform.h"
 
 #include "core/ztbox.h"
+#include "core/zttranslator.h"
 #include "net/module4_rights.h"
 #include "platform/widgets/limitedtextedit.h"
+#include "print/druckmodul.h"
+#include "print/listenquellen.h"
 #include "shell/haupt_services.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QTreeWidget>
 
 namespace {
 
@@ -51,8 +56,31 @@ void kundenform::toolbarClicked(const QString &key) {
         kundeLoeschen();
     else if (key == u"copy")
         copyToClipboard();
+    else if (key == u"Drucken")
+        printList();
     else
-        showWebPage(key); // "Drucken" has no action
+        showWebPage(key);
+}
+
+void kundenform::printList() {
+    if (listView1_->topLevelItemCount() == 0)
+        return; // the key is off then
+    QStringList headings;
+    for (int c = 0; c < listView1_->columnCount(); ++c)
+        headings << listView1_->headerItem()->text(c);
+    QList<ListRow> rows;
+    for (int i = 0; i < listView1_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = listView1_->topLevelItem(i);
+        ListRow row{item->text(0), {}};
+        for (int c = 1; c < listView1_->columnCount(); ++c)
+            row.subItems << item->text(c);
+        rows << row;
+    }
+    Druckmodul::druckTabelle(windowTitle(), listCriteria_, headings, rows, Variant(0));
+}
+
+void kundenform::updatePrintKey() {
+    keys_.value(QStringLiteral("Drucken"))->setEnabled(listView1_->topLevelItemCount() > 0);
 }
 
 void kundenform::showWebPage(const QString &key) {

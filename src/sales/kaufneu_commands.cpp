@@ -57,19 +57,6 @@ void Kaufneu::kaufvertragSpeichern() {
                      QStringLiteral("Fahrzeug auswählen!"));
         return;
     }
-    // Whoever saves for another tenant must be allowed to act for it before
-    // anything is stored in its name.
-    const QString mandant = text("mandant");
-    const bool mayAct = mandant == settingsStore().text(QStringLiteral("Mandant:mandant")) ||
-                        Module4::hasVertretungsberechtigung(Variant(mandant));
-    if (!mayAct) {
-        ZTBox().show(QStringLiteral("Sie sind nicht berechtigt, für den Mandanten \"%1\" einen "
-                                    "Kaufvertrag zu speichern.")
-                         .arg(mandant),
-                     0, QStringLiteral("Keine Berechtigung"));
-        return;
-    }
-
     auto request = sharedConsumer().getInstance();
     request->initializeAction(session().serverHost, QStringLiteral("KaufvertragController"),
                               QStringLiteral("doSaveKaufvertrag"));
@@ -88,7 +75,12 @@ void Kaufneu::kaufvertragSpeichern() {
     pickKunde_->hide();
     pickFahrzeug_->hide();
     setButtons({"Proforma", "zusatzrechnung", "Rechnung"}, ownTenant());
-    setButtons({"Drucken", "Speichern", "storno", "Notizen"}, true);
+    // The server decides whether the user may act for another tenant; the
+    // buttons follow its answer.
+    const QString mandant = text("mandant");
+    const bool mayAct = mandant == settingsStore().text(QStringLiteral("Mandant:mandant")) ||
+                        Module4::hasVertretungsberechtigung(Variant(mandant));
+    setButtons({"Drucken", "Speichern", "storno", "Notizen"}, mayAct);
     pickMandant_->hide();
 }
 

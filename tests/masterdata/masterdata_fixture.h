@@ -6,6 +6,7 @@
 #include "shell/haupt_services.h"
 #include "shell/ztwindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -70,6 +71,11 @@ protected:
             if (!identity.contains(name))
                 names << name;
         return names;
+    }
+    // A click on a check box or option button where the user clicks: on its
+    // mark (its middle may lie beyond its text).
+    static void clickMark(QAbstractButton *b) {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->height() / 2, b->height() / 2));
     }
     int subWindows() const { return int(haupt->mdiArea()->subWindowList().size()); }
 

@@ -2,7 +2,10 @@
 #include "masterdata/kundenform.h"
 #include "masterdata_fixture.h"
 #include "net/module4_rights.h"
+#include "net/recordset.h"
 #include "platform/widgets/formcontrols.h"
+#include "print/printstate.h"
+#include "print/report/recordingengine.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <map>
@@ -344,7 +349,8 @@ TEST_F(KundenformTest, DeletedCustomerKeepsSaveButNotDelete) {
     struct Case {
         const char *deletedAt;
         bool deleteOn;
-    } cases[] = {{"2024-03-01 10:00:00", false}, {"0000-00-00", true}, {"  ", true}, {"", true}};
+    } cases[] = {{"2024-03-01 10:00:00", false}, {"2024-03-01", false}, {"0000-00-00", true},
+                 {"0000-00-00 00:00:00", true},  {"  ", true},          {"", true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.deletedAt);
         kundenform *w = shown({{"deleted_at", c.deletedAt}});
@@ -354,11 +360,29 @@ TEST_F(KundenformTest, DeletedCustomerKeepsSaveButNotDelete) {
 }
 
 TEST_F(KundenformTest, FailedOrEmptyLoadLeavesAClearedFormWithOnlyNew) {
-    for (const std::string &reply :
-         {ztreply::error(3, QStringLiteral("Kunde gesperrt")), ztreply::emptyData()}) {
+    struct Case {
+        std::string reply;
+        size_t errors;       // error windows of the request
+        const char *message; // the form's own message, nullptr: none
+    } const cases[] = {
+        {ztreply::error(3, QStringLiteral("Kunde gesperrt")), 1, nullptr},
+        {ztreply::emptyData(), 0, "Der Kunde 4712 wurde nicht gefunden."},
+        {ztreply::noData(), 1, nullptr}, // unreadable: the request says so
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reply);
         kundenform *w = shown();
-        service.on("KundenController", "getKunde", reply);
+        service.on("KundenController", "getKunde", c.reply);
+        answers.clear();
+        const size_t errorsBefore = ConsumerTest::shown.errors.size();
         w->showClient(Variant("4712"));
+        EXPECT_EQ(ConsumerTest::shown.errors.size() - errorsBefore, c.errors);
+        if (c.message) {
+            ASSERT_EQ(answers.asked().size(), 1u);
+            EXPECT_EQ(answers.asked()[0].text, c.message);
+        } else {
+            EXPECT_TRUE(answers.asked().empty());
+        }
         EXPECT_TRUE(box(w, "kdnr")->text().isEmpty());
         EXPECT_TRUE(child<QPlainTextEdit>(w, "firma")->toPlainText().isEmpty());
         EXPECT_TRUE(keyOn(w, "Neu"));
@@ -589,6 +613,53 @@ TEST_F(KundenformTest, UserSearchesOpensCrmAndCopies) {
 
     child<QAction>(w, "copy")->trigger();
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("Müller Transporte GmbH\r\n"));
+}
+
+TEST_F(KundenformTest, ListPrintPrintsTheResultListAsShown) {
+    auto recording = std::make_unique<RecordingEngine>();
+    RecordingEngine *engine = recording.get();
+    std::unique_ptr<ReportEngine> previous = setReportEngine(std::move(recording));
+    service.on("KundenController", "doGetList",
+               ztreply::rows({{{"kdnr", "4800"}, {"firma", "Mustermann KG"}, {"ort", "Kiel"}},
+                              {{"kdnr", "4711"}, {"firma", "Müller Transporte GmbH"}}}));
+    ASSERT_TRUE(windows::open("kundenform"));
+    kundenform *w = ZTWindow::sharedIfOpen<kundenform>();
+    ASSERT_NE(w, nullptr);
+    QAction *print = child<QAction>(w, "Drucken");
+    auto *button =
+        qobject_cast<QToolButton *>(child<QToolBar>(w, "Toolbar1")->widgetForAction(print));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(print->isEnabled()); // no list yet
+
+    QTest::keyClicks(box(w, "suche"), "Mu");
+    clickMark(child<QCheckBox>(w, "show_deleted"));
+    QTest::keyClick(box(w, "suche"), Qt::Key_Return);
+    box(w, "suche")->setText("geändert"); // after the search: not what the list shows
+    auto *list = child<QTreeWidget>(w, "ListView1");
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    ASSERT_TRUE(print->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    ASSERT_TRUE(printState().printPositionsRecordset);
+    Recordset &rs = *printState().printPositionsRecordset;
+    ASSERT_EQ(rs.RecordCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(rs.valueAt(row, rs.fieldIndex("Nr")).toString(),
+                  list->topLevelItem(row)->text(0));
+        EXPECT_EQ(rs.valueAt(row, rs.fieldIndex("Firma")).toString(),
+                  list->topLevelItem(row)->text(1));
+    }
+    EXPECT_EQ(rs.valueAt(0, rs.fieldIndex("Kriterien")).toString(),
+              QString::fromUtf8("Suche: Mu, Gelöschte anzeigen"));
+    EXPECT_EQ(engine->callsStartingWith("printProject").size(), 1);
+    EXPECT_TRUE(answers.asked().empty());
+
+    // A search without hits leaves nothing to print.
+    service.on("KundenController", "doGetList", ztreply::emptyData());
+    QTest::keyClick(box(w, "suche"), Qt::Key_Return);
+    EXPECT_FALSE(print->isEnabled());
+    printState() = PrintState{};
+    setReportEngine(std::move(previous));
 }
 
 } // namespace

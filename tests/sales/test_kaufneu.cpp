@@ -263,32 +263,46 @@ TEST_F(ContractTest, SaveChecksAndAFailedSave) {
     EXPECT_EQ(text(w, "kdnr"), "10042");
 }
 
-TEST_F(ContractTest, AnotherTenantNeedsTheRightBeforeTheSave) {
+TEST_F(ContractTest, AnotherTenantIsSavedAndTheButtonsFollowTheRight) {
     service.on("mitarbeiter_mandanten", "doGetUserMandantenList",
                ztreply::rows({{{"mandant", "Muster Vermietung GmbH"}}, {{"mandant", "Süd GmbH"}}}));
-    for (const bool granted : {false, true}) {
-        SCOPED_TRACE(granted);
-        represent = granted;
+    struct Case {
+        bool otherTenant;
+        bool granted;
+        bool asked; // the server is asked only for another tenant
+        const char *states;
+    } const cases[] = {
+        {true, false, true,
+         "Speichern- storno- Drucken- Rechnung- zusatzrechnung- Proforma- Notizen-"},
+        {true, true, true,
+         "Speichern+ storno+ Drucken+ Rechnung- zusatzrechnung- Proforma- Notizen+"},
+        {false, false, false,
+         "Speichern+ storno+ Drucken+ Rechnung+ zusatzrechnung+ Proforma+ Notizen+"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.otherTenant ? "other" : "own") + (c.granted ? "+" : "-"));
+        represent = c.granted;
         QPointer<Kaufneu> w = newContract(77);
         pickCustomer(w);
-        chooseDialogRow(1);
-        button(w, "btn_mandant_select")->click();
-        ASSERT_EQ(text(w, "mandant"), "Süd GmbH");
+        if (c.otherTenant) {
+            chooseDialogRow(1);
+            button(w, "btn_mandant_select")->click();
+            ASSERT_EQ(text(w, "mandant"), "Süd GmbH");
+        }
         ZTBoxAnswers boxes;
         const size_t before = saves().size();
+        const size_t checks =
+            requestsOf("MitarbeiterController", "checkVertretungsberechtigung").size();
         w->button("Speichern")->trigger();
+        ASSERT_EQ(saves().size(), before + 1) << "the save goes first";
+        EXPECT_EQ(saves().back().param("mandant"), text(w, "mandant"));
+        EXPECT_EQ(text(w, "vertragsnr"), "4711");
+        EXPECT_TRUE(boxes.asked().empty());
         const auto asked = requestsOf("MitarbeiterController", "checkVertretungsberechtigung");
-        ASSERT_FALSE(asked.empty());
-        if (!granted) {
-            EXPECT_EQ(saves().size(), before) << "nothing sent without the right";
-            EXPECT_EQ(boxes.asked().size(), 1u);
-            EXPECT_EQ(text(w, "vertragsnr"), "");
-        } else {
-            ASSERT_EQ(saves().size(), before + 1);
-            EXPECT_EQ(saves().back().param("mandant"), "Süd GmbH");
-            EXPECT_EQ(states(w),
-                      "Speichern+ storno+ Drucken+ Rechnung- zusatzrechnung- Proforma- Notizen+");
-        }
+        ASSERT_EQ(asked.size(), checks + (c.asked ? 1 : 0));
+        if (c.asked)
+            EXPECT_EQ(asked.back().param("mandant"), "Süd GmbH");
+        EXPECT_EQ(states(w), c.states);
         w->closeWindow();
     }
 }
