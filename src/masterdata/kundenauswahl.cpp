@@ -1,4 +1,5 @@
 #include "masterdata/kundenauswahl.h"
+#include "masterdata/replyrecords.h"
 #include "masterdata/reportlist.h"
 
 #include "core/haupt_iface.h"
@@ -164,6 +165,7 @@ void Kundenauswahl::search() {
         ZTBox().show(Variant(QStringLiteral("Kein Kunde gefunden!")));
         return;
     }
+    customers::completeList(*request->dataset);
     request->fillListView(list_,
                           {QStringLiteral("kdnr"), QStringLiteral("firma"),
                            QStringLiteral("strasse"), QStringLiteral("plz"), QStringLiteral("ort"),

@@ -9,6 +9,7 @@
 #include "core/keyfilter.h"
 #include "core/session.h"
 #include "core/windows.h"
+#include "masterdata/replyrecords.h"
 #include "net/module4_pickers.h"
 #include "net/recordset.h"
 #include "net/ztconsumer.h"
@@ -109,12 +110,14 @@ void kundenform::recipientToggled(bool ticked) {
 }
 
 void kundenform::fillRecipient(const ZTConsumer &recipient) {
-    box(QStringLiteral("id_rechnungsempfaenger"))
-        ->setText(recipient.getValue(Variant("kdnr")).toString());
-    abweichendFirma_->setPlainText(recipient.getValue(Variant("firma")).toString());
-    for (const char *field : {"strasse", "plz", "ort"})
-        box(QStringLiteral("abweichend_") + QLatin1String(field))
-            ->setText(recipient.getValue(Variant(QString::fromLatin1(field))).toString());
+    if (!recipient.dataset || !recipient.dataset->hasCurrent())
+        return;
+    const customers::Customer c = customers::fromRecord(*recipient.dataset);
+    box(QStringLiteral("id_rechnungsempfaenger"))->setText(c.kdnr);
+    abweichendFirma_->setPlainText(c.firma);
+    box(QStringLiteral("abweichend_strasse"))->setText(c.street);
+    box(QStringLiteral("abweichend_plz"))->setText(c.plz);
+    box(QStringLiteral("abweichend_ort"))->setText(c.ort);
 }
 
 void kundenform::tollFeeToggled(bool ticked) {

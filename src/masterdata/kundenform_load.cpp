@@ -10,6 +10,7 @@
 #include "core/windows.h"
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
+#include "masterdata/replyrecords.h"
 #include "masterdata/ztdaobranchen.h"
 #include "masterdata/ztdaokategorien.h"
 #include "net/module4_rights.h"
@@ -272,6 +273,7 @@ void kundenform::kundenSuche() {
         ZTBox().show(Variant(QStringLiteral("Kein Kunde gefunden!")));
         return;
     }
+    customers::completeList(*search->dataset);
     search->fillListView(listView1_,
                          {QStringLiteral("kdnr"), QStringLiteral("firma"),
                           QStringLiteral("strasse"), QStringLiteral("plz"), QStringLiteral("ort"),

@@ -5,6 +5,7 @@
 #include "core/today.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
+#include "masterdata/replyrecords.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
@@ -449,14 +450,20 @@ void Kaufanfrage::pickKunde() {
     const Module4::PickResult picked = Module4::selectKunde(true);
     if (!picked.request || !picked.request->hasData)
         return;
-    const Recordset &k = *picked.request->dataset;
-    const QString kdnr = k.text(QStringLiteral("kdnr"));
-    box("id_kunde")->setText(kdnr);
-    setControlTag(box("id_kunde"), kdnr);
-    for (const char *name : {"freiekdnr", "firma", "strasse", "plz", "ort", "land", "email"})
-        box(name)->setText(k.text(QString::fromLatin1(name)));
-    box("telefon")->setText(k.text(QStringLiteral("tel")));
-    box("fax")->setText(k.text(QStringLiteral("fax")));
+    const customers::Customer k = customers::fromRecord(*picked.request->dataset);
+    box("id_kunde")->setText(k.kdnr);
+    setControlTag(box("id_kunde"), k.kdnr);
+    const std::pair<const char *, const QString *> fields[] = {{"freiekdnr", &k.freiekdnr},
+                                                               {"firma", &k.firma},
+                                                               {"strasse", &k.street},
+                                                               {"plz", &k.plz},
+                                                               {"ort", &k.ort},
+                                                               {"land", &k.land},
+                                                               {"email", &k.email},
+                                                               {"telefon", &k.phone},
+                                                               {"fax", &k.fax}};
+    for (const auto &[name, value] : fields)
+        box(name)->setText(*value);
 }
 
 void Kaufanfrage::pickKategorie() {

@@ -6,6 +6,7 @@
 #include "core/today.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
+#include "masterdata/replyrecords.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
 #include "net/recordset.h"
@@ -473,12 +474,14 @@ void Kaufneu::pickKunde() {
     const Module4::PickResult picked = Module4::selectKunde(true);
     if (!picked.request || !picked.request->hasData)
         return;
-    const Recordset &k = *picked.request->dataset;
-    for (const char *name : {"kdnr", "freiekdnr", "strasse", "plz", "ort", "land"})
-        box(name)->setText(k.text(QString::fromLatin1(name)));
-    findChild<PlainTextEdit *>(QStringLiteral("firma"))->setText(k.text(QStringLiteral("firma")));
-    if (const QString house = k.text(QStringLiteral("hausnummer")); !house.isEmpty())
-        box("strasse")->setText(k.text(QStringLiteral("strasse")) + u' ' + house);
+    const customers::Customer k = customers::fromRecord(*picked.request->dataset);
+    box("kdnr")->setText(k.kdnr);
+    box("freiekdnr")->setText(k.freiekdnr);
+    findChild<PlainTextEdit *>(QStringLiteral("firma"))->setText(k.firma);
+    box("strasse")->setText(k.street);
+    box("plz")->setText(k.plz);
+    box("ort")->setText(k.ort);
+    box("land")->setText(k.land);
     showKunde_->show();
 }
 

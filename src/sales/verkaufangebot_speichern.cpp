@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
+#include "masterdata/replyrecords.h"
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
@@ -91,17 +92,14 @@ void verkaufAngebot::selectKunde() {
     const Module4::PickResult picked = Module4::selectKunde(true);
     if (!picked.request || !picked.request->hasData)
         return;
-    const Recordset &k = *picked.request->dataset;
-    box("kdnr")->setText(k.text(QStringLiteral("kdnr")));
-    box("freiekdnr")->setText(k.text(QStringLiteral("freiekdnr")));
-    box("kunde")->setText(k.text(QStringLiteral("firma")));
-    QString street = k.text(QStringLiteral("strasse"));
-    if (const QString house = k.text(QStringLiteral("hausnummer")); !house.isEmpty())
-        street += u' ' + house;
-    box("strasse")->setText(street);
-    box("plz")->setText(k.text(QStringLiteral("plz")));
-    box("ort")->setText(k.text(QStringLiteral("ort")));
-    box("land")->setText(k.text(QStringLiteral("land")));
+    const customers::Customer k = customers::fromRecord(*picked.request->dataset);
+    box("kdnr")->setText(k.kdnr);
+    box("freiekdnr")->setText(k.freiekdnr);
+    box("kunde")->setText(k.firma);
+    box("strasse")->setText(k.street);
+    box("plz")->setText(k.plz);
+    box("ort")->setText(k.ort);
+    box("land")->setText(k.land);
 }
 
 // A cancelled calendar keeps the date.

@@ -7,6 +7,7 @@
 #include "core/windows.h"
 #include "core/ztbox.h"
 #include "masterdata/lieferanten.h"
+#include "masterdata/replyrecords.h"
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
 #include "platform/webview/webview.h"
@@ -117,16 +118,16 @@ void reparatur::addNewRepair(qint64 truck_fzid) {
     tools_.value(QStringLiteral("Speichern"))->setEnabled(true);
 }
 
-void reparatur::fillRecipient(const Recordset &customer) {
-    const std::pair<const char *, const char *> fields[] = {
-        {"rg_firma", "firma"}, {"rg_strasse", "strasse"}, {"rg_plz", "plz"}, {"rg_ort", "ort"},
-        {"rg_land", "land"},   {"rg_telefon", "tel"},     {"rg_fax", "fax"}};
-    for (const auto &[control, field] : fields)
-        box(control)->setText(customer.text(QLatin1String(field)));
+void reparatur::fillRecipient(const Recordset &record) {
+    const customers::Customer c = customers::fromRecord(record);
+    const std::pair<const char *, const QString *> fields[] = {
+        {"rg_firma", &c.firma}, {"rg_strasse", &c.street}, {"rg_plz", &c.plz}, {"rg_ort", &c.ort},
+        {"rg_land", &c.land},   {"rg_telefon", &c.phone},  {"rg_fax", &c.fax}};
+    for (const auto &[control, value] : fields)
+        box(control)->setText(*value);
     QLineEdit *id = box("id_kunde");
-    const QString number = customer.text(QStringLiteral("kdnr"));
-    id->setText(number);
-    setControlTag(id, number);
+    id->setText(c.kdnr);
+    setControlTag(id, c.kdnr);
 }
 
 void reparatur::show_auftrag(qint64 id) {
@@ -166,15 +167,15 @@ void reparatur::setLieferant(const QString &id_lieferant) {
                               {{QStringLiteral("id_lieferant"), QString::number(*id)}});
     if (!supplier->hasData)
         return;
-    const Recordset &rs = *supplier->dataset;
-    const std::pair<const char *, const char *> fields[] = {
-        {"lieferant_firma", "firma"}, {"lieferant_strasse", "strasse"},
-        {"lieferant_plz", "plz"},     {"lieferant_ort", "ort"},
-        {"lieferant_land", "land"},   {"lieferant_telefon", "tel"},
-        {"lieferant_fax", "fax"},     {"lieferantenid", "lieferantid"},
-        {"lieferant_email", "email"}};
-    for (const auto &[control, field] : fields)
-        box(control)->setText(rs.text(QLatin1String(field)));
+    const suppliers::Supplier s = suppliers::fromRecord(*supplier->dataset);
+    const std::pair<const char *, const QString *> fields[] = {
+        {"lieferant_firma", &s.firma}, {"lieferant_strasse", &s.strasse},
+        {"lieferant_plz", &s.plz},     {"lieferant_ort", &s.ort},
+        {"lieferant_land", &s.land},   {"lieferant_telefon", &s.phone},
+        {"lieferant_fax", &s.fax},     {"lieferantenid", &s.id},
+        {"lieferant_email", &s.email}};
+    for (const auto &[control, value] : fields)
+        box(control)->setText(*value);
 }
 
 void reparatur::pickSupplier() {

@@ -7,6 +7,7 @@
 #include "core/windows.h"
 #include "core/ztbox.h"
 #include "masterdata/lieferanten.h"
+#include "masterdata/replyrecords.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
@@ -134,18 +135,17 @@ void UeberfuehrungenDetail::companyKindChosen(int kind) {
         box(name)->clear();
 }
 
-void UeberfuehrungenDetail::fillAddress(const QString &prefix, const Recordset &rs,
-                                        const QString &phoneField) {
-    box(prefix + QStringLiteral("firma"))->setText(rs.text(QStringLiteral("firma")));
-    QString street = rs.text(QStringLiteral("strasse"));
-    const QString number = rs.text(QStringLiteral("hausnummer"));
-    if (!number.isEmpty())
-        street += u' ' + number;
-    box(prefix + QStringLiteral("strasse"))->setText(street);
-    box(prefix + QStringLiteral("plz"))->setText(rs.text(QStringLiteral("plz")));
-    box(prefix + QStringLiteral("ort"))->setText(rs.text(QStringLiteral("ort")));
-    box(prefix + QStringLiteral("email"))->setText(rs.text(QStringLiteral("email")));
-    box(prefix + QStringLiteral("telefon"))->setText(rs.text(phoneField));
+// A customer record and an address-book row carry the same address fields;
+// only the phone is named otherwise ("tel", "telefon"), which the reader
+// takes either way.
+void UeberfuehrungenDetail::fillAddress(const QString &prefix, const Recordset &rs) {
+    const customers::Customer c = customers::fromRecord(rs);
+    box(prefix + QStringLiteral("firma"))->setText(c.firma);
+    box(prefix + QStringLiteral("strasse"))->setText(c.street);
+    box(prefix + QStringLiteral("plz"))->setText(c.plz);
+    box(prefix + QStringLiteral("ort"))->setText(c.ort);
+    box(prefix + QStringLiteral("email"))->setText(c.email);
+    box(prefix + QStringLiteral("telefon"))->setText(c.phone);
 }
 
 void UeberfuehrungenDetail::createUeberfuehrung(const Variant &vehicle, const Variant &contract,
@@ -202,7 +202,7 @@ void UeberfuehrungenDetail::createUeberfuehrung(const Variant &vehicle, const Va
         const auto k = ask(QStringLiteral("KundenController"), QStringLiteral("getKunde"),
                            QStringLiteral("id_kunde"), customer->toString());
         if (k->hasData)
-            fillAddress(prefix, *k->dataset, QStringLiteral("tel"));
+            fillAddress(prefix, *k->dataset);
     }
 }
 
@@ -247,15 +247,17 @@ void UeberfuehrungenDetail::setLieferant(const QString &id) {
                               QStringLiteral("id_lieferant"), QString::number(*parsed));
     if (!supplier->hasData)
         return;
-    const Recordset &rs = *supplier->dataset;
+    const suppliers::Supplier s = suppliers::fromRecord(*supplier->dataset);
     isIntern_[0]->setChecked(true);
     QLineEdit *supplierId = box(QStringLiteral("id_lieferant"));
     supplierId->setText(QString::number(*parsed));
     setControlTag(supplierId, QString::number(*parsed));
-    for (const char *field : {"firma", "strasse", "plz", "ort"})
-        box(QLatin1String(field))->setText(rs.text(QLatin1String(field)));
-    box(QStringLiteral("transfer_firma_telefon"))->setText(rs.text(QStringLiteral("tel")));
-    box(QStringLiteral("transfer_firma_email"))->setText(rs.text(QStringLiteral("email")));
+    box(QStringLiteral("firma"))->setText(s.firma);
+    box(QStringLiteral("strasse"))->setText(s.strasse);
+    box(QStringLiteral("plz"))->setText(s.plz);
+    box(QStringLiteral("ort"))->setText(s.ort);
+    box(QStringLiteral("transfer_firma_telefon"))->setText(s.phone);
+    box(QStringLiteral("transfer_firma_email"))->setText(s.email);
 }
 
 void UeberfuehrungenDetail::pickVehicle() {
@@ -283,7 +285,7 @@ void UeberfuehrungenDetail::pickAddress(bool from) {
     if (!found || !found->hasData || !found->dataset || found->dataset->eof())
         return;
     fillAddress(from ? QStringLiteral("transfer_von_") : QStringLiteral("transfer_nach_"),
-                *found->dataset, QStringLiteral("telefon"));
+                *found->dataset);
 }
 
 void UeberfuehrungenDetail::pickSupplier() {

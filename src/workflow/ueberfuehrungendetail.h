@@ -51,7 +51,7 @@ private:
     void companyKindChosen(int kind);
     void showCompany();
     void showCounter(QLineEdit *counter);
-    void fillAddress(const QString &prefix, const class Recordset &rs, const QString &phoneField);
+    void fillAddress(const QString &prefix, const class Recordset &rs);
     void setOwnCompany();
     void setWorkButtons(bool visible);
     QLineEdit *box(const QString &name) const;

@@ -1,5 +1,7 @@
 #include "core/zttranslator.h"
 #include "masterdata/kundenauswahl.h"
+#include "masterdata/kundenform.h"
+#include "masterdata/replyrecords.h"
 #include "masterdata_fixture.h"
 #include "net/module4_pickers.h"
 #include "platform/widgets/formcontrols.h"
@@ -144,6 +146,54 @@ TEST_F(KundenauswahlTest, ListShowsThePhoneFieldAndUntranslatedHeaders) {
               QStringList({"Nr", "Firma", "Strasse", "PLZ", "Ort", "Telefon", "Fax", "email"}));
     EXPECT_EQ(caption, "Company");
     EXPECT_EQ(phone, "040 1");
+}
+
+TEST_F(KundenauswahlTest, BothCustomerListsShowThePhoneWhicheverNameTheRowUses) {
+    // A customer saved in the form is listed with "tel" only; the picker's
+    // own search answers "telefon". Both lists show the phone of both.
+    service.on("KundenController", "doGetList",
+               ztreply::rows(
+                   {{{"kdnr", "4711"}, {"firma", "Alt GmbH"}, {"tel", ""}, {"telefon", "040 1"}},
+                    {{"kdnr", "4712"}, {"firma", "Neu GmbH"}, {"tel", "040 2"}, {"telefon", ""}}}));
+    QStringList inPicker;
+    pick([&](Kundenauswahl &d) {
+        d.search();
+        for (int i = 0; i < list(d)->topLevelItemCount(); ++i)
+            inPicker << list(d)->topLevelItem(i)->text(5);
+    });
+    EXPECT_EQ(inPicker, QStringList({"040 1", "040 2"}));
+
+    kundenform *form = ZTWindow::shared<kundenform>();
+    form->ensureLoaded();
+    form->kundenSuche();
+    auto *results = child<QTreeWidget>(form, "ListView1");
+    QStringList inForm;
+    for (int i = 0; i < results->topLevelItemCount(); ++i)
+        inForm << results->topLevelItem(i)->text(5);
+    EXPECT_EQ(inForm, QStringList({"040 1", "040 2"}));
+}
+
+TEST(CustomerReply, OneCustomerReadsTheSameForEveryWindow) {
+    struct Case {
+        ztreply::Row row;
+        const char *street;
+        const char *phone;
+    } const cases[] = {
+        {{{"strasse", "Hafenweg"}, {"hausnummer", "12"}, {"tel", "040 1"}}, "Hafenweg 12", "040 1"},
+        {{{"strasse", "Hafenweg"}, {"hausnummer", ""}, {"telefon", "040 2"}}, "Hafenweg", "040 2"},
+        {{{"strasse", "Hafenweg"}, {"hausnummer", " 3 "}}, "Hafenweg 3", ""},
+        {{{"strasse", "Hafenweg"}}, "Hafenweg", ""},
+        {{{"tel", "040 1"}, {"telefon", "040 9"}}, "", "040 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.street);
+        ZTConsumer reply; // (plain ASCII: the reply text is taken as it is)
+        reply.setResponse(QString::fromStdString(ztreply::rows({c.row})));
+        ASSERT_TRUE(reply.hasData);
+        const customers::Customer k = customers::fromRecord(*reply.dataset);
+        EXPECT_EQ(k.street.toStdString(), c.street);
+        EXPECT_EQ(k.phone.toStdString(), c.phone);
+    }
 }
 
 TEST_F(KundenauswahlTest, NoHitSaysSoAndAnEmptyListChoosesNothing) {

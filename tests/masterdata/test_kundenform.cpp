@@ -294,7 +294,8 @@ TEST_F(KundenformTest, InvoiceRecipientIsAskedOnlyForASwitchedOnPositiveId) {
             if (r.param("id_kunde") == "4712")
                 return ztreply::rows({{{"kdnr", "4712"},
                                        {"firma", "Empfänger AG"},
-                                       {"strasse", "Weg 1"},
+                                       {"strasse", "Weg"},
+                                       {"hausnummer", "1"},
                                        {"plz", "10115"},
                                        {"ort", "Berlin"}}});
             return ztreply::rows({customer({{"use_other_bill_account", c.use},
@@ -314,6 +315,7 @@ TEST_F(KundenformTest, InvoiceRecipientIsAskedOnlyForASwitchedOnPositiveId) {
             EXPECT_EQ(controlTag(box(w, "id_rechnungsempfaenger")), "4712");
             EXPECT_EQ(child<QPlainTextEdit>(w, "abweichend_firma")->toPlainText(), "Empfänger AG");
             EXPECT_EQ(box(w, "abweichend_ort")->text(), "Berlin");
+            EXPECT_EQ(box(w, "abweichend_strasse")->text(), "Weg 1"); // as every window reads it
         } else {
             EXPECT_FALSE(use->isChecked());
             EXPECT_TRUE(box(w, "id_rechnungsempfaenger")->text().isEmpty());

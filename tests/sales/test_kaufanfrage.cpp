@@ -323,7 +323,8 @@ TEST_F(RequestTest, PickersAndTheOfferButton) {
     pickCustomer(w);
     EXPECT_EQ(text(w, "id_kunde"), "10042");
     EXPECT_EQ(controlTag(edit(w, "id_kunde")), "10042");
-    EXPECT_EQ(text(w, "strasse"), "Hafenstr.");
+    // The customer's address reads as in every other window: with its house number.
+    EXPECT_EQ(text(w, "strasse"), "Hafenstr. 12");
     EXPECT_EQ(text(w, "telefon"), "040 1");
     EXPECT_EQ(text(w, "email"), "nord@example.test");
     EXPECT_EQ(text(w, "kontakt"), "Frau Kies");

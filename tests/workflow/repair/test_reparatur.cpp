@@ -78,6 +78,8 @@ protected:
         service.on("KundenController", "getKunde", [](const ClientRequest &r) {
             return ztreply::rows({{{"kdnr", r.param("id_kunde")},
                                    {"firma", "Kunde " + r.param("id_kunde")},
+                                   {"strasse", "Kaistraße"},
+                                   {"hausnummer", "7"},
                                    {"tel", "040 9"}}});
         });
         service.on("Mandant", "doGetMandantByName", ztreply::rows({{{"kundennr", "2000"}}}));
@@ -176,6 +178,7 @@ TEST_F(ReparaturTest, NewOrderTakesTheRecipientByTheVehiclesTenant) {
         EXPECT_EQ(controlTag(box(w, "id_kunde")), c.recipient);
         EXPECT_EQ(service.last().param("id_kunde"), c.recipient);
         EXPECT_EQ(box(w, "rg_telefon")->text(), "040 9");
+        EXPECT_EQ(box(w, "rg_strasse")->text(), "Kaistraße 7"); // as every window reads it
         EXPECT_EQ(box(w, "auftragsnr")->text(), "R-18");
         EXPECT_EQ(box(w, "fz_hersteller")->text(), "MAN");
         EXPECT_EQ(box(w, "fzid")->text(), "9");

@@ -1,0 +1,76 @@
+#include "masterdata/replyrecords.h"
+
+#include "net/recordset.h"
+
+namespace {
+
+QString field(const Recordset &record, const char *name) {
+    const QString n = QString::fromLatin1(name);
+    return record.hasField(n) ? record.text(n) : QString();
+}
+
+// The first of the two fields that holds a value.
+QString either(const Recordset &record, const char *first, const char *second) {
+    const QString value = field(record, first);
+    return value.trimmed().isEmpty() ? field(record, second) : value;
+}
+
+} // namespace
+
+namespace customers {
+
+Customer fromRecord(const Recordset &record) {
+    Customer c;
+    c.kdnr = field(record, "kdnr");
+    c.freiekdnr = field(record, "freiekdnr");
+    c.firma = field(record, "firma");
+    c.street = field(record, "strasse");
+    if (const QString house = field(record, "hausnummer").trimmed(); !house.isEmpty())
+        c.street += u' ' + house;
+    c.plz = field(record, "plz");
+    c.ort = field(record, "ort");
+    c.land = field(record, "land");
+    c.phone = either(record, "tel", "telefon");
+    c.fax = field(record, "fax");
+    c.email = field(record, "email");
+    return c;
+}
+
+void completeList(Recordset &rows) {
+    const QString tel = QStringLiteral("tel");
+    const QString telefon = QStringLiteral("telefon");
+    if (!rows.hasField(tel) && !rows.hasField(telefon))
+        return;
+    rows.appendField(tel);
+    rows.appendField(telefon);
+    const int position = rows.position();
+    for (rows.MoveFirst(); !rows.eof(); rows.MoveNext()) {
+        const QString a = rows.text(tel);
+        const QString b = rows.text(telefon);
+        if (a.trimmed().isEmpty())
+            rows.setValue(tel, Variant(b));
+        if (b.trimmed().isEmpty())
+            rows.setValue(telefon, Variant(a));
+    }
+    rows.setPosition(position);
+}
+
+} // namespace customers
+
+namespace suppliers {
+
+Supplier fromRecord(const Recordset &record) {
+    Supplier s;
+    s.id = field(record, "lieferantid");
+    s.firma = field(record, "firma");
+    s.strasse = field(record, "strasse");
+    s.plz = field(record, "plz");
+    s.ort = field(record, "ort");
+    s.land = field(record, "land");
+    s.phone = field(record, "tel");
+    s.fax = field(record, "fax");
+    s.email = field(record, "email");
+    return s;
+}
+
+} // namespace suppliers

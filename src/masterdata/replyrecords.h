@@ -1,0 +1,61 @@
+#pragma once
+
+// The server's customer and supplier replies, read in one place for every
+// window that takes a customer or supplier over or lists customers, so that
+// one reply means the same everywhere.
+//
+//     const customers::Customer c = customers::fromRecord(*request->dataset);
+//     box("strasse")->setText(c.street);            // "Hafenstraße 12"
+//
+//     customers::completeList(*search->dataset);    // before fillListView
+//
+//     const suppliers::Supplier s = suppliers::fromRecord(*getLieferant->dataset);
+
+#include <QString>
+
+class Recordset;
+
+namespace customers {
+
+// One customer as getKunde answers it.
+struct Customer {
+    QString kdnr;
+    QString freiekdnr;
+    QString firma;
+    QString street; // street, one blank and house number; the street alone without one
+    QString plz;
+    QString ort;
+    QString land;
+    QString phone; // "tel"; "telefon" where the record has only that
+    QString fax;
+    QString email;
+};
+
+// The customer of the record's current row.
+Customer fromRecord(const Recordset &record);
+
+// The rows of a customer list (doGetList): the form's search reads the phone
+// as "tel", the picker as "telefon"; each is filled from the other where a
+// row lacks it (a row with both keeps both).
+void completeList(Recordset &rows);
+
+} // namespace customers
+
+namespace suppliers {
+
+// One supplier as LieferantController/getLieferant answers it.
+struct Supplier {
+    QString id; // "lieferantid"
+    QString firma;
+    QString strasse;
+    QString plz;
+    QString ort;
+    QString land;
+    QString phone; // "tel"
+    QString fax;
+    QString email;
+};
+
+Supplier fromRecord(const Recordset &record);
+
+} // namespace suppliers
