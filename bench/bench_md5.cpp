@@ -1,5 +1,5 @@
 // MD5 of a 1 MB text: ours (over the UTF-16 text, low byte per unit) against
-// OpenSSL's (over the same bytes). Goal: at least 0.6 of OpenSSL's speed.
+// OpenSSL's (over the same bytes). Goal: at least 0.9 of OpenSSL's speed.
 
 #include "core/cmd5.h"
 
@@ -66,7 +66,7 @@ int main(int argc, char **argv) {
     const double ours = reporter.rates["BM_CMD5"];
     const double openssl = reporter.rates["BM_OpenSSL_MD5"];
     if (ours > 0 && openssl > 0)
-        std::printf("MD5 1 MB: ours %.1f MB/s, OpenSSL %.1f MB/s, ratio %.2f (goal >= 0.60)\n",
+        std::printf("MD5 1 MB: ours %.1f MB/s, OpenSSL %.1f MB/s, ratio %.2f (goal >= 0.90)\n",
                     ours / 1e6, openssl / 1e6, ours / openssl);
     return 0;
 }

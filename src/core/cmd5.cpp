@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using Word = std::uint32_t;
@@ -29,18 +33,23 @@ struct State {
 
 // The four passes written out step by step: the compiler keeps everything in
 // registers, which is what brings this close to a hand-tuned library.
+// The message word and constant go into a first, off the chain that waits
+// for b; only the round function, one add and the rotation wait for it.
 #define ZT_MD5_STEP(f, a, b, c, d, x, k, s)                                                        \
-    a += f(b, c, d) + (x) + (k);                                                                   \
+    a += (x) + (k);                                                                                \
+    a += f(b, c, d);                                                                               \
     a = rotl(a, s) + b;
 
 inline Word fF(Word x, Word y, Word z) {
     return z ^ (x & (y ^ z));
 }
+// The two halves have no bit in common, so their sum is their union; the
+// half without x is ready before x is.
 inline Word fG(Word x, Word y, Word z) {
-    return y ^ (z & (x ^ y));
+    return (y & ~z) + (x & z);
 }
 inline Word fH(Word x, Word y, Word z) {
-    return x ^ y ^ z;
+    return x ^ (y ^ z);
 }
 inline Word fI(Word x, Word y, Word z) {
     return y ^ (x | ~z);
@@ -82,9 +91,20 @@ void transform(State &st, const Word *x) {
 
 // Sixteen message words (little-endian) from 64 code units, low byte of each.
 inline void packWords(const char16_t *units, Word *x) {
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi16(0x00ff);
+    for (int i = 0; i < 4; ++i, units += 16) {
+        const __m128i a =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(units)), low);
+        const __m128i b =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(units + 8)), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(x + 4 * i), _mm_packus_epi16(a, b));
+    }
+#else
     for (int i = 0; i < 16; ++i, units += 4)
         x[i] = Word(units[0] & 0xff) | Word(units[1] & 0xff) << 8 | Word(units[2] & 0xff) << 16 |
                Word(units[3] & 0xff) << 24;
+#endif
 }
 
 } // namespace

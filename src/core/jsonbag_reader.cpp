@@ -6,7 +6,34 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+// Index of the first unit from `from` that ends a plain run of string text (a
+// quote, a backslash or a control character), or n.
+inline qsizetype plainRunEnd(const char16_t *s, qsizetype from, qsizetype n) {
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi16(u'"');
+    const __m128i backslash = _mm_set1_epi16(u'\\');
+    const __m128i below32 = _mm_set1_epi16(31);
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const __m128i stop =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(c, quote), _mm_cmpeq_epi16(c, backslash)),
+                         _mm_cmpeq_epi16(_mm_subs_epu16(c, below32), zero));
+        if (const int mask = _mm_movemask_epi8(stop))
+            return i + __builtin_ctz(unsigned(mask)) / 2;
+    }
+#endif
+    while (i < n && s[i] != u'"' && s[i] != u'\\' && s[i] >= 32)
+        ++i;
+    return i;
+}
 
 constexpr double Pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -234,6 +261,31 @@ struct jsonBag::Reader {
             ++i;
     }
 
+    // Members of a small object being read: a repeated name is rare, so the
+    // names are compared by a scan and the name index is left to the first
+    // lookup.
+    static constexpr size_t ScanUpTo = 32;
+    static void store(jsonBag &bag, QString &&name, Variant &&v) {
+        auto &entries = bag.entries_;
+        if (bag.indexed_ || entries.size() >= ScanUpTo) {
+            bag.storeNamed(std::move(name), std::move(v));
+            return;
+        }
+        const qsizetype len = name.size();
+        const QChar *p = name.constData();
+        for (size_t k = 0; k < entries.size(); ++k) {
+            const QString &other = entries[k].name;
+            if (other.size() == len && entries[k].live &&
+                (other.constData() == p || len == 0 ||
+                 (other.constData()[0] == p[0] &&
+                  std::memcmp(other.constData(), p, size_t(len) * sizeof(QChar)) == 0))) {
+                bag.killSlot(qsizetype(k));
+                break;
+            }
+        }
+        entries.push_back({std::move(name), std::move(v), true});
+    }
+
     void readObject(jsonBag &bag) {
         bool value = false;
         bool afterComma = false;
@@ -248,7 +300,7 @@ struct jsonBag::Reader {
                 skipSpace();
                 ++i; // the colon, or whatever stands in its place
                 Variant v = readValue();
-                bag.storeNamed(std::move(name), std::move(v));
+                store(bag, std::move(name), std::move(v));
                 value = true;
                 afterComma = false;
             } else if (c == u',') {
@@ -446,9 +498,15 @@ struct jsonBag::Reader {
         const QChar *p = reinterpret_cast<const QChar *>(s + begin);
         if (len > ShortText)
             return QString(p, len);
+        // The slot is picked by the length and the first and last units; a
+        // collision only costs a copy, the compare below decides.
         quint32 h = 2166136261u ^ quint32(len);
-        for (qsizetype k = 0; k < len; ++k)
-            h = (h ^ s[begin + k]) * 16777619u;
+        if (len > 0) {
+            h = (h ^ s[begin]) * 16777619u;
+            h = (h ^ s[begin + len - 1]) * 16777619u;
+            h = (h ^ s[begin + len / 2]) * 16777619u;
+            h = (h ^ s[begin + len / 3]) * 16777619u;
+        }
         QString &slot = recent[(h ^ (h >> 15)) & (recent.size() - 1)];
         if (slot.size() != len || std::memcmp(slot.constData(), p, size_t(len) * 2) != 0)
             slot = QString(p, len);
@@ -458,31 +516,47 @@ struct jsonBag::Reader {
     QString readString() {
         const qsizetype begin = i;
         // The common case: no escape, one copy.
-        while (i < n) {
+        i = plainRunEnd(s, i, n);
+        if (i < n) {
             const char16_t c = s[i];
             if (c == u'"') {
                 ++i;
                 return text(begin, i - 1 - begin);
             }
-            if (c == u'\\')
-                break;
             if (c < 32)
                 fail(JsonBagError::InvalidStringChar, "Invalid string character at ", i + 1);
-            ++i;
         }
-        QString out;
-        out.reserve(i - begin + 16);
-        out.append(reinterpret_cast<const QChar *>(s + begin), i - begin);
+        // Escapes only shorten the text: the output never outgrows the input
+        // read so far, and is written in place.
+        QString out(std::max<qsizetype>(2 * (i - begin), 64), Qt::Uninitialized);
+        char16_t *o = reinterpret_cast<char16_t *>(out.data());
+        qsizetype len = 0;
+        const auto room = [&](qsizetype need) {
+            if (need > out.size()) {
+                out.resize(std::max(need, 2 * out.size()));
+                o = reinterpret_cast<char16_t *>(out.data());
+            }
+        };
+        const auto putRun = [&](qsizetype from, qsizetype count) {
+            room(len + count);
+            std::memcpy(o + len, s + from, size_t(count) * sizeof(char16_t));
+            len += count;
+        };
+        const auto putUnit = [&](char16_t unit) {
+            room(len + 1);
+            o[len++] = unit;
+        };
+        putRun(begin, i - begin);
         while (i < n) {
             const qsizetype run = i;
-            while (i < n && s[i] != u'"' && s[i] != u'\\' && s[i] >= 32)
-                ++i;
-            out.append(reinterpret_cast<const QChar *>(s + run), i - run);
+            i = plainRunEnd(s, i, n);
+            putRun(run, i - run);
             if (i >= n)
                 break;
             const char16_t c = s[i];
             if (c == u'"') {
                 ++i;
+                out.truncate(len);
                 return out;
             }
             if (c < 32)
@@ -494,22 +568,22 @@ struct jsonBag::Reader {
             case u'"':
             case u'\\':
             case u'/':
-                out.append(QChar(letter));
+                putUnit(letter);
                 break;
             case u'b':
-                out.append(QChar(8));
+                putUnit(8);
                 break;
             case u'f':
-                out.append(QChar(12));
+                putUnit(12);
                 break;
             case u'n':
-                out.append(QChar(10));
+                putUnit(10);
                 break;
             case u'r':
-                out.append(QChar(13));
+                putUnit(13);
                 break;
             case u't':
-                out.append(QChar(9));
+                putUnit(9);
                 break;
             case u'u': {
                 int unit = 0;
@@ -520,7 +594,7 @@ struct jsonBag::Reader {
                              letterAt + 2);
                     unit = unit * 16 + h;
                 }
-                out.append(QChar(char16_t(unit)));
+                putUnit(char16_t(unit));
                 i += 4;
                 break;
             }
@@ -530,6 +604,7 @@ struct jsonBag::Reader {
             }
             ++i;
         }
+        out.truncate(len);
         return out; // the text ended first; the caller meets the end of the text
     }
 };

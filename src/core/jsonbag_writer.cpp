@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Characters written as \uXXXX beyond the control characters: invisible or
@@ -28,6 +32,64 @@ constexpr auto PlainAscii = [] {
 
 inline bool plain(char16_t c) {
     return c < 128 ? PlainAscii[c] : !needsUnicodeEscape(c);
+}
+
+// Index of the first unit from k that is not written as it is, or n. Runs of
+// printable ASCII are checked eight units at a time.
+inline qsizetype plainEnd(const char16_t *s, qsizetype k, qsizetype n) {
+    while (k < n) {
+#if defined(__SSE2__)
+        if (n - k < 8) {
+            while (k < n && plain(s[k]))
+                ++k;
+            return k;
+        }
+        const __m128i quote = _mm_set1_epi16(u'"');
+        const __m128i backslash = _mm_set1_epi16(u'\\');
+        const __m128i control = _mm_set1_epi16(0x1F);
+        const __m128i tilde = _mm_set1_epi16(0x7E);
+        const __m128i zero = _mm_setzero_si128();
+        for (; k + 8 <= n; k += 8) {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + k));
+            const __m128i special =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(c, quote), _mm_cmpeq_epi16(c, backslash)),
+                             _mm_cmpeq_epi16(_mm_subs_epu16(c, control), zero));
+            const __m128i ascii = _mm_cmpeq_epi16(_mm_subs_epu16(c, tilde), zero);
+            const int mask = _mm_movemask_epi8(special) | (~_mm_movemask_epi8(ascii) & 0xFFFF);
+            if (mask) {
+                k += __builtin_ctz(unsigned(mask)) / 2;
+                break;
+            }
+        }
+#endif
+        if (k >= n || !plain(s[k]))
+            return k;
+        ++k;
+    }
+    return k;
+}
+
+// Two decimals or fewer, below 1e13: the digits of the exact hundredths are
+// the shortest text that reads back. Writes nothing and answers 0 otherwise.
+int formatHundredths(double d, char *out) {
+    if (!(std::fabs(d) < 1e13) || d == 0)
+        return 0;
+    const long long m = std::llround(d * 100.0);
+    if (double(m) / 100.0 != d)
+        return 0;
+    char *o = out;
+    unsigned long long a = m < 0 ? 0ULL - (unsigned long long)m : (unsigned long long)m;
+    if (m < 0)
+        *o++ = '-';
+    o = std::to_chars(o, o + 24, a / 100).ptr;
+    const unsigned cents = unsigned(a % 100);
+    if (cents) {
+        *o++ = '.';
+        *o++ = char('0' + cents / 10);
+        if (cents % 10)
+            *o++ = char('0' + cents % 10);
+    }
+    return int(o - out);
 }
 
 // Shortest text that reads back to the same double; fixed notation from 1e-4
@@ -129,50 +191,58 @@ struct jsonBag::Writer {
         static const char hex[] = "0123456789ABCDEF";
         const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
         const qsizetype n = text.size();
-        put(u'"');
+        // Room for the worst case (every unit escaped) once, then no checks.
+        reserve(6 * n + 2);
+        char16_t *o = d + pos;
+        *o++ = u'"';
         qsizetype k = 0;
         while (k < n) {
             const qsizetype run = k;
-            while (k < n && plain(s[k]))
-                ++k;
-            if (k > run)
-                put(s + run, k - run);
+            k = plainEnd(s, k, n);
+            const qsizetype len = k - run;
+            if (len > 8) {
+                std::memcpy(o, s + run, size_t(len) * sizeof(char16_t));
+                o += len;
+            } else {
+                for (qsizetype j = run; j < k; ++j)
+                    *o++ = s[j];
+            }
             if (k >= n)
                 break;
             const char16_t c = s[k++];
-            reserve(6);
-            d[pos++] = u'\\';
+            *o++ = u'\\';
             switch (c) {
             case u'"':
-                d[pos++] = u'"';
+                *o++ = u'"';
                 break;
             case u'\\':
-                d[pos++] = u'\\';
+                *o++ = u'\\';
                 break;
             case 8:
-                d[pos++] = u'b';
+                *o++ = u'b';
                 break;
             case 12:
-                d[pos++] = u'f';
+                *o++ = u'f';
                 break;
             case 10:
-                d[pos++] = u'n';
+                *o++ = u'n';
                 break;
             case 13:
-                d[pos++] = u'r';
+                *o++ = u'r';
                 break;
             case 9:
-                d[pos++] = u't';
+                *o++ = u't';
                 break;
             default:
-                d[pos++] = u'u';
-                d[pos++] = char16_t(hex[(c >> 12) & 15]);
-                d[pos++] = char16_t(hex[(c >> 8) & 15]);
-                d[pos++] = char16_t(hex[(c >> 4) & 15]);
-                d[pos++] = char16_t(hex[c & 15]);
+                *o++ = u'u';
+                *o++ = char16_t(hex[(c >> 12) & 15]);
+                *o++ = char16_t(hex[(c >> 8) & 15]);
+                *o++ = char16_t(hex[(c >> 4) & 15]);
+                *o++ = char16_t(hex[c & 15]);
             }
         }
-        put(u'"');
+        *o++ = u'"';
+        pos = o - d;
     }
 
     void value(const jsonBag &owner, const Variant &v, const QString *name, int level) {
@@ -207,7 +277,10 @@ struct jsonBag::Writer {
                                        QStringLiteral("\" value ") + QString::number(x) +
                                        QStringLiteral(" failed to serialize"));
             char b[40];
-            putAscii(b, formatDouble(x, b));
+            int len = formatHundredths(x, b);
+            if (!len)
+                len = formatDouble(x, b);
+            putAscii(b, len);
             return;
         }
         case Variant::Kind::Currency:

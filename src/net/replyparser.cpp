@@ -4,6 +4,10 @@
 
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 namespace {
@@ -105,48 +109,118 @@ template <typename Ch> std::size_t matchEntity(View<Ch> v, std::size_t amp, char
     return 0;
 }
 
-// Decodes the entities of v in one pass into UTF-8.
+// Decodes the entities of v in one pass into UTF-8. Runs of plain ASCII are
+// appended whole.
 template <typename Ch> void appendDecoded(std::string &out, View<Ch> v) {
     std::size_t i = 0;
     while (i < v.size()) {
-        const std::size_t amp = v.find(Ch('&'), i);
-        if (amp == npos) {
-            appendUtf8(out, v.substr(i));
-            return;
+        std::size_t run = i;
+        while (run < v.size() && v[run] != Ch('&') && std::make_unsigned_t<Ch>(v[run]) < 0x80)
+            ++run;
+        if (run > i) {
+            if constexpr (sizeof(Ch) == 1) {
+                out.append(v.data() + i, run - i);
+            } else {
+                for (std::size_t k = i; k < run; ++k)
+                    out.push_back(char(v[k]));
+            }
         }
-        appendUtf8(out, v.substr(i, amp - i));
+        if (run == v.size())
+            return;
+        if (v[run] != Ch('&')) {
+            const std::size_t amp = v.find(Ch('&'), run);
+            const std::size_t end = amp == npos ? v.size() : amp;
+            appendUtf8(out, v.substr(run, end - run));
+            i = end;
+            continue;
+        }
         char decoded = 0;
-        if (const std::size_t len = matchEntity(v, amp, decoded)) {
+        if (const std::size_t len = matchEntity(v, run, decoded)) {
             out.push_back(decoded);
-            i = amp + len;
+            i = run + len;
         } else {
             out.push_back('&');
-            i = amp + 1;
+            i = run + 1;
         }
     }
+}
+
+// Where needle stands in text from `from` on, or npos. Byte replies are
+// searched sixteen places at a time for the needle's first and last byte
+// together; only such places are compared whole.
+inline std::size_t findText(View<char> text, const std::string &needle, std::size_t from = 0) {
+    const std::size_t n = text.size();
+    const std::size_t m = needle.size();
+    if (from > n || n - from < m)
+        return npos;
+    if (m == 0)
+        return from;
+    const char *t = text.data();
+    const auto matchesAt = [&](std::size_t i) {
+        for (std::size_t k = 1; k + 1 < m; ++k)
+            if (t[i + k] != needle[k])
+                return false;
+        return true;
+    };
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(needle[0]);
+    const __m128i last = _mm_set1_epi8(needle[m - 1]);
+    for (; i + m - 1 + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i + m - 1));
+        unsigned mask = unsigned(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+        while (mask) {
+            const std::size_t at = i + std::size_t(__builtin_ctz(mask));
+            if (matchesAt(at))
+                return at;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i + m <= n; ++i)
+        if (t[i] == needle[0] && t[i + m - 1] == needle[m - 1] && matchesAt(i))
+            return i;
+    return npos;
+}
+inline std::size_t findText(View<char16_t> text, const std::u16string &needle,
+                            std::size_t from = 0) {
+    return text.find(needle, from);
+}
+
+// The first ch from `from` on, or npos. Field tags and values are short: a
+// plain loop beats a library call; long values go to the library's search.
+template <typename Ch> inline std::size_t findChar(View<Ch> text, Ch ch, std::size_t from) {
+    const std::size_t n = text.size();
+    const std::size_t quick = std::min(n, from + 32);
+    for (std::size_t i = from; i < quick; ++i)
+        if (text[i] == ch)
+            return i;
+    return quick < n ? text.find(ch, quick) : npos;
 }
 
 template <typename Ch>
 View<Ch> between(View<Ch> text, const std::basic_string<Ch> &open,
                  const std::basic_string<Ch> &close, bool *found = nullptr) {
-    const std::size_t p = text.find(open);
+    const std::size_t p = findText(text, open);
     if (found)
         *found = p != npos;
     if (p == npos)
         return {};
     const std::size_t start = p + open.size();
-    const std::size_t end = text.find(close, start);
+    const std::size_t end = findText(text, close, start);
     return text.substr(start, end == npos ? npos : end - start);
 }
 
 // The content of a row piece: from its first "<ROW>" to the next one or the
 // piece's end; false when the piece has no "<ROW>".
 template <typename Ch> bool rowContent(View<Ch> piece, const Needles<Ch> &nd, View<Ch> &content) {
-    const std::size_t r = piece.find(nd.row);
+    const std::size_t r = findText(piece, nd.row);
     if (r == npos)
         return false;
     const std::size_t start = r + nd.row.size();
-    const std::size_t next = piece.find(nd.row, start);
+    const std::size_t next = findText(piece, nd.row, start);
     content = piece.substr(start, next == npos ? npos : next - start);
     return true;
 }
@@ -156,29 +230,55 @@ template <typename Ch> bool rowContent(View<Ch> piece, const Needles<Ch> &nd, Vi
 // the closing tag to the next ">" is skipped unread.
 template <typename Ch, typename F> void scanRow(View<Ch> content, F &&f) {
     std::size_t pos = 0;
-    std::basic_string<Ch> name;
-    while (pos < content.size()) {
-        const std::size_t gt = content.find(Ch('>'), pos);
-        if (gt == npos)
+    std::basic_string<Ch> name; // only for names that hold a stray "<"
+    const std::size_t n = content.size();
+    while (pos < n) {
+        // The name runs to the first ">"; it nearly always holds just the
+        // opening "<", so the view serves without a copy.
+        std::size_t gt = pos;
+        std::size_t opens = 0;
+        while (gt < n && content[gt] != Ch('>')) {
+            opens += content[gt] == Ch('<');
+            ++gt;
+        }
+        if (gt >= n)
             return;
-        const std::size_t lt = content.find(Ch('<'), gt + 1);
+        const std::size_t lt = findChar(content, Ch('<'), gt + 1);
         if (lt == npos)
             return;
-        const std::size_t close = content.find(Ch('>'), lt + 1);
+        const std::size_t close = findChar(content, Ch('>'), lt + 1);
         if (close == npos)
             return;
-        name.clear();
-        for (std::size_t i = pos; i < gt; ++i)
-            if (content[i] != Ch('<'))
-                name.push_back(content[i]);
-        f(View<Ch>(name), content.substr(gt + 1, lt - gt - 1));
+        View<Ch> fieldName;
+        if (opens == 0) {
+            fieldName = content.substr(pos, gt - pos);
+        } else if (opens == 1 && content[pos] == Ch('<')) {
+            fieldName = content.substr(pos + 1, gt - pos - 1);
+        } else {
+            name.clear();
+            for (std::size_t i = pos; i < gt; ++i)
+                if (content[i] != Ch('<'))
+                    name.push_back(content[i]);
+            fieldName = View<Ch>(name);
+        }
+        f(fieldName, content.substr(gt + 1, lt - gt - 1));
         pos = close + 1;
     }
 }
 
+template <typename Ch> inline bool sameText(View<Ch> a, View<Ch> b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 template <typename Ch> std::size_t countOf(View<Ch> text, const std::basic_string<Ch> &needle) {
     std::size_t n = 0;
-    for (std::size_t p = text.find(needle); p != npos; p = text.find(needle, p + needle.size()))
+    for (std::size_t p = findText(text, needle); p != npos;
+         p = findText(text, needle, p + needle.size()))
         ++n;
     return n;
 }
@@ -242,7 +342,7 @@ template <typename Ch> ReplyOutcome parseReply(View<Ch> t, const QStringList &re
         return out;
     }
     const View<Ch> inner = t.substr(nd.open.size(), t.size() - frame);
-    const std::size_t ret = inner.find(nd.ret);
+    const std::size_t ret = findText(inner, nd.ret);
     if (ret == npos)
         return out;
     const View<Ch> codeText = inner.substr(0, ret);
@@ -279,7 +379,7 @@ template <typename Ch> ReplyOutcome parseReply(View<Ch> t, const QStringList &re
     for (const QString &name : Recordset::reportFieldNames())
         rs.appendField(name);
 
-    std::size_t rowEnd = data.find(nd.rowEnd);
+    std::size_t rowEnd = findText(data, nd.rowEnd);
     if (rowEnd == npos)
         return out;
 
@@ -297,7 +397,7 @@ template <typename Ch> ReplyOutcome parseReply(View<Ch> t, const QStringList &re
     std::vector<std::pair<std::basic_string<Ch>, int>> seenAt;
     std::size_t pieceStart = 0;
     bool complete = true;
-    for (; rowEnd != npos; rowEnd = data.find(nd.rowEnd, pieceStart)) {
+    for (; rowEnd != npos; rowEnd = findText(data, nd.rowEnd, pieceStart)) {
         if (!rowContent(data.substr(pieceStart, rowEnd - pieceStart), nd, content)) {
             complete = false;
             break;
@@ -306,7 +406,7 @@ template <typename Ch> ReplyOutcome parseReply(View<Ch> t, const QStringList &re
         std::size_t k = 0;
         scanRow(content, [&](View<Ch> name, View<Ch> value) {
             int column;
-            if (k < seenAt.size() && View<Ch>(seenAt[k].first) == name) {
+            if (k < seenAt.size() && sameText(View<Ch>(seenAt[k].first), name)) {
                 column = seenAt[k].second;
             } else {
                 column = rs.fieldIndex(toQString(name));

@@ -358,3 +358,67 @@ TEST(JsonBagText, WhitespaceLayout) {
 }
 
 } // namespace
+
+// Texts are scanned in blocks of units: a unit that must be escaped is found
+// at every place of a block and of the short rest behind it.
+TEST(JsonBagText, EscapesAreFoundAtEveryPlaceOfAText) {
+    const char16_t specials[] = {u'"', u'\\', u'\n', 0x1F, 0x7F, 0x2028, 0xFEFF};
+    const auto expected = [](const QString &text) {
+        QString out = QStringLiteral("[\"");
+        for (QChar c : text) {
+            if (c == u'"')
+                out += QStringLiteral("\\\"");
+            else if (c == u'\\')
+                out += QStringLiteral("\\\\");
+            else if (c == u'\n')
+                out += QStringLiteral("\\n");
+            else if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() != u'ä'))
+                out += QStringLiteral("\\u%1")
+                           .arg(c.unicode(), 4, 16, QChar(u'0'))
+                           .toUpper()
+                           .replace(QStringLiteral("\\U"), QStringLiteral("\\u"));
+            else
+                out += c;
+        }
+        return out + QStringLiteral("\"]");
+    };
+    for (int length = 1; length <= 26; ++length) {
+        for (int at = 0; at < length; ++at) {
+            for (char16_t special : specials) {
+                QString text(length, u'a');
+                text[at] = QChar(special);
+                if (at + 1 < length)
+                    text[length - 1] = u'ä'; // written as it is, but not ASCII
+                jsonBag b;
+                b.setIsArray(true);
+                b.append(text);
+                const QString written = b.JSON();
+                ASSERT_EQ(written, expected(text)) << length << " " << at << " " << int(special);
+                jsonBag back;
+                back.setJSON(written);
+                ASSERT_EQ(back.Item(1).toString(), text) << length << " " << at;
+            }
+        }
+    }
+}
+
+// Amounts with up to two decimals take a short way to their text; it must be
+// the shortest text that reads back, as for every other number.
+TEST(JsonBagText, HundredthsWriteAsTheirShortestText) {
+    std::mt19937_64 rng(11);
+    std::vector<long long> cents = {
+        1, 5, 10, 99, 100, 101, 1050, -1, -123450, 30, 999999999999999LL};
+    for (int n = 0; n < 5000; ++n)
+        cents.push_back(static_cast<long long>(rng() % 2000000000000000ULL) - 1000000000000000LL);
+    for (long long m : cents) {
+        const double d = double(m) / 100.0;
+        char shortest[64];
+        const auto r =
+            std::to_chars(shortest, shortest + sizeof shortest, d, std::chars_format::fixed);
+        jsonBag b;
+        b.setIsArray(true);
+        b.append(d);
+        ASSERT_EQ(b.JSON(), QStringLiteral("[%1]").arg(QLatin1String(shortest, r.ptr - shortest)))
+            << m;
+    }
+}

@@ -1,5 +1,7 @@
 #include "consumer_fixture.h"
 
+#include "net/replyparser.h"
+#include "platform/codepage/cp1252.h"
 #include "platform/registry/registry.h"
 
 #include <QDir>
@@ -257,3 +259,36 @@ TEST_F(ReplyTest, WindowsCharactersOfTheReplyDecode) {
 }
 
 } // namespace
+
+// The parser looks for markers and plain runs in blocks of bytes: rows, near
+// misses of the row markers, entities and Windows characters read the same at
+// every place a block can cut them, in the byte and in the text reply.
+TEST(ReplyParserBlocks, MarkersAndEntitiesAtEveryPlaceOfABlock) {
+    for (int pad = 0; pad <= 40; ++pad) {
+        QByteArray reply = "<ZTDATA><RET>1</RET><DATA>";
+        QStringList values;
+        for (int row = 0; row < 3; ++row) {
+            QByteArray value = QByteArray(pad % 7, 'v') + "&amp;" + QByteArray(pad % 5, 'w') +
+                               "\xFC\x80" + QByteArray(row, 'z') + "&lt";
+            values << QString(pad % 7, u'v') + u'&' + QString(pad % 5, u'w') +
+                          QStringLiteral(u"\u00fc\u20ac") + QString(row, u'z') +
+                          QStringLiteral("&lt");
+            reply += "<ROW><p>" + QByteArray(pad, 'x') + "</p><ROWS>" + QByteArray::number(row) +
+                     "</ROWS><v>" + value + "</v></ROW>";
+        }
+        reply += "</DATA></ZTDATA>";
+        const ReplyOutcome outcomes[] = {ReplyParser::parse(QByteArrayView(reply)),
+                                         ReplyParser::parse(QStringView(cp1252::decode(reply)))};
+        for (const ReplyOutcome &out : outcomes) {
+            ASSERT_EQ(out.kind, ReplyOutcome::Kind::Data) << pad;
+            ASSERT_TRUE(out.complete) << pad;
+            ASSERT_EQ(out.rows, 3) << pad;
+            Recordset &rs = *out.dataset;
+            for (int row = 0; row < 3; ++row, rs.MoveNext()) {
+                EXPECT_EQ(rs.value(QStringLiteral("p")).toString(), QString(pad, u'x')) << pad;
+                EXPECT_EQ(rs.value(QStringLiteral("ROWS")).toString(), QString::number(row));
+                EXPECT_EQ(rs.value(QStringLiteral("v")).toString(), values[row]) << pad;
+            }
+        }
+    }
+}
