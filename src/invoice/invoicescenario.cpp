@@ -8,12 +8,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
-#include <QToolButton>
 #include <QTreeWidget>
 
 namespace invoice {
@@ -60,50 +57,6 @@ void registerInvoiceScenario() {
         LoginAutomation::say(QStringLiteral("invoice printed: ") + file);
         done(!file.isEmpty() &&
              w->findChild<QCheckBox *>(QStringLiteral("is_printed"))->isChecked());
-    });
-
-    // The rent invoice of the contract the management window shows (the one
-    // returned before), built there, saved and printed; the PDF shown is kept
-    // beside the pictures for whoever checks it.
-    LoginAutomation::registerScenario(QStringLiteral("mietrechnung"), [](auto done) {
-        QWidget *management = nullptr;
-        for (QWidget *widget : QApplication::allWidgets())
-            if (widget->objectName() == u"Mietverwaltung")
-                management = widget;
-        auto *create = management ? management->findChild<QToolButton *>(QStringLiteral("Command3"))
-                                  : nullptr;
-        if (!create || !create->isEnabled()) {
-            LoginAutomation::say(QStringLiteral("no contract to invoice"));
-            done(false);
-            return;
-        }
-        create->click();
-        showrechnung *w = ZTWindow::sharedIfOpen<showrechnung>();
-        if (!w) {
-            LoginAutomation::say(QStringLiteral("no invoice editor"));
-            done(false);
-            return;
-        }
-        const int rows =
-            w->findChild<QTreeWidget *>(QStringLiteral("ListView1"))->topLevelItemCount();
-        w->toolbarClick(QStringLiteral("Speichern"));
-        LoginAutomation::say(QStringLiteral("rent invoice saved: %1 for %2 with %3 positions")
-                                 .arg(w->boxText(QStringLiteral("Text1(0)")),
-                                      w->boxText(QStringLiteral("Text1(2)")))
-                                 .arg(rows));
-        w->toolbarClick(QStringLiteral("Drucken"));
-        QString shown;
-        for (QWidget *widget : QApplication::allWidgets())
-            if (auto *pdf = qobject_cast<PDFPrinter *>(widget))
-                shown = pdf->shownFile().isEmpty() ? shown : pdf->shownFile();
-        const QString shot = qEnvironmentVariable("ZANTOR_E2E_SCREENSHOT");
-        const QFileInfo picture(shot);
-        const QString kept =
-            picture.path() + u'/' + picture.completeBaseName() + QStringLiteral("-mietrechnung.pdf");
-        QFile::remove(kept);
-        const bool copied = !shown.isEmpty() && !shot.isEmpty() && QFile::copy(shown, kept);
-        LoginAutomation::say(QStringLiteral("rent invoice printed: ") + (copied ? kept : shown));
-        done(copied);
     });
 }
 

@@ -1,6 +1,5 @@
 #include "masterdata/registration.h"
 
-#include "masterdata/customerscenario.h"
 #include "masterdata/kategorien.h"
 #include "masterdata/kundenauswahl.h"
 #include "masterdata/kundenform.h"
@@ -27,7 +26,6 @@ void registerWindows() {
                                             QStringLiteral("neu_kunde"), ArgKind::None,
                                             [](kundenform *w, const Variant &) { w->neu_kunde(); });
     windows::registerOpener(QStringLiteral("Kundenauswahl"), [] { Kundenauswahl::showModal(); });
-    registerCustomerScenario();
 
     ZTWindow::registerOpener<Lieferanten>(QStringLiteral("Lieferanten"));
     ZTWindow::registerOpener<Versicherungen>(QStringLiteral("Versicherungen"));

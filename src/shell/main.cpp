@@ -1,55 +1,5 @@
-#include "net/translationreport.h"
-#include "accounting/registration.h"
-#include "distribution/aftersales/registration.h"
-#include "distribution/sales/registration.h"
-#include "invoice/registration.h"
-#include "masterdata/registration.h"
-#include "print/registration.h"
-#include "rental/contracts/registration.h"
-#include "rental/planning/registration.h"
-#include "sales/registration.h"
-#include "textblocks/registration.h"
-#include "vehicles/registration.h"
-#include "workflow/registration.h"
-#include "shell/haupt.h"
-#include "shell/login.h"
-#include "shell/startup.h"
-
-#include <QApplication>
-
-#include <unistd.h>
+#include "shell/program.h"
 
 int main(int argc, char *argv[]) {
-    // Chromium refuses to start as root with its sandbox on; never off otherwise.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Zantor"));
-    QCoreApplication::setApplicationName(QStringLiteral("Zantor"));
-
-    // The whole text behind the program name is one hand-off command.
-    QStringList args = QCoreApplication::arguments();
-    if (!args.isEmpty())
-        args.removeFirst();
-    Haupt haupt;
-    StartUp::registerOperations();
-    login::registerWindows();
-    print::registerWindows();
-    masterdata::registerWindows();
-    vehicles::registerWindows();
-    rentalcontracts::registerWindows();
-    rentalplanning::registerWindows();
-    invoice::registerWindows();
-    sales::registerWindows();
-    accounting::registerWindows();
-    workflow::registerWindows();
-    distsales::registerWindows();
-    aftersales::registerWindows();
-    textblocks::registerWindows();
-    // Terms the dictionary lacks go to the server, from every translator.
-    installTranslationReporter();
-    if (!haupt.load(args.join(u' ')))
-        return 0;
-    return app.exec();
+    return runProgram(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include "accounting/rechnungslauf.h"
 #include "accounting/rechnungversandassistent.h"
 #include "accounting/tagesabschluss.h"
+#include "core/today.h"
 #include "demoserver.h"
 #include "net/ztdaorechnungsarten.h"
 #include "shell/dirselect.h"
@@ -141,6 +142,8 @@ TEST_F(AccountingDemo, ATenantWithoutServerFormatWritesTheLocalFile) {
 // The invoice list, the rental-invoice check and the toll trips on the
 // demo fixtures: each opens filled.
 TEST_F(AccountingDemo, InvoiceListCheckAndTollTripsOpenFilled) {
+    // The list asks for the invoices of this month, as the demo data has them.
+    TodayForTests pin(QDate(2026, 12, 19));
     ASSERT_TRUE(windows::call(QStringLiteral("Rechnungen"), QStringLiteral("rechverwaltung"),
                               Variant("0")));
     Rechnungen *invoices = ZTWindow::sharedIfOpen<Rechnungen>();

@@ -89,6 +89,100 @@ TEST_F(DemoServerTest, MatchFiltersOnlyByParametersTheRequestSends) {
     EXPECT_EQ(column(ask("doGetList", {{"kdnr", "1"}, {"ort", "Bonn"}}), "kdnr"), QStringList());
 }
 
+TEST_F(DemoServerTest, SearchesFilterAsAServersSearchDoes) {
+    writeFixture("clientservice/kunden/doSearch.txt",
+                 "@contains name firma kurzname\n@prefix ort ort\n@match kdnr kdnr\n"
+                 "@in status status\n@from ab datum\n@to bis datum\n@from mindest betrag\n"
+                 "kdnr=1\nfirma=Müller Bau GmbH\nkurzname=MB\nort=Köln\nstatus=0\n"
+                 "datum=2026-12-01\nbetrag=1.200,00\n---\n"
+                 "kdnr=2\nfirma=Schmidt\nkurzname=Schmiede\nort=Bonn\nstatus=2\n"
+                 "datum=2026-11-15\nbetrag=950\n---\n"
+                 "kdnr=3\nfirma=MÜLLEREI Kern\nkurzname=\nort=Königswinter\nstatus=1\n"
+                 "datum=2027-01-03\nbetrag=12000.50\n");
+    struct Case {
+        std::vector<std::pair<QString, QString>> params;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {{}, {"1", "2", "3"}},
+        {{{"name", ""}, {"ort", " "}}, {"1", "2", "3"}},
+        {{{"name", "müller"}}, {"1", "3"}},
+        {{{"name", "schmied"}}, {"2"}},
+        {{{"name", "Bau GmbH"}}, {"1"}},
+        {{{"ort", "kö"}}, {"1", "3"}},
+        {{{"ort", "öln"}}, {}},
+        {{{"kdnr", "1"}}, {"1"}},
+        {{{"status", "0,1"}}, {"1", "3"}},
+        {{{"status", "2"}}, {"2"}},
+        {{{"ab", "2026-12-01"}}, {"1", "3"}},
+        {{{"ab", "2026-11-16"}, {"bis", "2026-12-31"}}, {"1"}},
+        {{{"bis", "15.11.2026"}}, {"2"}},
+        {{{"mindest", "1000"}}, {"1", "3"}},
+        {{{"mindest", "1.200,01"}}, {"3"}},
+        {{{"name", "müller"}, {"status", "0"}}, {"1"}},
+    };
+    for (const Case &c : cases) {
+        QStringList trace;
+        for (const auto &[name, value] : c.params)
+            trace << name + u'=' + value;
+        SCOPED_TRACE(trace.join(u'&').toStdString());
+        EXPECT_EQ(column(ask("doSearch", c.params), "kdnr"), c.found);
+    }
+}
+
+TEST_F(DemoServerTest, ASaveKeepsListsAndChangesWhatItSends) {
+    writeFixture("clientservice/kunden/doSaveList.txt",
+                 "@store belege id\n@default nummer B-${ID}\n"
+                 "id=${ID}\nnummer=${nummer}\n");
+    writeFixture("clientservice/kunden/getBeleg.txt", "@split belege id\n");
+    const QString id =
+        column(
+            ask("doSaveList",
+                {{"id", ""}, {"text", "Erster"}, {"pos[]", "a"}, {"pos[]", "b"}, {"pos[]", "c"}}),
+            "nummer")
+            .value(0);
+    EXPECT_EQ(id, QStringLiteral("B-1001"));
+    EXPECT_EQ(column(ask("getBeleg", {{"id", "1001"}}), "pos"), QStringList({"a", "b", "c"}));
+    // Saved again with a shorter list and without the text: the list is the
+    // new one, the text stays.
+    ask("doSaveList", {{"id", "1001"}, {"pos[]", "z"}});
+    EXPECT_EQ(column(ask("getBeleg", {{"id", "1001"}}), "pos"), QStringList({"z"}));
+    writeFixture("clientservice/kunden/getBelegKopf.txt", "@list belege id\n@match id id\n");
+    const auto head = ask("getBelegKopf", {{"id", "1001"}});
+    ASSERT_EQ(head->RecordCount(), 1);
+    EXPECT_EQ(head->text(QStringLiteral("text")), QStringLiteral("Erster"));
+    EXPECT_EQ(head->text(QStringLiteral("nummer")), QStringLiteral("B-1001"));
+}
+
+TEST_F(DemoServerTest, ASavedRecordCarriesTheNamesBehindItsIds) {
+    writeFixture("clientservice/kunden/getOrte.txt",
+                 "id=1\nname=Köln\n---\nid=2\nname=Bonn\n---\nid=3\nname=Kiel\n");
+    writeFixture("clientservice/kunden/doSaveNamed.txt",
+                 "@store kunden kdnr\n@label ort_name id_ort kunden/getOrte id name\n"
+                 "@json orte map orte kunden/getOrte id name\n"
+                 "@json liste list:orte ziele kunden/getOrte id name\n"
+                 "@json frei map frei\nkdnr=${ID}\n");
+    ask("doSaveNamed", {{"kdnr", ""},
+                        {"id_ort", "2"},
+                        {"orte[]", "3"},
+                        {"orte[]", "1"},
+                        {"ziele[2]", "2"},
+                        {"frei[a]", "x \"y\""}});
+    const auto rows = ask("doGetList", {{"kdnr", "1001"}});
+    ASSERT_EQ(rows->RecordCount(), 1);
+    EXPECT_EQ(rows->text(QStringLiteral("ort_name")), QStringLiteral("Bonn"));
+    EXPECT_EQ(rows->text(QStringLiteral("orte")),
+              QStringLiteral("{\"1\":\"Köln\",\"3\":\"Kiel\"}"));
+    EXPECT_EQ(rows->text(QStringLiteral("liste")),
+              QStringLiteral("{\"orte\":[{\"id\":\"2\",\"label\":\"Bonn\"}]}"));
+    EXPECT_EQ(rows->text(QStringLiteral("frei")), QStringLiteral("{\"a\":\"x \\\"y\\\"\"}"));
+    // An id without a row names nothing; no parts give an empty object.
+    ask("doSaveNamed", {{"kdnr", "1001"}, {"id_ort", "9"}});
+    const auto again = ask("doGetList", {{"kdnr", "1001"}});
+    EXPECT_EQ(again->text(QStringLiteral("ort_name")), QString());
+    EXPECT_EQ(again->text(QStringLiteral("orte")), QStringLiteral("{}"));
+}
+
 TEST_F(DemoServerTest, SavesAreListedReplacedAndDeleted) {
     const auto saved = ask("doSave", {{"kdnr", "0"}, {"firma", "Neu & Co"}, {"ort", "Bonn"}});
     ASSERT_EQ(column(saved, "kdnr").size(), 1);
@@ -276,9 +370,9 @@ TEST_F(DemoServerTest, APagePostChangesTheRecordSavedInTheRun) {
         return reply.body;
     };
     // The page still answers its text; the record named by the parameter changes.
-    EXPECT_TRUE(page(QStringLiteral("doMark"),
-                     QStringLiteral("nummer=%1&ort=Kiel&km=48%20250").arg(id))
-                    .contains("gebucht"));
+    EXPECT_TRUE(
+        page(QStringLiteral("doMark"), QStringLiteral("nummer=%1&ort=Kiel&km=48%20250").arg(id))
+            .contains("gebucht"));
     auto rows = ask("doGetList", {{"kdnr", id}});
     ASSERT_EQ(rows->RecordCount(), 1);
     EXPECT_EQ(rows->text(QStringLiteral("status")), QStringLiteral("2"));
@@ -316,13 +410,14 @@ TEST_F(DemoServerTest, ARecordMadeInTheRunPrintsWithItsOwnFields) {
     ASSERT_EQ(pdf.status(), QPdfDocument::Status::Ready);
     ASSERT_EQ(pdf.pageCount(), 1);
     const QString text = pdf.getAllText(0).text();
-    EXPECT_TRUE(text.contains(QStringLiteral("Kunde %1 (Neu (GmbH))").arg(id))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Kunde %1 (Neu (GmbH))").arg(id)))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Ende"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("fehlt"))) << text.toStdString();
     // A fixture row, even one saved again, an unknown id, several: the file.
-    for (const QString query : {QStringLiteral("id=1"), QStringLiteral("id=2"),
-                                QStringLiteral("id=999"), QStringLiteral("id=%1;2").arg(id),
-                                QStringLiteral("x=1")})
+    for (const QString query :
+         {QStringLiteral("id=1"), QStringLiteral("id=2"), QStringLiteral("id=999"),
+          QStringLiteral("id=%1;2").arg(id), QStringLiteral("x=1")})
         EXPECT_EQ(document(query), "%PDF-1.4 fixture") << query.toStdString();
 }
 

@@ -1,8 +1,15 @@
 # The real program against the stand-in server program: its own label, and
 # QtWebEngine's settings for the program it starts (see tests/net/web).
-add_dependencies(${test_target} zantor zantor-testserver)
+# zantor-e2e is the program with the steps of the user's way (drivers/).
+file(GLOB story_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/drivers/*.cpp
+     ${CMAKE_CURRENT_LIST_DIR}/drivers/*.h)
+add_executable(zantor-e2e ${story_sources})
+target_link_libraries(zantor-e2e PRIVATE zantor_app)
+set_target_properties(zantor-e2e PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+add_dependencies(${test_target} zantor zantor-e2e zantor-testserver)
 target_compile_definitions(${test_target} PRIVATE
     ZANTOR_BIN="$<TARGET_FILE:zantor>"
+    ZANTOR_E2E_BIN="$<TARGET_FILE:zantor-e2e>"
     ZANTOR_TESTSERVER_BIN="$<TARGET_FILE:zantor-testserver>"
     ZANTOR_E2E_ARTEFACTS="${CMAKE_CURRENT_BINARY_DIR}/e2e-artefacts")
 set_property(TEST ${test_target} APPEND PROPERTY LABELS e2e)

@@ -1,15 +1,18 @@
 // The program as a user starts it: zantor-testserver with the demo data,
-// then zantor, which logs in through its own login dialog and ends with a
-// picture of its main window.
+// then zantor (or zantor-e2e, the program with the drivers of the user's
+// way), which logs in through its own login dialog and ends with a picture
+// of its main window.
 
 #include "platform/registry/registry.h"
 
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QPdfDocument>
 #include <QProcess>
 #include <QRegularExpression>
@@ -35,6 +38,24 @@ int pixelsOf(const QImage &picture, QColor colour) {
                 ++count;
         }
     return count;
+}
+
+// The value of the run's line "zantor: <key>: <value>" (the first one).
+QString said(const QString &log, const char *key) {
+    const QString head = QStringLiteral("zantor: ") + QLatin1String(key) + QStringLiteral(": ");
+    for (const QString &line : log.split(u'\n'))
+        if (line.startsWith(head))
+            return line.mid(head.size()).trimmed();
+    return {};
+}
+
+QStringList saidAll(const QString &log, const char *key) {
+    const QString head = QStringLiteral("zantor: ") + QLatin1String(key) + QStringLiteral(": ");
+    QStringList out;
+    for (const QString &line : log.split(u'\n'))
+        if (line.startsWith(head))
+            out << line.mid(head.size()).trimmed();
+    return out;
 }
 
 // The coloured heads of the demo pages (tests/fixtures/demo/pages).
@@ -75,14 +96,15 @@ protected:
     // xvfb-run -a can lose the race for a display number to another one
     // starting at the same moment: that start is tried once more.
     Run runClient(const QString &credentials, const QString &screenshot,
-                  const QString &menu = QString(), const QString &scenario = QString()) {
-        Run run = runOnce(credentials, screenshot, menu, scenario);
+                  const QString &menu = QString(), const QString &scenario = QString(),
+                  const QString &program = QStringLiteral(ZANTOR_BIN)) {
+        Run run = runOnce(credentials, screenshot, menu, scenario, program);
         if (run.log.contains(QLatin1String("xvfb-run: error")))
-            run = runOnce(credentials, screenshot, menu, scenario);
+            run = runOnce(credentials, screenshot, menu, scenario, program);
         return run;
     }
     Run runOnce(const QString &credentials, const QString &screenshot, const QString &menu,
-                const QString &scenario) {
+                const QString &scenario, const QString &program) {
         QProcess client;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ZANTOR_DEMO_SERVER"), address);
@@ -96,10 +118,9 @@ protected:
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
             client.setProgram(xvfb);
             client.setArguments({QStringLiteral("-a"), QStringLiteral("-s"),
-                                 QStringLiteral("-screen 0 1600x1000x24"),
-                                 QStringLiteral(ZANTOR_BIN)});
+                                 QStringLiteral("-screen 0 1600x1000x24"), program});
         } else {
-            client.setProgram(QStringLiteral(ZANTOR_BIN));
+            client.setProgram(program);
         }
         client.setProcessEnvironment(env);
         client.setProcessChannelMode(QProcess::MergedChannels);
@@ -134,110 +155,165 @@ protected:
 
 } // namespace
 
-TEST_F(EndToEnd, DemoUserLogsInAndReachesTheMainWindow) {
+// The login, the main window with its pages, then the user's way from a new
+// customer and a new vehicle through a rental contract, its hand-over and
+// return, to the final rent invoice and its PDF (tests/e2e/drivers): what
+// the windows showed must tell one story.
+TEST_F(EndToEnd, DemoUserLogsInAndWalksFromCustomerToPrintedInvoice) {
     const QString shot = QStringLiteral(ZANTOR_E2E_ARTEFACTS "/main-window.png");
-    const QString menuShot = QStringLiteral(ZANTOR_E2E_ARTEFACTS "/main-window-statOnline.png");
+    const QStringList steps = {QStringLiteral("kunde"),         QStringLiteral("fahrzeug"),
+                               QStringLiteral("mietvertrag"),   QStringLiteral("uebergabe"),
+                               QStringLiteral("ruecknahme"),    QStringLiteral("mietrechnung"),
+                               QStringLiteral("rechnungsdruck")};
+    const auto artefact = [](const QString &suffix) {
+        return QStringLiteral(ZANTOR_E2E_ARTEFACTS "/main-window-") + suffix;
+    };
     QFile::remove(shot);
-    QFile::remove(menuShot);
-    const QString customerShot = QStringLiteral(ZANTOR_E2E_ARTEFACTS "/main-window-kunde.png");
-    const QString contractShot =
-        QStringLiteral(ZANTOR_E2E_ARTEFACTS "/main-window-mietvertrag.png");
-    const QString returnShot = QStringLiteral(ZANTOR_E2E_ARTEFACTS "/main-window-uebergabe.png");
-    QFile::remove(customerShot);
-    QFile::remove(contractShot);
-    QFile::remove(returnShot);
+    QFile::remove(artefact(QStringLiteral("statOnline.png")));
+    for (const QString &step : steps)
+        QFile::remove(artefact(step + QStringLiteral(".png")));
+    QFile::remove(artefact(QStringLiteral("rechnung.pdf")));
     const Run run = runClient(QStringLiteral("demo:demo"), shot, QStringLiteral("statOnline"),
-                              QStringLiteral("kunde,mietvertrag,uebergabe,mietrechnung"));
-    ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
-    EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: menus: Fahrzeugstamm|Vermietung")))
-        << run.log.toStdString();
+                              steps.join(u','), QStringLiteral(ZANTOR_E2E_BIN));
+    const std::string log = run.log.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << log;
+    EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: menus: Fahrzeugstamm|Vermietung"))) << log;
     // German under the German session language.
     EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: user line: Benutzer Dora Demo auf Server "
                                                 "Zantor Demo, Standort Hamburg, Mandant Demo "
                                                 "Nutzfahrzeuge GmbH")))
-        << run.log.toStdString();
+        << log;
     // The start-up's news window shows its page, and so does a page opened
     // from the menu afterwards.
     const QImage picture(shot);
     ASSERT_FALSE(picture.isNull());
     EXPECT_GT(picture.width(), 400);
     EXPECT_GE(pixelsOf(picture, kNewsHead), kBlockPixels) << "news window stayed grey";
-    const QImage menuPicture(menuShot);
-    ASSERT_FALSE(menuPicture.isNull()) << run.log.toStdString();
+    const QImage menuPicture(artefact(QStringLiteral("statOnline.png")));
+    ASSERT_FALSE(menuPicture.isNull()) << log;
     EXPECT_GE(pixelsOf(menuPicture, kStatisticsHead), kBlockPixels)
         << "statistics window stayed grey";
+    for (const QString &step : steps)
+        EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: scenario %1 done").arg(step)))
+            << step.toStdString() << "\n"
+            << log;
 
-    // The customer way: the form from the menu, a new customer saved and found
-    // again through the customer picker.
-    const auto saved =
-        QRegularExpression(QStringLiteral("zantor: customer saved: (\\d+)")).match(run.log);
-    ASSERT_TRUE(saved.hasMatch()) << run.log.toStdString();
-    EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: customer picked: ") + saved.captured(1) +
-                                 QStringLiteral("#Fjord Frachten GmbH")))
-        << run.log.toStdString();
-    EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: scenario kunde done")))
-        << run.log.toStdString();
-    const QImage customerPicture(customerShot);
-    ASSERT_FALSE(customerPicture.isNull()) << run.log.toStdString();
-    // The form's read-only boxes are pale yellow: the window was drawn.
-    EXPECT_GE(pixelsOf(customerPicture, QColor(255, 255, 192)), 2000) << "customer form missing";
+    // The customer: saved, found by part of its name with its telephone,
+    // and opened again with the debtor number the server gave it.
+    const QString customer = said(run.log, "customer saved");
+    ASSERT_FALSE(customer.isEmpty()) << log;
+    EXPECT_EQ(said(run.log, "customer picked"),
+              customer + QStringLiteral("#Fjord Frachten GmbH, telefon 0461 9988770"));
+    EXPECT_EQ(said(run.log, "customer reloaded"), customer + QStringLiteral(", debitor D-") +
+                                                      customer +
+                                                      QStringLiteral(", telefon 0461 9988770"));
+    // The vehicle: saved with its reading, found by the beginning of its plate.
+    const auto vehicle = QRegularExpression(QStringLiteral("^(\\S+), id (\\d+), km 12500$"))
+                             .match(said(run.log, "vehicle saved"));
+    ASSERT_TRUE(vehicle.hasMatch()) << log;
+    EXPECT_EQ(said(run.log, "vehicle found"), vehicle.captured(1) + QStringLiteral(" HH-NC 76"));
 
-    // The contract way: a new rental contract from the menu for that customer
-    // and a demo vehicle, saved, its number shown.
-    const auto contract =
-        QRegularExpression(QStringLiteral("zantor: contract saved: (\\d+) for customer (\\d+)"))
-            .match(run.log);
-    ASSERT_TRUE(contract.hasMatch()) << run.log.toStdString();
-    EXPECT_EQ(contract.captured(2), saved.captured(1)) << run.log.toStdString();
-    EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: scenario mietvertrag done")))
-        << run.log.toStdString();
-    const QImage contractPicture(contractShot);
-    ASSERT_FALSE(contractPicture.isNull()) << run.log.toStdString();
-    EXPECT_GE(pixelsOf(contractPicture, QColor(255, 255, 192)), 2000) << "contract form missing";
-
-    // That contract handed over and returned through the server's pages with
-    // the kilometre readings typed in; the management window shows it back.
+    // The contract for both, the last seven days.
+    const auto contract = QRegularExpression(QStringLiteral("^(\\d+) for customer (\\d+), vehicle "
+                                                            "(\\d+), from (\\S+) to (\\S+), "))
+                              .match(said(run.log, "contract saved"));
+    ASSERT_TRUE(contract.hasMatch()) << log;
     const QString number = contract.captured(1);
-    for (const QString &line :
-         {QStringLiteral("zantor: contract handed over: ") + number,
-          QStringLiteral("zantor: contract returned: ") + number,
-          QStringLiteral("zantor: contract %1 shown: status 2, km 48310 to 49125").arg(number),
-          QStringLiteral("zantor: scenario uebergabe done")})
-        EXPECT_TRUE(run.log.contains(line)) << line.toStdString() << "\n" << run.log.toStdString();
-    const QImage returnPicture(returnShot);
-    ASSERT_FALSE(returnPicture.isNull()) << run.log.toStdString();
-    EXPECT_GE(pixelsOf(returnPicture, QColor(255, 255, 192)), 2000) << "management window missing";
+    EXPECT_EQ(contract.captured(2), customer);
+    EXPECT_EQ(contract.captured(3), vehicle.captured(2));
+    const QDate begin = QDate::fromString(contract.captured(4), Qt::ISODate);
+    const QDate end = QDate::fromString(contract.captured(5), Qt::ISODate);
+    ASSERT_TRUE(begin.isValid() && end.isValid()) << log;
+    EXPECT_EQ(begin.daysTo(end), 6);
 
-    // The rent invoice of the returned contract, saved and shown as the
-    // server's PDF.
-    const auto rent =
-        QRegularExpression(QStringLiteral("zantor: rent invoice saved: (\\d+) for ([^\\n]*) with "
-                                          "(\\d+) positions"))
-            .match(run.log);
-    ASSERT_TRUE(rent.hasMatch()) << run.log.toStdString();
-    EXPECT_GE(rent.captured(3).toInt(), 1) << run.log.toStdString();
-    const QString pdfFile = QStringLiteral(ZANTOR_E2E_ARTEFACTS "/main-window-mietrechnung.pdf");
-    EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: rent invoice printed: ") + pdfFile))
-        << run.log.toStdString();
+    // The hand-over page speaks of that contract, its first day, the
+    // vehicle's reading and the customer's contact; the return page of today.
+    EXPECT_EQ(said(run.log, "hand-over page"),
+              QStringLiteral("contract %1, customer Fjord Frachten GmbH, date %2, km 12500, "
+                             "driver Maren Lorenzen")
+                  .arg(number, contract.captured(4)));
+    EXPECT_TRUE(said(run.log, "return page")
+                    .startsWith(QStringLiteral("contract %1, customer Fjord Frachten GmbH, "
+                                               "date %2, km 12500")
+                                    .arg(number, QDate::currentDate().toString(Qt::ISODate))))
+        << log;
+    const auto shown =
+        QRegularExpression(QStringLiteral("^(\\d+), status 2, from (\\S+) to (\\S+), "
+                                          "handed over (\\S+) at 12500 km, returned "
+                                          "(\\S+) at 13375 km$"))
+            .match(said(run.log, "contract shown"));
+    ASSERT_TRUE(shown.hasMatch()) << log;
+    EXPECT_EQ(shown.captured(1), number);
+    for (const int i : {4, 5})
+        EXPECT_GE(QDate::fromString(shown.captured(i), Qt::ISODate), begin) << log;
+
+    // The final invoice bills exactly the contract's days, for a positive sum.
+    EXPECT_EQ(said(run.log, "contract invoices before"), QStringLiteral("none"));
+    EXPECT_EQ(said(run.log, "invoice button"), QStringLiteral("Abschlussrechnung erstellen"));
+    EXPECT_EQ(said(run.log, "invoice period"),
+              contract.captured(4) + QStringLiteral(" to ") + contract.captured(5));
+    const QStringList positions = saidAll(run.log, "invoice position");
+    ASSERT_GE(positions.size(), 1) << log;
+    const QStringList rent = positions.front().split(u'|');
+    ASSERT_EQ(rent.size(), 5);
+    EXPECT_EQ(rent[0], QString::number(begin.daysTo(end) + 1));
+    EXPECT_EQ(rent[1], QStringLiteral("Tag"));
+    EXPECT_TRUE(rent[2].startsWith(
+        QStringLiteral("Miete vom %1 bis %2 ").arg(contract.captured(4), contract.captured(5))))
+        << rent[2].toStdString();
+    for (const QString &p : positions)
+        EXPECT_FALSE(p.split(u'|').value(4).startsWith(u'-')) << p.toStdString();
+    const auto invoice =
+        QRegularExpression(QStringLiteral("^(\\d+), number (\\d+), customer Fjord Frachten "
+                                          "GmbH, net (\\S+), total (\\S+)$"))
+            .match(said(run.log, "invoice saved"));
+    ASSERT_TRUE(invoice.hasMatch()) << log;
+    const QString total = invoice.captured(4);
+    EXPECT_GT(QLocale(QLocale::German).toDouble(total), 0) << total.toStdString();
+    EXPECT_FALSE(run.log.contains(QStringLiteral("box \"Bitte prüfen\""))) << "a refuel charge";
+    // The contract's invoice list names exactly that invoice afterwards.
+    EXPECT_EQ(said(run.log, "contract invoices after"),
+              QStringList({invoice.captured(2), QStringLiteral("Abschlussrechnung"),
+                           QString::number(QLocale(QLocale::German).toDouble(total), 'f', 2),
+                           contract.captured(4), contract.captured(5)})
+                  .join(u'|'));
+
+    // The printed PDF carries the customer, every position and the total.
+    const QString pdfFile = artefact(QStringLiteral("rechnung.pdf"));
+    EXPECT_EQ(said(run.log, "invoice printed"), pdfFile);
     QPdfDocument pdf;
     pdf.load(pdfFile);
     ASSERT_EQ(pdf.status(), QPdfDocument::Status::Ready);
-    EXPECT_EQ(pdf.pageCount(), 1);
-    EXPECT_TRUE(pdf.getAllText(0).text().contains(QStringLiteral("Rechnung ") + rent.captured(1)))
-        << pdf.getAllText(0).text().toStdString();
+    const QString text = pdf.getAllText(0).text().simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Fjord Frachten GmbH"))) << text.toStdString();
+    for (const QString &p : positions)
+        EXPECT_TRUE(text.contains(p.split(u'|').value(2).simplified())) << p.toStdString() << "\n"
+                                                                        << text.toStdString();
+    EXPECT_TRUE(text.contains(total + QStringLiteral(" €"))) << text.toStdString();
+    const QImage firstPage = pdf.render(0, QSize(794, 1123));
+    ASSERT_FALSE(firstPage.isNull());
+    EXPECT_TRUE(firstPage.save(artefact(QStringLiteral("rechnung-seite1.png"))));
 
-    const QString log = serverLog();
+    // The pictures of the hand-over page and of the invoice window were drawn.
+    for (const char *step : {"uebergabe.png", "mietrechnung.png"}) {
+        const QImage stepPicture(artefact(QLatin1String(step)));
+        ASSERT_FALSE(stepPicture.isNull()) << step;
+        EXPECT_GE(pixelsOf(stepPicture, QColor(255, 255, 255)), kBlockPixels) << step;
+    }
+
+    const QString serverText = serverLog();
     for (const char *step :
          {"answered login/doLogin", "answered Login/getTranslation", "transaction 251",
           "answered RechteController/getUserClientRechte", "answered KundenController/saveKunde",
-          "answered KundenController/doGetList", "answered fahrzeuge/doGetFahrzeug",
-          "answered MietpreiseController/doGetPreise", "page Mietvertrag/getBausteineTab",
-          "answered Mietvertrag/saveClientMietvertrag", "page checkout/doShowCheckoutForm",
-          "page checkout/doSaveCheckout", "page checkin/doSaveCheckin",
-          "answered Mietvertrag/doGetContract", "answered RechnungController/doSaveRechnung",
+          "answered KundenController/doGetList", "answered fahrzeuge/doSaveFahrzeug",
+          "answered fahrzeuge/doGetFahrzeug", "answered MietpreiseController/doGetPreise",
+          "page Mietvertrag/getBausteineTab", "answered Mietvertrag/saveClientMietvertrag",
+          "page checkout/doShowCheckoutForm", "page checkout/doSaveCheckout",
+          "page checkin/doSaveCheckin", "answered Mietvertrag/doGetContract",
+          "answered Mietvertrag/doGetInvoiceList", "answered RechnungController/doSaveRechnung",
           "document RechnungController/printRechnung"})
-        EXPECT_TRUE(log.contains(QLatin1String(step))) << step << "\n" << log.toStdString();
-    EXPECT_EQ(log.count(QStringLiteral("updated mietvertraege ") + number), 2) << log.toStdString();
+        EXPECT_TRUE(serverText.contains(QLatin1String(step))) << step << "\n"
+                                                              << serverText.toStdString();
     // The report projects arrived in the server's folder.
     EXPECT_TRUE(QFileInfo::exists(reports.path() + u'/' + address.replace(u':', u'_') +
                                   QStringLiteral("/de/mietvertrag.lst")));

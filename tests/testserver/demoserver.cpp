@@ -1,5 +1,6 @@
 #include "demoserver.h"
 
+#include "demopdf.h"
 #include "net/ztconsumer.h"
 #include "platform/codepage/cp1252.h"
 #include "support/clientservice.h"
@@ -9,96 +10,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <cstdio>
 
-// The rows and directives of one reply file.
-struct Fixture {
-    std::vector<ztreply::Row> rows;
-    std::map<QString, QString> directives;             // "@user demo" -> user: demo
-    std::vector<std::pair<QString, QString>> matches;  // @match parameter, field
-    std::vector<std::pair<QString, QString>> sets;     // @set field value
-    std::vector<std::pair<QString, QString>> defaults; // @default field, text
-};
-
 namespace {
-
-QString readText(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-QString field(const ztreply::Row &row, const QString &name) {
-    for (const auto &[key, value] : row)
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    return {};
-}
-
-void setField(ztreply::Row &row, const QString &name, const QString &value) {
-    for (auto &[key, old] : row)
-        if (key.compare(name, Qt::CaseInsensitive) == 0) {
-            old = value;
-            return;
-        }
-    row.emplace_back(name, value);
-}
 
 // "name idfield" of a store directive.
 std::pair<QString, QString> storeArgs(const QString &text) {
     const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
     return {words.value(0).toLower(), words.value(1)};
-}
-
-Fixture parseRows(const QString &text, const QString &host, const QString &restHost) {
-    Fixture f;
-    ztreply::Row row;
-    for (QString line : text.split(u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
-            continue;
-        if (line.trimmed() == u"---") {
-            f.rows.push_back(row);
-            row.clear();
-            continue;
-        }
-        if (line.startsWith(QLatin1String("@match "))) {
-            const QStringList words = line.mid(7).split(u' ', Qt::SkipEmptyParts);
-            if (words.size() == 2)
-                f.matches.emplace_back(words[0], words[1]);
-            continue;
-        }
-        if (line.startsWith(QLatin1String("@set "))) {
-            const QString rest = line.mid(5).trimmed();
-            const qsizetype blank = rest.indexOf(u' ');
-            f.sets.emplace_back(rest.left(blank), blank < 0 ? QString() : rest.mid(blank + 1));
-            continue;
-        }
-        if (line.startsWith(QLatin1String("@default "))) {
-            const QString rest = line.mid(9).trimmed();
-            const qsizetype blank = rest.indexOf(u' ');
-            if (blank > 0)
-                f.defaults.emplace_back(rest.left(blank), rest.mid(blank + 1).trimmed());
-            continue;
-        }
-        if (line.startsWith(u'@')) {
-            const qsizetype blank = line.indexOf(u' ');
-            f.directives[line.mid(1, blank - 1)] = blank < 0 ? QString() : line.mid(blank + 1);
-            continue;
-        }
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq <= 0)
-            continue;
-        QString value = line.mid(eq + 1);
-        value.replace(QLatin1String("${HOST}"), host);
-        value.replace(QLatin1String("${RESTHOST}"), restHost.isEmpty() ? host : restHost);
-        row.emplace_back(line.left(eq), value);
-    }
-    if (!row.empty())
-        f.rows.push_back(row);
-    return f;
 }
 
 const char *const kHiddenType = "X-Demo-Multipart-Type";
@@ -114,51 +38,32 @@ void log(const char *kind, const QString &what) {
     std::fprintf(stderr, "zantor-testserver: %s %s\n", kind, qUtf8Printable(what));
 }
 
-bool plainName(const QString &name) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.-]*$"));
-    return re.match(name).hasMatch() && !name.contains(QLatin1String(".."));
+// The text parameters of a client-service request, in order.
+std::vector<std::pair<QString, QString>> textParams(const ClientRequest &request) {
+    std::vector<std::pair<QString, QString>> out;
+    for (const ClientPart &p : request.parts)
+        if (p.fileName.isEmpty())
+            out.emplace_back(p.name, p.text());
+    return out;
 }
 
-// A one-page PDF of these lines.
-QByteArray textPdf(const QStringList &lines) {
-    QByteArray content = "BT /F1 18 Tf 60 760 Td 24 TL";
-    for (const QString &line : lines) {
-        QByteArray text = line.toLatin1();
-        text.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
-        content += " (" + text + ") Tj T*";
-    }
-    content += " ET";
-    const QList<QByteArray> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
-        "/Resources << /Font << /F1 5 0 R >> >> >>",
-        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
-            "\nendstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets << pdf.size();
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype o : offsets)
-        pdf += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
-}
-
-// A one-page PDF that names the document, for addresses without a file.
-QByteArray namingPdf(const QString &module, const QString &action) {
-    return textPdf({QStringLiteral("Demo-Server: %1 / %2").arg(module, action)});
+// The parameters of a page or document address (query and form body).
+std::vector<std::pair<QString, QString>> queryParams(const httplib::Request &req) {
+    std::vector<std::pair<QString, QString>> out;
+    for (const auto &[key, value] : req.params)
+        out.emplace_back(QString::fromStdString(key), QString::fromStdString(value));
+    return out;
 }
 
 } // namespace
 
 DemoServer::DemoServer(QString root)
-    : root_(std::move(root)) {}
+    : data_(std::move(root)) {
+    installRentalRules(rules_);
+    installInvoiceRules(rules_);
+    installListRules(rules_);
+    installDocumentRules(rules_);
+}
 
 void DemoServer::install(httplib::Server &server) {
     const auto bind = [this](auto member) {
@@ -183,22 +88,7 @@ void DemoServer::install(httplib::Server &server) {
     server.Get(ZTConsumer::kPath, bind(&DemoServer::webModule));
     server.Post(TransactionServer::Path, bind(&DemoServer::transaction));
     server.Post("/zantor/update/client/update.php", bind(&DemoServer::updateService));
-}
-
-// The file of that module and action, letter case ignored; empty when none.
-QString DemoServer::fixture(const QString &folder, const QString &module, const QString &action,
-                            const QString &suffix) const {
-    if (!plainName(module) || !plainName(action))
-        return {};
-    const QDir base(root_ + u'/' + folder);
-    for (const QFileInfo &m : base.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (m.fileName().compare(module, Qt::CaseInsensitive) != 0)
-            continue;
-        for (const QFileInfo &a : QDir(m.filePath()).entryInfoList(QDir::Files))
-            if (a.fileName().compare(action + suffix, Qt::CaseInsensitive) == 0)
-                return a.filePath();
-    }
-    return {};
+    server.Get("/zantor/doc/zantor.pdf", bind(&DemoServer::manual));
 }
 
 void DemoServer::clientService(const httplib::Request &req, httplib::Response &res) {
@@ -220,8 +110,8 @@ void DemoServer::clientService(const httplib::Request &req, httplib::Response &r
             {{{QStringLiteral("translation"), parsed.param(QStringLiteral("term"))}}});
         log("missing term", parsed.param(QStringLiteral("_ZTlanguage_")) + u' ' +
                                 parsed.param(QStringLiteral("term")));
-    } else if (const QString path =
-                   fixture(QStringLiteral("clientservice"), module, action, QStringLiteral(".txt"));
+    } else if (const QString path = data_.fixturePath(QStringLiteral("clientservice"), module,
+                                                      action, QStringLiteral(".txt"));
                path.isEmpty()) {
         log("no fixture for", module + u'/' + action);
         reply = ztreply::emptyData();
@@ -239,7 +129,15 @@ void DemoServer::clientService(const httplib::Request &req, httplib::Response &r
                 return;
             }
         }
-        remember(parsed, f);
+        {
+            std::lock_guard lock(data_.mutex);
+            remember(parsed, f);
+            DemoAsk ask{data_, textParams(parsed), host};
+            if (const DemoRules::Answer *rule = rules_.answerFor(module, action))
+                (*rule)(ask, f.rows);
+            applySearches(
+                f.searches, [&ask](const QString &name) { return ask.param(name); }, f.rows);
+        }
         const auto user = f.directives.find(QStringLiteral("user"));
         const auto password = f.directives.find(QStringLiteral("password"));
         const bool refused =
@@ -254,17 +152,60 @@ void DemoServer::clientService(const httplib::Request &req, httplib::Response &r
 }
 
 // The parts every request carries; they are no field of a record.
-const QStringList kIdentity = {QStringLiteral("module"),       QStringLiteral("action"),
-                               QStringLiteral("__ZT_VERSION"), QStringLiteral("mitarbeiterid"),
-                               QStringLiteral("md5pass"),      QStringLiteral("_ZTlanguage_")};
+static const QStringList kIdentity = {
+    QStringLiteral("module"),        QStringLiteral("action"),  QStringLiteral("__ZT_VERSION"),
+    QStringLiteral("mitarbeiterid"), QStringLiteral("md5pass"), QStringLiteral("_ZTlanguage_")};
 
-// The directives that keep saves for the run, then @match.
+// The parameters of a save as the record keeps them: a list sent as
+// "x[]" again and again becomes "x[0]", "x[1]", ...
+static Record savedFields(const ClientRequest &request) {
+    Record fields;
+    std::map<QString, int> counts;
+    for (const ClientPart &p : request.parts) {
+        if (!p.fileName.isEmpty() || kIdentity.contains(p.name))
+            continue;
+        QString name = p.name;
+        if (name.endsWith(QLatin1String("[]")))
+            name = name.chopped(2) + u'[' + QString::number(counts[name]++) + u']';
+        setField(fields, name, p.text());
+    }
+    return fields;
+}
+
+// "@json <field> <shape> <stem> [<module>/<action> <idfield> <labelfield>]":
+// the parts "<stem>[<key>]" (or "<stem>[]" = <key>) as JSON, each key with
+// its label from the fixture list (else the part's value): shape "map" is
+// {"<key>":"<label>"}, "list:<name>" is {"<name>":[{"id":..,"label":..}]}.
+static QString jsonOfParts(const ClientRequest &request, const QStringList &w,
+                           const DemoData &data) {
+    const QRegularExpression part(u'^' + QRegularExpression::escape(w[2]) +
+                                  QStringLiteral("\\[(\\w*)\\]$"));
+    QJsonObject map;
+    QJsonArray list;
+    for (const ClientPart &p : request.parts) {
+        const auto m = part.match(p.name);
+        if (!m.hasMatch() || !p.fileName.isEmpty())
+            continue;
+        const QString key = m.captured(1).isEmpty() ? p.text().trimmed() : m.captured(1);
+        if (key.isEmpty() || map.contains(key))
+            continue;
+        const QString label = w.size() == 6 ? labelOf(data, w[3].section(u'/', 0, 0),
+                                                      w[3].section(u'/', 1), w[4], key, w[5])
+                                            : p.text();
+        map.insert(key, label);
+        list.append(QJsonObject{{QStringLiteral("id"), key}, {QStringLiteral("label"), label}});
+    }
+    const QJsonObject whole =
+        w[1].startsWith(QLatin1String("list:")) ? QJsonObject{{w[1].mid(5), list}} : map;
+    return QString::fromUtf8(QJsonDocument(whole).toJson(QJsonDocument::Compact));
+}
+
+// The directives that keep saves for the run and list them.
 void DemoServer::remember(const ClientRequest &request, Fixture &f) {
     const auto directive = [&f](const char *name) {
         const auto it = f.directives.find(QString::fromLatin1(name));
         return it == f.directives.end() ? std::pair<QString, QString>() : storeArgs(it->second);
     };
-    std::lock_guard lock(storeMutex_);
     if (const auto [idParam, numberParam] = directive("picture"); !idParam.isEmpty()) {
         const QString name = request.param(idParam).trimmed() + u'-' +
                              request.param(numberParam).trimmed() + QStringLiteral(".jpg");
@@ -275,7 +216,7 @@ void DemoServer::remember(const ClientRequest &request, Fixture &f) {
             }
     }
     if (const auto [name, idField] = directive("store"); !name.isEmpty() && !idField.isEmpty()) {
-        Store &store = stores_[name];
+        Store &store = data_.store(name);
         QString id = request.param(idField).trimmed();
         if (id.isEmpty() || id == u"0") {
             qint64 next = store.lastId;
@@ -286,10 +227,24 @@ void DemoServer::remember(const ClientRequest &request, Fixture &f) {
             store.lastId = id.toLongLong();
             store.created.insert(id);
         }
+        // A save of a kept record changes it: what it does not send stays,
+        // a list it sends replaces the list kept.
         Record record;
-        for (const ClientPart &p : request.parts)
-            if (p.fileName.isEmpty() && !kIdentity.contains(p.name))
-                setField(record, p.name, p.text());
+        for (const Record &r : store.records)
+            if (field(r, idField) == id)
+                record = r;
+        const Record sent = savedFields(request);
+        static const QRegularExpression element(QStringLiteral("^(\\w+)\\[\\d+\\]$"));
+        std::set<QString> lists;
+        for (const auto &[key, value] : sent)
+            if (const auto m = element.match(key); m.hasMatch())
+                lists.insert(m.captured(1).toLower());
+        std::erase_if(record, [&](const auto &kv) {
+            const auto m = element.match(kv.first);
+            return m.hasMatch() && lists.count(m.captured(1).toLower());
+        });
+        for (const auto &[key, value] : sent)
+            setField(record, key, value);
         setField(record, idField, id);
         // Fields the server adds to what the client sent; "${x}" is parameter x.
         static const QRegularExpression parameter(QStringLiteral("\\$\\{(\\w+)\\}"));
@@ -309,9 +264,24 @@ void DemoServer::remember(const ClientRequest &request, Fixture &f) {
             return text.replace(QLatin1String("${ID}"), id)
                 .replace(QLatin1String("${TODAY}"), today);
         };
+        // A default may also name a parameter of the request ("${mitarbeiterid}").
+        const auto withParameters = [&](QString text) {
+            text = expand(text);
+            for (const ClientPart &p : request.parts)
+                text.replace(QStringLiteral("${") + p.name + u'}', p.text());
+            return text;
+        };
         for (const auto &[name, text] : f.defaults)
             if (field(record, name).trimmed().isEmpty())
-                setField(record, name, expand(text));
+                setField(record, name, withParameters(text));
+        for (const QStringList &w : f.labels)
+            if (w.size() == 5)
+                setField(record, w[0],
+                         labelOf(data_, w[2].section(u'/', 0, 0), w[2].section(u'/', 1), w[3],
+                                 request.param(w[1]), w[4]));
+        for (const QStringList &w : f.jsons)
+            if (w.size() == 3 || w.size() == 6)
+                setField(record, w[0], jsonOfParts(request, w, data_));
         std::erase_if(store.records, [&](const Record &r) { return field(r, idField) == id; });
         store.records.push_back(record);
         store.deleted.erase(id);
@@ -323,13 +293,14 @@ void DemoServer::remember(const ClientRequest &request, Fixture &f) {
             }
     }
     if (const auto [name, idField] = directive("delete"); !name.isEmpty() && !idField.isEmpty()) {
-        Store &store = stores_[name];
+        Store &store = data_.store(name);
         const QString id = request.param(idField).trimmed();
         std::erase_if(store.records, [&](const Record &r) { return field(r, idField) == id; });
         store.deleted.insert(id);
     }
     if (const auto [name, idField] = directive("list"); !name.isEmpty() && !idField.isEmpty()) {
-        const Store &store = stores_[name];
+        const Store &store = data_.store(name);
+        data_.overlay(name, idField, f.rows);
         std::erase_if(f.rows, [&](const ztreply::Row &row) {
             const QString id = field(row, idField);
             return store.deleted.count(id) > 0 ||
@@ -354,7 +325,7 @@ void DemoServer::remember(const ClientRequest &request, Fixture &f) {
         !name.isEmpty()) {
         // "x[3][text]" = v: the field text of row 3; rows in the order sent.
         static const QRegularExpression element(QStringLiteral("^\\w+\\[(\\d+)\\]\\[(\\w+)\\]$"));
-        Store &store = stores_[name];
+        Store &store = data_.store(name);
         store.records.clear();
         std::vector<QString> order;
         std::map<QString, Record> byIndex;
@@ -372,7 +343,7 @@ void DemoServer::remember(const ClientRequest &request, Fixture &f) {
     }
     if (const QString name = f.directives[QStringLiteral("rows")].trimmed().toLower();
         !name.isEmpty()) {
-        const Store &store = stores_[name];
+        const Store &store = data_.store(name);
         if (store.replaced)
             f.rows.assign(store.records.begin(), store.records.end());
     }
@@ -396,7 +367,7 @@ void DemoServer::remember(const ClientRequest &request, Fixture &f) {
     if (const auto [name, idField] = directive("split"); !name.isEmpty() && !idField.isEmpty()) {
         // The numbered fields "x[N]" of the stored record named by the
         // request become its rows: field x of row N, "index" N and the id.
-        const Store &store = stores_[name];
+        const Store &store = data_.store(name);
         const QString id = request.param(idField).trimmed();
         static const QRegularExpression element(QStringLiteral("^(\\w+)\\[(\\d+)\\]$"));
         for (const Record &r : store.records) {
@@ -436,13 +407,6 @@ void DemoServer::remember(const ClientRequest &request, Fixture &f) {
             }
             value = out + value.mid(from);
         }
-    for (const auto &[parameter, fieldName] : f.matches) {
-        const QString wanted = request.param(parameter);
-        if (wanted.isEmpty())
-            continue;
-        std::erase_if(f.rows,
-                      [&](const ztreply::Row &row) { return field(row, fieldName) != wanted; });
-    }
 }
 
 void DemoServer::webModule(const httplib::Request &req, httplib::Response &res) {
@@ -463,9 +427,10 @@ void DemoServer::webModule(const httplib::Request &req, httplib::Response &res) 
             }
         }
         updateFromPage(req, module, action);
-        const QString path =
-            fixture(QStringLiteral("pages"), module, action, QStringLiteral(".html"));
-        page = readText(path);
+        page = readText(
+            data_.fixturePath(QStringLiteral("pages"), module, action, QStringLiteral(".html")));
+        if (const std::optional<QString> worked = rulePage(req, module, action, page))
+            page = *worked;
         if (page.isEmpty())
             page = QStringLiteral("<html><body style=\"font-family:Arial\"><p>Demo-Server: keine "
                                   "Seite für %1/%2.</p></body></html>")
@@ -479,11 +444,27 @@ void DemoServer::webModule(const httplib::Request &req, httplib::Response &res) 
     res.set_content(page.toStdString(), "text/html; charset=utf-8");
 }
 
+std::optional<QString> DemoServer::rulePage(const httplib::Request &req, const QString &module,
+                                            const QString &action, const QString &fixturePage) {
+    const DemoRules::Page *rule = rules_.pageFor(module, action);
+    if (!rule)
+        return std::nullopt;
+    std::lock_guard lock(data_.mutex);
+    DemoAsk ask{data_, queryParams(req), QString::fromStdString(req.get_header_value("Host"))};
+    const std::optional<DemoPage> page = (*rule)(ask);
+    if (!page)
+        return std::nullopt;
+    if (!page->html.isEmpty())
+        return page->html;
+    return filledPage(fixturePage, page->values);
+}
+
 // pages/<module>/<action>.txt: a page's post changes a record saved in the
 // run (the pages themselves answer with static text).
 void DemoServer::updateFromPage(const httplib::Request &req, const QString &module,
                                 const QString &action) {
-    const QString path = fixture(QStringLiteral("pages"), module, action, QStringLiteral(".txt"));
+    const QString path =
+        data_.fixturePath(QStringLiteral("pages"), module, action, QStringLiteral(".txt"));
     if (path.isEmpty())
         return;
     const Fixture f = parseRows(readText(path), QString(), QString());
@@ -501,8 +482,8 @@ void DemoServer::updateFromPage(const httplib::Request &req, const QString &modu
     if (name.isEmpty() || idField.isEmpty() || id.isEmpty())
         return;
     static const QRegularExpression parameter(QStringLiteral("\\$\\{(\\w+)\\}"));
-    std::lock_guard lock(storeMutex_);
-    Store &store = stores_[name];
+    std::lock_guard lock(data_.mutex);
+    Store &store = data_.store(name);
     for (Record &r : store.records) {
         if (field(r, idField) != id || store.deleted.count(id) > 0)
             continue;
@@ -524,7 +505,7 @@ void DemoServer::updateFromPage(const httplib::Request &req, const QString &modu
 QString DemoServer::download(const QString &module, const QString &action) const {
     if (!plainName(module) || !plainName(action))
         return {};
-    const QDir base(root_ + QStringLiteral("/downloads"));
+    const QDir base(data_.root() + QStringLiteral("/downloads"));
     for (const QFileInfo &m : base.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (m.fileName().compare(module, Qt::CaseInsensitive) != 0)
             continue;
@@ -540,33 +521,49 @@ QString DemoServer::download(const QString &module, const QString &action) const
 QByteArray DemoServer::picture(const QString &argument) {
     const QString name = argument.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
     {
-        std::lock_guard lock(storeMutex_);
+        std::lock_guard lock(data_.mutex);
         if (deletedPictures_.count(name))
             return "NOFILE";
         if (const auto it = uploadedPictures_.find(name); it != uploadedPictures_.end())
             return it->second;
     }
-    QFile f(root_ + QStringLiteral("/pictures/") + name);
+    QFile f(data_.root() + QStringLiteral("/pictures/") + name);
     if (!plainName(name) || !f.open(QIODevice::ReadOnly))
         return "NOFILE";
     return f.readAll();
 }
 
-// The document address: pdfs/<module>/<action>.pdf, else a PDF naming both.
+// The document address: a rule's document of a record, else
+// pdfs/<module>/<action>.pdf, else a PDF naming both.
 void DemoServer::document(const httplib::Request &req, httplib::Response &res) {
     const QString module = QString::fromStdString(req.get_param_value("module"));
     const QString action = QString::fromStdString(req.get_param_value("action"));
-    QByteArray pdf = recordPdf(req, module, action);
+    QByteArray pdf;
+    if (const DemoRules::Document *rule = rules_.documentFor(module, action)) {
+        std::vector<std::pair<QString, QString>> params = queryParams(req);
+        if (req.method == "POST") {
+            ClientRequest parsed;
+            parsed.parts = partsOf(req);
+            const auto posted = textParams(parsed);
+            params.insert(params.end(), posted.begin(), posted.end());
+        }
+        std::lock_guard lock(data_.mutex);
+        DemoAsk ask{data_, params, QString::fromStdString(req.get_header_value("Host"))};
+        pdf = (*rule)(ask);
+    }
+    if (pdf.isEmpty())
+        pdf = recordPdf(req, module, action);
     if (const QString path =
-            fixture(QStringLiteral("pdfs"), module, action, QStringLiteral(".pdf"));
+            data_.fixturePath(QStringLiteral("pdfs"), module, action, QStringLiteral(".pdf"));
         pdf.isEmpty() && !path.isEmpty()) {
         QFile f(path);
         if (f.open(QIODevice::ReadOnly))
             pdf = f.readAll();
     }
     if (pdf.isEmpty())
-        pdf = namingPdf(plainName(module) ? module : QStringLiteral("?"),
-                        plainName(action) ? action : QStringLiteral("?"));
+        pdf = linesPdf({QStringLiteral("Demo-Server: %1 / %2")
+                            .arg(plainName(module) ? module : QStringLiteral("?"),
+                                 plainName(action) ? action : QStringLiteral("?"))});
     log("document", module + u'/' + action);
     res.set_content(pdf.toStdString(), "application/pdf");
 }
@@ -574,7 +571,8 @@ void DemoServer::document(const httplib::Request &req, httplib::Response &res) {
 // pdfs/<module>/<action>.txt: the document of a record the run created.
 QByteArray DemoServer::recordPdf(const httplib::Request &req, const QString &module,
                                  const QString &action) {
-    const QString path = fixture(QStringLiteral("pdfs"), module, action, QStringLiteral(".txt"));
+    const QString path =
+        data_.fixturePath(QStringLiteral("pdfs"), module, action, QStringLiteral(".txt"));
     if (path.isEmpty())
         return {};
     const QString text = readText(path);
@@ -602,8 +600,8 @@ QByteArray DemoServer::recordPdf(const httplib::Request &req, const QString &mod
     // Several invoices at once get the file.
     if (name.isEmpty() || id.isEmpty() || id.contains(u';'))
         return {};
-    std::lock_guard lock(storeMutex_);
-    const Store &store = stores_[name];
+    std::lock_guard lock(data_.mutex);
+    const Store &store = data_.store(name);
     if (!store.created.count(id) || store.deleted.count(id))
         return {};
     for (const Record &r : store.records) {
@@ -615,14 +613,25 @@ QByteArray DemoServer::recordPdf(const httplib::Request &req, const QString &mod
                 line.replace(QStringLiteral("${") + key + u'}', value);
             line.remove(unfilled);
         }
-        return textPdf(lines);
+        return linesPdf(lines);
     }
     return {};
 }
 
+// The program's manual ("Dokumentation"): pages/doc/zantor.html as a PDF.
+void DemoServer::manual(const httplib::Request &, httplib::Response &res) {
+    const QString html = readText(data_.root() + QStringLiteral("/pages/doc/zantor.html"));
+    if (html.isEmpty()) {
+        res.status = 404;
+        return;
+    }
+    log("document", QStringLiteral("doc/zantor.pdf"));
+    res.set_content(htmlPdf(html).toStdString(), "application/pdf");
+}
+
 void DemoServer::deletePicture(const QString &argument) {
     const QString name = argument.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
-    std::lock_guard lock(storeMutex_);
+    std::lock_guard lock(data_.mutex);
     uploadedPictures_.erase(name);
     deletedPictures_.insert(name);
 }
@@ -630,7 +639,7 @@ void DemoServer::deletePicture(const QString &argument) {
 std::optional<QString> DemoServer::savedPriceSheet(const QString &transid, const QString &vehicle) {
     if (transid != u"320")
         return std::nullopt;
-    std::lock_guard lock(storeMutex_);
+    std::lock_guard lock(data_.mutex);
     const auto it = priceSheets_.find(vehicle);
     if (it == priceSheets_.end())
         return std::nullopt;
@@ -664,13 +673,13 @@ void DemoServer::transaction(const httplib::Request &req, httplib::Response &res
         deletePicture(first);
         payload = "OK";
     } else if (transid == u"330") {
-        std::lock_guard lock(storeMutex_);
+        std::lock_guard lock(data_.mutex);
         priceSheets_[first] = second;
         payload = "OK";
     } else if (const auto sheet = savedPriceSheet(transid, first)) {
         payload = cp1252::encode(*sheet);
     } else if (plainName(transid)) {
-        const QString base = root_ + QStringLiteral("/transactions/") + transid;
+        const QString base = data_.root() + QStringLiteral("/transactions/") + transid;
         // A reply for one first argument (one supplier, one employee) wins.
         QFile one(base + u'/' + first + QStringLiteral(".txt"));
         QFile f(base + QStringLiteral(".txt"));
@@ -699,8 +708,8 @@ void DemoServer::rememberType(const QString &transid, const QString &first, cons
                   {QStringLiteral("Typen"), third}};
     else
         return;
-    std::lock_guard lock(storeMutex_);
-    Store &store = stores_[QStringLiteral("typen")];
+    std::lock_guard lock(data_.mutex);
+    Store &store = data_.store(QStringLiteral("typen"));
     store.lastId = qMax<qint64>(store.lastId, 1000) + 1;
     record.emplace_back(QStringLiteral("id"), QString::number(store.lastId));
     store.records.push_back(record);
@@ -717,7 +726,7 @@ void DemoServer::updateService(const httplib::Request &req, httplib::Response &r
     static const QRegularExpression reports(QStringLiteral("^Reports/([a-z]{2})/$"));
     const auto m = reports.match(remote);
     QFile f(m.hasMatch() && plainName(file)
-                ? root_ + QStringLiteral("/reports/") + m.captured(1) + u'/' + file
+                ? data_.root() + QStringLiteral("/reports/") + m.captured(1) + u'/' + file
                 : QString());
     log("update", remote + file);
     if (f.open(QIODevice::ReadOnly))

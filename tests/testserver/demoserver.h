@@ -31,13 +31,13 @@
 // lines "@user <name>" and "@password <text>" of login/doLogin.txt.
 //
 // Directives of a client-service reply file (lines starting with "@"):
-//   @match <parameter> <field>   only rows whose field equals the request's
-//                                parameter; all rows when the request lacks it
-//                                or sends it empty; several lines allowed
 //   @store <name> <idfield>      a save: the request's parameters become a
 //                                record of store <name> (kept in memory for
 //                                the run); an empty or 0 idfield gets a fresh
-//                                id. "${ID}" in the reply is that id.
+//                                id. "${ID}" in the reply is that id. A save
+//                                of a kept record changes it (fields it does
+//                                not send stay); a list sent as "x[]" again
+//                                and again is kept as "x[0]", "x[1]", ...
 //   @set <field> <value>         with @store: the stored record also gets
 //                                that field; "${x}" in the value is the
 //                                request's parameter x; several lines allowed
@@ -55,9 +55,22 @@
 //                                answer instead of the file's
 //   @default <field> <text>      with @store: a field the save sent empty gets
 //                                this text in the stored record ("${ID}" is
-//                                its id, "${TODAY}" the date as YYYY-MM-DD);
+//                                its id, "${TODAY}" the date as YYYY-MM-DD,
+//                                "${<parameter>}" the request's parameter);
 //                                several lines allowed. "${<field>}" in the
 //                                reply is that field of the stored record
+//   @label <field> <parameter> <module>/<action> <idfield> <labelfield>
+//                                with @store: the stored record's field is the
+//                                labelfield of the row of that fixture list
+//                                whose idfield is the request's parameter (the
+//                                name behind an id the save sent)
+//   @json <field> <shape> <stem> [<module>/<action> <idfield> <labelfield>]
+//                                with @store: the parts "<stem>[<key>]" (or
+//                                "<stem>[]" = <key>) become the field as JSON,
+//                                each key with its label from that list (else
+//                                the part's value); shape "map" gives
+//                                {"<key>":"<label>"}, "list:<name>" gives
+//                                {"<name>":[{"id":…,"label":…}]}
 //   @confirm <key> <question>    a save that asks first: without the
 //                                parameter "confirm_<key>" = 1 the reply is
 //                                the question (fields confirmation, key) and
@@ -75,7 +88,20 @@
 //                                name, its fields "x[N]" are the reply: one
 //                                row per N with field x, "index" = N and
 //                                the idfield
-// @store, @list, @delete, @replace and @rows act before @match filters.
+// The searches: rows pass when one of the fields passes; a search whose
+// parameter the request lacks or sends empty lets every row pass; letter
+// case never counts; several lines allowed:
+//   @match <parameter> <field>…     the field equals the parameter
+//   @contains <parameter> <field>…  the parameter is inside the field
+//   @prefix <parameter> <field>…    the field begins with the parameter
+//   @in <parameter> <field>…        the field is one of the parameter's
+//                                   values, separated by ","
+//   @from <parameter> <field>…      the field is the parameter or later
+//   @to <parameter> <field>…        the field is the parameter or earlier
+//                                   (dates as dates, numbers as numbers)
+// @store, @list, @delete, @replace and @rows act first, then the rules of
+// demorules.h that work out answers from the run's records, then the
+// searches.
 //
 // A web module's page may have a file pages/<module>/<action>.txt beside it:
 //   @update <name> <idfield> [<parameter>]   the page's request changes the
@@ -85,7 +111,8 @@
 //                                fixture files stay as they are
 //   @set <field> <value>         what it changes ("${x}" is the request's
 //                                parameter x); several lines allowed
-// A hand-over page's post so marks the run's contract as handed over.
+// The rules of demorules.h answer some pages themselves (the hand-over and
+// return forms and their bookings) or fill "${name}" in the fixture page.
 //
 // A document may have a file pdfs/<module>/<action>.txt beside it:
 //   @record <name> <idfield> [<parameter>]   when the request's parameter
@@ -94,7 +121,9 @@
 //                                of the @line texts instead of the .pdf file
 //   @line <text>                 one line of it; "${<field>}" is that field of
 //                                the record; several lines allowed
-// A new invoice so prints with its own number.
+// A rule of demorules.h writes the documents of the run's records (the
+// invoice, the contract, the protocols) before both.
+// "/zantor/doc/zantor.pdf" is pages/doc/zantor.html as a PDF.
 // "${PARAM:<name>}" in a reply value becomes the request's parameter of that
 // name, "${PARAM:<name>|<text>}" the text when the request sends none (a save
 // answers with what it was sent: "${PARAM:nummer|2026${ID}}").
@@ -142,19 +171,19 @@
 //                        name, else 400
 // @match, @prefix and @contains act after @list.
 
+#include "demodata.h"
+#include "demorules.h"
+
 #include <httplib.h>
 
 struct ClientRequest;
-struct Fixture;
 
 #include <QString>
 
 #include <map>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <utility>
-#include <vector>
 
 class DemoServer {
 public:
@@ -166,11 +195,13 @@ public:
 private:
     void clientService(const httplib::Request &req, httplib::Response &res);
     void webModule(const httplib::Request &req, httplib::Response &res);
-    void updateFromPage(const httplib::Request &req, const QString &module,
-                        const QString &action);
+    void updateFromPage(const httplib::Request &req, const QString &module, const QString &action);
+    // The page of a rule: its own HTML or the fixture page filled.
+    std::optional<QString> rulePage(const httplib::Request &req, const QString &module,
+                                    const QString &action, const QString &fixturePage);
     void document(const httplib::Request &req, httplib::Response &res);
-    QByteArray recordPdf(const httplib::Request &req, const QString &module,
-                         const QString &action);
+    void manual(const httplib::Request &req, httplib::Response &res);
+    QByteArray recordPdf(const httplib::Request &req, const QString &module, const QString &action);
     void transaction(const httplib::Request &req, httplib::Response &res);
     void updateService(const httplib::Request &req, httplib::Response &res);
     QByteArray picture(const QString &argument);
@@ -180,24 +211,13 @@ private:
     void rememberType(const QString &transid, const QString &first, const QString &second,
                       const QString &third);
     std::optional<QString> savedPriceSheet(const QString &transid, const QString &vehicle);
+    // The directives that keep and list the run's records (not the searches).
     void remember(const ClientRequest &request, Fixture &f);
-    QString fixture(const QString &folder, const QString &module, const QString &action,
-                    const QString &suffix) const;
     QString download(const QString &module, const QString &action) const;
 
-    using Record = std::vector<std::pair<QString, QString>>;
-    struct Store {
-        std::vector<Record> records;
-        std::set<QString> deleted;
-        qint64 lastId = 0;
-        bool replaced = false; // written by @replace
-        std::set<QString> created; // ids the run gave out
-    };
-
-    QString root_;
+    DemoData data_; // its mutex guards the members below too
+    DemoRules rules_;
     QString restHost_;
-    std::mutex storeMutex_;
-    std::map<QString, Store> stores_;                // by store name, lower case
     std::map<QString, QByteArray> uploadedPictures_; // by file name
     std::set<QString> deletedPictures_;
     // Rental price sheets saved by transaction 330, by vehicle id: 320 answers them.

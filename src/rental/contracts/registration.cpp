@@ -1,7 +1,6 @@
 #include "rental/contracts/registration.h"
 
 #include "rental/contracts/checkinout.h"
-#include "rental/contracts/contractscenario.h"
 #include "rental/contracts/mietneu.h"
 #include "rental/contracts/mietpreisform.h"
 #include "rental/contracts/mietverwaltung.h"
@@ -92,8 +91,6 @@ void registerWindows() {
                                            m && m->vertragsnr->text() == nr.toString())
                                            m->rechupdate();
                                });
-
-    registerContractScenario();
 }
 
 } // namespace rentalcontracts

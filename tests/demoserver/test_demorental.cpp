@@ -1,0 +1,322 @@
+// The shipped demo data and the rules that work out its answers: a
+// contract made in the run is handed over and returned through its pages,
+// its invoice shows in every list and prints with its own fields.
+
+#include "core/session.h"
+#include "demoserver.h"
+#include "net/ztconsumer.h"
+#include "platform/http/httpclient.h"
+#include "support/shownwindows.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDate>
+#include <QPdfDocument>
+#include <QUrl>
+
+#include <thread>
+
+namespace {
+
+using Params = std::vector<std::pair<QString, QString>>;
+
+class DemoStory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        demo.install(http);
+        port = http.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { http.listen_after_bind(); });
+        session() = Session();
+        session().serverHost = QStringLiteral("127.0.0.1:%1").arg(port);
+        session().userId = QStringLiteral("1"); // Dora Demo
+    }
+    void TearDown() override {
+        http.stop();
+        thread.join();
+        session() = Session();
+    }
+
+    std::shared_ptr<Recordset> ask(const char *module, const char *action, const Params &params) {
+        ZTConsumer c;
+        c.initializeAction(session().serverHost, QString::fromLatin1(module),
+                           QString::fromLatin1(action));
+        for (const auto &[name, value] : params)
+            c.addParameter(name, value);
+        c.process();
+        EXPECT_FALSE(c.hasError) << action;
+        return c.dataset ? c.dataset : std::make_shared<Recordset>();
+    }
+    QString first(const char *module, const char *action, const Params &params,
+                  const char *fieldName) {
+        const auto rs = ask(module, action, params);
+        rs->MoveFirst();
+        return rs->eof() ? QStringLiteral("<none>") : rs->text(QString::fromLatin1(fieldName));
+    }
+    static QStringList column(const std::shared_ptr<Recordset> &rs, const char *name) {
+        QStringList out;
+        for (rs->MoveFirst(); !rs->eof(); rs->MoveNext())
+            out << rs->text(QString::fromLatin1(name));
+        return out;
+    }
+    // A web module's page or a document, as the client's browser fetches it.
+    QByteArray fetch(int webmodule, const QString &module, const QString &action,
+                     const Params &params) {
+        QUrl url(QStringLiteral("http://%1/zantor/zantserv/clientservice.php")
+                     .arg(session().serverHost));
+        QString query =
+            QStringLiteral("webmodule=%1&module=%2&action=%3").arg(webmodule).arg(module, action);
+        for (const auto &[name, value] : params)
+            query += u'&' + name + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(value));
+        http::Request req;
+        req.method = "GET";
+        req.url = url.toString() + u'?' + query;
+        const http::Response reply = http::perform(req);
+        EXPECT_TRUE(reply.ok()) << action.toStdString();
+        return reply.body;
+    }
+    QString page(const QString &module, const QString &action, const Params &params) {
+        return QString::fromUtf8(fetch(1, module, action, params));
+    }
+    QString pdfText(const QString &module, const QString &action, const Params &params) {
+        QByteArray bytes = fetch(0, module, action, params);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QPdfDocument pdf;
+        pdf.load(&buffer);
+        if (pdf.status() != QPdfDocument::Status::Ready || pdf.pageCount() < 1)
+            return QStringLiteral("<no pdf>");
+        return pdf.getAllText(0).text().simplified();
+    }
+    // A contract for customer 10001 and vehicle 1 (MAN TGX, 184200 km, 900 l).
+    QString newContract(const QString &from, const QString &to) {
+        return first("Mietvertrag", "saveClientMietvertrag",
+                     {{"vertragsnr", ""},
+                      {"vertragsdatum", from},
+                      {"mandant", "Demo Nutzfahrzeuge GmbH"},
+                      {"id_standort", "1"},
+                      {"kundennr", "10001"},
+                      {"firma", "Nordbau Transporte GmbH"},
+                      {"strasse", "Am Kai 12"},
+                      {"plz", "20457"},
+                      {"ort", "Hamburg"},
+                      {"internefznr", "1"},
+                      {"fznr", "M-1001"},
+                      {"hersteller", "MAN"},
+                      {"modell", "TGX"},
+                      {"kennzeichen", "HH-ZT 101"},
+                      {"mietbeginn", from},
+                      {"mietende", to},
+                      {"zeitraum", "0"},
+                      {"id_tarif", "1"},
+                      {"mietpreis", "185.00"},
+                      {"intern", "0"}},
+                     "vertragsnr");
+    }
+
+    DemoServer demo{QStringLiteral(ZANTOR_FIXTURES "/demo")};
+    httplib::Server http;
+    std::thread thread;
+    int port = 0;
+    ShownWindows shown;
+};
+
+TEST_F(DemoStory, ANewContractIsHandedOverAndReturnedAsItsPagesSay) {
+    const QString number = newContract(QStringLiteral("2026-12-10"), QStringLiteral("2026-12-20"));
+    ASSERT_EQ(number, QStringLiteral("1001"));
+    // New: waiting for its hand-over, with the clerk and the names behind its ids.
+    const auto listed = ask("Mietvertrag", "doGetContractList",
+                            {{"vertragsnummer", number}, {"status", "0"}, {"intern", "0"}});
+    ASSERT_EQ(listed->RecordCount(), 1);
+    EXPECT_EQ(listed->text(QStringLiteral("vehicle")), QStringLiteral("M-1001 MAN TGX"));
+    EXPECT_EQ(listed->text(QStringLiteral("zeitraumLabel")), QStringLiteral("Tag"));
+    EXPECT_EQ(first("Mietvertrag", "doGetContract", {{"vertragsnummer", number}}, "sachbearbeiter"),
+              QStringLiteral("Dora Demo"));
+    EXPECT_EQ(first("Mietvertrag", "doGetContract", {{"vertragsnummer", number}}, "standort_label"),
+              QStringLiteral("Hamburg"));
+
+    // The form proposes the contract's first day, the vehicle's reading and
+    // the customer's contact.
+    const QString form = page("checkout", "doShowCheckoutForm", {{"vertragsnummer", number}});
+    for (const char *shows : {"value=\"2026-12-10\"", "value=\"184200\"", "Björn Jörgensen",
+                              "Nordbau Transporte GmbH", "10.12.2026 – 20.12.2026"})
+        EXPECT_TRUE(form.contains(QString::fromUtf8(shows))) << shows;
+
+    // Bookings that contradict the contract answer the form with the reason
+    // and change nothing.
+    struct Refused {
+        const char *module, *action, *date, *km, *reason;
+    };
+    const Refused refused[] = {
+        {"checkin", "doSaveCheckin", "2026-12-12", "184300", "nicht in Vermietung"},
+        {"checkout", "doSaveCheckout", "2026-12-09", "184200", "vor dem Mietbeginn am 10.12.2026"},
+        {"checkout", "doSaveCheckout", "2026-12-21", "184200", "nach dem Mietende"},
+        {"checkout", "doSaveCheckout", "2026-12-10", "48250", "unter dem letzten Stand"},
+        {"checkout", "doSaveCheckout", "kein Datum", "184200", "gültiges Datum"},
+        {"checkout", "doSaveCheckout", "2026-12-10", "viel", "ganze Zahl"},
+    };
+    for (const Refused &r : refused) {
+        SCOPED_TRACE(r.reason);
+        const QString answer = page(
+            QString::fromLatin1(r.module), QString::fromLatin1(r.action),
+            {{"vertragsnummer", number}, {"datum", r.date}, {"km_stand", r.km}, {"tank", "voll"}});
+        EXPECT_TRUE(answer.contains(QString::fromUtf8(r.reason))) << answer.toStdString();
+        EXPECT_FALSE(answer.contains(QStringLiteral("wurde gebucht")));
+        EXPECT_EQ(first("Mietvertrag", "doGetContract", {{"vertragsnummer", number}}, "status"),
+                  QStringLiteral("0"));
+    }
+
+    EXPECT_TRUE(page("checkout", "doSaveCheckout",
+                     {{"vertragsnummer", number},
+                      {"datum", "2026-12-10"},
+                      {"km_stand", "184.250"},
+                      {"tank", "voll"},
+                      {"fahrer", "Björn Jörgensen"}})
+                    .contains(QStringLiteral("Die Übergabe wurde gebucht")));
+    // The contract runs; the vehicle's reading follows, in every list of it.
+    EXPECT_EQ(first("Mietvertrag", "doGetContract", {{"vertragsnummer", number}}, "status"),
+              QStringLiteral("1"));
+    EXPECT_EQ(first("Mietvertrag", "doGetContract", {{"vertragsnummer", number}}, "kmueber"),
+              QStringLiteral("184250"));
+    EXPECT_EQ(first("fahrzeuge", "doGetFahrzeug", {{"id_fahrzeug", "1"}}, "km"),
+              QStringLiteral("184250"));
+    EXPECT_EQ(first("fahrzeuge", "getFahrzeugListe", {{"id_fahrzeug", "1"}}, "km"),
+              QStringLiteral("184250"));
+    EXPECT_TRUE(page("checkout", "doSaveCheckout",
+                     {{"vertragsnummer", number},
+                      {"datum", "2026-12-10"},
+                      {"km_stand", "184250"},
+                      {"tank", "voll"}})
+                    .contains(QStringLiteral("bereits übergeben")));
+
+    const QString back = page("checkin", "doShowCheckinForm", {{"vertragsnummer", number}});
+    EXPECT_TRUE(back.contains(QStringLiteral("value=\"184250\""))) << back.toStdString();
+    EXPECT_TRUE(back.contains(QStringLiteral("10.12.2026, 184.250 km, Tank voll")));
+    EXPECT_TRUE(page("checkin", "doSaveCheckin",
+                     {{"vertragsnummer", number},
+                      {"datum", "2026-12-15"},
+                      {"km_stand", "184000"},
+                      {"tank", "voll"}})
+                    .contains(QStringLiteral("unter dem bei Übergabe")));
+    EXPECT_TRUE(page("checkin", "doSaveCheckin",
+                     {{"vertragsnummer", number},
+                      {"datum", "2026-12-15"},
+                      {"km_stand", "185125"},
+                      {"tank", "3/4"}})
+                    .contains(QStringLiteral("Die Rücknahme wurde gebucht")));
+    const auto returned = ask("Mietvertrag", "doGetContract", {{"vertragsnummer", number}});
+    EXPECT_EQ(returned->text(QStringLiteral("status")), QStringLiteral("2"));
+    EXPECT_EQ(returned->text(QStringLiteral("rueckdatum")), QStringLiteral("2026-12-15"));
+    EXPECT_EQ(returned->text(QStringLiteral("kmrueck")), QStringLiteral("185125"));
+
+    // The quarter of the 900-litre tank it came back without is charged.
+    const auto positions = ask("Mietvertrag", "doGetInvoicePositions", {{"id_vertrag", number}});
+    EXPECT_EQ(column(positions, "label"), QStringList({"Nachtanken Diesel"}));
+    EXPECT_EQ(column(positions, "number_articles"), QStringList({"225"}));
+    EXPECT_EQ(column(positions, "hint"),
+              QStringList({"Tank bei Übergabe voll, bei Rücknahme 3/4"}));
+    EXPECT_EQ(
+        ask("Mietvertrag", "doGetFactorableBausteine", {{"id_vertrag", number}})->RecordCount(), 0);
+
+    // The papers print what the bookings recorded.
+    const QString protocol = pdfText("Checkin", "popupPrintProtokoll", {{"id", number}});
+    for (const char *text :
+         {"Rücknahmeprotokoll zum Mietvertrag Nr. 1001", "Nordbau Transporte GmbH", "MAN TGX",
+          "HH-ZT 101", "15.12.2026", "185.125 km", "3/4"})
+        EXPECT_TRUE(protocol.contains(QString::fromUtf8(text))) << text << "\n"
+                                                                << protocol.toStdString();
+    const QString contract = pdfText("Mietvertrag", "popupPrintMietvertrag", {{"id", number}});
+    for (const char *text : {"Mietvertrag Nr. 1001", "10.12.2026 – 20.12.2026", "184.250 km",
+                             "Björn Jörgensen", "Demo Nutzfahrzeuge GmbH"})
+        EXPECT_TRUE(contract.contains(QString::fromUtf8(text))) << text << "\n"
+                                                                << contract.toStdString();
+    // The rental-invoice check asks for its final invoice.
+    const auto check = ask("RechnungslaufController", "doGetToDoList", {});
+    ASSERT_TRUE(column(check, "vertragsnr").contains(number));
+    EXPECT_TRUE(column(check, "Message")
+                    .contains(QStringLiteral("Fahrzeug zurückgegeben, Schlussrechnung fehlt")));
+    const auto rows = ask("Checkout", "doGetList", {{"vertragsnummer", number}});
+    EXPECT_EQ(column(rows, "zustand").mid(0, 3), QStringList({"10.12.2026", "184.250 km", "voll"}));
+    EXPECT_TRUE(shown.errors.empty());
+}
+
+TEST_F(DemoStory, ASavedInvoiceShowsInEveryListAndPrintsItself) {
+    const QString number = newContract(QStringLiteral("2026-11-02"), QStringLiteral("2026-11-08"));
+    EXPECT_EQ(ask("Mietvertrag", "doGetInvoiceList", {{"id_mietvertrag", number}})->RecordCount(),
+              0);
+    // A fixture contract keeps its three canned invoices.
+    EXPECT_EQ(ask("Mietvertrag", "doGetInvoiceList", {{"id_mietvertrag", "4711"}})->RecordCount(),
+              3);
+    const Params invoice = {{"rechnungnr_frei", ""},
+                            {"bezugsnummer", number},
+                            {"rechnungsart", "1"},
+                            {"mietbeginn", "2026-11-02"},
+                            {"mietende", "2026-11-08"},
+                            {"firma", "Nordbau Transporte GmbH"},
+                            {"datum", "2026-11-09"},
+                            {"mwst", "19"},
+                            {"strasse", "Am Kai 12"},
+                            {"plz", "20457"},
+                            {"ort", "Hamburg"},
+                            {"id_kunde", "10001"},
+                            {"rabattbetrag", "0"},
+                            {"endbetrag", "1.601,25"},
+                            {"object", "mietvertrag"},
+                            {"object_id", number},
+                            {"posAnzahl[]", "7"},
+                            {"posStueckelung[]", "Tag"},
+                            {"posBeschreibung[]", "Miete vom 2026-11-02 bis 2026-11-08"},
+                            {"posEinzelpreis[]", "185,00"},
+                            {"posGesamtpreis[]", "1.295,00"},
+                            {"posAnzahl[]", "20"},
+                            {"posStueckelung[]", "Liter"},
+                            {"posBeschreibung[]", "Nachtanken Diesel"},
+                            {"posEinzelpreis[]", "1,85"},
+                            {"posGesamtpreis[]", "37"}};
+    const auto saved = ask("RechnungController", "doSaveRechnung", invoice);
+    const QString id = saved->text(QStringLiteral("rechnungsnummer"));
+    EXPECT_EQ(saved->text(QStringLiteral("rechnungnr_frei")), QStringLiteral("2026") + id);
+
+    // Net 1332,00, VAT 253,08, gross 1585,08, wherever it is listed.
+    const auto mine = ask("Mietvertrag", "doGetInvoiceList", {{"id_mietvertrag", number}});
+    ASSERT_EQ(mine->RecordCount(), 1);
+    EXPECT_EQ(mine->text(QStringLiteral("endbetrag")), QStringLiteral("1585.08"));
+    EXPECT_EQ(mine->text(QStringLiteral("art")), QStringLiteral("Abschlussrechnung"));
+    EXPECT_EQ(mine->text(QStringLiteral("ab")) + u' ' + mine->text(QStringLiteral("bis")),
+              QStringLiteral("2026-11-02 2026-11-08"));
+    const auto listed = ask("RechnungController", "getList", {{"bezugsnr", number}});
+    ASSERT_EQ(listed->RecordCount(), 1);
+    EXPECT_EQ(listed->text(QStringLiteral("netto")), QStringLiteral("1332.00"));
+    EXPECT_EQ(listed->text(QStringLiteral("kennzeichen")), QStringLiteral("HH-ZT 101"));
+    EXPECT_EQ(
+        column(ask("RechnungController", "getRechnung", {{"id_rechnung", id}}), "beschreibung"),
+        QStringList({"Miete vom 2026-11-02 bis 2026-11-08", "Nachtanken Diesel"}));
+    EXPECT_TRUE(column(ask("BuchhaltungController", "doRechnungslauf", {{"year", "2026"}}),
+                       "rechnungsnummer")
+                    .contains(id));
+    const QString printed = pdfText("RechnungController", "printRechnung", {{"id_rechnungen", id}});
+    for (const char *text : {"Nordbau Transporte GmbH", "Am Kai 12",
+                             "Miete vom 2026-11-02 bis "
+                             "2026-11-08",
+                             "Nachtanken Diesel", "1.332,00 €", "253,08 €", "1.585,08 €"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(text))) << text << "\n"
+                                                               << printed.toStdString();
+
+    EXPECT_TRUE(column(ask("RechnungslaufController", "doGetToDoList", {}), "Message")
+                    .contains(QStringLiteral("Fahrzeug noch nicht übergeben")));
+    // A booking batch of its month books it on the customer's account.
+    const QString batch = first("BuchhaltungController", "doProcessBuchungen",
+                                {{"year", "2026"}, {"month", "11"}}, "id_abschluss");
+    const auto bookings =
+        ask("BuchhaltungController", "doGetBuchungsVorlauf", {{"id_abschluss", batch}});
+    EXPECT_EQ(column(bookings, "Betrag"), QStringList({"1585.08"}));
+    EXPECT_EQ(column(bookings, "Sollkonto"), QStringList({"10001"}));
+
+    // Cancelled, it no longer counts for the contract.
+    ask("RechnungController", "doStornoRechnung", {{"id_rechnung", id}});
+    EXPECT_EQ(ask("Mietvertrag", "doGetInvoiceList", {{"id_mietvertrag", number}})->RecordCount(),
+              0);
+    EXPECT_TRUE(shown.errors.empty());
+}
+
+} // namespace
