@@ -155,6 +155,9 @@ void Rechnungen::buildControls() {
     zg->addWidget(check1_[0], 0, 0);
     for (int i = 0; i < 2; ++i) {
         text3_[i] = zeile(zeitraum, indexed("Text3", i), true);
+        // A whole date in the server's form, frame and margins included.
+        text3_[i]->setMinimumWidth(
+            text3_[i]->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 16);
         auto *b = new QPushButton(QStringLiteral("..."), zeitraum);
         b->setObjectName(indexed("Command4", i));
         connect(b, &QPushButton::clicked, this, [this, i] { datumWaehlen(i); });

@@ -4,6 +4,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRect>
+#include <QWidget>
 
 namespace childplacement {
 namespace {
@@ -68,6 +70,33 @@ void centreInArea(QMdiSubWindow *sub, Shrink shrink) {
          sub->findChildren<QObject *>(WhenAreaShown::name(), Qt::FindDirectChildrenOnly))
         delete pending;
     new WhenAreaShown(sub, area, shrink);
+}
+
+void keepInArea(QMdiSubWindow *sub) {
+    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+    if (!area || !area->isVisible() || sub->isMaximized() || sub->isMinimized())
+        return;
+    if (!QRect(QPoint(0, 0), area->viewport()->size()).contains(sub->geometry()))
+        place(sub, area, Shrink::UnlessFixed);
+}
+
+void keepInside(QWidget *window, const QRect &area) {
+    if (!window || area.isEmpty() || window->isMaximized() || window->isFullScreen())
+        return;
+    const QRect frame = window->frameGeometry();
+    if (area.contains(frame))
+        return;
+    // The frame's decoration comes on top of the window's own size.
+    const QSize decoration = frame.size() - window->size();
+    const bool fixed = window->minimumSize() == window->maximumSize();
+    if (!fixed) {
+        const QSize room = area.size() - decoration;
+        if (window->width() > room.width() || window->height() > room.height())
+            window->resize(window->size().boundedTo(room));
+    }
+    const QSize size = window->frameGeometry().size();
+    window->move(area.left() + qMax(0, (area.width() - size.width()) / 2),
+                 area.top() + qMax(0, (area.height() - size.height()) / 2));
 }
 
 } // namespace childplacement

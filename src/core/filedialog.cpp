@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 
 #include <utility>
 
@@ -51,8 +54,24 @@ QStringList filedialog::nameFilters(const QList<QPair<QString, QString>> &pairs)
 
 namespace {
 
+// The dialog's date column in the session language: Qt writes it in the
+// system's locale, which the login does not change.
+class SessionDates : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override {
+        if (role == Qt::DisplayRole && index.column() == 3)
+            if (auto *files = qobject_cast<QFileSystemModel *>(sourceModel()))
+                return QLocale().toString(files->lastModified(mapToSource(index)),
+                                          QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
 std::optional<QStringList> showReal(const FileDialogRequest &r) {
     QFileDialog dialog(r.owner, r.title, r.initialFolder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new SessionDates(&dialog));
     if (r.kind == FileDialogRequest::Kind::Folder) {
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);

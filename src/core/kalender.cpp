@@ -148,6 +148,8 @@ Kalender::Kalender(QWidget *parent)
         ending_ = Ending::Chosen;
         accept();
     });
+    // Enter (or a double click) on a day takes it, as OK does.
+    connect(calendar_, &QCalendarWidget::activated, buttons[0], &QToolButton::click);
     connect(buttons[1], &QToolButton::clicked, this, &Kalender::reject);
     connect(buttons[2], &QToolButton::clicked, this,
             [this] { calendar_->setSelectedDate(QDate::currentDate()); });

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -138,6 +139,15 @@ std::unique_ptr<QMessageBox> ZTBox::makeBox(const ZTBoxRequest &request, QWidget
     box->setDefaultButton(standardButton(defaultAnswer(buttons)));
     if (std::find(set.begin(), set.end(), int(vbCancel)) != set.end())
         box->setEscapeButton(QMessageBox::Cancel);
+    // The desktop's title bar (a bold title beside the icon and the close
+    // button) shows the whole title: the box is at least that wide.
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
+        QFont bold = box->font();
+        bold.setBold(true);
+        const int title = QFontMetrics(bold).horizontalAdvance(request.title) + 40 + 34 + 20;
+        grid->addItem(new QSpacerItem(title, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     return box;
 }
 

@@ -393,6 +393,20 @@ void addParametersFromWebForm(ZTConsumer &consumer, WebView *browser) {
         consumer.addParameter(name, value);
 }
 
+void widenToContents(QTreeWidget *list) {
+    // The form's widths are where a column starts; a column that would cut
+    // its title or a text of its rows grows, none ever shrinks.
+    QHeaderView *header = list->header();
+    const QAbstractItemView *view = list; // the hint is public there
+    for (int column = 0; column < list->columnCount(); ++column) {
+        if (list->isColumnHidden(column) || list->columnWidth(column) <= 0)
+            continue;
+        const int needed = qMax(view->sizeHintForColumn(column), header->sectionSizeHint(column));
+        if (needed > list->columnWidth(column))
+            list->setColumnWidth(column, needed);
+    }
+}
+
 void fillListView(QTreeWidget *list, Recordset *dataset, bool hasData, const QStringList &fields,
                   const QString &identifier, bool sorted) {
     if (!list)
@@ -448,5 +462,6 @@ void fillListView(QTreeWidget *list, Recordset *dataset, bool hasData, const QSt
     list->addTopLevelItems(items);
     if (sorted && !orderChosen)
         header->setSortIndicator(header->sortIndicatorSection(), Qt::AscendingOrder);
+    widenToContents(list);
     list->setSortingEnabled(sorted);
 }

@@ -42,5 +42,9 @@ void addParametersFromWebForm(ZTConsumer &consumer, WebView *browser);
 void fillListView(QTreeWidget *list, Recordset *dataset, bool hasData, const QStringList &fields,
                   const QString &identifier = QString(), bool sorted = true);
 
+// Widens each shown column that is narrower than its title or a text of its
+// rows (fillListView does it after filling); no column shrinks.
+void widenToContents(QTreeWidget *list);
+
 // The ending of the field names of amount columns.
 inline constexpr QLatin1String kWaehrungSuffix{"__WAEHRUNG__"};

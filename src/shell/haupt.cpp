@@ -1,6 +1,7 @@
 #include "shell/haupt.h"
 
 #include "core/session.h"
+#include "core/windowrules.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
 #include "platform/registry/registry.h"
@@ -43,6 +44,10 @@ int px(int twips) {
 Haupt::Haupt(QWidget *parent)
     : QMainWindow(parent) {
     uifonts::install();
+    windowrules::install();
+    // Every window of the program shows the program's own icon.
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/zantor/zantor.svg")));
     // A server page that cannot be loaded says so in the session language.
     WebView::setFailureText([] {
         return shell::translate(
@@ -335,6 +340,16 @@ QIcon Haupt::imageListIcon(const QString &key) const {
         {"add_person", "contact-new", QStyle::SP_FileDialogNewFolder},
         {"close", "window-close", QStyle::SP_DialogCloseButton},
         {"settings", "preferences-other", QStyle::SP_ComputerIcon},
+        // Keys the windows' toolbars ask for besides those above.
+        {"search", "edit-find", QStyle::SP_FileDialogContentsView},
+        {"new", "document-new", QStyle::SP_FileIcon},
+        {"ok", "dialog-ok", QStyle::SP_DialogOkButton},
+        {"mail", "mail-send", QStyle::SP_ArrowRight},
+        {"storno", "edit-undo", QStyle::SP_DialogCancelButton},
+        {"rechnung", "x-office-document", QStyle::SP_FileDialogDetailedView},
+        {"angebot", "document-properties", QStyle::SP_FileDialogInfoView},
+        {"merkliste", "bookmarks", QStyle::SP_DirOpenIcon},
+        {"calculator", "accessories-calculator", QStyle::SP_ComputerIcon},
     };
     for (const Image &image : kImages)
         if (key == QLatin1String(image.key))

@@ -106,6 +106,8 @@ void Fahrzeugverwaltung::buildToolbar() {
         }
         auto *action = new QAction(keyIcon(k, style()), QString(), toolbar_);
         action->setObjectName(key);
+        // The search boxes' places keep their keys but show no empty button.
+        action->setVisible(k.fallback != QStyle::SP_CustomBase);
         action->setToolTip(QString::fromUtf8(k.tip));
         action->setEnabled(!isInertKey(key));
         toolbar_->addAction(action);

@@ -155,7 +155,9 @@ QWidget *Fahrzeugverwaltung::pageDetails() {
     const auto tread = [&](const QString &name) {
         QLineEdit *box = text(tyres, name, 3);
         box->setToolTip(treadTip);
-        box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+        // Room for "100" with frame and margins, also when the page is narrow:
+        // a squeezed box showed nothing of what was typed.
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
         return box;
     };
     for (int a = 0; a < 5; ++a) {

@@ -53,27 +53,39 @@ bool visibleIn(const QWidget *w, const QWidget *window) {
     return w->isVisibleTo(window) && w->width() > 0 && w->height() > 0;
 }
 
-// The title a frame draws: the style's label room of a title bar as wide as
-// the frame, with the buttons its flags ask for. A top-level window gets a
-// bar like it from the desktop.
+// The title a frame draws. A sub-window: the style's label room of a title
+// bar as wide as the frame, with the buttons its flags ask for. A top-level
+// window: the desktop's bar, a bold title beside the icon and the buttons.
 void checkTitle(const QWidget *frame, const QWidget *window, const QString &title, Findings &out) {
     if (title.isEmpty())
         return;
-    QStyleOptionTitleBar opt;
-    opt.initFrom(frame);
-    opt.text = title;
-    opt.titleBarFlags = frame->windowFlags();
-    opt.subControls = QStyle::SC_All;
-    opt.titleBarState = 0;
-    const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, frame);
-    opt.rect = QRect(0, 0, frame->width(), height);
-    const QRect label =
-        frame->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarLabel, frame);
-    const int needs =
-        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title);
-    if (needs > label.width())
+    int room = 0;
+    int needs = 0;
+    if (qobject_cast<const QMdiSubWindow *>(frame)) {
+        QStyleOptionTitleBar opt;
+        opt.initFrom(frame);
+        opt.text = title;
+        opt.titleBarFlags = frame->windowFlags();
+        opt.subControls = QStyle::SC_All;
+        opt.titleBarState = 0;
+        const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, frame);
+        opt.rect = QRect(0, 0, frame->width(), height);
+        room = frame->style()
+                   ->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarLabel, frame)
+                   .width();
+        needs = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title);
+    } else {
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const Qt::WindowFlags flags = frame->windowFlags();
+        const int buttons = 1 + (flags.testFlag(Qt::WindowMinimizeButtonHint) ? 1 : 0) +
+                            (flags.testFlag(Qt::WindowMaximizeButtonHint) ? 1 : 0);
+        room = frame->frameGeometry().width() - 32 - 32 * buttons - 16;
+        needs = QFontMetrics(bold).horizontalAdvance(title);
+    }
+    if (needs > room)
         add(out, window, QStringLiteral("window title"), QStringLiteral("cut"),
-            measured(title, needs, label.width()));
+            measured(title, needs, room));
 }
 
 void checkGroupBoxes(const QWidget *window, Findings &out) {

@@ -1,10 +1,12 @@
 #include "platform/ui/uilanguage.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <QWidget>
 
 #include <memory>
 
@@ -38,6 +40,13 @@ void apply(const QString &code) {
         QCoreApplication::installTranslator(translator.get());
         qtTranslator() = std::move(translator);
     }
+    // Widgets made before (the main window and what it holds) still know the
+    // old default; each window takes the new one and hands it to its
+    // children. A locale a widget was given on purpose stays.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        for (QWidget *w : QApplication::allWidgets())
+            if (w->isWindow() && !w->testAttribute(Qt::WA_SetLocale))
+                w->unsetLocale();
     // Also when no catalogue changed: dates follow the locale.
     if (QCoreApplication *app = QCoreApplication::instance()) {
         QEvent change(QEvent::LanguageChange);

@@ -1,0 +1,12 @@
+#pragma once
+
+// The program's look on top of the platform style: the keyboard reaches the
+// menu bar with Alt alone (then the arrow keys), as in every desktop program.
+//
+//   uistyle::install(); // once, after the QApplication
+
+namespace uistyle {
+
+void install();
+
+} // namespace uistyle
