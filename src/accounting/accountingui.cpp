@@ -1,6 +1,7 @@
 #include "accounting/accountingui.h"
 
 #include "core/windows.h"
+#include "core/ztbox.h"
 #include "platform/widgets/formcontrols.h"
 #include "shell/haupt_services.h"
 
@@ -61,7 +62,15 @@ void callWindow(const QString &window, const QString &operation, const Variant &
         shell::notAvailable(window);
         return;
     }
-    windows::call(window, operation, arg);
+    if (!windows::call(window, operation, arg))
+        refuseOpen(arg.toString());
+}
+
+void refuseOpen(const QString &key) {
+    ZTBox().show(QStringLiteral("Dieser Eintrag nennt keine gültige Nummer und kann nicht "
+                                "geöffnet werden."),
+                 ZTBox::vbOKOnly | ZTBox::vbExclamation, QStringLiteral("Öffnen"),
+                 QStringLiteral("\"") + key + u'"');
 }
 
 } // namespace accounting

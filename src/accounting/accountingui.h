@@ -30,7 +30,10 @@ QLabel *wrappedLabel(QWidget *parent, const char *text);
 QPushButton *pushButton(QWidget *parent, const char *name, const char *text);
 
 // A window operation of the contract by name; when no window has registered
-// it yet, the user is told that the function is not available.
+// it yet, the user is told that the function is not available, and an
+// argument the operation refuses (a row key that is no number) is named.
 void callWindow(const QString &window, const QString &operation, const Variant &arg = {});
+// Tells the user that a row whose key is this value cannot be opened.
+void refuseOpen(const QString &key);
 
 } // namespace accounting

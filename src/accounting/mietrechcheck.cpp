@@ -1,5 +1,7 @@
 #include "accounting/mietrechcheck.h"
 
+#include "accounting/accountingui.h"
+
 #include "core/dialog.h"
 #include "core/session.h"
 #include "core/windows.h"
@@ -32,9 +34,9 @@ struct Column {
     const char *field;
 };
 constexpr Column kColumns[] = {
-    {"Nummer", 1000, "vertragsnr"},       {"Kunde", 2000, "firma"},
-    {"Mietstatus", 1000, "status"},       {"Rech.-Stellung", 1000, "abrechnungsart"},
-    {"abgerechnet bis", 2000, "datum"},   {"Status", 5000, "Message"},
+    {"Nummer", 1000, "vertragsnr"},     {"Kunde", 2000, "firma"},
+    {"Mietstatus", 1000, "status"},     {"Rech.-Stellung", 1000, "abrechnungsart"},
+    {"abgerechnet bis", 2000, "datum"}, {"Status", 5000, "Message"},
 };
 constexpr int kRechnungsstellung = 3;
 
@@ -224,8 +226,10 @@ void mietrechcheck::oeffnen(QTreeWidgetItem *item) {
     list_->viewport()->update();
 
     const std::optional<qint64> nr = windows::parseId(Variant(item->text(0).trimmed()));
-    if (!nr)
+    if (!nr) {
+        accounting::refuseOpen(item->text(0));
         return;
+    }
     if (item->text(kRechnungsstellung).trimmed() == u"2") {
         showrechnung *editor = ZTWindow::shared<showrechnung>();
         editor->ensureLoaded();

@@ -297,4 +297,6 @@ void Tagesabschluss::openFaulty(const QModelIndex &index) {
     if (const auto vehicle = windows::parseId(Variant(errorModel_->hidden(row).trimmed())))
         accounting::callWindow(QStringLiteral("Fahrzeugverwaltung"), QStringLiteral("showFz"),
                                Variant(QString::number(*vehicle)));
+    else
+        accounting::refuseOpen(errorModel_->hidden(row));
 }

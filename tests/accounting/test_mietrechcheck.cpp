@@ -66,10 +66,11 @@ protected:
         QLocale::setDefault(QLocale::c());
     }
     static Row row(const char *nr, const char *art, const char *farbe) {
-        return {{"vertragsnr", nr}, {"firma", QStringLiteral("Kunde %1").arg(QLatin1String(nr))},
-                {"status", "1"},    {"abrechnungsart", art},
-                {"datum", "2024-04-30"}, {"Message", "fällig"},
-                {"farbe", farbe}};
+        return {
+            {"vertragsnr", nr},      {"firma", QStringLiteral("Kunde %1").arg(QLatin1String(nr))},
+            {"status", "1"},         {"abrechnungsart", art},
+            {"datum", "2024-04-30"}, {"Message", "fällig"},
+            {"farbe", farbe}};
     }
     void answer(const std::vector<Row> &rows) {
         service.on(QStringLiteral("RechnungslaufController"), QStringLiteral("doGetToDoList"),
@@ -218,6 +219,9 @@ TEST_F(Mietrechcheck, DoubleClickOpensContractOrPlan) {
         doubleClick(rowOf(nr));
     EXPECT_EQ(contracts, QStringList({"4711", "4716"}));
     EXPECT_EQ(plans, QStringList({"7"}));
+    // The row that names no contract says so.
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_TRUE(answers.asked()[0].text.endsWith(u"\"abc\""));
     for (const char *nr : {"4711", "7", "abc"})
         EXPECT_TRUE(rowOf(nr)->font(0).bold()) << nr;
     EXPECT_FALSE(rowOf("4720")->font(0).bold());

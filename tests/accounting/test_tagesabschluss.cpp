@@ -127,18 +127,23 @@ TEST_F(DailyClosing, DoubleClicksOpenTheInvoiceOrTheVehicle) {
         const char *list;
         int row;
         std::optional<Call> opened;
+        const char *refused; // the vehicle key the user is told of
     } cases[] = {
-        {"rechnungen_ok", 0, Call{"showrechnung", "rechshow", "10"}},
-        {"rechnungen_error", 0, Call{"showrechnung", "rechshow", "11"}},
-        {"rechnungen_error", 1, Call{"Fahrzeugverwaltung", "showFz", "1234"}},
-        {"rechnungen_error", 2, std::nullopt},
-        {"rechnungen_error", 3, std::nullopt},
+        {"rechnungen_ok", 0, Call{"showrechnung", "rechshow", "10"}, nullptr},
+        {"rechnungen_error", 0, Call{"showrechnung", "rechshow", "11"}, nullptr},
+        {"rechnungen_error", 1, Call{"Fahrzeugverwaltung", "showFz", "1234"}, nullptr},
+        {"rechnungen_error", 2, std::nullopt, "\"\""},
+        {"rechnungen_error", 3, std::nullopt, "\"x1\""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.list) + " " + std::to_string(c.row));
         calls.clear();
+        answers.clear();
         doubleClick(c.list, c.row);
         EXPECT_EQ(calls, c.opened ? std::vector<Call>{*c.opened} : std::vector<Call>{});
+        ASSERT_EQ(answers.asked().size(), c.refused ? 1u : 0u);
+        if (c.refused)
+            EXPECT_TRUE(answers.asked()[0].text.endsWith(QString::fromLatin1(c.refused)));
     }
 }
 
