@@ -135,8 +135,15 @@ void showrechnung::rechnungSpeichern() {
         add("posMietvertragBaustein[]", subItemCount(row) > 4 ? row->text(6) : QStringLiteral("0"));
     }
     save->process();
-    if (!save->hasData || !save->dataset || !save->dataset->hasCurrent())
+    if (!save->hasData || !save->dataset || !save->dataset->hasCurrent()) {
+        // An answer without the invoice is no save; unless the request has
+        // shown its failure, the user would think it saved.
+        if (!save->failureShown)
+            shell::box(QStringLiteral("Der Server hat das Speichern nicht bestätigt. Die Rechnung "
+                                      "ist nicht gespeichert."),
+                       ZTBox::vbOKOnly, QStringLiteral("Speichern"));
         return;
+    }
     const Recordset &answer = *save->dataset;
     const std::optional<qint64> id = invoiceId(answer.text(QStringLiteral("rechnungsnummer")));
     if (!id) {

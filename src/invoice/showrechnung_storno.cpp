@@ -20,8 +20,12 @@ void showrechnung::rechnungStornieren() {
     }
     // Only a real invoice id reaches the server.
     const std::optional<qint64> id = rechnungsId();
-    if (!id)
+    if (!id) {
+        ZTBox().show(QStringLiteral("Diese Rechnung hat keine gültige Nummer und kann nicht "
+                                    "storniert werden."),
+                     ZTBox::vbOKOnly, QStringLiteral("Rechnung stornieren"), text1(0));
         return;
+    }
     if (ZTBox().show(QStringLiteral("Wollen Sie diese Rechnung wirklich stornieren?"),
                      ZTBox::vbOKCancel, QStringLiteral("Rechnung stornieren?")) != ZTBox::vbOK)
         return;
@@ -29,10 +33,16 @@ void showrechnung::rechnungStornieren() {
     storno->initializeAction(session().serverHost, QStringLiteral("RechnungController"),
                              QStringLiteral("doStornoRechnung"));
     storno->addParameter(QStringLiteral("id_rechnung"), QString::number(*id));
-    storno->addParameter(QStringLiteral("mandant"), settingsStore().text(QStringLiteral("User:Mandant")));
+    storno->addParameter(QStringLiteral("mandant"),
+                         settingsStore().text(QStringLiteral("User:Mandant")));
     storno->process();
-    if (!storno->hasData)
+    if (!storno->hasData) {
+        if (!storno->failureShown)
+            ZTBox().show(QStringLiteral("Der Server hat die Stornierung nicht bestätigt. Die "
+                                        "Rechnung ist nicht storniert."),
+                         ZTBox::vbOKOnly, QStringLiteral("Rechnung stornieren"));
         return;
+    }
     auto maut = sharedConsumer().getInstance();
     maut->initializeAction(session().serverHost, QStringLiteral("MautController"),
                            QStringLiteral("stornoRechnung"));
@@ -51,8 +61,8 @@ void showrechnung::gutschriftErstellen() {
     QString vermerk = ::boxText(debitor_[2]);
     if (!vermerk.isEmpty())
         vermerk += QStringLiteral("\r\n");
-    vermerk += shell::translate(QStringLiteral("Gutschrift zu Rechnung")) + u' ' +
-               rechnungnrFrei_->text();
+    vermerk +=
+        shell::translate(QStringLiteral("Gutschrift zu Rechnung")) + u' ' + rechnungnrFrei_->text();
     ::setBoxText(debitor_[2], vermerk);
     rechnungnrFrei_->clear();
     setText1(15, session().userFullName);

@@ -30,8 +30,12 @@ void showrechnung::eRechnungVersenden() {
     request->addParameter(QStringLiteral("rechnung_ids"), text1(0));
     request->addParameter(QStringLiteral("is_manual"), QStringLiteral("1"));
     request->process();
-    if (!request->hasData || !request->dataset || !request->dataset->hasCurrent())
+    if (!request->hasData || !request->dataset || !request->dataset->hasCurrent()) {
+        if (!request->failureShown)
+            shell::box(QStringLiteral("Der Server hat den Versand nicht bestätigt."),
+                       ZTBox::vbOKOnly, QStringLiteral("Rechnungsversand"));
         return;
+    }
     const QString sent = request->dataset->text(QStringLiteral("Send"));
     ZTBox().show(Variant(QStringLiteral("Anzahl der erfolgreich per E-Mail versandten Rechnungen")),
                  ZTBox::vbOKOnly, QStringLiteral("Rechnungsversand"), sent);

@@ -265,22 +265,30 @@ TEST_F(Speichern, OnlyAPositiveInvoiceNumberIsTaken) {
     }
 }
 
+// A failed save changes nothing and is reported once: by the request when
+// the exchange failed, by the editor when the answer holds no invoice.
 TEST_F(Speichern, FailedSaveChangesNothing) {
     struct Case {
         const char *what;
         std::string reply;
         size_t errors;
+        size_t messages;
     };
-    const Case cases[] = {{"no data", ztreply::emptyData(), 0},
-                          {"error", ztreply::error(3, QStringLiteral("gesperrt")), 1}};
+    const Case cases[] = {{"no data", ztreply::emptyData(), 0, 1},
+                          {"error", ztreply::error(3, QStringLiteral("gesperrt")), 1, 0}};
     for (const Case &c : cases) {
         showrechnung *w = fresh();
         w->setBoxText(QStringLiteral("Text1(0)"), QString());
         w->toolbarButton(QStringLiteral("Drucken"))->setEnabled(false);
         shown.errors.clear();
+        answers.clear();
         answersSave(c.reply);
         save(w);
         EXPECT_EQ(shown.errors.size(), c.errors) << c.what;
+        ASSERT_EQ(answers.asked().size(), c.messages) << c.what;
+        if (c.messages)
+            EXPECT_EQ(answers.asked()[0].text, u"Der Server hat das Speichern nicht bestätigt. "
+                                               u"Die Rechnung ist nicht gespeichert.");
         EXPECT_EQ(text(w, "Text1(0)"), u"") << c.what;
         EXPECT_EQ(text(w, "Text1(2)"), u"Spedition Nord GmbH");
         EXPECT_FALSE(keyEnabled(w, "Drucken")) << c.what;

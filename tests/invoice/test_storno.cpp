@@ -81,12 +81,27 @@ TEST_F(Storno, RefusedCancellationChangesNothing) {
     EXPECT_EQ(shown.errors.size(), 1u);
     EXPECT_FALSE(control<QLabel>(w, "stornoLabel")->isVisibleTo(w));
     EXPECT_EQ(enabledKeys(w), before);
-    // No id that names an invoice: nothing asked, nothing sent.
+    // No id that names an invoice: no question, nothing sent, the reason told.
     w->setBoxText(QStringLiteral("Text1(0)"), QStringLiteral("47;11"));
     w->toolbarButton(QStringLiteral("storno"))->setEnabled(true);
     w->toolbarClick(QStringLiteral("storno"));
     EXPECT_EQ(sent("doStornoRechnung").size(), 1u);
-    EXPECT_EQ(answers.asked().size(), 1u);
+    ASSERT_EQ(answers.asked().size(), 2u);
+    EXPECT_EQ(answers.asked()[1].text, u"Diese Rechnung hat keine gültige Nummer und kann nicht "
+                                       u"storniert werden.\r\n47;11");
+}
+
+// An answer without data cancels nothing and says so.
+TEST_F(Storno, UnconfirmedCancellationIsReported) {
+    answerStorno(ztreply::emptyData());
+    showrechnung *w = load({invoiceRow()});
+    answers.push(ZTBox::vbOK);
+    w->toolbarClick(QStringLiteral("storno"));
+    EXPECT_TRUE(sent("stornoRechnung").empty());
+    EXPECT_FALSE(control<QLabel>(w, "stornoLabel")->isVisibleTo(w));
+    ASSERT_EQ(answers.asked().size(), 2u);
+    EXPECT_EQ(answers.asked()[1].text, u"Der Server hat die Stornierung nicht bestätigt. Die "
+                                       u"Rechnung ist nicht storniert.");
 }
 
 TEST_F(Storno, CreditNoteKeepsTheInvoiceAsNew) {

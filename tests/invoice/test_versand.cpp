@@ -80,6 +80,15 @@ TEST_F(Versand, CancelOrNoAnswerSendsNothingMore) {
     EXPECT_EQ(answers.asked().size(), 2u);
     EXPECT_EQ(shown.errors.size(), 1u);
     EXPECT_FALSE(control<QCheckBox>(w, "is_mailed")->isChecked());
+
+    // An answer without the count sent nothing the user can see: it says so.
+    service.on(QStringLiteral("RechnungController"), QStringLiteral("sendRechnungen"),
+               ztreply::emptyData());
+    answers.push(ZTBox::vbOK);
+    send(w);
+    ASSERT_EQ(answers.asked().size(), 4u);
+    EXPECT_EQ(answers.asked()[3].text, u"Der Server hat den Versand nicht bestätigt.");
+    EXPECT_FALSE(control<QCheckBox>(w, "is_mailed")->isChecked());
 }
 
 } // namespace
