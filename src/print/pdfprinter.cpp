@@ -106,6 +106,7 @@ PDFPrinter::PDFPrinter() {
     reportLanguage_ = new QComboBox(this);
     reportLanguage_->setObjectName(QStringLiteral("ReportLanguage"));
     reportLanguage_->setEditable(false);
+    commandsSchalten();
     toolbar_->addSeparator();
     briefpapierAction_ = toolbar_->addWidget(briefpapier_);
     toolbar_->addWidget(reportLanguage_);
@@ -298,9 +299,16 @@ bool PDFPrinter::openPDF(const QString &filename) {
     }
     const QString previous = shownFile_;
     shownFile_ = filename;
+    commandsSchalten();
     if (!previous.isEmpty() && previous != filename)
         FileDownload::deleteFile(previous);
     return true;
+}
+
+void PDFPrinter::commandsSchalten() {
+    for (const char *key : {"print", "mail", "save", "postbox"})
+        if (QAction *a = toolbar_->findChild<QAction *>(QLatin1String(key)))
+            a->setEnabled(!shownFile_.isEmpty());
 }
 
 void PDFPrinter::showPreviewError() {
@@ -362,8 +370,7 @@ void PDFPrinter::saveDocument() {
     QFile source(shownFile_);
     QSaveFile out(target);
     const bool ok = source.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly) &&
-                    out.write(source.readAll()) == source.size() &&
-                    platform::commitWhole(out);
+                    out.write(source.readAll()) == source.size() && platform::commitWhole(out);
     if (!ok) {
         ZTBox().show(QStringLiteral("Die Datei konnte nicht gespeichert werden."),
                      ZTBox::vbCritical, QStringLiteral("Fehler"), target);

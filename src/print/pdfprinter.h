@@ -102,6 +102,8 @@ private:
     void sendToPostbox();
     void closeWindow();
     void showPreviewError();
+    // Print, mail, save and postbox work on the shown file: only then on.
+    void commandsSchalten();
 
     PdfViewer *viewer_ = nullptr;
     QToolBar *toolbar_ = nullptr;

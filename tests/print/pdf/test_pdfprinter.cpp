@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QPdfDocument>
+#include <QToolBar>
 
 namespace {
 
@@ -193,6 +194,11 @@ TEST_F(PdfWindowFixture, FailedRefetchKeepsTheDocumentOnScreen) {
             << "the shown file is not deleted before a new one opened";
 
         // The shown document still prints.
+        for (const char *key : {"print", "mail", "save"}) // the postbox is hidden here
+            EXPECT_TRUE(w->findChild<QToolBar *>(QStringLiteral("Toolbar1"))
+                            ->findChild<QAction *>(QLatin1String(key))
+                            ->isEnabled())
+                << key;
         printTarget = scratch.filePath(QStringLiteral("after-failure.pdf"));
         w->toolbarClick(QStringLiteral("print"));
         QPdfDocument printed;
@@ -212,8 +218,14 @@ TEST_F(PdfWindowFixture, ToolbarIsInertBeforeAFileIsShown) {
     answers.clear();
     printTarget = scratch.filePath(QStringLiteral("never.pdf"));
 
-    for (const char *key : {"print", "mail", "save", "postbox"})
+    // Nothing to print, mail, save or post: the buttons are off.
+    for (const char *key : {"print", "mail", "save", "postbox"}) {
+        QAction *a = w->findChild<QToolBar *>(QStringLiteral("Toolbar1"))
+                         ->findChild<QAction *>(QLatin1String(key));
+        ASSERT_TRUE(a) << key;
+        EXPECT_FALSE(a->isEnabled()) << key;
         w->toolbarClick(QString::fromLatin1(key));
+    }
 
     EXPECT_EQ(printDialogs, 0);
     EXPECT_TRUE(dialogs.empty());
