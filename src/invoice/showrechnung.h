@@ -254,6 +254,9 @@ private:
     void rabattRegel();
     void differenzUebernehmen();
     QList<QWidget *> finanzWidgets() const;
+    // Discount 0 to 100 %, VAT rate 0 to 100 %, financing percentage and days
+    // not negative; false after telling the user which value is refused.
+    bool bereichePruefen();
 
     // Text1(i), whichever widget the index is.
     QString text1(int index) const;

@@ -75,6 +75,8 @@ void showrechnung::rechnungSpeichern() {
                    QStringLiteral("Rechnungsart"));
         return;
     }
+    if (!bereichePruefen())
+        return;
     const bool neu = text1(0).isEmpty();
 
     auto save = sharedConsumer().getInstance();

@@ -63,7 +63,54 @@ constexpr LeaveCheck kLeaveChecks[] = {
      false},
 };
 
+// Values that cannot be negative, and the discount that cannot pass 100 %:
+// refused on leaving the box and before a save.
+struct Range {
+    const char *box;
+    double max; // < 0: no upper bound
+    const char *prompt;
+    const char *title;
+};
+constexpr Range kRanges[] = {
+    {"Text1(19)", 100, "Der Rabatt muss zwischen 0 und 100 % liegen.", "Ungültiger Rabatt!"},
+    {"Text4", 100, "Der Mehrwertsteuersatz muss zwischen 0 und 100 % liegen.",
+     "Ungültiger MwSt-Satz!"},
+    {"Text7(0)", -1, "Der Prozentsatz der Vorfinanzierung kann nicht negativ sein.",
+     "Ungültiger Prozentsatz!"},
+    {"Text7(1)", -1, "Die Tage nach Rechnungsstellung können nicht negativ sein.",
+     "Ungültige Tage!"},
+};
+
+// True when the box holds no number (the format checks see to that) or a
+// number within the range.
+bool inRange(const Range &r, const QString &text) {
+    const std::optional<qint64> v = Module4::readDecimal(text, 4);
+    return !v || (*v >= 0 && (r.max < 0 || *v <= qint64(r.max * 10000)));
+}
+
+void refuseRange(const Range &r) {
+    shell::box(QString::fromUtf8(r.prompt), ZTBox::vbOKOnly, QString::fromUtf8(r.title));
+}
+
+const Range *rangeOf(const char *box) {
+    for (const Range &r : kRanges)
+        if (qstrcmp(r.box, box) == 0)
+            return &r;
+    return nullptr;
+}
+
 } // namespace
+
+bool showrechnung::bereichePruefen() {
+    for (const Range &r : kRanges) {
+        const auto *box = findChild<QLineEdit *>(QLatin1String(r.box));
+        if (box && !inRange(r, box->text())) {
+            refuseRange(r);
+            return false;
+        }
+    }
+    return true;
+}
 
 void showrechnung::summenBerechnen() {
     // Filling an empty box re-enters through its change rule; the nested run
@@ -130,20 +177,34 @@ void showrechnung::installInputRules() {
     for (const LeaveCheck &c : kLeaveChecks) {
         auto *box = findChild<QLineEdit *>(QLatin1String(c.box));
         const bool margin = box == text2_[0] || box == text2_[3];
+        const Range *range = rangeOf(c.box);
+        const auto formatOk = [box, c] {
+            const QString text = box->text();
+            return (c.emptyPasses && text.isEmpty()) ||
+                   (!text.isEmpty() && (c.date ? isDate(text) : isNumber(text)));
+        };
         FocusGuard::install(
             box, this,
-            [this, box, c, margin] {
-                const QString text = box->text();
-                const bool ok = (c.emptyPasses && text.isEmpty()) ||
-                                (!text.isEmpty() && (c.date ? isDate(text) : isNumber(text)));
+            [this, box, margin, range, formatOk] {
+                const bool ok = formatOk() && (!range || inRange(*range, box->text()));
                 if (ok && margin)
                     differenzUebernehmen();
                 return ok;
             },
-            [c] {
-                shell::box(QString::fromUtf8(c.prompt), ZTBox::vbOKOnly,
-                           QString::fromUtf8(c.title));
+            [c, range, formatOk] {
+                if (range && formatOk())
+                    refuseRange(*range);
+                else
+                    shell::box(QString::fromUtf8(c.prompt), ZTBox::vbOKOnly,
+                               QString::fromUtf8(c.title));
             });
+    }
+    // The financing boxes have no format check, only their range.
+    for (QLineEdit *box : {text7_[0], text7_[1]}) {
+        const Range *range = rangeOf(box == text7_[0] ? "Text7(0)" : "Text7(1)");
+        FocusGuard::install(
+            box, this, [box, range] { return inRange(*range, box->text()); },
+            [range] { refuseRange(*range); });
     }
 }
 

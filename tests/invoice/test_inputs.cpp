@@ -125,9 +125,9 @@ TEST_F(Inputs, LeaveChecksRefuseWithTheirTexts) {
          "Bitte geben Sie ein gültiges Datum im Format TT.MM.JJJJ ein", "Ungültiges Datumsformat!"},
         {"Text1(1)", "", "05.03.2024",
          "Bitte geben Sie ein gültiges Datum im Format TT.MM.JJJJ ein", "Ungültiges Datumsformat!"},
-        {"Text1(19)", "", "-5", "Bitte geben Sie einen gültigen Prozentsatz für den Rabatt ein!",
+        {"Text1(19)", "", "5", "Bitte geben Sie einen gültigen Prozentsatz für den Rabatt ein!",
          "Ungültiges Rabatt-Format!"},
-        {"Text4", "abc", "150",
+        {"Text4", "abc", "19",
          "Bitte geben Sie einen gültigen Prozentsatz für die "
          "Mehrwertsteuer ein!",
          "Ungültiges MwSt-Format!"},
@@ -152,6 +152,54 @@ TEST_F(Inputs, LeaveChecksRefuseWithTheirTexts) {
         clickTab(w, 1);
         EXPECT_EQ(answers.asked().size(), 1u) << c.box << " " << c.good;
         EXPECT_EQ(control<QTabBar>(w, "TabStrip1")->currentIndex(), 1) << c.box;
+    }
+}
+
+// A discount outside 0 to 100 %, a negative VAT rate, financing percentage
+// or number of days is refused on leaving the box and before a save; the
+// bounds themselves pass.
+TEST_F(Inputs, PercentagesAndDaysOutsideTheirRangeAreRefused) {
+    struct Case {
+        const char *box;
+        const char *bad;
+        const char *good;
+        const char *prompt;
+    };
+    const Case cases[] = {
+        {"Text1(19)", "-5", "0", "Der Rabatt muss zwischen 0 und 100 % liegen."},
+        {"Text1(19)", "100,5", "100", "Der Rabatt muss zwischen 0 und 100 % liegen."},
+        {"Text4", "-7", "7", "Der Mehrwertsteuersatz muss zwischen 0 und 100 % liegen."},
+        {"Text4", "101", "100", "Der Mehrwertsteuersatz muss zwischen 0 und 100 % liegen."},
+        {"Text7(0)", "-2", "2,5", "Der Prozentsatz der Vorfinanzierung kann nicht negativ sein."},
+        {"Text7(1)", "-30", "30", "Die Tage nach Rechnungsstellung können nicht negativ sein."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.bad);
+        showrechnung *w = load({invoiceRow({{"finanz", "1"}})});
+        haupt->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(haupt.get()));
+        QLineEdit *box = focus(w, QLatin1String(c.box));
+        box->setText(QString::fromUtf8(c.bad));
+        answers.clear();
+        clickTab(w, 1);
+        ASSERT_EQ(answers.asked().size(), 1u) << box->text().toStdString();
+        EXPECT_EQ(answers.asked()[0].text, QString::fromUtf8(c.prompt));
+        EXPECT_EQ(control<QTabBar>(w, "TabStrip1")->currentIndex(), 2);
+
+        // A save by the toolbar, the focus elsewhere: refused as well.
+        const size_t saves = sent("doSaveRechnung").size();
+        answers.clear();
+        box->setText(QString::fromUtf8(c.bad));
+        w->toolbarClick(QStringLiteral("Speichern"));
+        EXPECT_EQ(sent("doSaveRechnung").size(), saves);
+        ASSERT_EQ(answers.asked().size(), 1u);
+        EXPECT_EQ(answers.asked()[0].text, QString::fromUtf8(c.prompt));
+
+        box->setText(QString::fromUtf8(c.good));
+        answers.clear();
+        clickTab(w, 1);
+        EXPECT_TRUE(answers.asked().empty());
+        EXPECT_EQ(control<QTabBar>(w, "TabStrip1")->currentIndex(), 1);
     }
 }
 
