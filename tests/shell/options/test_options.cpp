@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <memory>
@@ -114,6 +115,49 @@ TEST_F(OptionsTest, StoredValuesAreShownAndWrittenBackUnchanged) {
     EXPECT_TRUE(child<QCheckBox>(&dialog, "online")->isChecked());
     child<QPushButton>(&dialog, "Command1")->click();
     EXPECT_EQ(everything(), before);
+}
+
+// What a user types and picks comes back unchanged when the dialog opens
+// again, field by field.
+TEST_F(OptionsTest, EveryFieldTypedComesBackWhenReopened) {
+    struct Field {
+        const char *name;
+        const char *typed; // text boxes: typed; lists: the entry chosen
+    };
+    const Field texts[] = {{"Text1(0)", "/srv/Berichte für Müller/Maß"},
+                           {"Text2", "/var/cache/Bilder Grüße"}};
+    const Field lists[] = {
+        {"Combo2", "SFr"}, {"mv_language", "Nederlands"}, {"zantor_language", "Englisch"}};
+    {
+        options dialog;
+        dialog.show();
+        for (const Field &f : texts) {
+            auto *box = child<QLineEdit>(&dialog, f.name);
+            box->setFocus();
+            // Key by key, umlauts included.
+            for (const QChar ch : QString::fromUtf8(f.typed))
+                QTest::sendKeyEvent(QTest::KeyAction::Click, box, Qt::Key_unknown, ch,
+                                    Qt::NoModifier);
+        }
+        for (const Field &f : lists) {
+            auto *list = child<QComboBox>(&dialog, f.name);
+            list->setFocus();
+            // Down the list as a user steps through it, to the entry wanted.
+            while (list->currentText() != QString::fromUtf8(f.typed) &&
+                   list->currentIndex() < list->count() - 1)
+                QTest::keyClick(list, Qt::Key_Down);
+        }
+        QTest::mouseClick(child<QCheckBox>(&dialog, "online"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&dialog, "Command1"), Qt::LeftButton);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    options again;
+    for (const Field &f : texts)
+        EXPECT_EQ(child<QLineEdit>(&again, f.name)->text(), QString::fromUtf8(f.typed)) << f.name;
+    for (const Field &f : lists)
+        EXPECT_EQ(child<QComboBox>(&again, f.name)->currentText(), QString::fromUtf8(f.typed))
+            << f.name;
+    EXPECT_TRUE(child<QCheckBox>(&again, "online")->isChecked());
 }
 
 TEST_F(OptionsTest, AnIndexTheListCannotShowIsKeptUnlessTheUserPicksOne) {
