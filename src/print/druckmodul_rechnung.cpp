@@ -141,15 +141,31 @@ bool printInvoices(const QStringList &ids, const QString &path, bool &batchStart
     return true;
 }
 
-// A server-made invoice PDF in a new window; null when the window is gone.
+// The ids of the ";"-list, each checked; the form designer's 0 names its
+// example invoice. Nothing, after telling the user, when one is no id.
+std::optional<QString> checkedInvoiceIds(const Variant &ids) {
+    if (ids.kind() == Variant::Kind::Integer && ids.toInt64() == 0)
+        return QStringLiteral("0");
+    QString refused;
+    const std::optional<QString> checked = Druckmodul::checkedIdList(ids.toString(), &refused);
+    if (!checked)
+        Druckmodul::refuseId(refused);
+    return checked;
+}
+
+// A server-made invoice PDF in a new window; null when the window is gone
+// or the ids were refused.
 QPointer<PDFPrinter> invoicePdf(const QString &action, const QString &fileName,
                                 const Variant &letterhead, bool copyLabel, const Variant &ids,
                                 const QString &language) {
+    const std::optional<QString> checked = checkedInvoiceIds(ids);
+    if (!checked)
+        return nullptr;
     QPointer<PDFPrinter> window = PDFPrinter::create();
     window->openControllerActionPdf(QStringLiteral("RechnungController"), action,
                                     QStringLiteral("printCopyLabel=") + (copyLabel ? u'1' : u'0'),
                                     Druckmodul::safeFileName(fileName), letterhead, language, false,
-                                    QStringLiteral("id_rechnungen=") + ids.toString());
+                                    QStringLiteral("id_rechnungen=") + *checked);
     return window;
 }
 
@@ -164,9 +180,13 @@ bool Druckmodul::druckRechnung(const Variant &ids, const Variant &printMode,
                                const Variant &copyFlag) {
     const QString lang = languageOrDefault(language);
     const qint64 copy = copyFlag.isEmptyOrNull() ? -1 : modeOf(copyFlag);
+    // One id that is no id stops the whole batch, before any output.
+    const std::optional<QString> checked = checkedInvoiceIds(ids);
+    if (!checked)
+        return false;
     if (outputChoice(QStringLiteral("Kaufrechnung")) == Output::PrintPage) {
         showPrintPage(QStringLiteral("RechnungController"), QStringLiteral("printRechnung"), kWord,
-                      ids, lang, PageTitle::WordOnly, QStringLiteral("ids"));
+                      Variant(*checked), lang, PageTitle::WordOnly, QStringLiteral("ids"));
         return false;
     }
     if (outputChoice(kWord) == Output::ServerPdf) {
@@ -179,7 +199,7 @@ bool Druckmodul::druckRechnung(const Variant &ids, const Variant &printMode,
         return false;
     }
     // An empty part names no invoice.
-    const QStringList parts = ids.toString().split(u';', Qt::SkipEmptyParts);
+    const QStringList parts = checked->split(u';', Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return false;
     bool started = batchStarted && *batchStarted;

@@ -343,6 +343,35 @@ TEST_F(InvoicePrints, ServerPdfsOfInvoicesAndProformas) {
     EXPECT_EQ(service.count(), 0u);
 }
 
+// Invoice ids come from lists of the server's rows: one that is no id stops
+// the print before anything is asked or fetched, and the user is told which.
+TEST_F(InvoicePrints, AnIdThatIsNoIdStopsEveryInvoicePrint) {
+    struct Case {
+        const char *name;
+        std::function<void()> print;
+        const char *refused;
+    };
+    settingsStore().set(QStringLiteral("Formulare:Rechnung:asPDF"), QStringLiteral("1"));
+    const Case cases[] = {
+        {"one PDF", [] { Druckmodul::druckRechnungPdf(QStringLiteral("12;13x")); }, "13x"},
+        {"pro-forma", [] { Druckmodul::druckProforma(QStringLiteral("-4")); }, "-4"},
+        {"batch", [] { Druckmodul::druckRechnung(QStringLiteral("12;0"), 0); }, "0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.clear();
+        c.print();
+        ASSERT_EQ(answers.asked().size(), 1u);
+        EXPECT_TRUE(answers.asked()[0].text.endsWith(u'"' + QString::fromLatin1(c.refused) + u'"'))
+            << answers.asked()[0].text.toStdString();
+    }
+    EXPECT_EQ(posts.count(), 0u);
+    EXPECT_EQ(service.count(), 0u);
+    EXPECT_TRUE(pdfWindows().empty());
+    EXPECT_TRUE(pages.empty());
+    EXPECT_TRUE(transactions.received().empty());
+}
+
 TEST_F(InvoicePrints, InvoicePdfSaysWhetherItArrived) {
     EXPECT_TRUE(Druckmodul::druckRechnungPdf(QStringLiteral("12")));
     posts.on(QStringLiteral("RechnungController"), QStringLiteral("printRechnung"),
