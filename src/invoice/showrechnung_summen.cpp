@@ -37,10 +37,13 @@ bool isDate(const QString &text) {
 }
 
 // A date typed with a two-digit year ("1.2.20") is still being typed as
-// often as it is finished: it is rewritten only when the box is left.
+// often as it is finished: it is rewritten only when the box is left. So is
+// one typed year first whose day has one digit yet ("2026-12-1" on the way
+// to "2026-12-18"): rewritten at once it would become "2026-12-018".
 bool hasFullYear(const QString &text) {
     static const QRegularExpression year(QStringLiteral("(^|\\D)\\d{4}(\\D|$)"));
-    return year.match(text).hasMatch();
+    static const QRegularExpression dayBeingTyped(QStringLiteral("^\\s*\\d{4}-\\d{1,2}-\\d\\s*$"));
+    return year.match(text).hasMatch() && !dayBeingTyped.match(text).hasMatch();
 }
 
 // The leave checks: box, prompt and title of the refusal.

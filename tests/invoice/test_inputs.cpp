@@ -110,6 +110,19 @@ TEST_F(Inputs, DatesAreRewrittenOnceComplete) {
     EXPECT_EQ(datum->text(), u"1.2.25");
     QTest::keyClick(datum, Qt::Key_Tab);
     EXPECT_EQ(datum->text(), u"2025-02-01");
+    // Typed year first, key by key, into every date box: the day's first
+    // digit is not taken for the whole day.
+    for (const char *name : {"Text1(1)", "Text3(0)", "Text3(1)"}) {
+        auto *box = control(w, QLatin1String(name));
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("2026-12-18"));
+        EXPECT_EQ(box->text(), u"2026-12-18") << name;
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("2026-12-1"));
+        EXPECT_EQ(box->text(), u"2026-12-1") << name;
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(box->text(), u"2026-12-01") << name;
+    }
 }
 
 TEST_F(Inputs, LeaveChecksRefuseWithTheirTexts) {
