@@ -229,6 +229,7 @@ private:
     void showNewContractLook();
     void takeSessionDefaults();
     void showUnlessOpen();
+    void notLoaded(const ZTConsumer &reply, const QString &message, const QString &title);
     void bindRecord(const ZTConsumer &reply);
     void showRecordTerms(const ZTConsumer &reply, bool translatedCaptions);
     void reloadRecipient(const ZTConsumer &reply);

@@ -84,6 +84,15 @@ void Mietneu::takeSessionDefaults() {
         settingsStore().text(QStringLiteral("Mandant:stornobedingungen_extern_label")));
 }
 
+// A record an opener cannot load leaves the form as it was: a form that has
+// shown nothing yet goes again rather than stand open empty with its
+// commands on. A failed request has said so itself.
+void Mietneu::notLoaded(const ZTConsumer &reply, const QString &message, const QString &title) {
+    rentalcontracts::reportNotFound(reply, message, title, std::nullopt, ZTBox::vbOKOnly);
+    if (!frame()->isVisible())
+        deleteLater();
+}
+
 void Mietneu::showUnlessOpen() {
     if (!frame()->isVisible())
         showWindow();
@@ -197,6 +206,14 @@ void Mietneu::copyVertrag(const QString &nr) {
 }
 
 void Mietneu::makeintern(const QString &vertrag_extern) {
+    const auto external = fetch(QStringLiteral("Mietvertrag"), QStringLiteral("doGetPrintData"),
+                                QStringLiteral("vertragsnummer"), vertrag_extern);
+    if (!external->hasData) {
+        notLoaded(*external,
+                  QStringLiteral("Unter dieser Nummer wurde kein externer Mietvertrag gefunden"),
+                  QStringLiteral("Hinweis"));
+        return;
+    }
     showUnlessOpen();
     showBausteine(QStringLiteral("id=0"));
     quellAngebot.reset();
@@ -213,14 +230,6 @@ void Mietneu::makeintern(const QString &vertrag_extern) {
     intern->setText(QStringLiteral("1"));
     vn_extern->setText(vertrag_extern);
 
-    const auto external = fetch(QStringLiteral("Mietvertrag"), QStringLiteral("doGetPrintData"),
-                                QStringLiteral("vertragsnummer"), vertrag_extern);
-    if (!external->hasData) {
-        ZTBox().show(QStringLiteral("Unter dieser Nummer wurde kein externer Mietvertrag gefunden"),
-                     ZTBox::vbOKOnly, QStringLiteral("Hinweis"));
-        isLoading = false;
-        return;
-    }
     const auto field = [&](const char *name) { return replyText(*external, name); };
     fahrzeugLaden(field("internefznr"));
     addKunde(field("vermieter_kundennummer"));
@@ -289,19 +298,19 @@ void Mietneu::makeintern(const QString &vertrag_extern) {
 }
 
 void Mietneu::editVertrag(const QString &nr, QWidget *caller) {
+    const auto contract = fetch(QStringLiteral("Mietvertrag"), QStringLiteral("doGetContract"),
+                                QStringLiteral("vertragsnummer"), nr);
+    if (!contract->hasData) {
+        notLoaded(*contract, QStringLiteral("Unter dieser Nummer wurde kein Mietvertrag gefunden"),
+                  QStringLiteral("Kein Mietvertrag gefunden"));
+        return;
+    }
     showUnlessOpen();
     btn_select_kunde->setVisible(false);
     quellAngebot.reset();
     setWindowTitle(translateText(QStringLiteral("Mietvertrag bearbeiten")));
     isEdit = Module4::leadingNumber(nr) != 0;
     editCaller = caller;
-    const auto contract = fetch(QStringLiteral("Mietvertrag"), QStringLiteral("doGetContract"),
-                                QStringLiteral("vertragsnummer"), nr);
-    if (!contract->hasData) {
-        ZTBox().show(QStringLiteral("Unter dieser Nummer wurde kein Mietvertrag gefunden"),
-                     ZTBox::vbOKOnly, QStringLiteral("Kein Mietvertrag gefunden"));
-        return;
-    }
     isLoading = true;
     bindRecord(*contract);
     showContractComponents(nr);
@@ -321,16 +330,16 @@ void Mietneu::editVertrag(const QString &nr, QWidget *caller) {
 }
 
 void Mietneu::makeFromAngebot(const QString &angebotnr) {
-    showUnlessOpen();
-    quellAngebot = angebotnr;
     const auto offer =
         fetch(QStringLiteral("MietangebotController"), QStringLiteral("doGetMietangebot"),
               QStringLiteral("id_mietangebot"), angebotnr);
     if (!offer->hasData) {
-        ZTBox().show(QStringLiteral("Unter dieser Nummer wurde kein Mietangebot gefunden"),
-                     ZTBox::vbOKOnly, QStringLiteral("Kein Mietangebot gefunden"));
+        notLoaded(*offer, QStringLiteral("Unter dieser Nummer wurde kein Mietangebot gefunden"),
+                  QStringLiteral("Kein Mietangebot gefunden"));
         return;
     }
+    showUnlessOpen();
+    quellAngebot = angebotnr;
     // Bound options run their rules: this filling is no loading.
     bindRecord(*offer);
     setCalendar(Calendar1, mietbeginn->text());

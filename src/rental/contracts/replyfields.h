@@ -44,9 +44,10 @@ inline std::optional<QString> savedNumber(const ZTConsumer &reply, const char *f
 // A record the server did not answer: the request's own failure has been
 // shown already; an answer without the record says so with the number.
 inline void reportNotFound(const ZTConsumer &reply, const QString &message, const QString &title,
-                           const QString &number) {
+                           const std::optional<QString> &number = std::nullopt,
+                           int icon = ZTBox::vbExclamation) {
     if (!reply.failureShown)
-        ZTBox().show(message, ZTBox::vbExclamation, title, number);
+        ZTBox().show(message, icon, title, number);
 }
 
 } // namespace rentalcontracts

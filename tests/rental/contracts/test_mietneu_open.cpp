@@ -422,18 +422,28 @@ TEST_F(MietneuOpen, TheInternalPriceReplacesTheExternalOneOnlyWhereThereIsOne) {
     }
 }
 
-TEST_F(MietneuOpen, AnUnknownExternalContractKeepsTheInternalLook) {
+// A record an opener cannot load is reported; the form that asked for it
+// stays as it was, and a form of its own that would show nothing goes.
+TEST_F(MietneuOpen, AnUnknownExternalContractIsReportedAndChangesNothing) {
     service.on("Mietvertrag", "doGetPrintData", ztreply::emptyData());
-    Mietneu *w = Mietneu::create();
-    w->makeintern("4700");
+    QPointer<Mietneu> fresh = Mietneu::create();
+    fresh->makeintern("4700");
     ASSERT_EQ(answers.texts(),
               std::vector<QString>{"Unter dieser Nummer wurde kein externer Mietvertrag gefunden"});
     EXPECT_EQ(answers.asked()[0].title, "Hinweis");
-    EXPECT_FALSE(w->isLoading);
-    EXPECT_EQ(w->windowTitle(), "Neuer Mietvertrag (intern)");
-    EXPECT_EQ(w->intern->text(), "1");
-    EXPECT_EQ(w->vn_extern->text(), "4700");
-    EXPECT_EQ(pickers(w), std::vector<bool>({false, false, false}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(fresh.isNull()) << "no internal form without its external contract";
+
+    Mietneu *shown = Mietneu::create();
+    shown->makemietvertrag();
+    shown->makeintern("4700");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(answers.asked().size(), 2u);
+    EXPECT_FALSE(shown->isLoading);
+    EXPECT_EQ(shown->windowTitle(), "Neuer Mietvertrag");
+    EXPECT_EQ(shown->intern->text(), "0");
+    EXPECT_EQ(shown->vn_extern->text(), "0");
+    EXPECT_EQ(pickers(shown), std::vector<bool>({true, false, true}));
 }
 
 TEST_F(MietneuOpen, EditingShowsTheContractWithItsOwnCaptionsAndPickers) {
@@ -464,17 +474,18 @@ TEST_F(MietneuOpen, EditingShowsTheContractWithItsOwnCaptionsAndPickers) {
     session().translator.reset();
 }
 
-TEST_F(MietneuOpen, EditingAnUnknownContractKeepsTheEditMarks) {
+TEST_F(MietneuOpen, EditingAnUnknownContractOpensNoEditWindow) {
     service.on("Mietvertrag", "doGetContract", ztreply::emptyData());
     QWidget caller;
-    Mietneu *w = Mietneu::create();
+    QPointer<Mietneu> w = Mietneu::create();
     w->editVertrag("999", &caller);
     ASSERT_EQ(answers.texts(),
               std::vector<QString>{"Unter dieser Nummer wurde kein Mietvertrag gefunden"});
-    EXPECT_TRUE(w->isEdit);
-    EXPECT_EQ(w->editCaller.data(), &caller);
+    EXPECT_EQ(answers.asked()[0].title, "Kein Mietvertrag gefunden");
+    EXPECT_FALSE(w->isEdit);
     EXPECT_FALSE(w->isLoading);
-    EXPECT_EQ(w->windowTitle(), "Mietvertrag bearbeiten");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull()) << "no empty edit window whose save would make a new contract";
 
     Mietneu *none = Mietneu::create();
     none->editVertrag("", nullptr);
@@ -524,15 +535,16 @@ TEST_F(MietneuOpen, AnOfferWithoutCustomerOrVehicle) {
     EXPECT_EQ(w->fahrzeugMandant, "");
 }
 
-TEST_F(MietneuOpen, AnUnknownOfferLeavesTheWindowAsLoaded) {
+TEST_F(MietneuOpen, AnUnknownOfferOpensNoContract) {
     service.on("MietangebotController", "doGetMietangebot", ztreply::emptyData());
-    Mietneu *w = Mietneu::create();
+    QPointer<Mietneu> w = Mietneu::create();
     w->makeFromAngebot("999");
     ASSERT_EQ(answers.texts(),
               std::vector<QString>{"Unter dieser Nummer wurde kein Mietangebot gefunden"});
     EXPECT_EQ(answers.asked()[0].title, "Kein Mietangebot gefunden");
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->kundennr->text(), "");
+    EXPECT_FALSE(w->quellAngebot.has_value());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
 }
 
 TEST_F(MietneuOpen, PageLinksOpenAWindowOfTheirOwnForAnIdOnly) {
