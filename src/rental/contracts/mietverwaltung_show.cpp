@@ -83,6 +83,9 @@ void Mietverwaltung::showmietvertrag(const QString &nr, bool showFocus) {
         reply->request(QStringLiteral("Mietvertrag"), QStringLiteral("doGetContract"),
                        QStringList{QStringLiteral("vertragsnummer")}, {QString::number(*id)});
     if (!id || !reply->hasData) {
+        // The cleared mask offers no action of the contract shown before: a
+        // save would send the empty mask.
+        disableContractActions();
         ZTBox().show(Variant(QStringLiteral("Unter dieser Nummer wurde kein Mietvertrag gefunden")),
                      ZTBox::vbOKOnly, QStringLiteral("Kein Mietvertrag gefunden"));
         return;
@@ -104,7 +107,8 @@ void Mietverwaltung::showmietvertrag(const QString &nr, bool showFocus) {
     const QString lessor = record.text(QStringLiteral("mandant"));
     eigenerVertrag = settingsStore().text(QStringLiteral("Mandant:mandant")) == lessor ||
                      Module4::hasVertretungsberechtigung(Variant(lessor));
-    const Variant disallow = settingsStore().value(QStringLiteral("disallowExternalContractAccess"));
+    const Variant disallow =
+        settingsStore().value(QStringLiteral("disallowExternalContractAccess"));
     if (!eigenerVertrag && !disallow.isEmptyOrNull() && disallow.toDouble() != 0) {
         refuse();
         return;
@@ -148,9 +152,9 @@ void Mietverwaltung::showmietvertrag(const QString &nr, bool showFocus) {
     }
     num_notices->setText(record.text(QStringLiteral("num_notices")));
     num_documents->setText(record.text(QStringLiteral("num_documents")));
-    sharedConsumer().getInstance()->displayWeb(
-        web_mietbausteine, QStringLiteral("Mietvertrag"), QStringLiteral("getBausteineTab"),
-        QStringLiteral("id=%1&readonly=1").arg(*id));
+    sharedConsumer().getInstance()->displayWeb(web_mietbausteine, QStringLiteral("Mietvertrag"),
+                                               QStringLiteral("getBausteineTab"),
+                                               QStringLiteral("id=%1&readonly=1").arg(*id));
     wirdGeladen = false;
     btn_add_mietbaustein->setEnabled(true);
     fillStandzeiten(*reply);
@@ -205,8 +209,8 @@ void Mietverwaltung::fillStandzeiten(const ZTConsumer &reply) {
             const QString key = QLatin1String(name);
             return period->Exists(JsonKey(key)) ? period->Item(JsonKey(key)).toString() : QString();
         };
-        auto *row = new QTreeWidgetItem(
-            QStringList{field("date_from"), field("date_to"), field("notice")});
+        auto *row =
+            new QTreeWidgetItem(QStringList{field("date_from"), field("date_to"), field("notice")});
         setItemTag(row, field("id"));
         rows << row;
     }

@@ -184,7 +184,8 @@ TEST_F(MietverwaltungTest, TheActionsOfEveryStateTenantAndRight) {
                &A::invoices})},
         {2, true, false, true,
          with({&A::stornieren, &A::verlaengern, &A::speichern, &A::abschluss, &A::invoices})},
-        {3, true, false, true, with({&A::stornieren, &A::verlaengern, &A::speichern, &A::invoices})},
+        {3, true, false, true,
+         with({&A::stornieren, &A::verlaengern, &A::speichern, &A::invoices})},
         {10, true, true, true, with({&A::invoices})},
         // E without T: the tenant the user acts for.
         {0, true, false, false,
@@ -195,8 +196,8 @@ TEST_F(MietverwaltungTest, TheActionsOfEveryStateTenantAndRight) {
         {2, false, false, false, with({})},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "s=" << c.s << " E=" << c.E << " A=" << c.A
-                                        << " T=" << c.T);
+        SCOPED_TRACE(testing::Message()
+                     << "s=" << c.s << " E=" << c.E << " A=" << c.A << " T=" << c.T);
         EXPECT_TRUE(contractActions(c.s, c.E, c.A, c.T) == c.expected);
     }
 }
@@ -211,11 +212,17 @@ TEST_F(MietverwaltungTest, TheWindowOffersWhatTheContractAllows) {
     };
     const QStringList always = {"notices", "documents", "merkliste", "admin", "printing"};
     const Case cases[] = {
-        {"own, state 3", {{"status", "3"}}, false,
-         always + QStringList{"Stornieren", "Date", "Speichern"}, false},
+        {"own, state 3",
+         {{"status", "3"}},
+         false,
+         always + QStringList{"Stornieren", "Date", "Speichern"},
+         false},
         {"own, state 10", {{"status", "10"}}, false, always, false},
-        {"foreign, an administrator", {{"mandant", kForeign}}, true,
-         always + QStringList{"Stornieren", "docheck"}, true},
+        {"foreign, an administrator",
+         {{"mandant", kForeign}},
+         true,
+         always + QStringList{"Stornieren", "docheck"},
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,8 +313,10 @@ TEST_F(MietverwaltungTest, ARefusedContractNeverReachesTheScreen) {
 
 TEST_F(MietverwaltungTest, TheInternalContractCheck) {
     const ztreply::Row internal = merged(kContract, {{"intern", "1"}});
-    const ztreply::Row same = {{"vertragsnummer", "4700"}, {"id_fahrzeug", "1"},
-                               {"mietbeginn", "2026-12-01"}, {"mietende", "2026-12-14"},
+    const ztreply::Row same = {{"vertragsnummer", "4700"},
+                               {"id_fahrzeug", "1"},
+                               {"mietbeginn", "2026-12-01"},
+                               {"mietende", "2026-12-14"},
                                {"zeitraum", "1"}};
     const QString vehicle = "In dem zugehörigen externen Mietvertrag wurde das Fahrzeug getauscht. "
                             "Bitte prüfen Sie den Vorgang. Evtl. muss dieser interne Mietvertrag "
@@ -323,15 +332,16 @@ TEST_F(MietverwaltungTest, TheInternalContractCheck) {
         QStringList warnings;
     };
     const Case cases[] = {
-        {"all three, in order", internal,
+        {"all three, in order",
+         internal,
          merged(same, {{"id_fahrzeug", "2"}, {"mietende", "2026-12-20"}, {"zeitraum", "2"}}),
          {vehicle, dates, period}},
         {"the same contract", internal, same, {}},
-        {"no external contract", internal,
+        {"no external contract",
+         internal,
          merged(same, {{"vertragsnummer", "0"}, {"id_fahrzeug", "2"}, {"zeitraum", "2"}}),
          {}},
-        {"a period that is no number", internal,
-         merged(same, {{"zeitraum", "monatlich"}}), {}},
+        {"a period that is no number", internal, merged(same, {{"zeitraum", "monatlich"}}), {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -429,8 +439,10 @@ TEST_F(MietverwaltungTest, TabsThatNeedAContract) {
 
 TEST_F(MietverwaltungTest, TheInvoiceButtonFollowsTheState) {
     const std::tuple<const char *, bool, const char *> cases[] = {
-        {"0", true, "Mietrechnung erstellen"},     {"1", true, "Mietrechnung erstellen"},
-        {"2", true, "Abschlussrechnung erstellen"}, {"3", false, nullptr},
+        {"0", true, "Mietrechnung erstellen"},
+        {"1", true, "Mietrechnung erstellen"},
+        {"2", true, "Abschlussrechnung erstellen"},
+        {"3", false, nullptr},
         {"10", true, "Mietrechnung erstellen"}};
     for (const auto &[state, visible, caption] : cases) {
         SCOPED_TRACE(state);
@@ -446,7 +458,8 @@ TEST_F(MietverwaltungTest, TheInvoiceButtonFollowsTheState) {
 
 TEST_F(MietverwaltungTest, ClearingTheMask) {
     service.on("Mietvertrag", "doGetContractList", row({{"vertragsnr", "4711"}}));
-    Mietverwaltung *w = displayed(merged(kContract, {{"mv_tkm_out", "12"}, {"rechnung_tag", "15"}}));
+    Mietverwaltung *w =
+        displayed(merged(kContract, {{"mv_tkm_out", "12"}, {"rechnung_tag", "15"}}));
     w->Text2[6]->setText("10001");
     w->search_vermieter->setText(kOwn);
     w->search_history->setChecked(true);
@@ -552,13 +565,27 @@ TEST_F(MietverwaltungTest, MalformedOrMissingIdlePeriodsGiveAnEmptyList) {
 }
 
 TEST_F(MietverwaltungTest, ANumberWithoutContract) {
+    Mietverwaltung *w = displayed(kShownContract);
+    ASSERT_TRUE(w->actionSpeichern->isEnabled());
     service.on("Mietvertrag", "doGetContract", ztreply::emptyData());
-    Mietverwaltung *w = openWindow();
+    answers.clear();
+    w->showmietvertrag("4712");
+    // The empty mask offers nothing of the contract shown before.
+    EXPECT_EQ(w->vertragsnr->text(), "");
+    for (QAction *a : {w->actionSpeichern, w->actionStornieren, w->actionDate, w->actionNewedit,
+                       w->actionDocheck, w->actionTransfer, w->actionNotices, w->actionMerkliste})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    for (QToolButton *b : {w->Command3, w->Command4, w->btnMakeMautRechnung})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    const size_t saves = requestsOf("Mietvertrag", "saveClientMietvertrag").size();
+    w->actionSpeichern->trigger();
+    EXPECT_EQ(requestsOf("Mietvertrag", "saveClientMietvertrag").size(), saves);
+    answers.clear();
     w->showmietvertrag("4711");
     w->showmietvertrag("47&11");
     ASSERT_EQ(answers.asked().size(), 2u);
     EXPECT_EQ(answers.asked()[0].title, "Kein Mietvertrag gefunden");
-    EXPECT_EQ(requestsOf("Mietvertrag", "doGetContract").size(), 1u);
+    EXPECT_EQ(requestsOf("Mietvertrag", "doGetContract").size(), 3u);
 }
 
 TEST_F(MietverwaltungTest, ALetterAndADoubleClickShowTheContract) {
