@@ -4,7 +4,15 @@
 
 #include "support/clientservice.h"
 
+#include <QString>
+
 #include <algorithm>
+#include <ostream>
+
+// Readable failures.
+inline void PrintTo(const QString &s, std::ostream *os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 // A record with some fields replaced or added.
 inline ztreply::Row merged(ztreply::Row base, const ztreply::Row &overrides) {

@@ -16,6 +16,7 @@
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "rental/replyrows.h"
 #include "shell/haupt.h"
 #include "shell/haupt_services.h"
 #include "support/clientservice.h"
@@ -41,11 +42,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-
-// Readable failures.
-inline void PrintTo(const QString &s, std::ostream *os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 // The server's web pages by action; the page of an unknown action is empty.
 class ServerPages {
