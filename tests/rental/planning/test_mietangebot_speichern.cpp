@@ -117,6 +117,37 @@ TEST_F(OfferSaveTest, ChecksStopTheSaveInTheirOrder) {
          "Geben Sie einen gültigen Betrag für die Miete ein!", "Miete?"},
         {"no invoicing", [](Mietangebot *w) { noChoice(w, "teilrech_ja_nein"); },
          "Bitte wählen Sie die Art der Rechnungsstellung aus!", "Rechnungsstellung?"},
+        // Two gaps at once: the earlier check speaks.
+        {"no vehicle and no validity",
+         [](Mietangebot *w) {
+             edit(w, "internefznr")->clear();
+             edit(w, "valid_to")->clear();
+         },
+         "Bitte erfassen Sie das Gültigkeitsdatum", "Gültigkeitsdatum auswählen!"},
+        {"the page's check and no start",
+         [](Mietangebot *w) {
+             w->bausteinePage()->evaluate("document.getElementById('fehler').value = 'Menge?';");
+             edit(w, "mietbeginn")->clear();
+         },
+         "Menge?", "Mietbausteine"},
+        {"no period and no tariff",
+         [](Mietangebot *w) {
+             noChoice(w, "zeitraum");
+             setControlTag(edit(w, "id_tarif"), QString());
+         },
+         "Bitte wählen Sie erst den Abrechnungszeitraum aus!", "Abrechnungszeitraum?"},
+        {"extra km no number and no rent",
+         [](Mietangebot *w) {
+             edit(w, "kmextra")->setText("x");
+             edit(w, "mietpreis")->clear();
+         },
+         "Bitte geben Sie einen gültigen Betrag für die km-Abrechnung ein", "km extra?"},
+        {"no rent and no invoicing",
+         [](Mietangebot *w) {
+             edit(w, "mietpreis")->clear();
+             noChoice(w, "teilrech_ja_nein");
+         },
+         "Geben Sie einen gültigen Betrag für die Miete ein!", "Miete?"},
     };
     for (const Case &c : cases) {
         QPointer<Mietangebot> w = validOffer();

@@ -37,6 +37,36 @@ TEST_F(ReservationChangeTest, SaveChecksInTheirOrder) {
          nullptr, nullptr, 0, nullptr},
         {"no vehicle", [](Reservierung *w) { w->res_neu(0); }, "Bitte wählen Sie ein Fahrzeug",
          "Syntax Fehler", ZTBox::vbOKOnly, nullptr},
+        // Two gaps at once: the earlier check speaks.
+        {"no reason and no vehicle",
+         [](Reservierung *w) {
+             w->res_neu(0);
+             grund(w)->setCurrentIndex(-1);
+         },
+         "Bitte wählen Sie den Reservierungsgrund aus!", "Reservierungsgrund?", ZTBox::vbOKOnly,
+         nullptr},
+        {"end before start and no vehicle",
+         [](Reservierung *w) {
+             w->res_neu(0);
+             date(w, "bis")->setValue(QDate::currentDate().addDays(-1));
+         },
+         "Das Reservierungsende liegt vor dem Reservierungsanfang", "Syntax Fehler",
+         ZTBox::vbOKOnly, nullptr},
+        {"another tenant's, no reason",
+         [](Reservierung *w) {
+             w->show_res("20");
+             grund(w)->setCurrentIndex(-1);
+         },
+         "Bitte wählen Sie den Reservierungsgrund aus!", "Reservierungsgrund?", ZTBox::vbOKOnly,
+         nullptr},
+        {"another tenant's, end before start",
+         [](Reservierung *w) {
+             w->show_res("20");
+             date(w, "bis")->setValue(QDate(2099, 5, 1));
+         },
+         "Diese Reservierung kann nur durch einen Mitarbeiter oder Vertretungsberechtigten des "
+         "folgenden Mandanten geändert werden",
+         "Fehler!", ZTBox::vbCritical, "Fremd GmbH"},
     };
     for (const Case &c : cases) {
         QPointer<Reservierung> w = readyToSave();
@@ -46,7 +76,10 @@ TEST_F(ReservationChangeTest, SaveChecksInTheirOrder) {
         w->toolbarClick("Speichern");
         if (c.message) {
             ASSERT_EQ(answers.asked().size(), 1u) << c.what;
-            EXPECT_EQ(answers.asked()[0].text, QString::fromUtf8(c.message)) << c.what;
+            QString message = QString::fromUtf8(c.message);
+            if (c.detail)
+                message += QStringLiteral("\r\n") + QString::fromUtf8(c.detail);
+            EXPECT_EQ(answers.asked()[0].text, message) << c.what;
             EXPECT_EQ(answers.asked()[0].title, QString::fromUtf8(c.title)) << c.what;
             EXPECT_EQ(answers.asked()[0].buttons, c.buttons) << c.what;
             EXPECT_EQ(service.count(), before) << c.what;
