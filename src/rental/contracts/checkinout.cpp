@@ -4,6 +4,7 @@
 #include "core/haupt_iface.h"
 #include "core/session.h"
 #include "core/windows.h"
+#include "core/ztbox.h"
 #include "core/zttranslator.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
@@ -76,11 +77,9 @@ struct Column {
     const char *field;
 };
 constexpr Column kColumns[] = {
-    {"Nr.", 1200, "vertragsnr"},       {"Fahrzeug", 1200, "fznr"},
-    {"Hersteller", 0, "Hersteller"},   {"Modell", 0, "Modell"},
-    {"Kennzeichen", 0, "Kennzeichen"}, {"Mieter", 0, "firma"},
-    {"Vermieter", 0, "mandant"},       {"Mietbeginn", 0, "mietbeginn"},
-    {"Mietende", 0, "mietende"}};
+    {"Nr.", 1200, "vertragsnr"}, {"Fahrzeug", 1200, "fznr"},        {"Hersteller", 0, "Hersteller"},
+    {"Modell", 0, "Modell"},     {"Kennzeichen", 0, "Kennzeichen"}, {"Mieter", 0, "firma"},
+    {"Vermieter", 0, "mandant"}, {"Mietbeginn", 0, "mietbeginn"},   {"Mietende", 0, "mietende"}};
 
 QString isoDate(const QDate &d) {
     return d.toString(QStringLiteral("yyyy-MM-dd"));
@@ -333,10 +332,12 @@ void Checkinout::search() {
                         QStringLiteral("doGetContractList"));
     c->addParameter(QStringLiteral("status"), QString::number(mode_));
     c->addParameter(QStringLiteral("intern"), QStringLiteral("0"));
-    const std::pair<const char *, QLineEdit *> free[] = {
-        {"vertragsnummer", search_vertragsnummer}, {"kundennummer", search_kundennummer},
-        {"fahrzeugnummer", search_fahrzeugnummer}, {"kennzeichen", search_kennzeichen},
-        {"kunde", search_kunde},                   {"plz", search_plz}};
+    const std::pair<const char *, QLineEdit *> free[] = {{"vertragsnummer", search_vertragsnummer},
+                                                         {"kundennummer", search_kundennummer},
+                                                         {"fahrzeugnummer", search_fahrzeugnummer},
+                                                         {"kennzeichen", search_kennzeichen},
+                                                         {"kunde", search_kunde},
+                                                         {"plz", search_plz}};
     for (const auto &[name, box] : free)
         if (!box->text().isEmpty())
             c->addParameter(QLatin1String(name), box->text());
@@ -347,8 +348,12 @@ void Checkinout::search() {
     if (!id_standort->text().isEmpty())
         c->addParameter(QStringLiteral("id_check_standort"), controlTag(id_standort));
     c->process();
-    if (!c->hasData)
+    if (!c->hasData) {
+        // Nothing found is said; a failed request has said so itself.
+        if (!c->failureShown)
+            ZTBox().show(Variant(QStringLiteral("Kein Mietvertrag gefunden!")));
         return;
+    }
     QStringList names;
     for (const Column &col : kColumns)
         names << QLatin1String(col.field);

@@ -2,9 +2,9 @@
 
 #include "net/module4_rights.h"
 
-#include "print/report/recordingengine.h"
-#include "print/printstate.h"
 #include "platform/registry/registry.h"
+#include "print/printstate.h"
+#include "print/report/recordingengine.h"
 #include "rental/contracts/checkinout.h"
 #include "rental/contracts/registration.h"
 #include "support/layoutcheck.h"
@@ -53,9 +53,17 @@ protected:
 
     // The search's parameters in the order sent, "name=value".
     QStringList lastSearch() const {
-        static const QStringList known = {"status", "intern", "vertragsnummer", "kundennummer",
-                                          "fahrzeugnummer", "kennzeichen", "kunde", "plz",
-                                          "search_check_datum", "mandant", "id_check_standort"};
+        static const QStringList known = {"status",
+                                          "intern",
+                                          "vertragsnummer",
+                                          "kundennummer",
+                                          "fahrzeugnummer",
+                                          "kennzeichen",
+                                          "kunde",
+                                          "plz",
+                                          "search_check_datum",
+                                          "mandant",
+                                          "id_check_standort"};
         const auto searches = requestsOf("mietvertrag", "doGetContractList");
         if (searches.empty())
             return {};
@@ -82,20 +90,17 @@ protected:
         return out;
     }
 
-    static QString inThreeDays() {
-        return QDate::currentDate().addDays(3).toString("yyyy-MM-dd");
-    }
+    static QString inThreeDays() { return QDate::currentDate().addDays(3).toString("yyyy-MM-dd"); }
 
     RecordingEngine *engine = nullptr;
     std::unique_ptr<ReportEngine> previousEngine;
     QTemporaryDir reports;
 };
 
-const ztreply::Row kContract = {{"vertragsnr", "4711"},  {"fznr", "M-1001"},
-                                {"Hersteller", "MAN"},    {"Modell", "TGX"},
-                                {"Kennzeichen", "HH-ZT 101"}, {"firma", "Nordbau"},
-                                {"mandant", "Demo"},      {"mietbeginn", "2026-12-01"},
-                                {"mietende", "2026-12-14"}};
+const ztreply::Row kContract = {
+    {"vertragsnr", "4711"}, {"fznr", "M-1001"},           {"Hersteller", "MAN"},
+    {"Modell", "TGX"},      {"Kennzeichen", "HH-ZT 101"}, {"firma", "Nordbau"},
+    {"mandant", "Demo"},    {"mietbeginn", "2026-12-01"}, {"mietende", "2026-12-14"}};
 
 TEST_F(CheckinoutTest, SearchSendsTheModeAndOnlyTheFieldsThatHoldText) {
     service.on("mietvertrag", "doGetContractList", ztreply::emptyData());
@@ -107,18 +112,24 @@ TEST_F(CheckinoutTest, SearchSendsTheModeAndOnlyTheFieldsThatHoldText) {
         QStringList expected;
     };
     const std::vector<Case> cases = {
-        {"defaults, hand-over", 0, [](Checkinout *w) { w->Command1->click(); },
+        {"defaults, hand-over",
+         0,
+         [](Checkinout *w) { w->Command1->click(); },
          {"status=0", "intern=0", date, "id_check_standort=1"}},
-        {"defaults, return", 1, [](Checkinout *w) { w->Command1->click(); },
+        {"defaults, return",
+         1,
+         [](Checkinout *w) { w->Command1->click(); },
          {"status=1", "intern=0", date, "id_check_standort=1"}},
-        {"location and date cleared", 0,
+        {"location and date cleared",
+         0,
          [](Checkinout *w) {
              w->Command3->click();
              w->Command4->click();
              w->Command1->click();
          },
          {"status=0", "intern=0"}},
-        {"a tenant shown", 0,
+        {"a tenant shown",
+         0,
          [](Checkinout *w) {
              w->Command3->click();
              w->Command4->click();
@@ -127,7 +138,8 @@ TEST_F(CheckinoutTest, SearchSendsTheModeAndOnlyTheFieldsThatHoldText) {
              w->Command1->click();
          },
          {"status=0", "intern=0", "mandant=Demo Logistik Nord GmbH"}},
-        {"a tenant cleared, its tag kept", 0,
+        {"a tenant cleared, its tag kept",
+         0,
          [](Checkinout *w) {
              w->search_mandant->setText("Demo Logistik Nord GmbH");
              setControlTag(w->search_mandant, "7");
@@ -136,7 +148,8 @@ TEST_F(CheckinoutTest, SearchSendsTheModeAndOnlyTheFieldsThatHoldText) {
              EXPECT_EQ(controlTag(w->search_mandant), "7");
          },
          {"status=0", "intern=0", date, "id_check_standort=1"}},
-        {"every free field, in the fixed order", 1,
+        {"every free field, in the fixed order",
+         1,
          [](Checkinout *w) {
              w->search_plz->setText("20095");
              w->search_kunde->setText("Nordbau");
@@ -161,12 +174,15 @@ TEST_F(CheckinoutTest, SearchSendsTheModeAndOnlyTheFieldsThatHoldText) {
 }
 
 TEST_F(CheckinoutTest, EnterInEachFreeFieldSearchesAndTheFieldKeepsTheKey) {
-    service.on("mietvertrag", "doGetContractList", ztreply::emptyData());
+    service.on("mietvertrag", "doGetContractList", ztreply::rows({kContract}));
     Checkinout *w = openSearch(0);
     const std::pair<QLineEdit *, const char *> fields[] = {
-        {w->search_vertragsnummer, "vertragsnummer"}, {w->search_kundennummer, "kundennummer"},
-        {w->search_plz, "plz"},                       {w->search_kunde, "kunde"},
-        {w->search_fahrzeugnummer, "fahrzeugnummer"}, {w->search_kennzeichen, "kennzeichen"}};
+        {w->search_vertragsnummer, "vertragsnummer"},
+        {w->search_kundennummer, "kundennummer"},
+        {w->search_plz, "plz"},
+        {w->search_kunde, "kunde"},
+        {w->search_fahrzeugnummer, "fahrzeugnummer"},
+        {w->search_kennzeichen, "kennzeichen"}};
     for (const auto &[box, name] : fields) {
         SCOPED_TRACE(name);
         const size_t before = requestsOf("mietvertrag", "doGetContractList").size();
@@ -188,14 +204,17 @@ TEST_F(CheckinoutTest, NoRowsAndNoServer) {
     service.on("mietvertrag", "doGetContractList", ztreply::emptyData());
     w->Command1->click();
     EXPECT_EQ(w->ListView1->topLevelItemCount(), 0);
-    EXPECT_TRUE(answers.asked().empty());
+    // A search that finds nothing says so, rather than look like a dead button.
+    EXPECT_EQ(answers.texts(), std::vector<QString>{"Kein Mietvertrag gefunden!"});
     EXPECT_TRUE(shown.errors.empty());
 
+    answers.clear();
     w->search_kunde->setText("Nordbau");
     server.stop();
     w->Command1->click();
     EXPECT_EQ(w->ListView1->topLevelItemCount(), 0);
     EXPECT_FALSE(shown.errors.empty());
+    EXPECT_TRUE(answers.asked().empty()) << "the failed request said so itself";
     EXPECT_EQ(w->search_kunde->text(), "Nordbau");
     EXPECT_EQ(w->search_datum->text(), inThreeDays());
     EXPECT_EQ(w->id_standort->text(), "Hamburg");
@@ -321,9 +340,13 @@ TEST_F(CheckinoutTest, TheProtocolFollowsTheModeTheOtherEntriesDoNot) {
             const QStringList printed = printedProjects();
             projects << (printed.isEmpty() ? QString("-") : printed.first());
         }
-        const QStringList expected = {
-            mode == 0 ? "de/ueberschein.lst" : "de/rueckschein.lst", "de/hints.crd", "de/mietvertrag.lst",
-            "de/agb.crd", "de/zession.crd", "de/lsva.crd", "de/checklist.lst"};
+        const QStringList expected = {mode == 0 ? "de/ueberschein.lst" : "de/rueckschein.lst",
+                                      "de/hints.crd",
+                                      "de/mietvertrag.lst",
+                                      "de/agb.crd",
+                                      "de/zession.crd",
+                                      "de/lsva.crd",
+                                      "de/checklist.lst"};
         EXPECT_EQ(projects.join(' ').toStdString(), expected.join(' ').toStdString());
         const auto printData = requestsOf("mietvertrag", "doGetPrintData");
         ASSERT_FALSE(printData.empty());
