@@ -5,6 +5,7 @@
 #include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/windows.h"
+#include "core/ztbox.h"
 #include "core/zttranslator.h"
 #include "net/datenteile.h"
 #include "net/module4_pickers.h"
@@ -32,10 +33,9 @@ using namespace rentalforms;
 
 namespace {
 
-const char *const kColumns[] = {"Hersteller",      "Modell",         "Typ",
-                                "Kategorie",       "Kennzeichen",    "Standort",
-                                "Kategoriedetail", "Fahrgestellnr.", "Vorgangsnr.",
-                                "Mietende"};
+const char *const kColumns[] = {
+    "Hersteller",      "Modell",         "Typ",         "Kategorie", "Kennzeichen", "Standort",
+    "Kategoriedetail", "Fahrgestellnr.", "Vorgangsnr.", "Mietende"};
 // The reply cells of the ten columns.
 constexpr int kCells[] = {1, 2, 3, 8, 7, 11, 4, 9, 14, 10};
 constexpr int kStatusCell = 13;
@@ -90,13 +90,12 @@ QString mietliste::whereClause(const QString &kategorie, const QString &herstell
     if (!mandant.isEmpty())
         parts.push_back(W::equals("fahrzeuge.mandant", mandant));
     if (!text.isEmpty())
-        parts.push_back(W::anyOf({W::like("fzaufbau", "%", text, "%"),
-                                  W::like("fahrzeuge.typ", "%", text, "%"),
-                                  W::like("aufbaubeschreibung", "%", text, "%"),
-                                  W::like("fahrzeuge.intern", "%", text, "%"),
-                                  W::like("fahrzeuge.sonstiges", "%", text, "%"),
-                                  W::like("ausstattung", "%", text, "%"),
-                                  W::like("zubehoer", "%", text, "%")}));
+        parts.push_back(W::anyOf(
+            {W::like("fzaufbau", "%", text, "%"), W::like("fahrzeuge.typ", "%", text, "%"),
+             W::like("aufbaubeschreibung", "%", text, "%"),
+             W::like("fahrzeuge.intern", "%", text, "%"),
+             W::like("fahrzeuge.sonstiges", "%", text, "%"), W::like("ausstattung", "%", text, "%"),
+             W::like("zubehoer", "%", text, "%")}));
     return u' ' + W::whereEach(parts).value_or(QString());
 }
 
@@ -182,8 +181,8 @@ mietliste::mietliste()
     fg->addWidget(text2_, 4, 1, 1, 2);
     fg->addWidget(new QLabel(QStringLiteral("Status"), filter), 0, 3);
     // Check1(i) by box index; the codes map to boxes through kStatuses.
-    const char *const boxTexts[] = {"nicht vermietet", "vermietet", "nicht verfügbar",
-                                    "im Zulauf", "reserviert"};
+    const char *const boxTexts[] = {"nicht vermietet", "vermietet", "nicht verfügbar", "im Zulauf",
+                                    "reserviert"};
     for (int i = 0; i < 5; ++i) {
         auto *c = new QCheckBox(QString::fromUtf8(boxTexts[i]), filter);
         c->setObjectName(QStringLiteral("Check1(%1)").arg(i));
@@ -265,6 +264,8 @@ void mietliste::fahrzeuglisteSuchen() {
     QAction *print = toolbar_->findChild<QAction *>(QStringLiteral("Drucken"));
     if (!datenteileFound()) {
         print->setEnabled(false);
+        ZTBox().show(QStringLiteral("Es wurde kein Fahrzeug gefunden."), ZTBox::vbOKOnly,
+                     QStringLiteral("Kein Ergebnis"));
         return;
     }
     StatusFilter filter{};
@@ -279,8 +280,8 @@ void mietliste::drucken() {
     QList<ListRow> rows;
     for (const ListTableModel::Row &r : model_->rows())
         rows << ListRow{r.cells.value(0), r.cells.mid(1)};
-    const QString criteria = translateText(QStringLiteral("Stichtag")) + QStringLiteral(": ") +
-                             verfuegbarAb_->text();
+    const QString criteria =
+        translateText(QStringLiteral("Stichtag")) + QStringLiteral(": ") + verfuegbarAb_->text();
     Druckmodul::druckTabelle(windowTitle(), criteria, model_->headings(), rows, Variant(0));
 }
 

@@ -5,6 +5,7 @@
 #include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/windows.h"
+#include "core/ztbox.h"
 #include "core/zttranslator.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
@@ -33,11 +34,12 @@ using namespace rentalforms;
 
 namespace {
 
-const char *const kColumns[] = {"Hersteller",  "Modell",   "Typ",             "Kategorie",
-                                "Kennzeichen", "Standort", "Kategoriedetail", "Erstzulassung"};
+const char *const kColumns[] = {"Hersteller",      "Modell",       "Typ",
+                                "Kategorie",       "Kennzeichen",  "Standort",
+                                "Kategoriedetail", "Erstzulassung"};
 // The reply fields of the thirteen cells; 8 to 12 have no column.
-const char *const kCells[] = {"hersteller", "modell",   "typ",      "kategorie", "kennzeichen",
-                              "standort",   "fzaufbau", "ez",       "fzid",      "standort",
+const char *const kCells[] = {"hersteller", "modell",   "typ", "kategorie", "kennzeichen",
+                              "standort",   "fzaufbau", "ez",  "fzid",      "standort",
                               "bj",         "ez",       "fznr"};
 constexpr int kVehicleIdCell = 8;
 
@@ -241,6 +243,10 @@ void suchmietfz::suchen() {
     QAction *print = toolbar_->findChild<QAction *>(QStringLiteral("Drucken"));
     if (!request->hasData || !request->dataset) {
         print->setEnabled(false);
+        // No free vehicle is said; a failed request has said so itself.
+        if (!request->failureShown)
+            ZTBox().show(QStringLiteral("Im gewählten Zeitraum ist kein Fahrzeug frei."),
+                         ZTBox::vbOKOnly, QStringLiteral("Kein Ergebnis"));
         return;
     }
     const QColor grey = palette().color(QPalette::Disabled, QPalette::Text);

@@ -19,10 +19,18 @@ namespace {
 
 ztreply::Row freeVehicle(const char *make, const char *model, const char *id, const char *typ,
                          const char *permission = "0") {
-    return {{"hersteller", make},     {"modell", model},    {"typ", "T"},
-            {"kategorie", "Kipper"},  {"kennzeichen", "K"}, {"standort", "Hamburg"},
-            {"fzaufbau", "Mulde"},    {"ez", "2021-03-01"}, {"fzid", id},
-            {"bj", "2020"},           {"fznr", "F-1"},      {"dispotyp", typ},
+    return {{"hersteller", make},
+            {"modell", model},
+            {"typ", "T"},
+            {"kategorie", "Kipper"},
+            {"kennzeichen", "K"},
+            {"standort", "Hamburg"},
+            {"fzaufbau", "Mulde"},
+            {"ez", "2021-03-01"},
+            {"fzid", id},
+            {"bj", "2020"},
+            {"fznr", "F-1"},
+            {"dispotyp", typ},
             {"dispoberechtigung", permission}};
 }
 
@@ -38,9 +46,9 @@ protected:
     suchmietfz *window() { return open<suchmietfz>("suchmietfz"); }
     QTreeWidget *rows() { return window()->findChild<QTreeWidget *>("ListView1"); }
 
-    std::string reply = ztreply::rows({freeVehicle("MAN", "TGS", "501", "0"),
-                                       freeVehicle("DAF", "XF", "502", "3"),
-                                       freeVehicle("Volvo", "FH", "503", "1")});
+    std::string reply =
+        ztreply::rows({freeVehicle("MAN", "TGS", "501", "0"), freeVehicle("DAF", "XF", "502", "3"),
+                       freeVehicle("Volvo", "FH", "503", "1")});
 };
 
 TEST_F(FreeSearchTest, TheFiltersGoEachOnlyWhenSet) {
@@ -96,19 +104,23 @@ TEST_F(FreeSearchTest, RowColoursFollowDispotypAndPermission) {
         const char *typ, *permission;
         QColor colour;
     } const cases[] = {
-        {"1", "0", QColor(0, 0, 255)},   {"2", "1", QColor(255, 0, 0)},
-        {"3", "0", QColor(0, 255, 255)}, {"10", "0", QColor(192, 64, 0)},
-        {"0", "1", grey},                {"4", "1", grey},
-        {"0", "0", QColor(0, 0, 0)},     {"", "", QColor(0, 0, 0)},
+        {"1", "0", QColor(0, 0, 255)},
+        {"2", "1", QColor(255, 0, 0)},
+        {"3", "0", QColor(0, 255, 255)},
+        {"10", "0", QColor(192, 64, 0)},
+        {"0", "1", grey},
+        {"4", "1", grey},
+        {"0", "0", QColor(0, 0, 0)},
+        {"", "", QColor(0, 0, 0)},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(suchmietfz::rowColour(QString::fromLatin1(c.typ),
-                                        QString::fromLatin1(c.permission)),
-                  c.colour)
+        EXPECT_EQ(
+            suchmietfz::rowColour(QString::fromLatin1(c.typ), QString::fromLatin1(c.permission)),
+            c.colour)
             << c.typ << "/" << c.permission;
 
-    reply = ztreply::rows({freeVehicle("DAF", "XF", "502", "3"),
-                           freeVehicle("MAN", "TGS", "501", "0", "1")});
+    reply = ztreply::rows(
+        {freeVehicle("DAF", "XF", "502", "3"), freeVehicle("MAN", "TGS", "501", "0", "1")});
     suchmietfz *w = window();
     w->suchen();
     EXPECT_EQ(rows()->topLevelItem(0)->foreground(0).color(), QColor(0, 255, 255));
@@ -129,14 +141,17 @@ TEST_F(FreeSearchTest, NoRowsOrAnErrorLeaveAnEmptyListAndNoPrint) {
     w->suchen();
     ASSERT_EQ(rows()->topLevelItemCount(), 3);
     EXPECT_TRUE(action(w, "Drucken")->isEnabled());
-    const std::string replies[] = {ztreply::emptyData(), ztreply::error(4, "kaputt")};
-    for (const std::string &r : replies) {
+    // Nothing free is said; a failed request says only its own error.
+    const std::pair<std::string, std::vector<QString>> replies[] = {
+        {ztreply::emptyData(), {"Im gewählten Zeitraum ist kein Fahrzeug frei."}},
+        {ztreply::error(4, "kaputt"), {}}};
+    for (const auto &[r, said] : replies) {
         reply = r;
         ZTBoxAnswers answers;
         w->suchen();
         EXPECT_EQ(rows()->topLevelItemCount(), 0);
         EXPECT_FALSE(action(w, "Drucken")->isEnabled());
-        EXPECT_TRUE(answers.asked().empty());
+        EXPECT_EQ(answers.texts(), said);
     }
 }
 
@@ -207,9 +222,7 @@ protected:
     mietliste *window() { return open<mietliste>("mietliste"); }
     QTreeView *view() { return window()->findChild<QTreeView *>("ListView1"); }
     const QAbstractItemModel *model() { return view()->model(); }
-    QString lastClause() {
-        return QString::fromUtf8(transactions.received().back().value("arg2"));
-    }
+    QString lastClause() { return QString::fromUtf8(transactions.received().back().value("arg2")); }
     void pickInto(const char *button, const char *module, const char *field, const char *value,
                   const char *idField = "id") {
         service.on(module, "doGetList", ztreply::rows({{{field, value}, {idField, "1"}}}));
@@ -235,8 +248,9 @@ TEST_F(FleetListTest, TheClauseComesOnlyFromTheFiltersInTheirOrder) {
         {"", "", "Nord's", "", base + " and fahrzeuge.mandant = 'Nord''s'"},
         {"", "", "", "O'Neil\\", base + " and " + likes},
         {"Kipper", "MAN", "Nord", "O'Neil\\",
-         base + " and kategorie = 'Kipper' and fahrzeuge.hersteller = 'MAN' and "
-                "fahrzeuge.mandant = 'Nord' and " +
+         base +
+             " and kategorie = 'Kipper' and fahrzeuge.hersteller = 'MAN' and "
+             "fahrzeuge.mandant = 'Nord' and " +
              likes},
     };
     for (const Case &c : cases)
@@ -320,7 +334,7 @@ TEST_F(FleetListTest, ErrorsAndEmptyReplies) {
     w->toolbarClick("Suchen");
     EXPECT_EQ(model()->rowCount(), 0);
     EXPECT_FALSE(action(w, "Drucken")->isEnabled());
-    EXPECT_TRUE(answers.asked().empty());
+    EXPECT_EQ(answers.texts(), std::vector<QString>{"Es wurde kein Fahrzeug gefunden."});
 }
 
 TEST_F(FleetListTest, TheDoubleClickOpensOnlyAWholeVehicleId) {
@@ -362,10 +376,18 @@ TEST_F(FleetListTest, ThePrintShowsTheRowsAsListed) {
 
 ztreply::Row reservation(const char *id, const char *make, const char *grund, const char *status,
                          const char *noend = "0") {
-    return {{"id", id},           {"hersteller", make},        {"kennzeichen", "HH-ZT 1"},
-            {"von", "2024-05-01"}, {"bis", "2024-05-09"},      {"noend", noend},
-            {"grund", grund},     {"mandant", "Nord"},         {"vorname", "Dora"},
-            {"name", "Demo"},     {"storniertdurch", ""},      {"status", status}};
+    return {{"id", id},
+            {"hersteller", make},
+            {"kennzeichen", "HH-ZT 1"},
+            {"von", "2024-05-01"},
+            {"bis", "2024-05-09"},
+            {"noend", noend},
+            {"grund", grund},
+            {"mandant", "Nord"},
+            {"vorname", "Dora"},
+            {"name", "Demo"},
+            {"storniertdurch", ""},
+            {"status", status}};
 }
 
 class ReservationListTest : public ListsTest {
@@ -384,9 +406,9 @@ protected:
         return sent("ReservierungController", "getReservierungListe");
     }
 
-    std::string reply = ztreply::rows({reservation("17", "MAN", "1", "9"),
-                                       reservation("4", "DAF", "4", "10", "1"),
-                                       reservation("9", "Volvo", "7", "0")});
+    std::string reply =
+        ztreply::rows({reservation("17", "MAN", "1", "9"), reservation("4", "DAF", "4", "10", "1"),
+                       reservation("9", "Volvo", "7", "0")});
 };
 
 TEST_F(ReservationListTest, ParametersGoEachOnlyWhenSet) {
