@@ -128,19 +128,24 @@ void Mietverwaltung::mietvertragVerlaengern() {
 }
 
 void Mietverwaltung::korrespondierenderVertrag() {
-    if (vertragsnr->text().isEmpty())
+    if (vertragsnr->text().isEmpty()) {
+        refusal("Bitte wählen Sie erst einen Mietvertrag aus!", "Mietvertrag?");
         return;
+    }
     ZTConsumer c;
     c.request(QStringLiteral("Mietvertrag"), QStringLiteral("getCorrespondingContract"),
               QStringList{QStringLiteral("id_mietvertrag")}, {vertragsnr->text()});
-    if (!c.hasData) {
+    // An answer that names no contract is no counterpart either: the click
+    // says so rather than do nothing.
+    const QString other =
+        c.hasData ? c.getValue(Variant(QStringLiteral("vertragsnummer"))).toString().trimmed()
+                  : QString();
+    if (other.toLongLong() <= 0) {
         refusal("Es wurde kein korrespondierender Mietvertrag gefunden!",
                 "Kein Mietvertrag gefunden");
         return;
     }
-    const QString other = c.getValue(Variant(QStringLiteral("vertragsnummer"))).toString().trimmed();
-    if (other.toLongLong() > 0)
-        Mietverwaltung::instance()->showmietvertrag(other, true);
+    Mietverwaltung::instance()->showmietvertrag(other, true);
 }
 
 // --- prints --------------------------------------------------------------------------

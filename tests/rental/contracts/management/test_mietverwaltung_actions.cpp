@@ -210,8 +210,8 @@ TEST_F(MietverwaltungActions, ADoneCancellationEmptiesTheMaskAndTheFirstRow) {
     // Nothing acts on the empty mask.
     webModules.clear();
     answers.clear();
-    for (const char *key : {"Stornieren", "Date", "newedit", "docheck", "btnTransfer",
-                            "merkliste", "notices", "printing"})
+    for (const char *key : {"Stornieren", "Date", "newedit", "docheck", "btnTransfer", "merkliste",
+                            "notices", "printing"})
         w->toolbarClick(QLatin1String(key));
     EXPECT_TRUE(webModules.empty());
     EXPECT_TRUE(answers.asked().empty());
@@ -226,7 +226,10 @@ TEST_F(MietverwaltungActions, ThePrintEntries) {
     };
     const Case cases[] = {
         {0, "de/mietvertrag.lst", {}, {}},
-        {1, {}, "Mietvertrag/popupPrintBerichtDialog [Vertragsbericht] id=4711&_printLanguage=0", {}},
+        {1,
+         {},
+         "Mietvertrag/popupPrintBerichtDialog [Vertragsbericht] id=4711&_printLanguage=0",
+         {}},
         {2, {}, {}, "Mietvertrag_Zusatzvereinbarungen_4711.pdf"},
         {3, "de/ueberlassung.lst", {}, {}},
         {4, "de/hints.crd", {}, {}},
@@ -288,8 +291,8 @@ TEST_F(MietverwaltungActions, TheProtocolsWaitForTheirBooking) {
         int entry;
         QString refusal;
     };
-    const Case cases[] = {{"0", 5, handOver}, {"1", 5, {}}, {"0", 6, taken}, {"1", 6, taken},
-                          {"2", 6, {}},       {"10", 6, {}}};
+    const Case cases[] = {{"0", 5, handOver}, {"1", 5, {}}, {"0", 6, taken},
+                          {"1", 6, taken},    {"2", 6, {}}, {"10", 6, {}}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.state) + " entry " + std::to_string(c.entry));
         Mietverwaltung *w = displayed(merged(kShownContract, {{"status", c.state}}));
@@ -339,10 +342,9 @@ TEST_F(MietverwaltungActions, PagesHandOverTransfersAndEditing) {
 
     // Transfers: the face without customer, the menu with it.
     std::vector<std::shared_ptr<UeberfuehrungArgs>> transfers;
-    windows::registerOperation("new:UeberfuehrungenDetail", "createUeberfuehrung",
-                               windows::ArgKind::Text, [&](const Variant &a) {
-                                   transfers.push_back(a.objectAs<UeberfuehrungArgs>());
-                               });
+    windows::registerOperation(
+        "new:UeberfuehrungenDetail", "createUeberfuehrung", windows::ArgKind::Text,
+        [&](const Variant &a) { transfers.push_back(a.objectAs<UeberfuehrungArgs>()); });
     w->toolbarClick("btnTransfer");
     w->toolbarMenuClick("transferTo");
     w->toolbarMenuClick("transferFrom");
@@ -368,7 +370,8 @@ TEST_F(MietverwaltungActions, PagesHandOverTransfersAndEditing) {
 TEST_F(MietverwaltungActions, TheCorrespondingContractOnTheSharedWindow) {
     service.on("Mietvertrag", "getCorrespondingContract", row({{"vertragsnummer", "4700"}}));
     Mietverwaltung *w = displayed(kShownContract);
-    service.on("Mietvertrag", "doGetContract", row(merged(kShownContract, {{"vertragsnr", "4700"}})));
+    service.on("Mietvertrag", "doGetContract",
+               row(merged(kShownContract, {{"vertragsnr", "4700"}})));
     w->Command7->click();
     Mietverwaltung *shared = ZTWindow::sharedIfOpen<Mietverwaltung>();
     ASSERT_TRUE(shared);
@@ -376,11 +379,26 @@ TEST_F(MietverwaltungActions, TheCorrespondingContractOnTheSharedWindow) {
     EXPECT_EQ(shared->vertragsnr->text(), "4700");
     EXPECT_EQ(requestsOf("Mietvertrag", "doGetContract").back().param("vertragsnummer"), "4700");
 
-    service.on("Mietvertrag", "getCorrespondingContract", ztreply::emptyData());
+    // No counterpart, whether the answer is empty or names none, is said.
+    for (const std::string &reply :
+         {ztreply::emptyData(), row({{"vertragsnummer", "0"}}), row({{"vertragsnummer", ""}})}) {
+        service.on("Mietvertrag", "getCorrespondingContract", reply);
+        answers.clear();
+        w->Command7->click();
+        ASSERT_EQ(answers.asked().size(), 1u);
+        EXPECT_EQ(answers.asked()[0].text,
+                  "Es wurde kein korrespondierender Mietvertrag gefunden!");
+        EXPECT_EQ(answers.asked()[0].title, "Kein Mietvertrag gefunden");
+        EXPECT_EQ(shared->vertragsnr->text(), "4700");
+    }
+    // Without a contract shown the button says what is missing and asks nothing.
+    Mietverwaltung *empty = openWindow();
+    const size_t asked = requestsOf("Mietvertrag", "getCorrespondingContract").size();
     answers.clear();
-    w->Command7->click();
-    ASSERT_EQ(answers.asked().size(), 1u);
-    EXPECT_EQ(answers.asked()[0].text, "Es wurde kein korrespondierender Mietvertrag gefunden!");
+    empty->Command7->click();
+    EXPECT_EQ(answers.texts(),
+              std::vector<QString>{"Bitte wählen Sie erst einen Mietvertrag aus!"});
+    EXPECT_EQ(requestsOf("Mietvertrag", "getCorrespondingContract").size(), asked);
 }
 
 TEST_F(MietverwaltungActions, ARunningContractIsExtendedByTheUser) {
