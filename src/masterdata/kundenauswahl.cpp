@@ -104,6 +104,7 @@ Kundenauswahl::Kundenauswahl(QWidget *parent)
         connect(e, &QLineEdit::returnPressed, this, &Kundenauswahl::search);
     connect(search_, &QToolButton::clicked, this, &Kundenauswahl::search);
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &Kundenauswahl::choose);
+    onEnter(list_, [this](QTreeWidgetItem *row) { choose(row); });
     connect(ok_, &QPushButton::clicked, this, [this] { choose(list_->currentItem()); });
     connect(cancel_, &QPushButton::clicked, this, &Kundenauswahl::cancel);
 }

@@ -182,6 +182,23 @@ Lieferanten::Lieferanten()
     installHeaderSortRule(list_);
     outer->addWidget(list_, 1);
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &Lieferanten::showRow);
+    onEnter(list_, [this](QTreeWidgetItem *row) { showRow(row); });
+    connect(number, &QLineEdit::textChanged, this, &Lieferanten::updateTakeKey);
+    watchCaller();
+}
+
+void Lieferanten::watchCaller() {
+    if (QWidget *caller = callerForm())
+        connect(caller, &QObject::destroyed, this, &Lieferanten::updateTakeKey,
+                Qt::QueuedConnection);
+    updateTakeKey();
+}
+
+// "Übernehmen" hands a supplier over: it needs one shown and a window open
+// that asked for it.
+void Lieferanten::updateTakeKey() {
+    if (QAction *take = findChild<QAction *>(QStringLiteral("Weiter")))
+        take->setEnabled(!fieldText(kNumber).isEmpty() && callerForm());
 }
 
 QString Lieferanten::fieldText(int index) const {
@@ -210,6 +227,7 @@ void Lieferanten::toolbarClicked(const QString &key) {
 
 void Lieferanten::getlieferantenid(QWidget *caller) {
     callerForm() = caller;
+    watchCaller();
     showWindow();
 }
 
@@ -282,10 +300,11 @@ void Lieferanten::showRow(QTreeWidgetItem *row) {
         return;
     normalPointer();
     splitDatenteile();
-    // A reply with more parts than boxes: the record has 24 values.
+    // A reply with more parts than boxes: the record has 24 values. Boxes
+    // the reply leaves without a value show nothing of the previous supplier.
     const qsizetype parts = qMin<qsizetype>(datenteileCount() + 1, kFields);
-    for (qsizetype i = 0; i < parts; ++i)
-        setFieldText(int(i), datenteileRow(i));
+    for (qsizetype i = 0; i < kFields; ++i)
+        setFieldText(int(i), i < parts ? datenteileRow(i) : QString());
 }
 
 void Lieferanten::neu() {

@@ -57,6 +57,8 @@ private:
 
     QWidget *field(int index) const { return fields_[index]; }
     void toolbarClicked(const QString &key);
+    void updateTakeKey();
+    void watchCaller();
 
     QWidget *fields_[kFields] = {};
     QTreeWidget *list_ = nullptr;

@@ -3,6 +3,7 @@
 #include "core/haupt_iface.h"
 #include "core/session.h"
 #include "core/ztbox.h"
+#include "masterdata/reportlist.h"
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
@@ -67,6 +68,7 @@ Adressen::Adressen(QWidget *parent)
     connect(btnSuche_, &QPushButton::clicked, this, &Adressen::adressenSuchen);
     connect(suche_, &QLineEdit::returnPressed, this, &Adressen::adressenSuchen);
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &Adressen::choose);
+    onEnter(list_, [this](QTreeWidgetItem *) { choose(); });
 
     shell::translateForm(this);
     setFixedSize(sizeHint());

@@ -224,6 +224,21 @@ TEST_F(KundenauswahlTest, UserPicksACustomer) {
     ASSERT_TRUE(windows::open("Kundenauswahl"));
     EXPECT_EQ(haupt->tag(), "4711#Muster GmbH");
     EXPECT_EQ(lastSent("doGetList").param("firma"), "Must");
+
+    // With the keyboard: Enter in the list takes the row the user moved to.
+    haupt->setTag(QString());
+    Kundenauswahl::setShowHook([](Kundenauswahl &d) {
+        QLineEdit *firma = criterion(d, "search_kunde");
+        QTest::keyClicks(firma, "M");
+        QTest::keyClick(firma, Qt::Key_Return);
+        QTreeWidget *l = list(d);
+        l->setFocus();
+        QTest::keyClick(l, Qt::Key_Down);
+        QTest::keyClick(l, Qt::Key_Down);
+        QTest::keyClick(l, Qt::Key_Return);
+    });
+    ASSERT_TRUE(windows::open("Kundenauswahl"));
+    EXPECT_EQ(haupt->tag(), "4800#Mayer # Söhne");
 }
 
 } // namespace

@@ -115,8 +115,9 @@ TEST_F(LieferantenTest, DoubleClickLoadsTheRecordIntoTheBoxes) {
     EXPECT_EQ(arg(t, "arg2"), "7");
     EXPECT_EQ(w->fieldText(0), "v0");
     EXPECT_EQ(w->fieldText(9), "v9");
-    EXPECT_EQ(w->fieldText(10), "alt"); // beyond the reply
-    EXPECT_EQ(w->fieldText(23), "alt");
+    // Beyond the reply: nothing of the supplier shown before.
+    EXPECT_EQ(w->fieldText(10), "");
+    EXPECT_EQ(w->fieldText(23), "");
 
     QStringList many;
     for (int i = 0; i < 30; ++i)
@@ -177,8 +178,14 @@ TEST_F(LieferantenTest, HandOverReachesOnlyTheLiveCaller) {
     w->getlieferantenid(caller.get());
     EXPECT_TRUE(w->isVisible());
 
-    w->uebernehmen(); // no number yet
+    QAction *take = w->findChild<QAction *>("Weiter");
+    EXPECT_FALSE(take->isEnabled()); // no supplier shown yet
+    w->uebernehmen();
     EXPECT_TRUE(caller->received.isEmpty());
+    w->setFieldText(Lieferanten::kNumber, QStringLiteral("17"));
+    EXPECT_TRUE(take->isEnabled());
+    w->neu();
+    EXPECT_FALSE(take->isEnabled());
     w->setFieldText(Lieferanten::kNumber, QStringLiteral("17"));
     QPointer<Lieferanten> open = w;
     w->findChild<QAction *>("Weiter")->trigger();
@@ -190,7 +197,10 @@ TEST_F(LieferantenTest, HandOverReachesOnlyTheLiveCaller) {
     ASSERT_TRUE(windows::open("Lieferanten"));
     w = ZTWindow::sharedIfOpen<Lieferanten>();
     w->setFieldText(Lieferanten::kNumber, QStringLiteral("18"));
+    EXPECT_TRUE(w->findChild<QAction *>("Weiter")->isEnabled());
     caller.reset(); // the caller closed meanwhile
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->findChild<QAction *>("Weiter")->isEnabled());
     w->uebernehmen();
     EXPECT_TRUE(w->isVisible());
     w->closeWindow();
@@ -201,6 +211,7 @@ TEST_F(LieferantenTest, FromTheMenuOnlyNothingIsHandedOver) {
     ASSERT_TRUE(windows::open("Lieferanten"));
     Lieferanten *w = ZTWindow::sharedIfOpen<Lieferanten>();
     w->setFieldText(Lieferanten::kNumber, QStringLiteral("17"));
+    EXPECT_FALSE(w->findChild<QAction *>("Weiter")->isEnabled()); // nobody asked
     w->uebernehmen();
     EXPECT_TRUE(bystander.received.isEmpty());
     EXPECT_TRUE(w->isVisible());
@@ -222,6 +233,12 @@ TEST_F(LieferantenTest, UserSearchesAndOpensASupplier) {
     QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(w->findChild<QLineEdit *>("Text1(16)")->text(), "17");
     EXPECT_EQ(w->findChild<QLineEdit *>("Text1(7)")->text(), "Deutschland");
+
+    // Enter on the row loads it as the double-click does.
+    w->neu();
+    l->setFocus();
+    QTest::keyClick(l, Qt::Key_Return);
+    EXPECT_EQ(w->findChild<QLineEdit *>("Text1(16)")->text(), "17");
 }
 
 } // namespace

@@ -123,6 +123,21 @@ TEST_F(AdressenTest, DoubleClickPositionsOnTheRowOfTheItemsTag) {
     });
     EXPECT_EQ(second->dataset->text("id"), "12");
     EXPECT_EQ(second->dataset->text("hausnummer"), ""); // absent from the answer
+
+    // Taken with the keyboard: down to the second row, Enter.
+    const auto byEnter = run([&](Adressen &d) {
+        search(d, "Transport");
+        QTreeWidget *l = list(d);
+        l->setFocus();
+        QTest::keyClick(l, Qt::Key_Down);
+        QTest::keyClick(l, Qt::Key_Down);
+        QTest::keyClick(l, Qt::Key_Return);
+        closed = !d.isVisible();
+    });
+    EXPECT_TRUE(closed);
+    ASSERT_TRUE(byEnter->hasData);
+    ASSERT_FALSE(byEnter->dataset->eof());
+    EXPECT_EQ(byEnter->dataset->text("id"), "7");
 }
 
 TEST_F(AdressenTest, CloseBoxAfterAListingLeavesTheRecordSetAtItsEnd) {
