@@ -5,6 +5,7 @@
 #include "core/dialog.h"
 #include "core/session.h"
 #include "core/windows.h"
+#include "core/ztbox.h"
 #include "net/module4_pickers.h"
 #include "net/recordset.h"
 #include "net/ztconsumer.h"
@@ -169,8 +170,14 @@ void mandant::loadTenant(QTreeWidgetItem *row) {
     auto tenant = request("mandant", "doGetMandant");
     tenant->addParameter(QStringLiteral("mandantid"), QString::number(*id));
     tenant->process();
-    if (!tenant->hasData)
+    if (!tenant->hasData) {
+        // The form stays cleared: nothing to save or to hang a letterhead on.
+        save_->setEnabled(false);
+        letterhead_->setEnabled(false);
+        if (!tenant->failureShown)
+            ZTBox().show(Variant(QStringLiteral("Der Mandant %1 wurde nicht gefunden.").arg(*id)));
         return;
+    }
     tenant->fillForm(this);
     {
         // The binding chose by position; the type is chosen by its id.

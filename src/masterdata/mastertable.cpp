@@ -3,6 +3,7 @@
 #include "masterdata/reportlist.h"
 
 #include "core/session.h"
+#include "core/windows.h"
 #include "core/ztbox.h"
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
@@ -138,8 +139,13 @@ void MasterTableWindow::loadRow(QTreeWidgetItem *row) {
     auto record = request(table_.module, table_.loadAction);
     record->addParameter(QStringLiteral("id"), itemTag(row));
     record->process();
-    if (!record->hasData)
+    if (!record->hasData) {
+        // The mask keeps what it showed; an empty answer is said here.
+        if (!record->failureShown)
+            ZTBox().show(Variant(
+                QStringLiteral("Der Datensatz %1 wurde nicht gefunden.").arg(itemTag(row))));
         return;
+    }
     record->fillForm(this);
     setShortNameLocked(true);
     afterLoad();
@@ -166,8 +172,17 @@ void MasterTableWindow::speichern() {
     save->process();
     if (!save->hasData)
         return;
+    // Without the record's number a second save would store it twice.
+    const std::optional<qint64> id =
+        windows::parseId(Variant(save->getValue(Variant("id")).toString().trimmed()));
+    if (!id) {
+        ZTBox().show(Variant(QStringLiteral("Der Datensatz wurde nicht gespeichert: die Antwort "
+                                            "des Servers enthält keine Nummer.")),
+                     ZTBox::vbOKOnly, QStringLiteral("Fehler"));
+        return;
+    }
     setShortNameLocked(true);
-    id_->setText(save->getValue(Variant("id")).toString());
+    id_->setText(QString::number(*id));
     if (table_.refillAfterSave)
         fillList();
 }

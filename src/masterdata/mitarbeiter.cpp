@@ -219,6 +219,24 @@ Mitarbeiter::Mitarbeiter()
     connect(command_[1], &QAbstractButton::clicked, this, &Mitarbeiter::pickMandant);
     connect(command_[2], &QAbstractButton::clicked, this, &Mitarbeiter::setStandardRights);
     connect(command_[3], &QAbstractButton::clicked, this, &Mitarbeiter::clearRights);
+    // The buttons about one employee work only while one is on screen.
+    connect(id_, &QLineEdit::textChanged, this, &Mitarbeiter::updateEmployeeButtons);
+    connect(isDeleted_, &QCheckBox::toggled, this, &Mitarbeiter::updateEmployeeButtons);
+    updateEmployeeButtons();
+}
+
+void Mitarbeiter::updateEmployeeButtons() {
+    const bool shown = employeeId().has_value();
+    const bool deleted = isDeleted_->isChecked();
+    const std::pair<const char *, bool> states[] = {{"btn_copy", !id_->text().isEmpty()},
+                                                    {"btn_remove", shown && !deleted},
+                                                    {"btn_activate", shown && deleted},
+                                                    {"btn_notes", shown},
+                                                    {"btn_documents", shown},
+                                                    {"lnkUsage", shown}};
+    for (const auto &[name, on] : states)
+        if (auto *b = findChild<QAbstractButton *>(QString::fromLatin1(name)))
+            b->setEnabled(on);
 }
 
 QLineEdit *Mitarbeiter::edit(QWidget *parent, const char *name, int limit) {

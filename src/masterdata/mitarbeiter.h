@@ -64,6 +64,7 @@ private:
     // The employee number on screen when it is a positive whole number.
     std::optional<qint64> employeeId() const;
     void setUserActive(bool active);
+    void updateEmployeeButtons();
     void showObjectPage(const char *module, const char *title);
 
     QLineEdit *id_ = nullptr;

@@ -86,8 +86,13 @@ void Mitarbeiter::showMitarbeiter(const Variant &idValue) {
     auto user = request("getUser");
     user->addParameter(QStringLiteral("id_mitarbeiter"), number);
     user->process();
-    if (!user->hasData)
+    if (!user->hasData) {
+        // The form keeps what it showed; an empty answer is said here.
+        if (!user->failureShown)
+            ZTBox().show(
+                Variant(QStringLiteral("Der Mitarbeiter %1 wurde nicht gefunden.").arg(number)));
         return;
+    }
     user->fillForm(this);
     id_->setText(user->getValue(Variant("mitarbeiterid")).toString());
     findChild<QLineEdit *>(QStringLiteral("confirm_anmeldename"))->setText(text("anmeldename"));

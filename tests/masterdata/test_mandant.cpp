@@ -236,6 +236,43 @@ TEST_F(MandantTest, LoadingFillsTypeChildrenAndButtons) {
     }
 }
 
+TEST_F(MandantTest, ATenantThatCannotBeLoadedIsReportedAndLeavesNothingToSave) {
+    struct Case {
+        std::string reply;
+        const char *message; // nullptr: the request's own error window
+    } const cases[] = {
+        {ztreply::emptyData(), "Der Mandant 2 wurde nicht gefunden."},
+        {ztreply::error(3, QStringLiteral("gesperrt")), nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reply);
+        service.on("mandant", "doGetMandant", [&c](const ClientRequest &r) {
+            return r.param("mandantid") == "1"
+                       ? ztreply::rows({{{"mandantid", "1"}, {"mandant", "Demo"}}})
+                       : c.reply;
+        });
+        mandant *w = loaded("1");
+        ASSERT_TRUE(keyOn(w, "Speichern"));
+        answers.clear();
+        const size_t errors = shown.errors.size();
+        auto *list = child<QTreeWidget>(w, "ListView1");
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (itemTag(list->topLevelItem(i)) == u"2")
+                w->loadTenant(list->topLevelItem(i));
+        if (c.message) {
+            ASSERT_EQ(answers.asked().size(), 1u);
+            EXPECT_EQ(answers.asked()[0].text, c.message);
+        } else {
+            EXPECT_TRUE(answers.asked().empty());
+            EXPECT_EQ(shown.errors.size(), errors + 1);
+        }
+        EXPECT_TRUE(child<QLineEdit>(w, "mandantid")->text().isEmpty());
+        EXPECT_FALSE(keyOn(w, "Speichern"));
+        EXPECT_FALSE(keyOn(w, "letterhead"));
+        close(w);
+    }
+}
+
 TEST_F(MandantTest, InterfaceTabsFollowTheirSwitches) {
     settingsStore().set("Ext:farvio:Neuwagen", Variant("0"));
     settingsStore().set("Extensions:qdm:enabled", Variant(""));

@@ -2,6 +2,7 @@
 #include "masterdata_fixture.h"
 #include "support/transactionserver.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -253,6 +254,57 @@ TEST_F(MitarbeiterTest, GuardsOfTheButtonsThatNeedAnEmployee) {
     EXPECT_TRUE(pages[0].modal && pages[0].sharedWindow);
     EXPECT_EQ(pages[1].params, "id_user=12");
     EXPECT_FALSE(pages[1].modal || pages[1].sharedWindow);
+}
+
+TEST_F(MitarbeiterTest, ButtonsThatNeedAnEmployeeAreOffWithoutOne) {
+    const char *const names[] = {"btn_copy",  "btn_remove",    "btn_activate",
+                                 "btn_notes", "btn_documents", "lnkUsage"};
+    const auto states = [&](Mitarbeiter *w) {
+        QString out;
+        for (const char *name : names)
+            out += child<QAbstractButton>(w, name)->isEnabled() ? u'+' : u'-';
+        return out;
+    };
+    struct Case {
+        const char *what;
+        std::function<void(Mitarbeiter *)> step;
+        const char *states; // copy, remove, activate, notes, documents, usage
+    } const cases[] = {
+        {"opened", [](Mitarbeiter *) {}, "------"},
+        {"active employee", [](Mitarbeiter *w) { w->showMitarbeiter(Variant("12")); }, "++-+++"},
+        {"deactivated employee", [](Mitarbeiter *w) { w->showMitarbeiter(Variant("8")); },
+         "+-++++"},
+        {"copied", [](Mitarbeiter *w) { w->copyEmployee(); }, "------"},
+        {"new",
+         [](Mitarbeiter *w) {
+             w->showMitarbeiter(Variant("12"));
+             w->newEmployee();
+         },
+         "------"},
+    };
+    Mitarbeiter *w = form();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.step(w);
+        EXPECT_EQ(states(w).toStdString(), c.states);
+    }
+}
+
+TEST_F(MitarbeiterTest, AnEmployeeTheServerDoesNotKnowIsReported) {
+    Mitarbeiter *w = form();
+    w->showMitarbeiter(Variant("12"));
+    service.on("MitarbeiterController", "getUser", ztreply::emptyData());
+    answers.clear();
+    w->showMitarbeiter(Variant("99"));
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(answers.asked()[0].text, "Der Mitarbeiter 99 wurde nicht gefunden.");
+    EXPECT_EQ(box(w, "mitarbeiter_id")->text(), "12"); // the form keeps what it showed
+
+    service.on("MitarbeiterController", "getUser", ztreply::error(3, QStringLiteral("gesperrt")));
+    answers.clear();
+    w->showMitarbeiter(Variant("99"));
+    EXPECT_TRUE(answers.asked().empty()); // the request has shown its error
+    EXPECT_EQ(shown.errors.size(), 1u);
 }
 
 TEST_F(MitarbeiterTest, LoginPanelOnlyForAdministratorsOrThemselves) {

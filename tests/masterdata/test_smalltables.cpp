@@ -144,6 +144,28 @@ TEST_F(SmallTablesTest, ChecksStopAtTheFirstMissingBox) {
     EXPECT_TRUE(sent("saveStandort").empty());
 }
 
+TEST_F(SmallTablesTest, AnUnknownRecordAndASaveWithoutNumberAreReported) {
+    service.on("Versicherungen", "doGetList", insurerList());
+    service.on("Versicherungen", "doGetVersicherung", ztreply::emptyData());
+    service.on("Versicherungen", "doSaveVersicherung", ztreply::rows({{{"status", "OK"}}}));
+    auto *w = open<Versicherungen>("Versicherungen");
+    doubleClick(child<QTreeWidget>(w, "ListView2"), 1);
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(answers.asked()[0].text, "Der Datensatz 5 wurde nicht gefunden.");
+
+    answers.clear();
+    child<QAction>(w, "Neu")->trigger();
+    child<QLineEdit>(w, "label")->setText("VHV");
+    child<QLineEdit>(w, "firma")->setText("VHV Versicherungen");
+    child<QAction>(w, "speichern")->trigger();
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(answers.asked()[0].title, "Fehler");
+    EXPECT_TRUE(answers.asked()[0].text.startsWith("Der Datensatz wurde nicht gespeichert"));
+    // Still a new record: the short name stays writable, no number was taken.
+    EXPECT_FALSE(child<QLineEdit>(w, "label")->isReadOnly());
+    EXPECT_TRUE(child<QLineEdit>(w, "id")->text().isEmpty());
+}
+
 TEST_F(SmallTablesTest, LocationTenantAndSave) {
     service.on("Standort", "doGetList",
                ztreply::rows({{{"id", "4"},
