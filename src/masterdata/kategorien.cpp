@@ -2,6 +2,7 @@
 
 #include "core/haupt_iface.h"
 #include "core/session.h"
+#include "core/windows.h"
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
 #include "net/module4_rights.h"
@@ -147,8 +148,12 @@ void kategorien::loadRow(QTreeWidgetItem *row) {
     ZTConsumer &c =
         sharedConsumer().request(Variant("Kategorien"), Variant("doGetKategorie"),
                                  QStringList{QStringLiteral("id")}, QStringList{itemTag(row)});
-    if (!c.hasData)
+    if (!c.hasData) {
+        if (!c.failureShown)
+            ZTBox().show(Variant(
+                QStringLiteral("Die Kategorie %1 wurde nicht gefunden.").arg(row->text(0))));
         return;
+    }
     id_->setText(c.getValue(Variant("id")).toString());
     name_->setText(c.getValue(Variant("kategorie")).toString());
     setNameLocked(true);
@@ -182,7 +187,16 @@ void kategorien::save() {
                                  QStringList{id_->text(), name_->text()});
     if (!c.hasData)
         return;
-    id_->setText(c.getValue(Variant("id")).toString());
+    // Without the category's number a second save would create another one.
+    const std::optional<qint64> id =
+        windows::parseId(Variant(c.getValue(Variant("id")).toString().trimmed()));
+    if (!id) {
+        ZTBox().show(Variant(QStringLiteral("Die Kategorie wurde nicht gespeichert: die Antwort "
+                                            "des Servers enthält keine Nummer.")),
+                     ZTBox::vbOKOnly, QStringLiteral("Fehler"));
+        return;
+    }
+    id_->setText(QString::number(*id));
     // A reply that leaves the name out confirms the one typed.
     if (c.dataset->hasField(QStringLiteral("kategorie")))
         name_->setText(c.getValue(Variant("kategorie")).toString());

@@ -318,6 +318,25 @@ TEST_F(CategoriesTest, ListLoadAndSave) {
     EXPECT_EQ(sent("doGetList").size(), 3u); // opening and after each save
 }
 
+TEST_F(CategoriesTest, AnUnknownCategoryAndASaveWithoutNumberAreReported) {
+    service.on("Kategorien", "doGetKategorie", ztreply::emptyData());
+    service.on("Kategorien", "saveKategorie", ztreply::rows({{{"kategorie", "Tieflader"}}}));
+    drive([this](kategorien &d) {
+        auto *list = d.findChild<QTreeWidget *>("ListView1");
+        d.loadRow(list->topLevelItem(0));
+        ASSERT_EQ(answers.asked().size(), 1u);
+        EXPECT_EQ(answers.asked()[0].text, "Die Kategorie Kipper wurde nicht gefunden.");
+        answers.clear();
+        auto *name = d.findChild<QLineEdit *>("Kategorie");
+        name->setText("Tieflader");
+        d.save();
+        ASSERT_EQ(answers.asked().size(), 1u);
+        EXPECT_EQ(answers.asked()[0].title, "Fehler");
+        EXPECT_FALSE(name->isReadOnly()); // still a new category
+        EXPECT_TRUE(d.findChild<QLineEdit *>("id")->text().isEmpty());
+    });
+}
+
 TEST_F(CategoriesTest, NewCategoriesOnlyInTheDefaultLanguage) {
     language(3);
     drive([this](kategorien &d) {
