@@ -317,6 +317,16 @@ void Kaufanfrage::load(const QString &id) {
                               QStringLiteral("doGet"));
     request->addParameter(QStringLiteral("id"), id);
     request->process();
+    if (!request->hasData) {
+        // The window keeps what it shows; an empty answer is said here. A
+        // window opened for that request alone has nothing to show and closes.
+        if (!request->failureShown)
+            ZTBox().show(QStringLiteral("Die Kaufanfrage %1 wurde nicht gefunden.").arg(id), 0,
+                         QStringLiteral("Fehler"));
+        if (!requestId())
+            closeWindow();
+        return;
+    }
     request->fillForm(this);
     for (const char *name : {"id_kunde", "id_fahrzeug", "id_kategorie"}) {
         bool ok = false;

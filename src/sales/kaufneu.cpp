@@ -534,8 +534,16 @@ void Kaufneu::showvertrag(const QString &nr) {
                               QStringLiteral("doGetKaufvertrag"));
     request->addParameter(QStringLiteral("id_vertrag"), nr);
     request->process();
-    if (!request->hasData)
-        return; // nothing changes
+    if (!request->hasData) {
+        // Nothing changes; said here for an empty answer. A window that shows
+        // no contract has nothing to offer and closes.
+        if (!request->failureShown)
+            ZTBox().show(QStringLiteral("Der Kaufvertrag %1 wurde nicht gefunden.").arg(nr), 0,
+                         QStringLiteral("Fehler"));
+        if (text("vertragsnr").isEmpty() && text("kdnr").isEmpty() && text("fznr").isEmpty())
+            closeWindow();
+        return;
+    }
     request->fillForm(this);
     showTruck_->show();
     showKunde_->show();

@@ -217,8 +217,16 @@ void CaptureDataAdmin::editCapture(const Variant &id) {
     c->initializeAction(session().serverHost, kModule, QStringLiteral("doGetCapture"));
     c->addParameter(QStringLiteral("id"), id.toString());
     c->process();
+    if (!c->hasData || !c->dataset || !c->dataset->hasCurrent()) {
+        // Opened empty, the editor would save the record as a new one.
+        if (!c->failureShown)
+            ZTBox().show(
+                QStringLiteral("Der Datensatz %1 wurde nicht gefunden.").arg(id.toString()),
+                ZTBox::vbOKOnly, QStringLiteral("Fehler"));
+        return;
+    }
     clearForm();
-    if (c->hasData && c->dataset && c->dataset->hasCurrent()) {
+    {
         const Recordset &rs = *c->dataset;
         box("id")->setText(rs.text(QStringLiteral("id")));
         const auto tagged = [&](const char *control, const QString &idField) {

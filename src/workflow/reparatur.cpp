@@ -71,8 +71,15 @@ void reparatur::addNewRepair(qint64 truck_fzid) {
 
     const auto vehicle = ask(QStringLiteral("fahrzeuge"), QStringLiteral("doGetFahrzeug"),
                              {{QStringLiteral("id_fahrzeug"), QString::number(truck_fzid)}});
-    if (!vehicle->hasData)
+    if (!vehicle->hasData) {
+        // Nothing to order for: the cleared window offers no command.
+        enableTools(false, false);
+        if (!vehicle->failureShown)
+            ZTBox().show(QStringLiteral("Das Fahrzeug %1 wurde nicht gefunden.").arg(truck_fzid),
+                         ZTBox::vbOKOnly, QStringLiteral("Fehler"));
+        showWindow();
         return;
+    }
     const Recordset &fz = *vehicle->dataset;
     box("wartungsvertragnr")->setText(fz.text(QStringLiteral("wvnumber")));
     findChild<QCheckBox *>(QStringLiteral("wartungsvertrag"))
@@ -133,8 +140,16 @@ void reparatur::fillRecipient(const Recordset &record) {
 void reparatur::show_auftrag(qint64 id) {
     const auto order = ask(kModule, QStringLiteral("getAuftrag"),
                            {{QStringLiteral("id_auftrag"), QString::number(id)}});
-    if (!order->hasData)
+    if (!order->hasData) {
+        // The window keeps what it shows; an empty answer is said here. A
+        // window opened for that order alone has nothing to show and closes.
+        if (!order->failureShown)
+            ZTBox().show(QStringLiteral("Der Reparaturauftrag %1 wurde nicht gefunden.").arg(id),
+                         ZTBox::vbOKOnly, QStringLiteral("Fehler"));
+        if (text("id").isEmpty() && text("fzid").isEmpty())
+            closeWindow();
         return;
+    }
     // Fields the answer lacks show nothing of an order shown before.
     workflowform::clearControls(this);
     order->fillForm(this);

@@ -58,11 +58,19 @@ void reparatur::save() {
     c->process();
     if (!c->hasData)
         return;
-    const QString id = c->dataset->text(QStringLiteral("id"));
-    orderId_ = windows::parseId(Variant(id)).value_or(0);
+    const std::optional<qint64> id =
+        windows::parseId(Variant(c->dataset->text(QStringLiteral("id")).trimmed()));
+    if (!id) {
+        // Without the order's id nothing could be printed, mailed or saved again.
+        ZTBox().show(QStringLiteral("Der Reparaturauftrag wurde nicht gespeichert: die Antwort des "
+                                    "Servers enthält keine Nummer."),
+                     ZTBox::vbOKOnly, QStringLiteral("Fehler"));
+        return;
+    }
+    orderId_ = *id;
     if (isNew)
         showWorkPage(orderId_);
-    box("id")->setText(id);
+    box("id")->setText(QString::number(*id));
     enableTools(true, true);
 }
 

@@ -217,8 +217,16 @@ void UeberfuehrungenDetail::showUeberfuehrung(qint64 id) {
     showWindow();
     const auto order =
         ask(kModule, QStringLiteral("getUeberfuehrung"), QStringLiteral("id"), QString::number(id));
-    if (!order->hasData)
+    if (!order->hasData) {
+        // The window keeps what it shows; an empty answer is said here. A
+        // window opened for that order alone has nothing to show and closes.
+        if (!order->failureShown)
+            ZTBox().show(QStringLiteral("Die Überführung %1 wurde nicht gefunden.").arg(id),
+                         ZTBox::vbOKOnly, QStringLiteral("Fehler"));
+        if (text(QStringLiteral("id")).isEmpty())
+            closeWindow();
         return;
+    }
     storedOrder_ = true;
     // The option groups react while the form fills; a second pass leaves
     // the stored order's own vehicle, supplier and company on screen.
@@ -333,7 +341,14 @@ void UeberfuehrungenDetail::save() {
     // Only a save that answered with data has an order to print or cancel.
     if (!c->hasData)
         return;
-    box(QStringLiteral("id"))->setText(c->dataset->text(QStringLiteral("id")));
+    const std::optional<qint64> id =
+        windows::parseId(Variant(c->dataset->text(QStringLiteral("id")).trimmed()));
+    if (!id) {
+        refuse(QStringLiteral("Die Überführung wurde nicht gespeichert: die Antwort des Servers "
+                              "enthält keine Nummer."));
+        return;
+    }
+    box(QStringLiteral("id"))->setText(QString::number(*id));
     box(QStringLiteral("auftragsnummer"))
         ->setText(c->dataset->text(QStringLiteral("auftragsnummer")));
     c->fillForm(this);

@@ -191,6 +191,46 @@ TEST_F(RequestTest, AReplyWithoutDataChangesNothing) {
     EXPECT_EQ(text(w, "id"), "");
 }
 
+TEST_F(RequestTest, ARequestThatCannotBeLoadedIsReported) {
+    struct Case {
+        std::string reply;
+        const char *message; // nullptr: the request's own error window
+    } const cases[] = {
+        {ztreply::emptyData(), "Die Kaufanfrage 12 wurde nicht gefunden."},
+        {ztreply::error(3, QStringLiteral("gesperrt")), nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reply);
+        // Opened for that request alone: said, and the empty window closes.
+        service.on("KaufanfrageController", "doGet", c.reply);
+        ZTBoxAnswers boxes;
+        const size_t errors = shown.errors.size();
+        QPointer<Kaufanfrage> w = Kaufanfrage::create();
+        w->showAnfrage(Variant("12"));
+        if (c.message) {
+            ASSERT_EQ(boxes.asked().size(), 1u);
+            EXPECT_EQ(boxes.asked()[0].text, c.message);
+        } else {
+            EXPECT_TRUE(boxes.asked().empty());
+            EXPECT_EQ(shown.errors.size(), errors + 1);
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull());
+
+        // A shown request whose reload fails keeps what it shows.
+        service.on("KaufanfrageController", "doGet",
+                   [this](const ClientRequest &) { return ztreply::rows({loaded}); });
+        QPointer<Kaufanfrage> kept = shownRequest(request("16"));
+        service.on("KaufanfrageController", "doGet", c.reply);
+        kept->showAnfrage(Variant("12"));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(kept.isNull());
+        EXPECT_EQ(text(kept, "firma"), "Bau AG");
+        EXPECT_EQ(text(kept, "id"), "12");
+        kept->closeWindow();
+    }
+}
+
 TEST_F(RequestTest, NotesAndClosingsOpenTheDialogAsTheirCommand) {
     struct Case {
         const char *command;

@@ -331,8 +331,20 @@ TEST_F(ContractTest, ShownContractsSetTheirButtons) {
         EXPECT_FALSE(button(w, "Command2")->isVisible());
         w->closeWindow();
     }
+    // A contract the server does not know: said, and the empty window closes;
+    // a window that shows a contract keeps it.
+    ZTBoxAnswers boxes;
     QPointer<Kaufneu> none = shownContract("9999");
-    EXPECT_EQ(text(none, "vertragsnr"), "") << "no record: nothing changes";
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(boxes.asked()[0].text, "Der Kaufvertrag 9999 wurde nicht gefunden.");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(none.isNull());
+    QPointer<Kaufneu> kept = shownContract("4711");
+    kept->showvertrag("9999");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(text(kept, "vertragsnr"), "4711") << "no record: nothing changes";
+    EXPECT_EQ(boxes.asked().size(), 2u);
 }
 
 TEST_F(ContractTest, CancelAfterYes) {

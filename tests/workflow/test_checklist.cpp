@@ -491,14 +491,19 @@ TEST_F(CaptureTest, FailedSaveKeepsTheInputAndANewRecordStartsEmpty) {
     EXPECT_EQ(lastOf("doSaveCapture").param("id"), "");
     EXPECT_EQ(lastOf("doSaveCapture").param("depence_on"), "");
 
-    // A load without a row clears the form.
+    // A load without a row is said and changes nothing: an emptied editor
+    // would have saved record 8 as a new record.
     CaptureDataAdmin *again = ZTWindow::shared<CaptureDataAdmin>();
     again->ensureLoaded();
     again->editCapture(Variant("5"));
     again->findChild<QLineEdit *>("label")->setText("alt");
     service.on("checklist", "doGetCapture", ztreply::emptyData());
+    answers.clear();
     again->editCapture(Variant("8"));
-    EXPECT_TRUE(again->findChild<QLineEdit *>("label")->text().isEmpty());
+    ASSERT_EQ(answers.texts().size(), 1u);
+    EXPECT_EQ(answers.texts()[0], "Der Datensatz 8 wurde nicht gefunden.");
+    EXPECT_EQ(again->findChild<QLineEdit *>("label")->text(), "alt");
+    EXPECT_EQ(again->findChild<QLineEdit *>("id")->text(), "5");
 }
 
 TEST_F(ChecklistTest, UserEditsCategoriesAndARecord) {

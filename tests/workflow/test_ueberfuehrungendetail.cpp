@@ -359,12 +359,31 @@ TEST_F(DetailTest, OnlyASaveWithAnAnswerShowsTheOrderButtons) {
     EXPECT_EQ(shownButtons(w), "Speichern");
     EXPECT_EQ(box(w, "transfer_nach_firma")->text(), "Kunde 10002"); // input kept
 
+    // An answer without the order's id saved nothing that could be printed.
+    service.on("UeberfuehrungController", "doSaveUeberfuehrung",
+               ztreply::rows({{{"status", "OK"}}}));
+    answers.clear();
+    w->button("Speichern")->click();
+    ASSERT_EQ(answers.texts().size(), 1u);
+    EXPECT_TRUE(answers.texts()[0].startsWith("Die Überführung wurde nicht gespeichert"));
+    EXPECT_EQ(shownButtons(w), "Speichern");
+    EXPECT_EQ(box(w, "id")->text(), "");
+
     service.on("UeberfuehrungController", "doSaveUeberfuehrung",
                ztreply::rows({stored("1", "Demo Nutzfahrzeuge GmbH", "0")}));
     w->button("Speichern")->click();
     EXPECT_EQ(box(w, "id")->text(), "12");
     EXPECT_EQ(box(w, "auftragsnummer")->text(), "UE-2026-12");
     EXPECT_EQ(shownButtons(w), "Dokumente Notizen Drucken Stornieren Speichern");
+}
+
+TEST_F(DetailTest, AnOrderTheServerDoesNotKnowIsReportedAndItsEmptyWindowCloses) {
+    service.on("UeberfuehrungController", "getUeberfuehrung", ztreply::emptyData());
+    EXPECT_TRUE(windows::call("new:UeberfuehrungenDetail", "showUeberfuehrung", Variant("77")));
+    ASSERT_EQ(answers.texts().size(), 1u);
+    EXPECT_EQ(answers.texts()[0], "Die Überführung 77 wurde nicht gefunden.");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(haupt->findChildren<UeberfuehrungenDetail *>().isEmpty());
 }
 
 TEST_F(DetailTest, CancelledCalendarKeepsTheDateAndAnAddressComesWithItsHouseNumber) {

@@ -303,6 +303,39 @@ TEST_F(ReparaturTest, NewOrderAfterAShownOneCarriesNothingOfIt) {
     EXPECT_EQ(save.param("num_notices"), "");
 }
 
+TEST_F(ReparaturTest, MissingRecordsAndASaveWithoutNumberAreReported) {
+    // A vehicle the server does not know: said, and the cleared window offers nothing.
+    service.on("fahrzeuge", "doGetFahrzeug", ztreply::emptyData());
+    reparatur *w = newOrder(99);
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(answers.texts().empty());
+    EXPECT_EQ(answers.texts().back(), "Das Fahrzeug 99 wurde nicht gefunden.");
+    EXPECT_EQ(enabledTools(w), "");
+
+    // An order the server does not know: said, and the shown order stays.
+    w = shownOrder("1", "0");
+    ASSERT_NE(w, nullptr);
+    service.on("ReparaturauftragController", "getAuftrag", ztreply::emptyData());
+    answers.clear();
+    EXPECT_TRUE(windows::call("reparatur", "show_auftrag", Variant("777")));
+    ASSERT_EQ(answers.texts().size(), 1u);
+    EXPECT_EQ(answers.texts()[0], "Der Reparaturauftrag 777 wurde nicht gefunden.");
+    EXPECT_EQ(box(w, "id")->text(), "501");
+
+    // A save answered without the order's id is not shown as saved.
+    service.on("fahrzeuge", "doGetFahrzeug", ztreply::rows({kVehicle}));
+    service.on("ReparaturauftragController", "saveAuftrag", ztreply::rows({{{"status", "OK"}}}));
+    w = newOrder();
+    w->setLieferant("17");
+    box(w, "title")->setText("Bremsen erneuern");
+    answers.clear();
+    w->toolButton("Speichern")->trigger();
+    ASSERT_EQ(answers.texts().size(), 1u);
+    EXPECT_TRUE(answers.texts()[0].startsWith("Der Reparaturauftrag wurde nicht gespeichert"));
+    EXPECT_EQ(box(w, "id")->text(), "");
+    EXPECT_EQ(enabledTools(w), "Speichern");
+}
+
 TEST_F(ReparaturTest, MailQuestionsDecideWhatIsSent) {
     service.on("ReparaturauftragController", "doMail", ztreply::rows({{{"ok", "1"}}}));
     struct Case {
