@@ -269,6 +269,38 @@ void Checklist::build() {
     connect(pdaUp, &QPushButton::clicked, this, [this] { moveLine(pdaSort_, -1); });
     connect(pdaDown, &QPushButton::clicked, this, [this] { moveLine(pdaSort_, 1); });
     connect(pdaSave, &QPushButton::clicked, this, &Checklist::savePdaSort);
+
+    // The buttons that act on a line are on only while one is chosen; a
+    // move only while the line has a neighbour that way.
+    lineButtons_ = {{categories_, {edit, remove}, catUp, catDown},
+                    {records_, {recEdit, recDelete}, nullptr, nullptr},
+                    {catSort_, {}, csUp, csDown},
+                    {pdaSort_, {}, pdaUp, pdaDown}};
+    for (const LineButtons &l : lineButtons_) {
+        connect(l.list, &QListWidget::itemSelectionChanged, this, &Checklist::updateLineButtons);
+        connect(l.list, &QListWidget::currentRowChanged, this, &Checklist::updateLineButtons);
+    }
+    updateLineButtons();
+}
+
+Checklist::~Checklist() {
+    // The lists outlive this part of the window while it is taken down.
+    for (const LineButtons &l : lineButtons_)
+        disconnect(l.list, nullptr, this, nullptr);
+}
+
+void Checklist::updateLineButtons() {
+    for (const LineButtons &l : lineButtons_) {
+        QListWidgetItem *item = l.list->currentItem();
+        const bool chosen = item && item->isSelected();
+        const int row = chosen ? l.list->row(item) : -1;
+        for (QPushButton *b : l.needLine)
+            b->setEnabled(chosen);
+        if (l.up)
+            l.up->setEnabled(chosen && row > 0);
+        if (l.down)
+            l.down->setEnabled(chosen && row < l.list->count() - 1);
+    }
 }
 
 void Checklist::onLoad() {

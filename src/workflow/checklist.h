@@ -11,10 +11,13 @@
 
 #include "shell/ztwindow.h"
 
+#include <vector>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTabBar;
@@ -58,16 +61,27 @@ public:
 protected:
     void onLoad() override;
 
+    ~Checklist() override;
+
 private:
     Checklist();
     friend class ZTWindow;
     void build();
+    void updateLineButtons();
     void tabChosen(int tab);
     // Swaps the selected line with its neighbour; false at the edge or
     // without a selection.
     static bool moveLine(QListWidget *list, int direction);
     QString assignmentModule() const;
     QString assignmentParameter() const;
+
+    struct LineButtons {
+        QListWidget *list;
+        std::vector<QPushButton *> needLine;
+        QPushButton *up;
+        QPushButton *down;
+    };
+    std::vector<LineButtons> lineButtons_;
 
     QTabBar *tabs_ = nullptr;
     QStackedWidget *frames_ = nullptr;

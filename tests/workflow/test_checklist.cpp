@@ -190,6 +190,46 @@ TEST_F(ChecklistTest, CategoriesNewRenameMoveAndDelete) {
     EXPECT_EQ(lastOf("doDeleteChecklistCategorie").param("id_cat"), "30");
 }
 
+TEST_F(ChecklistTest, ButtonsThatActOnALineAreOnOnlyForAChosenLine) {
+    struct Page {
+        int tab;
+        const char *list;
+        std::vector<const char *> needLine;
+        const char *up; // nullptr: the page has no moves
+        const char *down;
+    } const pages[] = {
+        {0, "list_cat", {"btn_edit", "btn_delete"}, "Command4(0)", "Command4(1)"},
+        {1, "lst_checklist", {"Command8", "Command7"}, nullptr, nullptr},
+        {4, "list_pdasort", {}, "btn_pdasort(0)", "btn_pdasort(1)"},
+    };
+    for (const Page &p : pages) {
+        SCOPED_TRACE(p.list);
+        tab(p.tab);
+        ASSERT_EQ(control<QListWidget>(p.list)->count(), 3);
+        const auto states = [&] {
+            QString out;
+            for (const char *name : p.needLine)
+                out += control<QPushButton>(name)->isEnabled() ? u'+' : u'-';
+            if (p.up)
+                out += QStringLiteral(" ") +
+                       (control<QPushButton>(p.up)->isEnabled() ? u'+' : u'-') +
+                       (control<QPushButton>(p.down)->isEnabled() ? u'+' : u'-');
+            return out.toStdString();
+        };
+        const std::string none = std::string(p.needLine.size(), '-') + (p.up ? " --" : "");
+        const std::string on = std::string(p.needLine.size(), '+');
+        EXPECT_EQ(states(), none) << "no line chosen";
+        select(p.list, 0);
+        EXPECT_EQ(states(), on + (p.up ? " -+" : "")) << "first line";
+        select(p.list, 1);
+        EXPECT_EQ(states(), on + (p.up ? " ++" : "")) << "middle line";
+        select(p.list, 2);
+        EXPECT_EQ(states(), on + (p.up ? " +-" : "")) << "last line";
+        control<QListWidget>(p.list)->clearSelection();
+        EXPECT_EQ(states(), none) << "choice taken back";
+    }
+}
+
 TEST_F(ChecklistTest, RecordsListOpenTheEditorAndDeleteOnlyReloadsWithRows) {
     tab(1);
     EXPECT_EQ(w->shownFrame(), 1);
