@@ -175,6 +175,24 @@ void newsAngebotver::buildControls() {
             [this](QTreeWidgetItem *item) { vehicles_->editItem(item, kPriceColumn); });
     connect(vehicles_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this] { print_->setEnabled(false); });
+    connect(vehicles_, &QTreeWidget::itemSelectionChanged, this,
+            &newsAngebotver::updateVehicleButtons);
+    connect(vehicles_, &QTreeWidget::currentItemChanged, this,
+            &newsAngebotver::updateVehicleButtons);
+    updateVehicleButtons();
+}
+
+newsAngebotver::~newsAngebotver() {
+    // The list outlives this part of the window while it is taken down.
+    disconnect(vehicles_, nullptr, this, nullptr);
+}
+
+void newsAngebotver::updateVehicleButtons() {
+    const QTreeWidgetItem *item = vehicles_->currentItem();
+    const bool chosen = item && item->isSelected();
+    for (const char *name : {"Command14", "Command15"})
+        if (auto *b = findChild<QPushButton *>(QString::fromLatin1(name)))
+            b->setEnabled(chosen);
 }
 
 QWidget *newsAngebotver::buildOfferSearch() {

@@ -40,12 +40,16 @@ public:
     // A row of "#"-terminated values; what follows the last "#" is no value.
     static QStringList terminatedValues(const QString &row);
 
+    ~newsAngebotver() override;
+
 protected:
     void onLoad() override;
     void onActivate() override;
 
 private:
     newsAngebotver();
+    // "entfernen" and "bearbeiten" act on the chosen vehicle.
+    void updateVehicleButtons();
     friend class ZTWindow;
 
     void buildControls();

@@ -416,9 +416,16 @@ TEST_F(NewsOfferTest, EditOpensTheVehicleByItsInternalId) {
                                windows::ArgKind::Id,
                                [&](const Variant &id) { opened << id.toString(); });
     QPointer<newsAngebotver> w = window();
+    // Without a chosen vehicle both row buttons are off.
+    for (const char *name : {"Command14", "Command15"})
+        EXPECT_FALSE(button(w, name)->isEnabled()) << name;
     button(w, "Command15")->click();
     openOffer(w);
+    for (const char *name : {"Command14", "Command15"})
+        EXPECT_FALSE(button(w, name)->isEnabled()) << name << " (opened, none chosen)";
     select(w, "ListView4", 2);
+    for (const char *name : {"Command14", "Command15"})
+        EXPECT_TRUE(button(w, name)->isEnabled()) << name;
     button(w, "Command15")->click();
     EXPECT_EQ(opened, QStringList{"9"});
 }
