@@ -186,6 +186,8 @@ verkaufAngebot::Row *verkaufAngebot::makeRow(int index) {
     // The template's remove button follows the mode; copies too.
     r->remove->setVisible(mode_ != u"show");
     r->finance->setVisible(false);
+    // Nothing to show until the row holds a vehicle.
+    r->link->setEnabled(false);
     connect(r->remove, &QPushButton::clicked, this, [this, index] { removeRow(index); });
     connect(r->link, &QPushButton::clicked, this, [this, index] { linkRow(index); });
     connect(r->finance, &QPushButton::clicked, this, [this, index] { financeRow(index); });
@@ -216,6 +218,7 @@ void verkaufAngebot::addTruckRow(const Recordset &record, bool isVehicle) {
         setFrom(r->truckId, record, "id_truck");
         setFrom(r->detailId, record, "id");
     }
+    r->link->setEnabled(!r->truckId->text().trimmed().isEmpty());
     setFrom(r->fznr, record, "fznr");
     setFrom(r->freiefznr, record, "freiefznr");
     setFrom(r->kategorie, record, "kategorie");

@@ -448,10 +448,13 @@ TEST_F(OfferTest, RowsFillTheTemplateFirstAndCheckDuplicates) {
     EXPECT_TRUE(w->findChild<QWidget *>("truckFrame(0)")->isHidden());
 
     QPointer<verkaufAngebot> fresh = newOffer();
+    EXPECT_FALSE(button(fresh, "btn_truck_link(0)")->isEnabled()) << "no vehicle to show yet";
+    EXPECT_TRUE(button(w, "btn_truck_link(1)")->isEnabled());
     removeRow(fresh, 0);
     pickVehicle(fresh, 78);
     EXPECT_EQ(fresh->visibleRows(), std::vector<int>{0}) << "an unfilled template is refilled";
     EXPECT_EQ(text(fresh, "truck_id(0)"), "78");
+    EXPECT_TRUE(button(fresh, "btn_truck_link(0)")->isEnabled());
 }
 
 TEST_F(OfferTest, RowsStackAndScrollInTwips) {
