@@ -172,6 +172,33 @@ TEST_F(LieferantenTest, SaveChecksCleansAndTakesTheNumber) {
         EXPECT_TRUE(w->fieldText(i).isEmpty()) << i;
 }
 
+TEST_F(LieferantenTest, EachMandatoryBoxHasItsMessage) {
+    struct Case {
+        std::vector<int> empty;
+        const char *message;
+    } const cases[] = {
+        {{0}, "Bitte geben Sie den Firmennamen an"},
+        {{1}, "Bitte geben Sie die die Strasse an"},
+        {{2}, "Bitte geben Sie die PLZ an"},
+        {{3}, "Bitte geben Sie den Ort an"},
+        {{0, 1}, "Bitte geben Sie die die Strasse an"},
+        {{0, 1, 2, 3}, "Bitte geben Sie den Ort an"},
+    };
+    Lieferanten *w = window();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        for (int i = 0; i < 4; ++i)
+            w->setFieldText(i, QStringLiteral("x"));
+        for (int i : c.empty)
+            w->setFieldText(i, QString());
+        answers.clear();
+        w->speichern();
+        ASSERT_EQ(answers.texts().size(), 1u);
+        EXPECT_EQ(answers.texts()[0], QString::fromUtf8(c.message));
+    }
+    EXPECT_TRUE(transactions.received().empty());
+}
+
 TEST_F(LieferantenTest, HandOverReachesOnlyTheLiveCaller) {
     auto caller = std::make_unique<Caller>();
     Lieferanten *w = ZTWindow::shared<Lieferanten>();

@@ -108,6 +108,12 @@ TEST_F(MandantTest, ChecksKeepOnlyTheLastMessage) {
     } cases[] = {
         {{"strasse", "kundennr"}, "", "Bitte geben Sie die Kundennr ein!"},
         {{"mandant"}, "", "Bitte geben Sie den Namen des Mandanten ein!"},
+        {{"mandant_firma"}, "", "Bitte geben Sie die Firmenbezeichnung ein!"},
+        {{"strasse"}, "", "Bitte geben Sie die Strasse ein!"},
+        {{"plz"}, "", "Bitte geben Sie die PLZ ein!"},
+        {{"ort"}, "", "Bitte geben Sie den Ort ein!"},
+        {{"mandant", "api_token"}, QString(3, u'a'),
+         "Der API Token muss mindestens 25 Zeichen beinhalten"},
         {{"kundennr"}, QString(24, u'a'), "Der API Token muss mindestens 25 Zeichen beinhalten"},
         {{}, QString(24, u'a'), "Der API Token muss mindestens 25 Zeichen beinhalten"},
         {{}, QString(25, u'a'), nullptr},

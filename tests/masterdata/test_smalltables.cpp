@@ -111,6 +111,7 @@ TEST_F(SmallTablesTest, ChecksStopAtTheFirstMissingBox) {
         {false, {}, "Bitte geben Sie eine Kurzbezeichnung an."},
         {false, {"label"}, "Bitte geben Sie eine Firma an."},
         {true, {}, "Bitte geben Sie eine Kurzbezeichnung an."},
+        {true, {"standorte"}, "Bitte geben Sie eine Firma an."},
         {true, {"standorte", "standort_firma"}, "Bitte geben Sie eine Strasse an."},
         {true,
          {"standorte", "standort_firma", "standort_strasse", "standort_ort"},

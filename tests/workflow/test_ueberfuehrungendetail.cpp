@@ -232,6 +232,19 @@ TEST_F(DetailTest, SaveChecksComeInOrder) {
          "Bitte erfassen Sie die Abholadresse"},
         {"delivery address", [](UeberfuehrungenDetail *w) { box(w, "transfer_nach_ort")->clear(); },
          "Bitte erfassen Sie die Lieferadresse"},
+        {"no date and no addresses: the earlier check speaks",
+         [](UeberfuehrungenDetail *w) {
+             box(w, "transfer_date")->clear();
+             box(w, "transfer_von_firma")->clear();
+             box(w, "transfer_nach_firma")->clear();
+         },
+         "Bitte wählen Sie ein Überführungsdatum aus"},
+        {"no vehicle and no date",
+         [](UeberfuehrungenDetail *w) {
+             box(w, "id_fahrzeug")->setProperty("tag", "0");
+             box(w, "transfer_date")->clear();
+         },
+         "Bitte wählen Sie ein Fahrzeug aus"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
