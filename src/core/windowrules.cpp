@@ -74,6 +74,18 @@ void fitTitle(QWidget *window) {
         window->resize(needed, window->height());
 }
 
+// A list's column titles show whole: a column narrower than its title grows
+// when the list is first shown; none shrinks.
+void fitTitles(QHeaderView *header) {
+    if (header->orientation() != Qt::Horizontal || !header->model())
+        return;
+    for (int i = 0; i < header->count(); ++i)
+        if (!header->isSectionHidden(i) && header->sectionSize(i) > 0 &&
+            header->sectionResizeMode(i) == QHeaderView::Interactive &&
+            header->sectionSize(i) < header->sectionSizeHint(i))
+            header->resizeSection(i, header->sectionSizeHint(i));
+}
+
 void placeLater(QWidget *w) {
     // After the show has run to its end: the caller may still move it.
     QTimer::singleShot(0, w, [window = QPointer<QWidget>(w)] {
@@ -180,6 +192,10 @@ public:
 
 private:
     static void shown(QWidget *w) {
+        if (auto *header = qobject_cast<QHeaderView *>(w)) {
+            fitTitles(header);
+            return;
+        }
         if (qobject_cast<QMdiSubWindow *>(w)) {
             placeLater(w);
             return;

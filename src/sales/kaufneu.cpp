@@ -161,6 +161,8 @@ void Kaufneu::buildControls() {
     kg->addWidget(label1(kunde, "Firma"), 1, 0, Qt::AlignTop);
     PlainTextEdit *firma = multi(kunde, "firma", 0, 500);
     firma->setReadOnly(true);
+    // Read-only like the boxes beside it, and in their colour.
+    rentalforms::setBackground(firma, rentalforms::fromBgr(kLightYellow));
     kg->addWidget(firma, 1, 1, 1, 3);
     kg->addWidget(label1(kunde, "Strasse"), 2, 0);
     kg->addWidget(line(kunde, "strasse", true), 2, 1, 1, 3);

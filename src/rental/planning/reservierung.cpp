@@ -89,6 +89,10 @@ void Reservierung::buildControls() {
         b->setObjectName(QString::fromLatin1(name));
         if (tip)
             b->setToolTip(QString::fromUtf8(tip));
+        // A "..." picker button takes its text's room, not a whole button's,
+        // so that the value beside it shows whole.
+        if (text == QLatin1String("..."))
+            b->setMaximumWidth(b->fontMetrics().horizontalAdvance(text) + 24);
         return b;
     };
 
@@ -101,6 +105,11 @@ void Reservierung::buildControls() {
     QLineEdit *mandant = line("mandant", this, true);
     QLineEdit *ablauf = line("ablauf", this, true);
     auto *ablaufButton = button("btn_ablauf", QStringLiteral("..."), nullptr, this);
+    // A date and a location's name show whole beside their buttons.
+    const int dateWidth =
+        ablauf->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 16;
+    ablauf->setMinimumWidth(dateWidth);
+    standort->setMinimumWidth(dateWidth);
     int column = 0;
     for (const auto &[label, edit, extra] :
          {std::tuple{"Nummer", id, static_cast<QPushButton *>(nullptr)},
@@ -115,7 +124,8 @@ void Reservierung::buildControls() {
             cell->addWidget(extra);
         head->addWidget(caption(label, this), 0, column);
         head->addLayout(cell, 1, column);
-        head->setColumnStretch(column, 1);
+        // The tenant's name is the longest value of the row.
+        head->setColumnStretch(column, edit == mandant ? 2 : 1);
         ++column;
     }
     root->addLayout(head);
