@@ -87,6 +87,8 @@ void mietrechcheck::buildControls() {
     standort_->setObjectName(QStringLiteral("id_standort"));
     standort_->setReadOnly(true);
     standort_->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
+    // A location's name shows whole, however the row divides its room.
+    standort_->setMinimumWidth(standort_->fontMetrics().averageCharWidth() * 20);
     auto *waehlen = new QPushButton(QStringLiteral("..."), ort);
     waehlen->setObjectName(QStringLiteral("btn_standort_auswahl"));
     auto *leeren = new QPushButton(ort);

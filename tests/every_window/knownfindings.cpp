@@ -45,9 +45,6 @@ const std::vector<KnownFinding> &knownFindings() {
         // -- mietanfrage
         // 'Demo Nutzfahrzeuge GmbH' needs 151 px, has 88 (value)
         {"mietanfrage", "id_mandant", "cut"},
-        // -- mietrechcheck
-        // 'Hamburg' needs 49 px, has 16 (value)
-        {"mietrechcheck", "id_standort", "cut"},
         // -- verkaufAngebot
         // 'Schmitz Cargobull S.KO COOL SCB*S3B' needs 221 px, has 19
         {"verkaufAngebot", "truck_modell(2)", "cut"},

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QProxyStyle>
+#include <QStyleOptionButton>
 
 namespace uistyle {
 namespace {
@@ -15,6 +16,20 @@ public:
         if (hint == SH_MenuBar_AltKeyNavigation)
             return 1;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contents,
+                           const QWidget *widget) const override {
+        QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+        // The platform style makes every text button at least 80 pixels wide;
+        // a picker's "..." or "?" beside a box takes only its own room, so the
+        // box's value shows whole.
+        if (type == CT_PushButton)
+            if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+                button && button->text.size() <= 3 && button->icon.isNull()) {
+                const int margin = pixelMetric(PM_ButtonMargin, option, widget);
+                size.setWidth(qMin(size.width(), contents.width() + 2 * margin + 8));
+            }
+        return size;
     }
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The program's look on top of the platform style: the keyboard reaches the
-// menu bar with Alt alone (then the arrow keys), as in every desktop program.
+// menu bar with Alt alone (then the arrow keys), as in every desktop program,
+// and a button of a few characters ("...", "?") is as wide as they need.
 //
 //   uistyle::install(); // once, after the QApplication
 

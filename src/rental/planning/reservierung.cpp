@@ -89,10 +89,6 @@ void Reservierung::buildControls() {
         b->setObjectName(QString::fromLatin1(name));
         if (tip)
             b->setToolTip(QString::fromUtf8(tip));
-        // A "..." picker button takes its text's room, not a whole button's,
-        // so that the value beside it shows whole.
-        if (text == QLatin1String("..."))
-            b->setMaximumWidth(b->fontMetrics().horizontalAdvance(text) + 24);
         return b;
     };
 
