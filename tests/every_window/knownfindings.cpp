@@ -33,9 +33,6 @@ const std::vector<KnownFinding> &knownFindings() {
         {"VertriebErsatzteilBestellung", "clerkEmail", "cut"},
         // 'PX-21707132' needs 73 px, has 62 (cell)
         {"VertriebErsatzteilBestellung", "sparepartTable column 0", "cut"},
-        // -- VertriebGarantie
-        // '80995' needs 33 px, has 31 (value)
-        {"VertriebGarantie", "dealerZip", "cut"},
         // -- VertriebGarantieListe
         // 'Demo Nutzfahrzeuge GmbH' needs 169 px, has 161 (cell)
         {"VertriebGarantieListe", "partnerList column 0", "cut"},

@@ -131,7 +131,10 @@ QWidget *VertriebGarantie::buildHeader() {
     auto *zipCity = new QWidget(header);
     auto *zc = new QHBoxLayout(zipCity);
     zc->setContentsMargins(0, 0, 0, 0);
-    zc->addWidget(box(zipCity, "dealerZip", true), 1);
+    QLineEdit *zip = box(zipCity, "dealerZip", true);
+    // Five digits and more show whole beside the city.
+    zip->setMinimumWidth(zip->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
+    zc->addWidget(zip, 1);
     zc->addWidget(box(zipCity, "dealerCity", true), 3);
     cell(2, 2, "PLZ, Ort", zipCity);
     cell(2, 3, "Fahrzeug", box(header, "vehicle", true));
