@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -153,6 +154,16 @@ TEST_F(Checker, FindsEachPlantedFaultByControlAndKind) {
          },
          {20, 20},
          "neu",
+         "band"},
+        {"button band without any button",
+         [](QWidget *w) {
+             auto *layout = new QVBoxLayout(w);
+             auto *band = new QDialogButtonBox;
+             band->setObjectName(QStringLiteral("buttonBox"));
+             layout->addWidget(band);
+         },
+         {20, 20},
+         "buttonBox",
          "band"},
         {"calendar in another language",
          [](QWidget *w) {

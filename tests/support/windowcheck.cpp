@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -35,6 +36,8 @@
 #include <QToolButton>
 #include <QTranslator>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -234,6 +237,16 @@ void checkToolbars(const QWidget *window, Findings &out) {
         if (controls == 0)
             add(out, window, WindowCheck::nameOf(bar), QStringLiteral("band"),
                 QStringLiteral("a toolbar without any control"));
+    }
+    for (const QDialogButtonBox *band : window->findChildren<QDialogButtonBox *>()) {
+        // An empty band may take no height at all; it is shown all the same.
+        if (!band->isVisibleTo(window))
+            continue;
+        const QList<QAbstractButton *> buttons = band->buttons();
+        if (std::none_of(buttons.begin(), buttons.end(),
+                         [window](const QAbstractButton *b) { return b->isVisibleTo(window); }))
+            add(out, window, WindowCheck::nameOf(band), QStringLiteral("band"),
+                QStringLiteral("a button band without any button"));
     }
     for (const QToolButton *button : window->findChildren<QToolButton *>()) {
         const QWidget *parent = button->parentWidget();

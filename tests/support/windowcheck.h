@@ -11,9 +11,10 @@
 // radio box, group box title, tab, column header, list cell, line edit value,
 // window title), "overlap", "placement" (outside the area, larger than it,
 // content left in a corner of a larger frame), "band" (a toolbar control
-// with neither text nor picture, a toolbar without controls), "language" (a
-// calendar that does not speak the session language), "close" (no close
-// button). The Escape check needs the event loop: see closesOnEscape().
+// with neither text nor picture, a toolbar or button band without controls),
+// "language" (a calendar that does not speak the session language), "close"
+// (no close button). The Escape check needs the event loop: see
+// closesOnEscape().
 
 #include <QRect>
 #include <QString>
