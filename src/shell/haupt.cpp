@@ -350,6 +350,20 @@ QIcon Haupt::imageListIcon(const QString &key) const {
         {"angebot", "document-properties", QStyle::SP_FileDialogInfoView},
         {"merkliste", "bookmarks", QStyle::SP_DirOpenIcon},
         {"calculator", "accessories-calculator", QStyle::SP_ComputerIcon},
+        {"progress", "system-run", QStyle::SP_MediaPlay},
+        {"inquire", "dialog-question", QStyle::SP_MessageBoxQuestion},
+        {"complete", "dialog-ok", QStyle::SP_DialogApplyButton},
+        {"invoice", "x-office-document", QStyle::SP_FileDialogDetailedView},
+        {"notes", "accessories-text-editor", QStyle::SP_FileDialogInfoView},
+        {"remind", "appointment-new", QStyle::SP_MessageBoxInformation},
+        {"excel", "x-office-spreadsheet", QStyle::SP_FileDialogListView},
+        {"importPrice", "document-import", QStyle::SP_DialogOpenButton},
+        {"cart", "document-export", QStyle::SP_ArrowDown},
+        {"edit", "document-edit", QStyle::SP_FileDialogContentsView},
+        {"newCart", "document-new", QStyle::SP_FileDialogNewFolder},
+        {"delivery", "document-new", QStyle::SP_FileIcon},
+        {"scan", "document-import", QStyle::SP_DialogOpenButton},
+        {"add", "list-add", QStyle::SP_FileDialogNewFolder},
     };
     for (const Image &image : kImages)
         if (key == QLatin1String(image.key))

@@ -3,6 +3,7 @@
 // the server's pages. The held claim changes only by a reply.
 
 #include "core/bigarray.h"
+#include "core/haupt_iface.h"
 #include "core/jsonbag.h"
 #include "core/session.h"
 #include "core/ztbox.h"
@@ -71,8 +72,10 @@ QToolButton *VertriebGarantie::menuButton(const char *key, const char *caption, 
     if (*tip)
         button->setToolTip(QString::fromUtf8(tip));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    // The face has no action of its own: only the entries act.
-    button->setPopupMode(QToolButton::MenuButtonPopup);
+    if (HauptInterface *main = mainWindow())
+        button->setIcon(main->imageListIcon(QLatin1String(image)));
+    // The face has no action of its own: a click opens the entries, which act.
+    button->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(button);
     for (const MenuEntry &e : entries) {
         QAction *a = menu->addAction(e.caption);
@@ -88,7 +91,6 @@ QToolButton *VertriebGarantie::menuButton(const char *key, const char *caption, 
         });
     }
     button->setMenu(menu);
-    Q_UNUSED(image);
     slot = toolbar_->addWidget(button);
     return button;
 }

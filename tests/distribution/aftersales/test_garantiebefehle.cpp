@@ -11,6 +11,7 @@
 #include "support/testfiles.h"
 #include "workflow/crmnotice.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -118,17 +120,47 @@ TEST_F(CommandTest, ToolbarFollowsStatusAndPayment) {
         w->closeWindow();
         settle();
     }
-    // The faces of the two menu buttons do nothing.
-    auto *w = opened(claim("in_progress"));
-    rest.server().clearRequests();
-    answers.clear();
-    w->findChild<QToolButton *>("finish")->click();
-    EXPECT_EQ(rest.server().requestCount(), 0u);
-    EXPECT_TRUE(answers.asked().empty());
-    w = opened(claim("approved", "notsettled"));
-    rest.server().clearRequests();
-    w->findChild<QToolButton *>("invoice")->click();
-    EXPECT_EQ(rest.server().requestCount(), 0u);
+    // The face of a menu button shows its entries and sends nothing; the button shows the
+    // picture of its image key.
+    const struct {
+        const char *status, *payment, *button, *image;
+        QStringList entries;
+    } faces[] = {{"in_progress",
+                  "notreleased",
+                  "finish",
+                  "complete",
+                  {"Genehmigt", "Teilweise genehmigt", "Abgelehnt"}},
+                 {"approved",
+                  "notsettled",
+                  "invoice",
+                  "invoice",
+                  {"Abrechnung freigeben", "Rechnung erhalten", "Rechnung freigegeben",
+                   "Rechnung abgelehnt", "Rechnung bezahlt", "Abrechnung nicht freigegeben"}}};
+    for (const auto &f : faces) {
+        SCOPED_TRACE(f.button);
+        auto *w = opened(claim(f.status, f.payment));
+        auto *button = w->findChild<QToolButton *>(QLatin1String(f.button));
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_EQ(button->icon().pixmap(16).toImage(),
+                  haupt->imageListIcon(QLatin1String(f.image)).pixmap(16).toImage());
+        rest.server().clearRequests();
+        answers.clear();
+        QStringList shownEntries;
+        QTimer::singleShot(0, [&shownEntries] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (QAction *a : menu->actions())
+                    shownEntries << a->text();
+                menu->close();
+            }
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(shownEntries, f.entries);
+        EXPECT_EQ(rest.server().requestCount(), 0u);
+        EXPECT_TRUE(answers.asked().empty());
+        w->closeWindow();
+        settle();
+    }
 }
 
 TEST_F(CommandTest, ProcessingAndInquiry) {
