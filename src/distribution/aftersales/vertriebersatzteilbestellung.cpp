@@ -252,10 +252,10 @@ void VertriebErsatzteilBestellung::showOrder(qint64 id) {
     ensureLoaded();
     showWindow();
     order_ = std::make_shared<jsonBag>();
-    ZTNetConsumer net;
     const std::shared_ptr<jsonBag> reply =
-        net.request(QStringLiteral("qfleet/spareparts/order/%1").arg(id));
-    if (!net.Success() || !reply || reply->IsArray() || !vertriebform::recordId(reply)) {
+        vertriebform::loadRecord(QStringLiteral("qfleet/spareparts/order/%1").arg(id),
+                                 QStringLiteral("Die Ersatzteil-Bestellung %1").arg(id));
+    if (!reply) {
         // What stays on screen is no order that could be sent.
         disableCommands();
         return;

@@ -126,9 +126,12 @@ bool VertriebErsatzteilBestellung::saveOrder() {
                        : QStringLiteral("qfleet/spareparts/order/"));
     if (!net.Success())
         return false;
-    const auto savedId = reply ? vertriebform::recordId(reply) : std::nullopt;
-    if (!savedId)
+    // Without the id a second save would send a new order a second time.
+    const std::shared_ptr<jsonBag> saved = vertriebform::writtenRecord(
+        reply, id ? QStringLiteral("Die Ersatzteil-Bestellung ") + orderNumber_->text()
+                  : QStringLiteral("Die neue Ersatzteil-Bestellung"));
+    if (!saved)
         return false;
-    showOrder(*savedId);
+    showOrder(*vertriebform::recordId(saved));
     return true;
 }

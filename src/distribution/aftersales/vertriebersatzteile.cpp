@@ -5,6 +5,7 @@
 #include "core/windows.h"
 #include "core/ztbox.h"
 #include "distribution/aftersales/listfiles.h"
+#include "distribution/sales/vertriebform.h"
 #include "net/module4_rights.h"
 #include "net/ztnetconsumer.h"
 #include "platform/widgets/formcontrols.h"
@@ -245,20 +246,31 @@ void VertriebErsatzteile::clearDetails() {
         details_->findChild<QLineEdit *>(QLatin1String(f.name))->clear();
 }
 
+void VertriebErsatzteile::fillDetails() {
+    const auto fill = [this](const Field &f) {
+        details_->findChild<QLineEdit *>(QLatin1String(f.name))
+            ->setText(cellText(part_->Item(f.name)));
+    };
+    for (const Field &f : kTextFields)
+        fill(f);
+    for (const Field &f : kPriceFields)
+        fill(f);
+}
+
 void VertriebErsatzteile::showSparepart(qint64 id) {
     ensureLoaded();
     showWindow();
     // A count typed for the previous part must never reach this one.
     cancelStock();
     part_ = std::make_shared<jsonBag>();
-    ZTNetConsumer net;
     const std::shared_ptr<jsonBag> reply =
-        net.request(QStringLiteral("qfleet/spareparts/%1").arg(id));
-    if (!net.Success() || !reply || reply->IsArray())
+        vertriebform::loadRecord(QStringLiteral("qfleet/spareparts/%1").arg(id),
+                                 QStringLiteral("Das Ersatzteil %1").arg(id));
+    if (!reply)
         return;
     part_ = reply;
     clearDetails();
-    net.fillForm(details_);
+    fillDetails();
     fillStockList();
 }
 
@@ -335,8 +347,13 @@ void VertriebErsatzteile::saveStock() {
     net.setMethod(QStringLiteral("POST")).setJsonBody(*body);
     const std::shared_ptr<jsonBag> reply = net.request(
         QStringLiteral("qfleet/warehouse/%1/sparepart/%2").arg(*warehouseId).arg(popupPartId_));
-    if (!net.Success() || !reply || reply->IsArray())
+    if (!net.Success())
         return;
+    // An empty answer would replace the entry, warehouse and all.
+    if (!reply || reply->IsArray() || reply->Count() == 0) {
+        vertriebform::reportNoRecord(QStringLiteral("Der Bestand"), vertriebform::Answer::Write);
+        return;
+    }
     entries->setItem(popupRow_, reply);
     fillStockList();
     cancelStock();

@@ -47,6 +47,8 @@ private:
     void openStockPopup();
     void fillStockList();
     void clearDetails();
+    // Each detail field shows the part's member of its name.
+    void fillDetails();
 
     std::shared_ptr<jsonBag> part_;
     // The popup's part and entry, fixed when it opens.

@@ -47,6 +47,8 @@ public:
 
     std::shared_ptr<jsonBag> claim() const { return claim_; }
     bool claimLoaded() const;
+    // "Der Garantieantrag <number>", as messages name the held claim.
+    QString claimName() const;
     QTableWidget *worktimeTable() const { return worktime_; }
     QTableWidget *sparePartsTable() const { return spareParts_; }
 

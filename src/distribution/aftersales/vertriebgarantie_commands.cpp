@@ -161,9 +161,12 @@ bool VertriebGarantie::patchStatus(const QString &status, const std::shared_ptr<
         net.setJsonBody(*body);
     const std::shared_ptr<jsonBag> reply =
         net.request(QStringLiteral("qfleet/warranty/claim/%1/status/%2").arg(*id).arg(status));
-    if (!net.Success() || !reply || reply->IsArray())
+    if (!net.Success())
         return false;
-    claim_ = reply;
+    const std::shared_ptr<jsonBag> changed = vertriebform::writtenRecord(reply, claimName());
+    if (!changed)
+        return false;
+    claim_ = changed;
     displayClaim();
     return true;
 }
@@ -285,9 +288,12 @@ bool VertriebGarantie::sendPaymentStatus(const QString &key) {
     net.setMethod(QStringLiteral("PATCH")).setJsonBody(body);
     const std::shared_ptr<jsonBag> reply =
         net.request(QStringLiteral("qfleet/warranty/claim/%1").arg(*id));
-    if (!net.Success() || !reply || reply->IsArray())
+    if (!net.Success())
         return false;
-    claim_ = reply;
+    const std::shared_ptr<jsonBag> changed = vertriebform::writtenRecord(reply, claimName());
+    if (!changed)
+        return false;
+    claim_ = changed;
     displayClaim();
     return true;
 }

@@ -63,10 +63,10 @@ void VertriebGarantie::showClaim(qint64 id) {
     showWindow();
     claim_ = std::make_shared<jsonBag>();
     updateToolbar();
-    ZTNetConsumer net;
     const std::shared_ptr<jsonBag> reply =
-        net.request(QStringLiteral("qfleet/warranty/claim/%1").arg(id));
-    if (!net.Success() || !reply || reply->IsArray())
+        vertriebform::loadRecord(QStringLiteral("qfleet/warranty/claim/%1").arg(id),
+                                 QStringLiteral("Der Garantieantrag %1").arg(id));
+    if (!reply)
         return;
     claim_ = reply;
     displayClaim();
@@ -194,9 +194,16 @@ bool VertriebGarantie::saveClaim() {
     net.setMethod(QStringLiteral("PUT")).setJsonBody(*claim_);
     const std::shared_ptr<jsonBag> reply =
         net.request(QStringLiteral("qfleet/warranty/claim/%1").arg(*id));
-    if (!net.Success() || !reply || reply->IsArray())
+    if (!net.Success())
         return false;
-    claim_ = reply;
+    const std::shared_ptr<jsonBag> stored = vertriebform::writtenRecord(reply, claimName());
+    if (!stored)
+        return false;
+    claim_ = stored;
     displayClaim();
     return true;
+}
+
+QString VertriebGarantie::claimName() const {
+    return QStringLiteral("Der Garantieantrag ") + vertriebform::shownText(claim_->Item("number"));
 }

@@ -250,7 +250,8 @@ void Wareneingang::showReceipt(qint64 id) {
     ZTNetConsumer net;
     const std::shared_ptr<jsonBag> reply =
         net.request(QStringLiteral("qfleet/warehouse/stockreceipt/%1").arg(id));
-    if (!net.Success() || !reply || reply->IsArray()) {
+    // An answer without a stored receipt would be saved as a new one.
+    if (!net.Success() || !reply || reply->IsArray() || !vertriebform::recordId(reply)) {
         ZTBox().show(QStringLiteral("Der Lieferschein wurde nicht gefunden"),
                      ZTBox::vbOKOnly | ZTBox::vbExclamation, QStringLiteral("Nicht gefunden"));
         updateToolbar();
@@ -317,9 +318,17 @@ bool Wareneingang::saveReceipt() {
                        : QStringLiteral("qfleet/warehouse/stockreceipt"));
     if (!net.Success())
         return false;
+    // A stored receipt is shown again under its own id. A new one without
+    // the stored id keeps the entries: reloading nothing would clear them,
+    // and the next save would post them a second time.
     const auto stored = reply ? vertriebform::recordId(reply) : std::nullopt;
+    if (!stored && !id) {
+        vertriebform::reportNoRecord(QStringLiteral("Der neue Wareneingang"),
+                                     vertriebform::Answer::Write);
+        return false;
+    }
     showReceipt(stored.value_or(id));
-    return stored.has_value() || id != 0;
+    return true;
 }
 
 void Wareneingang::showWebPage(const QString &key) {

@@ -32,10 +32,10 @@ const char *kDataField = "dataField";
 // The inputs in the order readFinanceInputs takes them; financeAmount is
 // dropped after the first four.
 const char *const kInputsBefore[] = {"swap", "term", "mileage", "amount"};
-const char *const kInputsAfter[] = {"residualValue",    "deposit",
-                                    "subsidy",          "subsidyPartner",
-                                    "provisionPartner", "interestSurchargeLeasing",
-                                    "interestSurchargeYvf"};
+const char *const kInputsAfter[] = {
+    "residualValue",       "deposit",          "subsidy",
+    "subsidyPartner",      "provisionPartner", "interestSurchargeLeasing",
+    "interestSurchargeYvf"};
 
 } // namespace
 
@@ -45,10 +45,11 @@ QWidget *VertriebAngebot::buildFinancePage(QWidget *page) {
     financeTable_ = new QTreeWidget(financeStack_);
     financeTable_->setObjectName(QStringLiteral("financeTable"));
     financeTable_->setRootIsDecorated(false);
-    const QStringList captions = {QStringLiteral("Vertragsart"),   QStringLiteral("Auftragswert"),
-                                  QStringLiteral("Anzahlung"),     QStringLiteral("Finanzierungsbetrag"),
-                                  QStringLiteral("Laufzeit"),      QStringLiteral("Laufleistung p.a."),
-                                  QStringLiteral("Restwert"),      QStringLiteral("Rate mtl.")};
+    const QStringList captions = {
+        QStringLiteral("Vertragsart"), QStringLiteral("Auftragswert"),
+        QStringLiteral("Anzahlung"),   QStringLiteral("Finanzierungsbetrag"),
+        QStringLiteral("Laufzeit"),    QStringLiteral("Laufleistung p.a."),
+        QStringLiteral("Restwert"),    QStringLiteral("Rate mtl.")};
     financeTable_->setHeaderLabels(captions);
     const int widths[] = {1500, 1200, 1200, 1200, 1000, 1000, 1000, 1000};
     for (int c = 0; c < 8; ++c)
@@ -76,7 +77,8 @@ QWidget *VertriebAngebot::buildFinancePage(QWidget *page) {
     };
     auto *columns = new QHBoxLayout;
     auto *main = new QGridLayout;
-    financeContract_ = workflowform::lineBox(financeOverlay_, QStringLiteral("financeContract"), true);
+    financeContract_ =
+        workflowform::lineBox(financeOverlay_, QStringLiteral("financeContract"), true);
     workflowform::addRow(main, QStringLiteral("Vertragsart"), financeContract_);
     const std::pair<const char *, std::pair<const char *, const char *>> fields[] = {
         {"Auftragswert", {"financeAmount", "amount"}},
@@ -94,8 +96,8 @@ QWidget *VertriebAngebot::buildFinancePage(QWidget *page) {
         workflowform::addRow(main, QString::fromUtf8(caption), box);
     }
     // The server's result, not an input.
-    workflowform::setLocked(financeOverlay_->findChild<NumberEdit *>(QStringLiteral("financeFinanceAmount")),
-                            true);
+    workflowform::setLocked(
+        financeOverlay_->findChild<NumberEdit *>(QStringLiteral("financeFinanceAmount")), true);
     main->setRowStretch(main->rowCount(), 1);
     columns->addLayout(main, 1);
 
@@ -145,8 +147,8 @@ void VertriebAngebot::fillFinanceList() {
     const auto list = jsonBag::fromVariant(value(offerBag_, QStringLiteral("financings")));
     if (!list)
         return;
-    const char *const keys[] = {"contract", "amount",       "deposit",       "financeAmount",
-                                "term",     "mileage",      "residualValue", "annuity"};
+    const char *const keys[] = {"contract", "amount",  "deposit",       "financeAmount",
+                                "term",     "mileage", "residualValue", "annuity"};
     for (const Variant &v : list->NewEnum()) {
         const auto entry = jsonBag::fromVariant(v);
         if (!entry || entry->IsArray())
@@ -154,17 +156,17 @@ void VertriebAngebot::fillFinanceList() {
         auto *item = new QTreeWidgetItem(financeTable_);
         for (int c = 0; c < 8; ++c)
             item->setText(c, vertriebform::shownText(value(entry, QString::fromLatin1(keys[c]))));
-        item->setData(0, Qt::UserRole,
-                      vertriebform::shownText(value(entry, QStringLiteral("id"))));
+        item->setData(0, Qt::UserRole, vertriebform::shownText(value(entry, QStringLiteral("id"))));
     }
 }
 
 bool VertriebAngebot::openFinance(qint64 id) {
-    ZTNetConsumer net;
-    net.request(QStringLiteral("qfleet/finance/%1").arg(id));
-    if (!net.Success())
+    // An answer without a record would open an overlay that cannot calculate or save.
+    const std::shared_ptr<jsonBag> record = vertriebform::loadRecord(
+        QStringLiteral("qfleet/finance/%1").arg(id), QStringLiteral("Die Finanzierung %1").arg(id));
+    if (!record)
         return false;
-    financeBag_ = net.getJson();
+    financeBag_ = record;
     financeStack_->setCurrentWidget(financeOverlay_);
     showFinance();
     return true;
@@ -264,7 +266,11 @@ bool VertriebAngebot::saveFinance() {
     net.request(QStringLiteral("qfleet/finance/%1").arg(*id));
     if (!net.Success())
         return false;
-    financeBag_ = net.getJson();
+    const std::shared_ptr<jsonBag> saved =
+        vertriebform::writtenRecord(net.getJson(), QStringLiteral("Die Finanzierung %1").arg(*id));
+    if (!saved)
+        return false;
+    financeBag_ = saved;
     showFinance();
     return true;
 }

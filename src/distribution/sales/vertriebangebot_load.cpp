@@ -42,11 +42,11 @@ void VertriebAngebot::showOffer(qint64 id) {
     recordLoaded_ = false;
     save_->setVisible(false);
     export_->setEnabled(false);
-    ZTNetConsumer net;
-    net.request(QStringLiteral("qfleet/offers/%1").arg(id));
-    if (!net.Success())
+    const std::shared_ptr<jsonBag> record = vertriebform::loadRecord(
+        QStringLiteral("qfleet/offers/%1").arg(id), QStringLiteral("Das Angebot %1").arg(id));
+    if (!record)
         return;
-    offerBag_ = net.getJson();
+    offerBag_ = record;
     recordLoaded_ = true;
     setWindowTitle(shell::translate(QStringLiteral("Angebot")) + u' ' +
                    vertriebform::shownText(value(offerBag_, QStringLiteral("number"))));

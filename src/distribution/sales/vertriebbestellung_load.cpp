@@ -55,11 +55,11 @@ void VertriebBestellung::showOrder(qint64 id) {
     orderBag_ = std::make_shared<jsonBag>();
     recordLoaded_ = false;
     updateToolbar();
-    ZTNetConsumer net;
-    net.request(QStringLiteral("qfleet/orders/%1").arg(id));
-    if (!net.Success())
+    const std::shared_ptr<jsonBag> record = vertriebform::loadRecord(
+        QStringLiteral("qfleet/orders/%1").arg(id), QStringLiteral("Die Bestellung %1").arg(id));
+    if (!record)
         return;
-    orderBag_ = net.getJson();
+    orderBag_ = record;
     recordLoaded_ = true;
     setWindowTitle(shell::translate(QStringLiteral("Neufahrzeug Bestellung")) + u' ' +
                    orderNumber());

@@ -4,12 +4,14 @@
 #include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/windows.h"
+#include "core/ztbox.h"
 #include "core/zttranslator.h"
 
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
 #include "net/recordset.h"
 #include "net/ztconsumer.h"
+#include "net/ztnetconsumer.h"
 #include "shell/haupt_services.h"
 #include "workflow/workflowform.h"
 
@@ -285,6 +287,36 @@ std::optional<qint64> recordId(const std::shared_ptr<jsonBag> &bag) {
     if (id.isEmptyOrNull() || id.isObject())
         return std::nullopt;
     return windows::parseId(Variant(id.toString()));
+}
+
+std::shared_ptr<jsonBag> loadRecord(const QString &path, const QString &what) {
+    ZTNetConsumer net;
+    const std::shared_ptr<jsonBag> reply = net.request(path);
+    if (!net.Success())
+        return nullptr;
+    if (!reply || reply->IsArray() || !recordId(reply)) {
+        reportNoRecord(what);
+        return nullptr;
+    }
+    return reply;
+}
+
+void reportNoRecord(const QString &what, Answer answer) {
+    const QString text =
+        answer == Answer::Load
+            ? what + QStringLiteral(" konnte nicht geladen werden: Der Server hat keinen "
+                                    "Datensatz geliefert.")
+            : what + QStringLiteral(" wurde gesendet, aber die Antwort des Servers enthält "
+                                    "keinen Datensatz. Bitte öffnen Sie den Datensatz erneut, "
+                                    "bevor Sie weiterarbeiten.");
+    ZTBox().show(text, ZTBox::vbOKOnly | ZTBox::vbExclamation, QStringLiteral("Fehler"));
+}
+
+std::shared_ptr<jsonBag> writtenRecord(const std::shared_ptr<jsonBag> &reply, const QString &what) {
+    if (reply && !reply->IsArray() && recordId(reply))
+        return reply;
+    reportNoRecord(what, Answer::Write);
+    return nullptr;
 }
 
 QString statusText(const QString &status) {

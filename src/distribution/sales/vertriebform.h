@@ -106,6 +106,19 @@ QString plainAmount(qint64 scaled);
 // The record id of a tree ("id") when it is a positive whole number.
 std::optional<qint64> recordId(const std::shared_ptr<jsonBag> &bag);
 
+// GET of one record: the answer when it is an object with a record id. A
+// failed request has been reported by the request object; an answer without
+// a record (empty, a list, no id) is reported here, naming `what` ("Das
+// Fahrzeug 7"). nullptr in both cases.
+std::shared_ptr<jsonBag> loadRecord(const QString &path, const QString &what);
+// The message of such an answer; after a save or a status change the record
+// was sent, and the window keeps what it shows.
+enum class Answer { Load, Write };
+void reportNoRecord(const QString &what, Answer answer = Answer::Load);
+// The answer of a write as the record to show next, when it is one;
+// otherwise reported (Answer::Write) and nullptr.
+std::shared_ptr<jsonBag> writtenRecord(const std::shared_ptr<jsonBag> &reply, const QString &what);
+
 // A status key shown through the translator in the context
 // "QFleetOrderStatus".
 QString statusText(const QString &status);

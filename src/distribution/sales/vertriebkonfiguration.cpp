@@ -118,9 +118,9 @@ VertriebKonfiguration::VertriebKonfiguration()
     auto *residual = new QVBoxLayout;
     auto *residualHead = new QHBoxLayout;
     residualHead->addWidget(new QLabel(QStringLiteral("Restwert Anpassungen"), page), 1);
-    auto *plus = new QPushButton(QStringLiteral("+"), page);
-    plus->setObjectName(QStringLiteral("Command2"));
-    residualHead->addWidget(plus);
+    plus_ = new QPushButton(QStringLiteral("+"), page);
+    plus_->setObjectName(QStringLiteral("Command2"));
+    residualHead->addWidget(plus_);
     residual->addLayout(residualHead);
     residualValues_ = new QTableWidget(page);
     residualValues_->setObjectName(QStringLiteral("residualValues"));
@@ -137,22 +137,39 @@ VertriebKonfiguration::VertriebKonfiguration()
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto *saveButton = new QPushButton(QStringLiteral("Speichern"), this);
-    saveButton->setObjectName(QStringLiteral("Command1"));
-    buttons->addWidget(saveButton);
+    saveButton_ = new QPushButton(QStringLiteral("Speichern"), this);
+    saveButton_->setObjectName(QStringLiteral("Command1"));
+    buttons->addWidget(saveButton_);
     outer->addLayout(buttons);
+    // Without a read configuration there is nothing to send back.
+    saveButton_->setEnabled(false);
+    plus_->setEnabled(false);
 
-    connect(saveButton, &QPushButton::clicked, this, &VertriebKonfiguration::save);
-    connect(plus, &QPushButton::clicked, this, &VertriebKonfiguration::addRow);
+    connect(saveButton_, &QPushButton::clicked, this, &VertriebKonfiguration::save);
+    connect(plus_, &QPushButton::clicked, this, &VertriebKonfiguration::addRow);
 }
+
+namespace {
+
+bool isConfiguration(const std::shared_ptr<jsonBag> &answer) {
+    return answer && !answer->IsArray() && answer->Count() > 0;
+}
+
+} // namespace
 
 void VertriebKonfiguration::onLoad() {
     ZTNetConsumer net;
     net.request(kPath);
     if (!net.hasData())
         return;
+    if (!isConfiguration(net.getJson())) {
+        vertriebform::reportNoRecord(QStringLiteral("Die Konfiguration"));
+        return;
+    }
     config_ = net.getJson();
     fill();
+    saveButton_->setEnabled(true);
+    plus_->setEnabled(true);
 }
 
 void VertriebKonfiguration::fill() {
@@ -224,6 +241,12 @@ bool VertriebKonfiguration::save() {
     net.request(kPath);
     if (!net.Success())
         return false;
+    // The typed figures stay when the answer holds no configuration.
+    if (!isConfiguration(net.getJson())) {
+        vertriebform::reportNoRecord(QStringLiteral("Die Konfiguration"),
+                                     vertriebform::Answer::Write);
+        return false;
+    }
     config_ = net.getJson();
     fill();
     return true;

@@ -14,6 +14,7 @@
 
 class jsonBag;
 class NumberEdit;
+class QPushButton;
 class QTableWidget;
 
 class VertriebKonfiguration : public ZTWindow {
@@ -43,4 +44,7 @@ private:
     NumberEdit *subsidy_ = nullptr;
     NumberEdit *maxResidualValue_ = nullptr;
     QTableWidget *residualValues_ = nullptr;
+    // Offered only once a configuration was read.
+    QPushButton *saveButton_ = nullptr;
+    QPushButton *plus_ = nullptr;
 };

@@ -44,11 +44,11 @@ void VertriebTruck::showTruck(qint64 id) {
     truckBag_ = std::make_shared<jsonBag>();
     loadedOk_ = false;
     updateToolbar();
-    ZTNetConsumer net;
-    net.request(QStringLiteral("qfleet/trucks/%1").arg(id));
-    if (!net.Success())
+    const std::shared_ptr<jsonBag> record = vertriebform::loadRecord(
+        QStringLiteral("qfleet/trucks/%1").arg(id), QStringLiteral("Das Fahrzeug %1").arg(id));
+    if (!record)
         return;
-    truckBag_ = net.getJson();
+    truckBag_ = record;
     loadedOk_ = true;
     setWindowTitle(shell::translate(QStringLiteral("Fahrzeug")) + u' ' + vinText());
     fillControls();

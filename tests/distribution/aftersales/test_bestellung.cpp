@@ -267,6 +267,30 @@ TEST_F(OrderTest, NewOrderBodyForAnEndCustomer) {
     EXPECT_FALSE(control<QComboBox>(w, "shippingMethod")->isEnabled());
 }
 
+TEST_F(OrderTest, ANewOrderAnsweredWithoutItsIdStaysAsTypedAndSaysSo) {
+    customerPickerAnswers("10023#Spedition Berg");
+    auto *w = newOrder();
+    chooseMethod(w, "Express");
+    control<QToolButton>(w, "btnCustomerSelect")->click();
+    pickPart(0);
+    control<QToolButton>(w, "btnAddSparepart")->click();
+    setCell(w, 0, VertriebErsatzteilBestellung::Lager, "Galvik", "2");
+    setCell(w, 0, VertriebErsatzteilBestellung::Anzahl, "3");
+    for (const char *answer : {"{}", "[]", R"({"id":0})"}) {
+        SCOPED_TRACE(answer);
+        answers.clear();
+        reply("POST", "qfleet/spareparts/order/", answer);
+        EXPECT_FALSE(w->saveOrder());
+        ASSERT_EQ(answers.asked().size(), 1u);
+        EXPECT_TRUE(answers.asked()[0].text.startsWith(
+            "Die neue Ersatzteil-Bestellung wurde gesendet, aber die Antwort des Servers enthält "
+            "keinen Datensatz."));
+        EXPECT_EQ(control<QLineEdit>(w, "status")->text(), "Neu");
+        EXPECT_EQ(grid(w)->rowCount(), 1);
+        EXPECT_EQ(control<QLineEdit>(w, "customerId")->text(), "10023");
+    }
+}
+
 TEST_F(OrderTest, PartnerOrderSendsTheTenantAndItsOwnCustomerNumber) {
     service.on("mandant", "doGetList",
                ztreply::rows({{{"mandantid", "3"}, {"mandant", "Süd Nutzfahrzeuge AG"}}}));
