@@ -12,6 +12,7 @@
 #include "platform/widgets/modalrun.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -62,6 +63,7 @@ DialogErsatzteil::DialogErsatzteil()
             search();
     });
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &DialogErsatzteil::choose);
+    list_->installEventFilter(this);
 
     clToolTips tips;
     tips.NewSetUp(this);
@@ -140,6 +142,17 @@ void DialogErsatzteil::choose() {
         }
     }
     hide();
+}
+
+bool DialogErsatzteil::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            choose();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void DialogErsatzteil::reject() {

@@ -39,6 +39,10 @@ public:
 
     void reject() override;
 
+protected:
+    // Enter on a row chooses it, as a double-click does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     DialogErsatzteil();
 

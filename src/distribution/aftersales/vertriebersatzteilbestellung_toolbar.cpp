@@ -187,12 +187,8 @@ void VertriebErsatzteilBestellung::openInvoice() {
     QTreeWidgetItem *item = invoiceList_->currentItem();
     if (!item || invoiceList_->topLevelItemCount() == 0)
         return;
-    if (!windows::hasOperation(QStringLiteral("showrechnung"), QStringLiteral("rechshow"))) {
-        shell::notAvailable(QStringLiteral("Rechnung"));
-        return;
-    }
-    windows::call(QStringLiteral("showrechnung"), QStringLiteral("rechshow"),
-                  Variant(itemTag(item)));
+    vertriebform::openRecord(QStringLiteral("showrechnung"), QStringLiteral("rechshow"),
+                             Variant(itemTag(item)), QStringLiteral("Rechnung"));
 }
 
 void VertriebErsatzteilBestellung::takeOverCustomer(const ZTConsumer &c) {

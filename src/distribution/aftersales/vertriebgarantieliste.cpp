@@ -299,6 +299,6 @@ void VertriebGarantieListe::openRow() {
         item->setFont(c, font);
     }
     item->setIcon(0, style()->standardIcon(QStyle::SP_DialogApplyButton));
-    windows::call(QStringLiteral("new:VertriebGarantie"), QStringLiteral("showClaim"),
-                  Variant(itemTag(item)));
+    vertriebform::openRecord(QStringLiteral("new:VertriebGarantie"), QStringLiteral("showClaim"),
+                             Variant(itemTag(item)), windowTitle());
 }

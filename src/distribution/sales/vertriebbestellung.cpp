@@ -245,8 +245,8 @@ void VertriebBestellung::buildLayout() {
     connect(invoiceList_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         if (invoiceList_->topLevelItemCount() == 0 || !item)
             return;
-        windows::call(QStringLiteral("showrechnung"), QStringLiteral("rechshow"),
-                      Variant(itemTag(item)));
+        vertriebform::openRecord(QStringLiteral("showrechnung"), QStringLiteral("rechshow"),
+                                 Variant(itemTag(item)), windowTitle());
     });
 }
 
@@ -395,17 +395,13 @@ void VertriebBestellung::exportOrder() {
 }
 
 void VertriebBestellung::openOffer() {
-    const Variant offer = vertriebform::value(orderBag_, QStringLiteral("offerId"));
-    if (const auto id = windows::parseId(Variant(vertriebform::shownText(offer))))
-        if (!windows::call(QStringLiteral("new:VertriebAngebot"), QStringLiteral("showOffer"),
-                           Variant(*id)))
-            shell::notAvailable(windowTitle());
+    vertriebform::openRecord(QStringLiteral("new:VertriebAngebot"), QStringLiteral("showOffer"),
+                             vertriebform::value(orderBag_, QStringLiteral("offerId")),
+                             windowTitle());
 }
 
 void VertriebBestellung::openTruck() {
-    const Variant truck = vertriebform::value(orderBag_, QStringLiteral("truckId"));
-    if (const auto id = windows::parseId(Variant(vertriebform::shownText(truck))))
-        if (!windows::call(QStringLiteral("new:VertriebTruck"), QStringLiteral("showTruck"),
-                           Variant(*id)))
-            shell::notAvailable(windowTitle());
+    vertriebform::openRecord(QStringLiteral("new:VertriebTruck"), QStringLiteral("showTruck"),
+                             vertriebform::value(orderBag_, QStringLiteral("truckId")),
+                             windowTitle());
 }

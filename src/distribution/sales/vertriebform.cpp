@@ -301,6 +301,23 @@ std::shared_ptr<jsonBag> loadRecord(const QString &path, const QString &what) {
     return reply;
 }
 
+bool openRecord(const QString &window, const QString &operation, const Variant &id,
+                const QString &caption) {
+    if (!windows::hasOperation(window, operation)) {
+        shell::notAvailable(caption);
+        return false;
+    }
+    const auto number = windows::parseId(Variant(shownText(id).trimmed()));
+    if (!number) {
+        ZTBox().show(QStringLiteral("Der Datensatz kann nicht geöffnet werden: \"%1\" ist keine "
+                                    "gültige Nummer.")
+                         .arg(shownText(id)),
+                     ZTBox::vbOKOnly | ZTBox::vbExclamation, caption);
+        return false;
+    }
+    return windows::call(window, operation, Variant(*number));
+}
+
 void reportNoRecord(const QString &what, Answer answer) {
     const QString text =
         answer == Answer::Load

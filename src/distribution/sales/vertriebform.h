@@ -111,6 +111,12 @@ std::optional<qint64> recordId(const std::shared_ptr<jsonBag> &bag);
 // a record (empty, a list, no id) is reported here, naming `what` ("Das
 // Fahrzeug 7"). nullptr in both cases.
 std::shared_ptr<jsonBag> loadRecord(const QString &path, const QString &what);
+// Opens the record with that id through another window's operation
+// ("new:VertriebBestellung", "showOrder"); an id that is no positive number,
+// or a window that is not there, is said instead. False when nothing opened.
+bool openRecord(const QString &window, const QString &operation, const Variant &id,
+                const QString &caption);
+
 // The message of such an answer; after a save or a status change the record
 // was sent, and the window keeps what it shows.
 enum class Answer { Load, Write };

@@ -5,6 +5,7 @@
 #include "core/systempfade.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
+#include "distribution/sales/vertriebform.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
 #include "net/ztnetconsumer.h"
@@ -210,9 +211,5 @@ void VertriebListe::openRow() {
     QTreeWidgetItem *item = list_->currentItem();
     if (!item)
         return;
-    if (!windows::hasOperation(opener_, operation_)) {
-        shell::notAvailable(windowTitle());
-        return;
-    }
-    windows::call(opener_, operation_, Variant(itemTag(item)));
+    vertriebform::openRecord(opener_, operation_, Variant(itemTag(item)), windowTitle());
 }

@@ -184,8 +184,10 @@ void VertriebTruck::updateToolbar() {
     save_->setVisible(true);
     // Saving without a loaded truck would PATCH "qfleet/trucks/" without id.
     save_->setEnabled(loadedOk_);
+    // Only an order id the server could answer for opens anything.
     const Variant orderId = vertriebform::value(truckBag_, QStringLiteral("orderId"));
-    order_->setEnabled(!orderId.isEmptyOrNull() && !orderId.toString().isEmpty());
+    order_->setEnabled(
+        windows::parseId(Variant(vertriebform::shownText(orderId).trimmed())).has_value());
     for (QAction *a : {notes_, documents_, remind_})
         a->setEnabled(loadedOk_);
 }
@@ -226,8 +228,9 @@ void VertriebTruck::pickKunde() {
 }
 
 void VertriebTruck::openOrder() {
-    windows::call(QStringLiteral("new:VertriebBestellung"), QStringLiteral("showOrder"),
-                  Variant(vertriebform::value(truckBag_, QStringLiteral("orderId")).toString()));
+    vertriebform::openRecord(QStringLiteral("new:VertriebBestellung"), QStringLiteral("showOrder"),
+                             vertriebform::value(truckBag_, QStringLiteral("orderId")),
+                             windowTitle());
 }
 
 void VertriebTruck::showNotes() {

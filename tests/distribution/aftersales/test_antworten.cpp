@@ -7,6 +7,7 @@
 #include "distribution/aftersales/vertriebersatzteile.h"
 #include "distribution/aftersales/vertriebgarantie.h"
 #include "distribution/aftersales/wareneingang.h"
+#include "platform/widgets/formcontrols.h"
 #include "platform/widgets/numberedit.h"
 
 #include <QComboBox>
@@ -168,6 +169,38 @@ TEST_F(AnswerTest, AStockWriteAnsweredWithoutTheEntryKeepsThePopup) {
         EXPECT_TRUE(w->popupShown());
         EXPECT_EQ(list->topLevelItem(0)->text(0), "Morvane") << "the entry keeps its warehouse";
         w->cancelStock();
+    }
+}
+
+TEST_F(AnswerTest, AListRowWhoseIdIsNoNumberSaysSoAndOpensNothing) {
+    auto &claims = record("new:VertriebGarantie", "showClaim");
+    auto &orders = record("new:VertriebErsatzteilBestellung", "showOrder");
+    reply("GET", "qfleet/warranty/claim", R"([{"id":"G/1","number":"1"},{"id":7,"number":"2"}])");
+    reply("GET", "qfleet/spareparts/order", R"([{"id":"","orderNumber":"E"},{"id":8}])");
+    const struct {
+        const char *window;
+        std::vector<QString> *opened;
+    } lists[] = {{"new:VertriebGarantieListe", &claims},
+                 {"VertriebErsatzteilBestellungListe", &orders}};
+    for (const auto &l : lists) {
+        SCOPED_TRACE(l.window);
+        ASSERT_TRUE(windows::open(QLatin1String(l.window)));
+        ZTWindow *w = haupt->findChildren<ZTWindow *>().last();
+        clickTool(w, "search");
+        auto *rows = control<QTreeWidget>(w, "ListView1");
+        ASSERT_EQ(rows->topLevelItemCount(), 2);
+        rows->sortItems(0, Qt::AscendingOrder);
+        for (int i = 0; i < 2; ++i) {
+            answers.clear();
+            doubleClickRow(rows, i);
+            const bool number = !itemTag(rows->topLevelItem(i)).isEmpty() &&
+                                itemTag(rows->topLevelItem(i)) != u"G/1";
+            EXPECT_EQ(answers.asked().size(), number ? 0u : 1u) << i;
+            if (!number && !answers.asked().empty())
+                EXPECT_TRUE(
+                    answers.asked()[0].text.startsWith("Der Datensatz kann nicht geöffnet werden"));
+        }
+        EXPECT_EQ(l.opened->size(), 1u);
     }
 }
 

@@ -291,6 +291,38 @@ TEST_F(OrderTest, ANewOrderAnsweredWithoutItsIdStaysAsTypedAndSaysSo) {
     }
 }
 
+TEST_F(OrderTest, APartChosenByDoubleClickOrEnterBecomesTheNewRow) {
+    reply("POST", "qfleet/spareparts/order/", R"({"id":4711})");
+    reply("GET", "qfleet/spareparts/order/4711", kOrder);
+    const struct {
+        const char *way;
+        std::function<void(QTreeWidget *)> choose;
+    } ways[] = {{"double-click", [](QTreeWidget *list) { doubleClickRow(list, 1); }},
+                {"Enter", [](QTreeWidget *list) {
+                     list->setFocus();
+                     list->setCurrentItem(list->topLevelItem(0));
+                     QTest::keyClick(list, Qt::Key_Down);
+                     QTest::keyClick(list, Qt::Key_Return);
+                 }}};
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.way);
+        auto *order = newOrder();
+        DialogErsatzteil::setShowHook([&w](DialogErsatzteil &d) {
+            QLineEdit *search = control<QLineEdit>(&d, "search");
+            search->clear();
+            QTest::keyClicks(search, "filter");
+            w.choose(control<QTreeWidget>(&d, "ListView1"));
+            EXPECT_TRUE(d.isHidden()) << "the choice ends the picker";
+        });
+        control<QToolButton>(order, "btnAddSparepart")->click();
+        ASSERT_EQ(grid(order)->rowCount(), 1);
+        EXPECT_EQ(grid(order)->item(0, VertriebErsatzteilBestellung::Plovex)->text(), "PX-2");
+        EXPECT_EQ(grid(order)->item(0, VertriebErsatzteilBestellung::Preis)->text(), "92,90");
+        order->closeWindow();
+        settle();
+    }
+}
+
 TEST_F(OrderTest, PartnerOrderSendsTheTenantAndItsOwnCustomerNumber) {
     service.on("mandant", "doGetList",
                ztreply::rows({{{"mandantid", "3"}, {"mandant", "Süd Nutzfahrzeuge AG"}}}));

@@ -79,7 +79,8 @@ TEST_F(TruckTest, LoadFillsControlsAndTheGrid) {
 }
 
 TEST_F(TruckTest, WithoutOrderOrConfigurationTheButtonIsOffAndTheGridEmpty) {
-    for (const char *orderId : {"null", "\"\""}) {
+    // Only an id the server could answer for enables it.
+    for (const char *orderId : {"null", "\"\"", "0", "\"B-1\"", "-3"}) {
         SCOPED_TRACE(orderId);
         VertriebTruck *w =
             openTruck((std::string(R"({"id":9,"vin":"V9","orderId":)") + orderId +
