@@ -192,26 +192,20 @@ void VertriebErsatzteilBestellung::openInvoice() {
 }
 
 void VertriebErsatzteilBestellung::takeOverCustomer(const ZTConsumer &c) {
-    const auto field = [&c](const char *name) {
-        const Variant v = c.getValue(Variant(name));
-        return v.isBool() ? QString() : v.toString();
-    };
-    customerId_->setText(field("kdnr"));
-    setControlTag(customerId_, field("kdnr"));
-    customerDebitor_->setText(field("freiekdnr"));
-    customerCompany_->setText(field("firma"));
-    QString street = field("strasse");
-    if (!field("hausnummer").isEmpty())
-        street += u' ' + field("hausnummer");
-    customerStreet_->setText(street);
-    customerZip_->setText(field("plz"));
-    customerCity_->setText(field("ort"));
-    customerCountry_->setText(field("land"));
-    clerkEmail_->setText(field("email"));
+    const vertriebform::Kunde k = vertriebform::customerOf(c);
+    customerId_->setText(k.kdnr);
+    setControlTag(customerId_, k.kdnr);
+    customerDebitor_->setText(k.freiekdnr);
+    customerCompany_->setText(k.firma);
+    customerStreet_->setText(k.strasse);
+    customerZip_->setText(k.plz);
+    customerCity_->setText(k.ort);
+    customerCountry_->setText(k.land);
+    clerkEmail_->setText(k.email);
     if (company_->toPlainText().isEmpty())
-        company_->setPlainText(field("firma"));
+        company_->setPlainText(k.firma);
     const std::pair<QLineEdit *, QString> delivery[] = {
-        {street_, street}, {zip_, field("plz")}, {city_, field("ort")}, {country_, field("land")}};
+        {street_, k.strasse}, {zip_, k.plz}, {city_, k.ort}, {country_, k.land}};
     for (const auto &[box, value] : delivery)
         if (box->text().isEmpty())
             box->setText(value);

@@ -256,9 +256,7 @@ QWidget *VertriebBestellung::buildDetailsPage(QWidget *page) {
     auto *top = new QGridLayout;
     use_ = new QComboBox(page);
     use_->setObjectName(QStringLiteral("orderDetails__use"));
-    use_->addItems({QStringLiteral("Endkunde"), QStringLiteral("Lagerfahrzeug"),
-                    QStringLiteral("Mietfahrzeug"), QStringLiteral("Test-Fahrzeug"),
-                    QStringLiteral("Demo-Fahrzeug")});
+    use_->addItems(vertriebform::useCaptions());
     use_->setCurrentIndex(-1);
     // Shown, never sent back by this window.
     use_->setEnabled(false);

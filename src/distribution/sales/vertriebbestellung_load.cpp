@@ -23,8 +23,6 @@ using vertriebform::value;
 
 namespace {
 
-const QString kUses[] = {QStringLiteral("customer"), QStringLiteral("storage"),
-                         QStringLiteral("rental"), QStringLiteral("test"), QStringLiteral("demo")};
 const QString kPaymentStates[] = {QStringLiteral("notsettled"), QStringLiteral("invoiced"),
                                   QStringLiteral("payed")};
 
@@ -105,7 +103,7 @@ void VertriebBestellung::fillControls() {
 
     // A use outside the five shows "Endkunde"; it is never sent back.
     use_->setCurrentIndex(
-        qMax(0, positionIn(kUses, value(orderBag_, QStringLiteral("orderDetails.use")))));
+        qMax(0, vertriebform::useIndex(value(orderBag_, QStringLiteral("orderDetails.use")))));
     // An unknown payment status is kept: no entry stands for it.
     paymentStatus_->setCurrentIndex(
         paymentStatusIndex(value(orderBag_, QStringLiteral("paymentStatus"))));
@@ -138,8 +136,8 @@ void VertriebBestellung::fillControls() {
         text(zip_, "orderDetails.zip");
         text(city_, "orderDetails.city");
         text(contact_, "orderDetails.contact");
-        salutation_->setCurrentIndex(salutation_->findText(
-            vertriebform::shownText(value(orderBag_, QStringLiteral("orderDetails.salutation")))));
+        salutation_->setCurrentIndex(salutation_->findText(vertriebform::salutationText(
+            value(orderBag_, QStringLiteral("orderDetails.salutation")))));
         text(telephone_, "orderDetails.telephone");
         text(email_, "orderDetails.email");
         text(paymentGuarantee_, "orderDetails.paymentGuarantee");

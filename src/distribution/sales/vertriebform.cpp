@@ -163,23 +163,40 @@ void addCustomerBoxes(QWidget *page, QGridLayout *grid, CustomerBoxes &b, QLineE
     }
 }
 
+Kunde customerOf(const ZTConsumer &answer) {
+    const auto field = [&answer](const char *name) {
+        const Variant v = answer.getValue(Variant(QLatin1String(name)));
+        return v.isBool() || v.isEmptyOrNull() ? QString() : v.toString();
+    };
+    Kunde k;
+    k.kdnr = field("kdnr");
+    k.freiekdnr = field("freiekdnr");
+    k.firma = field("firma");
+    k.strasse = field("strasse");
+    if (const QString number = field("hausnummer"); !number.isEmpty())
+        k.strasse += u' ' + number;
+    k.plz = field("plz");
+    k.ort = field("ort");
+    k.land = field("land");
+    k.kontakt = field("anvorname") + u' ' + field("anname");
+    k.tel = field("tel");
+    k.email = field("email");
+    return k;
+}
+
 bool pickCustomerInto(const CustomerBoxes &b) {
     const Module4::PickResult picked = Module4::selectKunde(true);
-    if (!picked.request || !picked.request->hasData || !picked.request->dataset)
+    if (!picked.request || !picked.request->hasData)
         return false;
-    const Recordset &rs = *picked.request->dataset;
-    b.customerId->setText(rs.text(QStringLiteral("kdnr")));
-    b.company->setText(rs.text(QStringLiteral("firma")));
-    QString street = rs.text(QStringLiteral("strasse"));
-    if (!rs.text(QStringLiteral("hausnummer")).isEmpty())
-        street += u' ' + rs.text(QStringLiteral("hausnummer"));
-    b.street->setText(street);
-    b.zip->setText(rs.text(QStringLiteral("plz")));
-    b.city->setText(rs.text(QStringLiteral("ort")));
-    b.contact->setText(rs.text(QStringLiteral("anvorname")) + u' ' +
-                       rs.text(QStringLiteral("anname")));
-    b.telephone->setText(rs.text(QStringLiteral("tel")));
-    b.email->setText(rs.text(QStringLiteral("email")));
+    const Kunde k = customerOf(*picked.request);
+    b.customerId->setText(k.kdnr);
+    b.company->setText(k.firma);
+    b.street->setText(k.strasse);
+    b.zip->setText(k.plz);
+    b.city->setText(k.ort);
+    b.contact->setText(k.kontakt);
+    b.telephone->setText(k.tel);
+    b.email->setText(k.email);
     return true;
 }
 
@@ -244,6 +261,47 @@ void showObjectPage(ObjectPage page, const QString &object, qint64 id, const QSt
         break;
     }
     shell::showWebModule(r);
+}
+
+namespace {
+
+const char *const kUses[] = {"customer", "storage", "rental", "test", "demo"};
+const char *const kUseCaptions[] = {"Endkunde", "Lagerfahrzeug", "Mietfahrzeug", "Test-Fahrzeug",
+                                    "Demo-Fahrzeug"};
+const char *const kSalutations[] = {"---", "Herr", "Frau", "Divers"};
+
+} // namespace
+
+int useIndex(const Variant &use) {
+    for (int i = 0; i < int(std::size(kUses)); ++i)
+        if (use.isText() && use.toString() == QLatin1String(kUses[i]))
+            return i;
+    return -1;
+}
+
+QString useKey(int index) {
+    return index >= 0 && index < int(std::size(kUses)) ? QString::fromLatin1(kUses[index])
+                                                       : QString();
+}
+
+QStringList useCaptions() {
+    QStringList out;
+    for (const char *c : kUseCaptions)
+        out << QString::fromUtf8(c);
+    return out;
+}
+
+QString salutationText(const Variant &v) {
+    if (v.isNumber()) {
+        const qint64 n = v.toInt64();
+        return n >= 0 && n < qint64(std::size(kSalutations)) && v.toDouble() == double(n)
+                   ? QString::fromLatin1(kSalutations[n])
+                   : QString();
+    }
+    for (const char *s : kSalutations)
+        if (v.isText() && v.toString() == QLatin1String(s))
+            return v.toString();
+    return {};
 }
 
 QString keyOfControl(const QString &controlName) {

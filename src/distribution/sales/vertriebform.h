@@ -27,6 +27,7 @@ class QTableWidget;
 class QToolButton;
 class QTreeWidget;
 class QWidget;
+class ZTConsumer;
 
 namespace vertriebform {
 
@@ -53,8 +54,16 @@ struct CustomerBoxes {
 // The boxes "Firma" to "E-Mail" (orderDetails__company …), each in the next
 // row of the grid; customerId stays to the caller.
 void addCustomerBoxes(QWidget *page, QGridLayout *grid, CustomerBoxes &boxes, QLineEdit *&address);
-// The customer picker with loading; a chosen customer fills the boxes
-// (street and house number joined by one blank). False when cancelled.
+// A customer as the client service's customer answer ("KundenController",
+// "getKunde") gives it, read one way for every window: the street joined
+// with the house number by one blank when there is one, the contact as first
+// name, a blank and name; a missing field reads as empty.
+struct Kunde {
+    QString kdnr, freiekdnr, firma, strasse, plz, ort, land, kontakt, tel, email;
+};
+Kunde customerOf(const ZTConsumer &answer);
+// The customer picker with loading; a chosen customer fills the boxes.
+// False when cancelled.
 bool pickCustomerInto(const CustomerBoxes &boxes);
 
 // A grid that shows rows only: no editing, no row numbers.
@@ -85,6 +94,18 @@ void limitRange(QLineEdit *box, int minimum, int maximum);
 std::optional<Variant> exactNumber(const QString &text);
 // The text of a JSON number for an input, with the locale's decimal mark.
 QString numberText(const Variant &value);
+
+// The planned use of a truck or an order (`orderDetails.use`), read one way
+// by both windows: the position of its entry, -1 for a use outside the five.
+int useIndex(const Variant &use);
+// The key of a position ("customer", "storage", ...); empty outside.
+QString useKey(int index);
+// The captions of the drop-down in position order.
+QStringList useCaptions();
+// The salutation of an order's end customer (`orderDetails.salutation`),
+// which arrives as the drop-down's position (1 "Herr", 2 "Frau", 3
+// "Divers", 0 "---") or as that text: the text, empty for anything else.
+QString salutationText(const Variant &salutation);
 
 // "orderDetails__use" -> "orderDetails.use".
 QString keyOfControl(const QString &controlName);

@@ -108,9 +108,7 @@ void VertriebTruck::buildLayout() {
     auto *dg = new QGridLayout(details);
     use_ = new QComboBox(details);
     use_->setObjectName(QStringLiteral("orderDetails__use"));
-    use_->addItems({QStringLiteral("Endkunde"), QStringLiteral("Lagerfahrzeug"),
-                    QStringLiteral("Mietfahrzeug"), QStringLiteral("Test-Fahrzeug"),
-                    QStringLiteral("Demo-Fahrzeug")});
+    use_->addItems(vertriebform::useCaptions());
     use_->setCurrentIndex(-1);
     addRow(dg, QStringLiteral("Verwendung"), use_);
     sellingPrice_ = new NumberEdit(details);

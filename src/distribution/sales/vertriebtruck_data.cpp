@@ -21,17 +21,6 @@ using vertriebform::value;
 
 namespace {
 
-// The use keys in the order of the drop-down.
-const QString kUses[] = {QStringLiteral("customer"), QStringLiteral("storage"),
-                         QStringLiteral("rental"), QStringLiteral("test"), QStringLiteral("demo")};
-
-int usePosition(const Variant &use) {
-    for (int i = 0; i < 5; ++i)
-        if (use.isText() && use.toString() == kUses[i])
-            return i;
-    return -1;
-}
-
 // Text of a box into the tree: empty dates go as null.
 Variant dateOrNull(const QLineEdit *box) {
     return box->text().isEmpty() ? Variant::null() : Variant(box->text());
@@ -76,7 +65,7 @@ void VertriebTruck::fillControls() {
     text(makeOrderNumber_, "makeOrderNumber");
     const Variant use = value(truckBag_, QStringLiteral("orderDetails.use"));
     // A use of its own is kept: no entry stands for it until the user picks one.
-    use_->setCurrentIndex(usePosition(use));
+    use_->setCurrentIndex(vertriebform::useIndex(use));
     text(firstRegistration_, "firstRegistration");
     text(deliveryDate_, "deliveryDate");
     text(guaranteeEndDate_, "guaranteeEndDate");
@@ -96,12 +85,10 @@ void VertriebTruck::fillControls() {
     text(contact_, "orderDetails.contact");
     text(telephone_, "orderDetails.telephone");
     text(email_, "orderDetails.email");
-    const Variant salutation = value(truckBag_, QStringLiteral("orderDetails.salutation"));
-    if (salutation.isNumber()) {
-        const qint64 n = salutation.toInt64();
-        if (n >= 0 && n < salutation_->count())
-            salutation_->setCurrentIndex(int(n));
-    }
+    const QString salutation =
+        vertriebform::salutationText(value(truckBag_, QStringLiteral("orderDetails.salutation")));
+    if (!salutation.isEmpty())
+        salutation_->setCurrentIndex(salutation_->findText(salutation));
     const auto amount = [this](NumberEdit *box, const char *path) {
         if (const auto a = vertriebform::amountOf(value(truckBag_, QString::fromLatin1(path))))
             box->setText(Module4::betragText(*a));
@@ -145,7 +132,7 @@ bool VertriebTruck::saveTruck() {
         vertriebform::setValue(bag, QString::fromLatin1(path), v);
     };
     if (use_->currentIndex() >= 0)
-        set("orderDetails.use", kUses[use_->currentIndex()]);
+        set("orderDetails.use", vertriebform::useKey(use_->currentIndex()));
     set("firstRegistration", dateOrNull(firstRegistration_));
     set("deliveryDate", dateOrNull(deliveryDate_));
     set("orderDetails.customerDeliveryDate", dateOrNull(customerDeliveryDate_));
