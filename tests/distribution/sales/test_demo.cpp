@@ -248,7 +248,9 @@ TEST_F(DemoTest, AnOrderIsConfirmedWithANoteAndGetsItsMakerNumbers) {
     EXPECT_TRUE(listed) << "the list shows the maker's number";
 
     // The to-do list's item of the order opens it in a window of its own.
+    // Shown as the menu shows it, so the session's end closes it with the others.
     auto *todo = ZTWindow::shared<messages>();
+    todo->showWindow();
     todo->fetch();
     auto *items = todo->findChild<QTreeWidget *>("ListView1");
     QTreeWidgetItem *item = nullptr;
