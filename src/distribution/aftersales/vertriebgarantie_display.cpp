@@ -84,7 +84,10 @@ void VertriebGarantie::displayClaim() {
         const Variant value = claim_->Item(name);
         if (value.isObject())
             continue;
-        if (auto *edit = qobject_cast<QLineEdit *>(control))
+        // A number input shows its number with the decimal comma the save reads back.
+        if (qobject_cast<NumberEdit *>(control))
+            static_cast<NumberEdit *>(control)->setText(vertriebform::displayText(value));
+        else if (auto *edit = qobject_cast<QLineEdit *>(control))
             edit->setText(vertriebform::shownText(value));
         else if (auto *plain = qobject_cast<QPlainTextEdit *>(control))
             plain->setPlainText(vertriebform::shownText(value));
