@@ -4,9 +4,11 @@
 
 #include "core/haupt_iface.h"
 #include "demo_fixture.h"
+#include "distribution/aftersales/articlerow.h"
 #include "distribution/aftersales/dialogersatzteil.h"
 #include "distribution/aftersales/vertriebersatzteilbestellung.h"
 #include "distribution/aftersales/vertriebgarantie.h"
+#include "distribution/aftersales/wareneingang.h"
 #include "distribution/sales/roundtrip.h"
 #include "distribution/sales/vertriebform.h"
 #include "platform/widgets/numberedit.h"
@@ -219,6 +221,32 @@ TEST_F(RoundTripTest, SparePartOrderPositionsOfAStoredOrder) {
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(row(grid, 0, 6), first);
     EXPECT_EQ(row(grid, 1, 6), second);
+}
+
+TEST_F(RoundTripTest, StoredGoodsReceipt) {
+    auto *receipt = open<Wareneingang>("Wareneingang");
+    receipt->showReceipt(31);
+    ASSERT_EQ(receipt->rows().size(), 2u);
+    fill(receipt, {"deliveryBill", "LS-2026-11873/Ä"});
+    calendarAnswers(QDate(2026, 12, 14));
+    control<QToolButton>(receipt, "btnDeliveryDate")->click();
+    ArticleRow *first = receipt->rows()[0];
+    fill(first, {"article_ordernumber(0)", "ET-2026-0042"});
+    fill(first, {"article_shipment(0)", "V-88121/ß"});
+    ASSERT_TRUE(receipt->saveReceipt());
+    expectNoMessage();
+    receipt->newReceipt();
+    receipt->showReceipt(31);
+    EXPECT_EQ(shownIn(receipt, "deliveryBill"), "LS-2026-11873/Ä");
+    EXPECT_EQ(shownIn(receipt, "deliveryDate"), "2026-12-14");
+    EXPECT_EQ(shownIn(receipt, "lieferant"), "Werkstatt Nord GmbH");
+    ASSERT_EQ(receipt->rows().size(), 2u);
+    first = receipt->rows()[0];
+    EXPECT_EQ(first->article->text(), "PX-21707132");
+    EXPECT_EQ(first->quantity->text(), "24");
+    EXPECT_EQ(first->orderNumber->text(), "ET-2026-0042");
+    EXPECT_EQ(first->shipment->text(), "V-88121/ß");
+    EXPECT_EQ(first->warehouse->currentText(), "Morvane");
 }
 
 } // namespace
