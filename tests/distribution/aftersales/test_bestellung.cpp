@@ -172,6 +172,14 @@ TEST_F(OrderTest, SaveChecksComeInOrderAndReadAnOpenCellEditor) {
              setCell(w, 0, VertriebErsatzteilBestellung::Preis, "");
          },
          "Bitte erfassen Sie für jede Bestellposition den Preis"},
+        {"the first row with a fault decides, within it the quantity first",
+         [&](auto *w) {
+             full(w);
+             control<QToolButton>(w, "btnAddSparepart")->click();
+             setCell(w, 0, VertriebErsatzteilBestellung::Anzahl, "2");
+             setCell(w, 1, VertriebErsatzteilBestellung::Lager, "Galvik", "2");
+         },
+         "Bitte erfassen Sie für jede Bestellposition das Lager"},
         {"price 0 passes",
          [&](auto *w) {
              full(w);

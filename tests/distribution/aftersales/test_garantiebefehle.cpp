@@ -279,6 +279,78 @@ TEST_F(CommandTest, DecisionChecksAndNotes) {
     }
 }
 
+TEST_F(CommandTest, DecisionLineChecksComeInTheirOrder) {
+    const QString workUnsaved = QStringLiteral(
+        "Es sind noch nicht alle Arbeitszeiten gespeichert. Bitte speichern Sie den Antrag.");
+    const QString workOpen = QStringLiteral(
+        "Es sind noch nicht alle Arbeitszeiten bearbeitet. Bitte prüfen Sie den Status der "
+        "Arbeitszeiten und speichern Sie den Antrag.");
+    const QString partUnsaved = QStringLiteral(
+        "Es sind noch nicht alle Ersatzteile gespeichert. Bitte speichern Sie den Antrag.");
+    const QString partOpen = QStringLiteral(
+        "Es sind noch nicht alle Ersatzteile gespeichert. Bitte prüfen Sie den Status der "
+        "Ersatzteile und speichern Sie den Antrag.");
+    const auto label = [](QTableWidget *g, int row, int column, const char *text) {
+        g->item(row, column)->setText(QString::fromUtf8(text));
+    };
+    struct Case {
+        const char *name;
+        const char *work, *part; // the loaded lines' status
+        std::function<void(VertriebGarantie *)> change;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"unsaved work and unsaved part: the work first", "approved", "approved",
+         [](VertriebGarantie *w) {
+             control<QToolButton>(w, "btn_addWorkTime")->click();
+             control<QToolButton>(w, "btn_addSparePart")->click();
+         },
+         workUnsaved},
+        {"an unsaved open work row: its id first", "approved", "approved",
+         [&](VertriebGarantie *w) {
+             control<QToolButton>(w, "btn_addWorkTime")->click();
+             label(w->worktimeTable(), 1, VertriebGarantie::WorkStatus, "offen");
+         },
+         workUnsaved},
+        {"open work before an unsaved part", "pending", "approved",
+         [](VertriebGarantie *w) { control<QToolButton>(w, "btn_addSparePart")->click(); },
+         workOpen},
+        {"work still pending in the claim", "pending", "approved",
+         [&](VertriebGarantie *w) {
+             label(w->worktimeTable(), 0, VertriebGarantie::WorkStatus, "genehmigt");
+         },
+         workOpen.chopped(1)},
+        {"an unsaved part", "approved", "approved",
+         [](VertriebGarantie *w) { control<QToolButton>(w, "btn_addSparePart")->click(); },
+         partUnsaved},
+        {"an open part", "approved", "pending", [](VertriebGarantie *) {}, partOpen},
+        {"a part still pending in the claim", "approved", "pending",
+         [&](VertriebGarantie *w) {
+             label(w->sparePartsTable(), 0, VertriebGarantie::PartStatus, "genehmigt");
+         },
+         QStringLiteral("Es sind noch nicht alle Ersatzteile bearbeitet. Bitte prüfen Sie den "
+                        "Status der Ersatzteile und speichern Sie den Antrag")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *w = opened(claim("in_progress", "notreleased", c.work, c.part));
+        c.change(w);
+        answers.clear();
+        // Open lines ask first; No leaves them for the checks.
+        answers.push(ZTBox::vbNo);
+        bool noteAsked = false;
+        noteAnswers(QString(), &noteAsked);
+        entry(w, "finish", "approved");
+        ASSERT_FALSE(answers.asked().empty());
+        EXPECT_EQ(answers.asked().back().text, c.message);
+        EXPECT_EQ(answers.asked().back().title, "Fehler");
+        EXPECT_FALSE(noteAsked);
+        EXPECT_TRUE(patches("qfleet/warranty/claim/4711/status/approved").empty());
+        w->closeWindow();
+        settle();
+    }
+}
+
 TEST_F(CommandTest, RejectionNeverSendsThePaymentStep) {
     auto *w = opened(claim("in_progress"));
     reply("PATCH", "qfleet/warranty/claim/4711/status/rejected", claim("rejected", "notreleased"));

@@ -92,6 +92,11 @@ TEST_F(ReceiptTest, CheckArticleRow) {
          false, false, false},
         {"no warehouse, part still resolved", "PX-123", "2", -1,
          R"([{"id":7,"plovex":"PX-123","label":"C"}])", false, "7", false, true, false},
+        // Every step marks its own field, also when an earlier one failed.
+        {"all three faulty", "PX-12", "", -1, "", false, "", true, true, true},
+        {"quantity and warehouse faulty, part looked up", "PX-123", "0", -1,
+         R"([{"id":7,"plovex":"PX-123","label":"C"}])", false, "7", true, true, false},
+        {"quantity faulty, part unknown", "PX-123", "-2", 0, "[]", false, "", true, false, true},
     };
     auto *w = window();
     for (const Case &c : cases) {
