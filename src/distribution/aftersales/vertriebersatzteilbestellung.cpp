@@ -361,6 +361,10 @@ void VertriebErsatzteilBestellung::disableCommands() {
         a->setEnabled(false);
     edit_->setVisible(false);
     btnAddSparepart_->setVisible(false);
+    // Without an order the customer and partner cannot be chosen for one.
+    btnCustomerSelect_->setVisible(false);
+    btnMandantSelect_->setVisible(false);
+    shippingMethod_->setEnabled(false);
 }
 
 void VertriebErsatzteilBestellung::setToolbarState() {

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -130,7 +131,9 @@ void VertriebGarantie::updateToolbar() {
     inquire_->setVisible(working);
     finish_->setVisible(working);
     invoice_->setVisible(decided && !payed);
-    // Nothing acts on a claim that did not load.
+    // Nothing acts on a claim that did not load: no command, no page, no date button.
+    tabs_->setEnabled(loaded);
+    findChild<QToolButton *>(QStringLiteral("btnDateRepair"))->setEnabled(loaded);
     for (QAction *a :
          {save_, progress_, inquire_, finish_, invoice_, print_, notes_, documents_, remind_})
         a->setEnabled(loaded);

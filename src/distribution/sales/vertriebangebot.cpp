@@ -74,8 +74,8 @@ void VertriebAngebot::buildLayout() {
     mandant_ = lineBox(this, QStringLiteral("mandant"), true);
     model_ = lineBox(this, QStringLiteral("model"), true);
     const std::pair<const char *, QLineEdit *> heads[] = {
-        {"Nummer", number_}, {"Bezeichnung", label_},   {"Datum", date_},
-        {"Sachbearbeiter", clerk_}, {"Mandant", mandant_}, {"Fahrzeug", model_}};
+        {"Nummer", number_},        {"Bezeichnung", label_}, {"Datum", date_},
+        {"Sachbearbeiter", clerk_}, {"Mandant", mandant_},   {"Fahrzeug", model_}};
     for (int i = 0; i < 6; ++i) {
         // Two columns of label and box.
         auto *caption = new QLabel(QString::fromUtf8(heads[i].first), this);
@@ -136,7 +136,8 @@ void VertriebAngebot::buildLayout() {
     QWidget *customer = page(4, "Endkunde");
     auto *cg = new QGridLayout(customer);
     customerId_ = lineBox(customer, QStringLiteral("orderDetails__customerId"));
-    QToolButton *customerButton = vertriebform::dotsButton(customer, QStringLiteral("btnCustomerSelect"));
+    QToolButton *customerButton =
+        vertriebform::dotsButton(customer, QStringLiteral("btnCustomerSelect"));
     addRow(cg, QStringLiteral("Kundennr."),
            vertriebform::withButton(customer, customerId_, customerButton));
     salutation_ = new QComboBox(customer);
@@ -172,6 +173,7 @@ void VertriebAngebot::buildLayout() {
     kalkulation_ = new KalkulationPanel(KalkulationPanel::Mode::Angebot, calc);
     cl->addWidget(kalkulation_);
     outer->addWidget(tabs_, 1);
+    tabs_->setEnabled(false);
     initTruckConfigGrid();
 
     connect(save_, &QAction::triggered, this, &VertriebAngebot::saveOffer);

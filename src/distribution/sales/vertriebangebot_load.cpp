@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTabWidget>
 
 using vertriebform::displayText;
 using vertriebform::value;
@@ -42,6 +43,8 @@ void VertriebAngebot::showOffer(qint64 id) {
     recordLoaded_ = false;
     save_->setVisible(false);
     export_->setEnabled(false);
+    // The pages with their buttons work on a loaded offer only.
+    tabs_->setEnabled(false);
     const std::shared_ptr<jsonBag> record = vertriebform::loadRecord(
         QStringLiteral("qfleet/offers/%1").arg(id), QStringLiteral("Das Angebot %1").arg(id));
     if (!record)
@@ -65,6 +68,7 @@ void VertriebAngebot::showOffer(qint64 id) {
         displayText(value(offerBag_, QStringLiteral("configuration.calculation.rabatt.abs"))));
     save_->setVisible(true);
     export_->setEnabled(true);
+    tabs_->setEnabled(true);
 }
 
 void VertriebAngebot::fillHeader() {

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <map>
@@ -63,6 +64,8 @@ void VertriebBestellung::updateToolbar() {
     QAction *save = button(QStringLiteral("save"));
     save->setVisible(true);
     save->setEnabled(recordLoaded_);
+    // The pages with their buttons work on a loaded order only.
+    tabs_->setEnabled(recordLoaded_);
     if (!recordLoaded_) {
         // Without an order every step would go to "qfleet/orders/" without id.
         for (QAction *a : findChildren<QAction *>())

@@ -188,6 +188,11 @@ void VertriebTruck::updateToolbar() {
         windows::parseId(Variant(vertriebform::shownText(orderId).trimmed())).has_value());
     for (QAction *a : {notes_, documents_, remind_})
         a->setEnabled(loadedOk_);
+    // The form's buttons and pages work on a loaded truck only.
+    for (QToolButton *b : findChildren<QToolButton *>())
+        if (b->objectName().startsWith(QLatin1String("btn_")))
+            b->setEnabled(loadedOk_);
+    tabs_->setEnabled(loadedOk_);
 }
 
 Variant VertriebTruck::getDataValue(const QString &key) const {

@@ -10,6 +10,7 @@
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/numberedit.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolBar>
@@ -40,6 +41,15 @@ protected:
                                       .toStdString());
         return out;
     }
+    // The named buttons a user could click in the window, on any of its pages.
+    static std::vector<std::string> clickableButtons(QWidget *w) {
+        std::vector<std::string> out;
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+            if (!b->objectName().isEmpty() && !qobject_cast<QCheckBox *>(b) && !b->isHidden() &&
+                b->isEnabled() && b->window() == w->window())
+                out.push_back(b->objectName().toStdString());
+        return out;
+    }
     VertriebGarantie *claim() {
         reply("GET", "qfleet/warranty/claim/4711", kClaim);
         EXPECT_TRUE(windows::call("new:VertriebGarantie", "showClaim", Variant("4711")));
@@ -67,6 +77,7 @@ TEST_F(AnswerTest, ClaimsAndOrdersThatDoNotComeAreReportedAndOfferNoCommand) {
             ASSERT_EQ(answers.asked().size(), 1u);
             EXPECT_EQ(answers.asked()[0].text, QString::fromLatin1(k.named) + kLoadFailed);
             EXPECT_THAT(usableCommands(w), ::testing::IsEmpty());
+            EXPECT_THAT(clickableButtons(w), ::testing::IsEmpty());
             w->closeWindow();
             settle();
         }

@@ -7,6 +7,7 @@
 #include "order_fixture.h"
 #include "platform/widgets/numberedit.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -47,6 +48,15 @@ protected:
                 commands.push_back(a);
         return {w, commands};
     }
+    // The named buttons a user could click in the window, on any of its pages.
+    static std::vector<std::string> clickableButtons(QWidget *w) {
+        std::vector<std::string> out;
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+            if (!b->objectName().isEmpty() && !qobject_cast<QCheckBox *>(b) && !b->isHidden() &&
+                b->isEnabled() && b->window() == w->window())
+                out.push_back(b->objectName().toStdString());
+        return out;
+    }
 };
 
 TEST_F(AnswerTest, ARecordThatDoesNotComeIsReportedAndOffersNoCommand) {
@@ -69,6 +79,7 @@ TEST_F(AnswerTest, ARecordThatDoesNotComeIsReportedAndOffersNoCommand) {
             for (QAction *a : o.commands)
                 open.push_back(a->objectName().toStdString());
             EXPECT_THAT(open, ::testing::IsEmpty());
+            EXPECT_THAT(clickableButtons(o.window), ::testing::IsEmpty());
             rest.server().clearRequests();
             for (QAction *a : o.window->findChildren<QAction *>())
                 a->trigger();
