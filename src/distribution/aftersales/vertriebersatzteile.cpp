@@ -333,12 +333,15 @@ void VertriebErsatzteile::saveStock() {
     const std::shared_ptr<jsonBag> entries = part_->bag("sparePartStocks");
     const std::shared_ptr<jsonBag> entry =
         entries && popupRow_ <= entries->Count() ? entries->bag(popupRow_) : nullptr;
-    if (!entry)
-        return;
-    const std::shared_ptr<jsonBag> warehouse = entry->bag("warehouse");
+    const std::shared_ptr<jsonBag> warehouse = entry ? entry->bag("warehouse") : nullptr;
     const auto warehouseId = warehouse ? windows::parseId(warehouse->Item("id")) : std::nullopt;
-    if (!warehouseId)
+    // The write goes to the warehouse's path: without its number there is none.
+    if (!warehouseId) {
+        ZTBox().show(QStringLiteral("Der Bestand kann nicht gespeichert werden: Das Lager hat "
+                                    "keine gültige Nummer."),
+                     ZTBox::vbOKOnly | ZTBox::vbExclamation, QStringLiteral("Fehler"));
         return;
+    }
     // The entry changes only by the server's reply.
     const std::shared_ptr<jsonBag> body = entry->Clone();
     body->setItem("inventory", *count);

@@ -388,16 +388,21 @@ void Wareneingang::importDeliveryNote() {
         net.request(QStringLiteral("qfleet/warehouse/stockreceipt/parseDeliveryNote"));
     if (!net.Success() || !reply)
         return;
+    // An answer without lines would leave an emptied editor without a word.
+    if (!reply->IsArray() || reply->Count() == 0) {
+        ZTBox().show(QStringLiteral("Im Lieferschein wurden keine Positionen gefunden."),
+                     ZTBox::vbOKOnly | ZTBox::vbExclamation, QStringLiteral("Lieferschein"));
+        return;
+    }
     receiptRecord_ = std::make_shared<jsonBag>();
     clearArticleRows();
     lieferant_->clear();
     setControlTag(lieferant_, QString());
     deliveryBill_->clear();
     deliveryDate_->clear();
-    if (reply->IsArray())
-        for (const Variant &v : reply->NewEnum())
-            if (const auto line = jsonBag::fromVariant(v); line && !line->IsArray())
-                fillImportedRow(addArticleRow(), line);
+    for (const Variant &v : reply->NewEnum())
+        if (const auto line = jsonBag::fromVariant(v); line && !line->IsArray())
+            fillImportedRow(addArticleRow(), line);
     rowPending_ = false;
     save_->setEnabled(true);
     updateToolbar();

@@ -9,10 +9,12 @@
 #include "distribution/aftersales/wareneingang.h"
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/numberedit.h"
+#include "support/testfiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -213,6 +215,43 @@ TEST_F(AnswerTest, AListRowWhoseIdIsNoNumberSaysSoAndOpensNothing) {
         }
         EXPECT_EQ(l.opened->size(), 1u);
     }
+}
+
+TEST_F(AnswerTest, ADeliveryNoteWithoutLinesAndAStockWithoutWarehouseSaySo) {
+    reply("GET", "qfleet/warehouse", R"([{"id":1,"label":"Morvane"}])");
+    auto *receipt = open<Wareneingang>("Wareneingang");
+    control<QLineEdit>(receipt, "deliveryBill")->setText("LS-1");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("lieferschein.pdf");
+    writeTestFile(pdf, "%PDF-1.4 demo");
+    for (const char *answer : {"[]", "{}", R"({"lines":[]})"}) {
+        SCOPED_TRACE(answer);
+        answers.clear();
+        reply("POST", "qfleet/warehouse/stockreceipt/parseDeliveryNote", answer);
+        fileAnswers.push_back(pdf);
+        clickTool(receipt, "import");
+        ASSERT_EQ(answers.asked().size(), 1u);
+        EXPECT_EQ(answers.asked()[0].text, "Im Lieferschein wurden keine Positionen gefunden.");
+        EXPECT_EQ(control<QLineEdit>(receipt, "deliveryBill")->text(), "LS-1") << "unchanged";
+    }
+
+    grantRights({QStringLiteral("QFleetSparePartStock_inventory")});
+    reply("GET", "qfleet/spareparts/7", R"({"id":7,"plovex":"PX-1","sparePartStocks":[
+      {"id":31,"warehouse":{"label":"Morvane"},"inventory":3,"stock":4}]})");
+    auto *catalogue = open<VertriebErsatzteile>("VertriebErsatzteile");
+    catalogue->showSparepart(7);
+    auto *list = control<QTreeWidget>(catalogue, "ListView2");
+    list->setCurrentItem(list->topLevelItem(0));
+    emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+    control<NumberEdit>(catalogue, "stockInput")->setText("5");
+    answers.clear();
+    rest.server().clearRequests();
+    control<QToolButton>(catalogue, "btnSaveStock")->click();
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(answers.asked()[0].text, "Der Bestand kann nicht gespeichert werden: Das Lager hat "
+                                       "keine gültige Nummer.");
+    EXPECT_EQ(rest.server().requestCount(), 0u);
+    EXPECT_TRUE(catalogue->popupShown());
 }
 
 } // namespace
