@@ -229,6 +229,7 @@ private:
 
     // _toolbar
     void onlyKeys(const QStringList &keys);
+    void positionsBefehleSchalten(bool on);
     bool storniert() const;
     std::optional<qint64> rechnungsId() const;
     void objektModulZeigen(QStringView key);

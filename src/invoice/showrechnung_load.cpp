@@ -115,6 +115,7 @@ void showrechnung::rechshow(const Variant &nr, const Variant &prof) {
     state.bearbeiteteZeile = 0;
     state.stammPositionen = 0;
     stornoBackground_->hide();
+    positionsBefehleSchalten(true);
     enableKeys({QStringLiteral("erweitert"), QStringLiteral("printmaut")}, false);
 
     showWindow();

@@ -91,7 +91,16 @@ void showrechnung::stornoAnzeigen() {
     stornoBackground_->show();
     stornoLabel_->show();
     btnRechnungsart_->hide();
+    positionsBefehleSchalten(false);
     toolbarZustand();
+}
+
+// A cancelled invoice cannot be saved again: its positions are not edited
+// either. Loading another invoice and every builder turn them on again.
+void showrechnung::positionsBefehleSchalten(bool on) {
+    for (const char *name : {"Command5", "Command6", "Command7", "Command8"})
+        if (auto *b = findChild<QPushButton *>(QLatin1String(name)))
+            b->setEnabled(on);
 }
 
 void showrechnung::toolbarZustand() {

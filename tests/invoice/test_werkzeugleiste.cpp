@@ -150,6 +150,27 @@ TEST_F(Werkzeugleiste, LoadEditAndNewAsTheUserSeesThem) {
             EXPECT_FALSE(a->isEnabled());
 }
 
+// A cancelled invoice offers no position command either; the next invoice
+// loaded, or built, does again.
+TEST_F(Werkzeugleiste, CancelledInvoiceKeepsItsPositions) {
+    const auto positionButtons = [this](showrechnung *w) {
+        QStringList on;
+        for (const char *name : {"Command5", "Command6", "Command7", "Command8"})
+            if (control<QPushButton>(w, QLatin1String(name))->isEnabled())
+                on << QLatin1String(name);
+        return on;
+    };
+    const QStringList all = {"Command5", "Command6", "Command7", "Command8"};
+    showrechnung *w = load({invoiceRow({{"is_deleted", "1"}})});
+    EXPECT_EQ(positionButtons(w), QStringList());
+    load({invoiceRow()});
+    EXPECT_EQ(positionButtons(w), all);
+    load({invoiceRow({{"is_deleted", "1"}})});
+    w->neuBeginnen();
+    w->setModuleState(QStringLiteral("new"));
+    EXPECT_EQ(positionButtons(w), all);
+}
+
 TEST_F(Werkzeugleiste, NewStateRemovesTheCancelledBand) {
     showrechnung *w = load({invoiceRow({{"is_deleted", "1"}})});
     ASSERT_TRUE(control<QLabel>(w, "stornoLabel")->isVisibleTo(w));
