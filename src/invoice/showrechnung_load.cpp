@@ -10,6 +10,7 @@
 #include "core/ztbox.h"
 #include "invoice/positionrow.h"
 #include "invoice/summen.h"
+#include "masterdata/replyrecords.h"
 #include "net/recordset.h"
 #include "net/ztconsumer.h"
 #include "net/ztdaorechnungsarten.h"
@@ -240,12 +241,13 @@ std::shared_ptr<ZTConsumer> showrechnung::ladeKundendaten(const QString &kdnr) {
         setText1(11, field("rechnung_ort"));
         setText1(16, field("rechnung_land"));
     } else {
-        setText1(2, field("firma"));
-        const QString hausnummer = field("hausnummer");
-        setText1(9, hausnummer.isEmpty() ? field("strasse") : field("strasse") + u' ' + hausnummer);
-        setText1(10, field("plz"));
-        setText1(11, field("ort"));
-        setText1(16, field("land"));
+        // The customer's own address, read as every window reads it.
+        const customers::Customer c = customers::fromRecord(rs);
+        setText1(2, c.firma.trimmed());
+        setText1(9, c.street.trimmed());
+        setText1(10, c.plz.trimmed());
+        setText1(11, c.ort.trimmed());
+        setText1(16, c.land.trimmed());
     }
     setText1(13, field("freiekdnr"));
 
