@@ -153,6 +153,137 @@ TEST_F(DemoInvoice, EditedRentInvoiceIsSavedAndPrinted) {
     EXPECT_TRUE(answers.asked().empty());
 }
 
+// Every field a user fills in a new invoice comes back when the saved
+// invoice is closed and opened again: texts with umlauts and "ß", several
+// lines, amounts from a thousand up, dates, choices and check boxes.
+TEST_F(DemoInvoice, EveryFieldTypedComesBackWhenReopened) {
+    // A blank invoice for a demo customer, as the customer's "Rechnung" makes it.
+    showrechnung *w = editor();
+    w->makerechneu(Variant("10001"));
+    ASSERT_EQ(text(w, "Text1(12)"), u"10001");
+    haupt->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(haupt.get()));
+
+    struct Field {
+        int tab;
+        const char *box;
+        const char *typed; // "\n" is Enter in a box of several lines
+    };
+    const Field fields[] = {
+        {0, "rechnungnr_frei", "778899"},
+        {0, "Text1(1)", "2026-12-18"},
+        {0, "Text1(15)", "Jürgen Weiß"},
+        {0, "Text1(13)", "MÜLLER-SÖHNE"},
+        {0, "Text1(2)", "Müller & Söhne Spedition GmbH\nAbteilung Straßenlogistik"},
+        {0, "Text1(9)", "Große Elbstraße 5"},
+        {0, "Text1(10)", "22767"},
+        {0, "Text1(11)", "Hamburg-Övelgönne"},
+        {0, "Text1(16)", "Österreich"},
+        {0, "Text1(14)", "Miete für März\nÜberführung inklusive"},
+        {0, "Text1(4)", "815"},
+        {0, "debitor(0)", "Frau Weißgärber"},
+        {0, "debitor(1)", "B-ÄÖÜ-2026"},
+        {0, "debitor(2)", "Bitte Bestellnummer angeben\nGruß"},
+        {2, "Text1(19)", "5"},
+        {2, "Text4", "7"},
+        {2, "Text7(0)", "2,5"},
+        {2, "Text7(1)", "30"},
+        {2, "Text1(17)", "Zahlbar in 14 Tagen\nohne Abzug"},
+        {2, "Text1(18)", "Spedition Fuß"},
+        {2, "date_zahlfrist", "2027-01-15"},
+        {2, "leistungsdatum", "2026-11-30"},
+        {2, "Text1(5)", "Vielen Dank für Ihren Auftrag – Grüße aus Übersee"},
+    };
+    // The positions as the user types them, and as the list shows them.
+    struct Position {
+        const char *menge, *einheit, *text, *preis;
+        QStringList shown;
+    };
+    const Position positions[] = {
+        {"2",
+         "Tag",
+         "Miete Sattelzug für Groß",
+         "1234,50",
+         {"2", "Tag", "Miete Sattelzug für Groß", "1234,50", "2469,00"}},
+        {"1",
+         "Pauschal",
+         "Überführung\nmit Fahrer",
+         "1234567,89",
+         {"1", "Pauschal", "Überführung\r\nmit Fahrer", "1234567,89", "1234567,89"}},
+    };
+    const auto type = [](QWidget *box, const QString &text) {
+        box->setFocus();
+        for (const QChar ch : text) {
+            if (ch == u'\n')
+                QTest::keyClick(box, Qt::Key_Return);
+            else
+                QTest::sendKeyEvent(QTest::KeyAction::Click, box, Qt::Key_unknown, ch,
+                                    Qt::NoModifier);
+        }
+    };
+    const auto selectAll = [](QWidget *box) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    };
+    for (const Field &f : fields) {
+        clickTab(w, f.tab);
+        QWidget *box = w->findChild<QWidget *>(QLatin1String(f.box));
+        ASSERT_NE(box, nullptr) << f.box;
+        // Typed over what the box held, as a user does.
+        selectAll(box);
+        type(box, QString::fromUtf8(f.typed));
+    }
+    clickTab(w, 2);
+    QTest::mouseClick(control<QCheckBox>(w, "Check3"), Qt::LeftButton);
+    auto *zahlart = control<QComboBox>(w, "id_zahlart");
+    zahlart->setFocus();
+    while (zahlart->currentText() != u"Vorauskasse" &&
+           zahlart->currentIndex() < zahlart->count() - 1)
+        QTest::keyClick(zahlart, Qt::Key_Down);
+
+    clickTab(w, 1);
+    for (const Position &p : positions) {
+        type(control(w, "Text6(0)"), QString::fromUtf8(p.menge));
+        type(control<QComboBox>(w, "Combo1")->lineEdit(), QString::fromUtf8(p.einheit));
+        type(w->findChild<QWidget *>(QStringLiteral("Text6(1)")), QString::fromUtf8(p.text));
+        type(control(w, "Text6(2)"), QString::fromUtf8(p.preis));
+        QTest::mouseClick(control<QPushButton>(w, "Command8"), Qt::LeftButton);
+    }
+    clickTab(w, 0);
+    // The type follows the sign of the total (a positive one is "Rechnung").
+    auto *typ = control<QComboBox>(w, "id_rechnungstyp");
+
+    ASSERT_TRUE(answers.asked().empty()) << answers.asked()[0].text.toStdString();
+    QTest::mouseClick(w->findChild<QToolBar *>(QStringLiteral("Toolbar1"))
+                          ->widgetForAction(w->toolbarButton(QStringLiteral("Speichern"))),
+                      Qt::LeftButton);
+    ASSERT_TRUE(answers.asked().empty()) << answers.asked()[0].text.toStdString();
+    // What the user sees once it is saved is what must come back.
+    std::map<QString, QString> before;
+    for (const Field &f : fields)
+        before[QLatin1String(f.box)] = text(w, QLatin1String(f.box));
+    for (const char *box : {"Text1(12)", "Text1(20)", "Text1(21)", "Text7(2)", "Text1(6)"})
+        before[QLatin1String(box)] = text(w, QLatin1String(box));
+    const QString typShown = typ->currentText();
+    const QString id = text(w, "Text1(0)");
+    ASSERT_FALSE(id.isEmpty());
+    w->closeWindow();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    showrechnung *again = open(id.toLongLong());
+    ASSERT_NE(again, nullptr);
+    for (const auto &[box, shown] : before)
+        EXPECT_EQ(text(again, box), shown) << qPrintable(box);
+    EXPECT_TRUE(control<QCheckBox>(again, "Check3")->isChecked());
+    EXPECT_EQ(control<QComboBox>(again, "id_zahlart")->currentText(), u"Vorauskasse");
+    EXPECT_EQ(control<QComboBox>(again, "id_rechnungstyp")->currentText(), typShown);
+    auto *rows = control<QTreeWidget>(again, "ListView1");
+    ASSERT_EQ(rows->topLevelItemCount(), int(std::size(positions)));
+    for (int i = 0; i < rows->topLevelItemCount(); ++i)
+        EXPECT_EQ(cells(again, i), positions[i].shown) << i;
+    EXPECT_TRUE(shown.errors.empty());
+}
+
 // The builders on the demo fixtures: a rent invoice with the demo's texts
 // and idle periods, a toll invoice with its fee, the planned May invoice,
 // a cancellation; each ends as a user would see it.
