@@ -8,6 +8,7 @@
 #include "core/kalender.h"
 #include "core/module4_amounts.h"
 #include "core/windows.h"
+#include "core/ztbox.h"
 #include "invoice/summen.h"
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
@@ -45,7 +46,10 @@ void callWindow(const QString &window, const QString &operation, const Variant &
         shell::notAvailable(window + u'.' + operation);
         return;
     }
-    windows::call(window, operation, arg);
+    // An id the window refuses opens nothing: the user is told which.
+    if (!windows::call(window, operation, arg))
+        shell::box(QStringLiteral("Die Nummer ist ungültig; es wird nichts geöffnet."),
+                   ZTBox::vbOKOnly, QStringLiteral("Öffnen"));
 }
 
 std::optional<QDate> dateOf(const QString &text) {
@@ -219,8 +223,12 @@ void showrechnung::kundeNeu() {
 
 void showrechnung::kundeZeigen() {
     const QString number = text1(12).trimmed();
-    if (!Module4::readDecimal(number, 0))
+    if (!Module4::readDecimal(number, 0)) {
+        shell::box(QStringLiteral("Die Rechnung hat keine Kundennummer, deren Kunde angezeigt "
+                                  "werden kann."),
+                   ZTBox::vbOKOnly, QStringLiteral("Kunde"));
         return;
+    }
     callWindow(QStringLiteral("kundenform"), QStringLiteral("showClient"), Variant(number));
 }
 
@@ -239,4 +247,6 @@ void showrechnung::bezugZeigen() {
                        Variant(objectId_->text().trimmed()));
             return;
         }
+    shell::box(QStringLiteral("Diese Rechnung nennt keinen Vorgang, der geöffnet werden kann."),
+               ZTBox::vbOKOnly, QStringLiteral("Bezug"));
 }

@@ -253,11 +253,16 @@ TEST_F(Header, ShowCustomerOnlyForANumber) {
     EXPECT_TRUE(answers.asked()[0].text.startsWith(u"Diese Funktion ist noch nicht verfügbar."));
 
     auto &calls = record("kundenform", "showClient");
+    answers.clear();
     for (const char *number : {" ", "abc", "", "10023"}) {
         w->setBoxText(QStringLiteral("Text1(12)"), QLatin1String(number));
         click(w, "Command23");
     }
     EXPECT_EQ(calls, std::vector<QString>{QStringLiteral("10023")});
+    // Each number that shows nobody says so.
+    ASSERT_EQ(answers.asked().size(), 3u);
+    for (const ZTBoxRequest &r : answers.asked())
+        EXPECT_EQ(r.title, u"Kunde");
 }
 
 TEST_F(Header, OriginButtonOpensTheWindowOfItsWord) {
@@ -294,7 +299,11 @@ TEST_F(Header, OriginButtonOpensTheWindowOfItsWord) {
     EXPECT_EQ(kv, std::vector<QString>{QStringLiteral("77")});
     EXPECT_EQ(order, std::vector<QString>{QStringLiteral("9")});
     EXPECT_EQ(part, std::vector<QString>{QStringLiteral("10")});
-    EXPECT_EQ(answers.asked().size(), 1u);
+    // A word that names no window, and an id the window refuses, say so.
+    QStringList titles;
+    for (size_t i = 1; i < answers.asked().size(); ++i)
+        titles << answers.asked()[i].title;
+    EXPECT_EQ(titles, QStringList({"Bezug", "Bezug", "Bezug", "Öffnen", "Bezug"}));
 }
 
 TEST_F(Header, TextBlockReplacesTheBoxAndCancelKeepsIt) {
@@ -338,9 +347,9 @@ TEST_F(Header, CurrencyFromTheSettings) {
         int index;
         bool enabled;
     };
-    const Case cases[] = {
-        {"1", "1", 1, true},     {"0", "", 0, false},     {"EUR", "0", 0, false},
-        {"7", "true", -1, true}, {"1.5", "TRUE", 0, true}, {"", "false", 0, false}};
+    const Case cases[] = {{"1", "1", 1, true},      {"0", "", 0, false},
+                          {"EUR", "0", 0, false},   {"7", "true", -1, true},
+                          {"1.5", "TRUE", 0, true}, {"", "false", 0, false}};
     for (const Case &c : cases) {
         settingsStore().set(QStringLiteral("WAEHRUNG"), Variant(c.waehrung));
         settingsStore().set(QStringLiteral("ENABLE_MULTIPLE_CURRENCIES"), Variant(c.multiple));
