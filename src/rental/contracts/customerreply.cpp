@@ -6,12 +6,6 @@
 
 namespace rentalcontracts {
 
-QString customerStreet(const Recordset &customer) {
-    const QString street = customer.text(QStringLiteral("strasse"));
-    const QString number = customer.text(QStringLiteral("hausnummer")).trimmed();
-    return number.isEmpty() ? street : street + u' ' + number;
-}
-
 bool creditRatingWarning(const Recordset &customer) {
     const QString title = QStringLiteral("Bitte Bonität prüfen");
     const double rating = Module4::leadingNumber(customer.text(QStringLiteral("bonitaet")));

@@ -1,18 +1,14 @@
 #pragma once
 
-// The customer answer ("KundenController"/"getKunde"), read in one place for
-// every rental window that takes a customer in: the same customer shows the
-// same street and gets the same credit warning in a contract, an offer, a
-// reservation and a request.
+// The credit rating of a customer answer ("KundenController"/"getKunde"),
+// read in one place for the rental windows that warn about it (the contract
+// and the offer); the address is read by customers::fromRecord.
 
 #include <QString>
 
 class Recordset;
 
 namespace rentalcontracts {
-
-// "strasse", then a blank and "hausnummer" when there is one.
-QString customerStreet(const Recordset &customer);
 
 // The warning of a customer's credit rating (2, 3 or 4 by its leading
 // number), title "Bitte Bonität prüfen"; false when the rating asks none.

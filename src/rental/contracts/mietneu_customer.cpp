@@ -5,6 +5,7 @@
 #include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/ztbox.h"
+#include "masterdata/replyrecords.h"
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
@@ -56,13 +57,14 @@ void Mietneu::addKunde(const QString &kdnr, std::optional<bool> ignoreOtherRechn
     const std::shared_ptr<ZTConsumer> c = getKunde(kdnr);
     if (!c->hasData)
         return;
-    kundennr->setText(field(*c, "kdnr"));
-    freiekdnr->setText(field(*c, "freiekdnr"));
-    firma->setPlainText(field(*c, "firma"));
-    strasse->setText(rentalcontracts::customerStreet(*c->dataset));
-    plz->setText(field(*c, "plz"));
-    ort->setText(field(*c, "ort"));
-    land->setText(field(*c, "land"));
+    const customers::Customer renter = customers::fromRecord(*c->dataset);
+    kundennr->setText(renter.kdnr);
+    freiekdnr->setText(renter.freiekdnr);
+    firma->setPlainText(renter.firma);
+    strasse->setText(renter.street);
+    plz->setText(renter.plz);
+    ort->setText(renter.ort);
+    land->setText(renter.land);
     takePaymentAndCards(*c);
     creditWarnings(*c, true);
     takeInvoicingInArrears(*c);
@@ -82,14 +84,15 @@ void Mietneu::addKunde(const QString &kdnr, std::optional<bool> ignoreOtherRechn
     }
 }
 
-// The recipient's street reads as the renter's: with its house number.
+// The recipient reads as the renter does: the street with its house number.
 void Mietneu::showRecipient(const Recordset &customer) {
-    setText(kdrech[1], customer.text(QStringLiteral("freiekdnr")));
-    setText(kdrech[2], customer.text(QStringLiteral("firma")));
-    setText(kdrech[3], rentalcontracts::customerStreet(customer));
-    setText(kdrech[4], customer.text(QStringLiteral("plz")));
-    setText(kdrech[5], customer.text(QStringLiteral("ort")));
-    setText(kdrech[6], customer.text(QStringLiteral("land")));
+    const customers::Customer recipient = customers::fromRecord(customer);
+    setText(kdrech[1], recipient.freiekdnr);
+    setText(kdrech[2], recipient.firma);
+    setText(kdrech[3], recipient.street);
+    setText(kdrech[4], recipient.plz);
+    setText(kdrech[5], recipient.ort);
+    setText(kdrech[6], recipient.land);
 }
 
 void Mietneu::takePaymentAndCards(const ZTConsumer &c) {

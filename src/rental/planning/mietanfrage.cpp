@@ -6,11 +6,11 @@
 #include "core/today.h"
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
+#include "masterdata/replyrecords.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
-#include "rental/contracts/customerreply.h"
 #include "rental/contracts/replyfields.h"
 #include "rental/planning/mietangebot.h"
 #include "rental/planning/rentalforms.h"
@@ -427,14 +427,19 @@ void mietanfrage::kundeClicked() {
     const Module4::PickResult picked = Module4::selectKunde(true);
     if (!picked.request || !picked.request->hasData || !picked.request->dataset)
         return;
-    const Recordset &rs = *picked.request->dataset;
-    const QString kdnr = rs.text(QStringLiteral("kdnr"));
-    setIdBox(box("id_kunde"), kdnr, kdnr);
-    for (const char *field : {"freiekdnr", "firma", "plz", "ort", "land", "email", "fax"})
-        setBoxText(findChild<QWidget *>(QString::fromLatin1(field)),
-                   rs.text(QString::fromLatin1(field)));
-    setBoxText(box("strasse"), rentalcontracts::customerStreet(rs));
-    box("telefon")->setText(rs.text(QStringLiteral("tel")));
+    const customers::Customer customer = customers::fromRecord(*picked.request->dataset);
+    setIdBox(box("id_kunde"), customer.kdnr, customer.kdnr);
+    const std::pair<const char *, QString> fields[] = {{"freiekdnr", customer.freiekdnr},
+                                                       {"firma", customer.firma},
+                                                       {"strasse", customer.street},
+                                                       {"plz", customer.plz},
+                                                       {"ort", customer.ort},
+                                                       {"land", customer.land},
+                                                       {"email", customer.email},
+                                                       {"fax", customer.fax},
+                                                       {"telefon", customer.phone}};
+    for (const auto &[name, value] : fields)
+        setBoxText(findChild<QWidget *>(QString::fromLatin1(name)), value);
 }
 
 void mietanfrage::makeOffer() {

@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
+#include "masterdata/replyrecords.h"
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
 #include "rental/contracts/customerreply.h"
@@ -18,7 +19,6 @@
 
 using namespace rentalforms;
 using rentalcontracts::creditRatingWarning;
-using rentalcontracts::customerStreet;
 
 void Mietangebot::fahrzeugLaden(const QString &id) {
     auto request = sharedConsumer().getInstance();
@@ -71,13 +71,17 @@ void Mietangebot::addKunde(const QString &kdnr) {
     if (!request->hasData)
         return;
     const Recordset &rs = *request->dataset;
-    setText("kundennr", rs.text(QStringLiteral("kdnr")));
-    for (const char *field : {"freiekdnr", "firma", "strasse", "plz", "ort", "land"})
-        setText(field, rs.text(QString::fromLatin1(field)));
-    setText("kunde_telefon", rs.text(QStringLiteral("tel")));
-    setText("kunde_fax", rs.text(QStringLiteral("fax")));
-    setText("kunde_email", rs.text(QStringLiteral("email")));
-    setText("strasse", customerStreet(rs));
+    const customers::Customer customer = customers::fromRecord(rs);
+    setText("kundennr", customer.kdnr);
+    setText("freiekdnr", customer.freiekdnr);
+    setText("firma", customer.firma);
+    setText("strasse", customer.street);
+    setText("plz", customer.plz);
+    setText("ort", customer.ort);
+    setText("land", customer.land);
+    setText("kunde_telefon", customer.phone);
+    setText("kunde_fax", customer.fax);
+    setText("kunde_email", customer.email);
     // The customer stays in the offer whatever the rating.
     creditRatingWarning(rs);
 }

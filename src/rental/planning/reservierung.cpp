@@ -7,13 +7,13 @@
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
 #include "masterdata/lieferanten.h"
+#include "masterdata/replyrecords.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/plaintextedit.h"
-#include "rental/contracts/customerreply.h"
 #include "rental/contracts/replyfields.h"
 #include "rental/planning/rentalforms.h"
 
@@ -431,12 +431,15 @@ void Reservierung::setLieferant(const QString &id) {
     request->addParameter(QStringLiteral("id_lieferant"), QString::number(*supplier));
     request->process();
     if (request->hasData) {
-        const Recordset &rs = *request->dataset;
+        const suppliers::Supplier lessee = suppliers::fromRecord(*request->dataset);
         setIdBox(box("id_lieferant"), QString::number(*supplier), QString::number(*supplier));
         setIdBox(box("id_kunde"), QStringLiteral("0"), QString());
-        for (const char *field : {"firma", "strasse", "plz", "ort", "email"})
-            setText(field, rs.text(QString::fromLatin1(field)));
-        setText("telefon", rs.text(QStringLiteral("tel")));
+        setText("firma", lessee.firma);
+        setText("strasse", lessee.strasse);
+        setText("plz", lessee.plz);
+        setText("ort", lessee.ort);
+        setText("email", lessee.email);
+        setText("telefon", lessee.phone);
     }
     kundenartUmschalten();
 }
@@ -447,14 +450,15 @@ void Reservierung::selectKundeClicked() {
     const Module4::PickResult pick = Module4::selectKunde(true);
     if (!pick.request || !pick.request->hasData)
         return;
-    const Recordset &rs = *pick.request->dataset;
+    const customers::Customer lessee = customers::fromRecord(*pick.request->dataset);
     setIdBox(box("id_lieferant"), QStringLiteral("0"), QString());
-    const QString kdnr = rs.text(QStringLiteral("kdnr"));
-    setIdBox(box("id_kunde"), kdnr, kdnr);
-    for (const char *field : {"firma", "plz", "ort", "email"})
-        setText(field, rs.text(QString::fromLatin1(field)));
-    setText("strasse", rentalcontracts::customerStreet(rs));
-    setText("telefon", rs.text(QStringLiteral("tel")));
+    setIdBox(box("id_kunde"), lessee.kdnr, lessee.kdnr);
+    setText("firma", lessee.firma);
+    setText("strasse", lessee.street);
+    setText("plz", lessee.plz);
+    setText("ort", lessee.ort);
+    setText("email", lessee.email);
+    setText("telefon", lessee.phone);
     kundenartUmschalten();
 }
 

@@ -1,5 +1,7 @@
 #include "offer_fixture.h"
 
+#include "rental/planning/reservierung.h"
+
 #include "platform/webview/webview.h"
 #include "platform/widgets/dateedit.h"
 #include "rental/planning/registration.h"
@@ -248,6 +250,36 @@ TEST_F(OfferTest, AddKundeWarnsAboutTheCreditRatingAndKeepsTheCustomer) {
     w->addKunde("99"); // unknown: nothing changes
     EXPECT_EQ(service.count(), before + 1);
     EXPECT_EQ(text(w, "kundennr"), "4");
+}
+
+// One customer answer reads the same in the offer, the reservation and
+// every other window: the street with its house number, the phone under
+// either name, the rating by its leading number.
+TEST_F(OfferTest, TheCustomerAnswerReadsAsEverywhere) {
+    service.on("KundenController", "getKunde",
+               ztreply::rows({{{"kdnr", "10050"},
+                               {"firma", "Deich Bau"},
+                               {"strasse", "Deichweg"},
+                               {"hausnummer", "4a"},
+                               {"plz", "21029"},
+                               {"ort", "Hamburg"},
+                               {"telefon", "040 77"},
+                               {"bonitaet", "2.0"}}}));
+    QPointer<Mietangebot> offer = newOffer();
+    ZTBoxAnswers answers;
+    offer->addKunde("10050");
+    EXPECT_EQ(text(offer, "strasse"), "Deichweg 4a");
+    EXPECT_EQ(text(offer, "kunde_telefon"), "040 77");
+    EXPECT_EQ(answers.texts(),
+              std::vector<QString>{"Die Bonität des Kunden wurde zuletzt auf 'Ausreichend' "
+                                   "eingeschätzt, bitte neu prüfen."});
+
+    QPointer<Reservierung> reservation = Reservierung::create();
+    reservation->res_neu(0);
+    customerAnswer = QStringLiteral("10050#Deich Bau");
+    reservation->findChild<QPushButton *>("btn_select_kunde")->click();
+    EXPECT_EQ(text(reservation, "strasse"), "Deichweg 4a");
+    EXPECT_EQ(text(reservation, "telefon"), "040 77");
 }
 
 TEST_F(OfferTest, TheCustomerPickersTakeOnlyARealChoice) {
