@@ -5,15 +5,22 @@
 #include "rental/contracts/mietverwaltung.h"
 #include "rental/contracts/registration.h"
 #include "rental/contracts/standzeit.h"
+#include "rental/typing.h"
+
+#include "core/kalender.h"
+#include "platform/widgets/dateedit.h"
+#include "support/dialogdriver.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCheckBox>
-#include <QRadioButton>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QToolButton>
+#include <QRadioButton>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <thread>
@@ -59,8 +66,8 @@ TEST_F(ContractsDemoTest, AHandOverIsFoundOpenedAndBooked) {
     EXPECT_EQ(w->web->evaluate("document.getElementById('km_stand') != null").toBool(), true);
     w->actionSpeichern->trigger();
     // The page posts itself; what shows next is the server's answer.
-    for (int i = 0; i < 100 && !w->web->evaluate("document.body.innerText").toString().contains(
-                                   "gebucht");
+    for (int i = 0;
+         i < 100 && !w->web->evaluate("document.body.innerText").toString().contains("gebucht");
          ++i)
         QTest::qWait(50);
     EXPECT_TRUE(w->web->evaluate("document.body.innerText").toString().contains("gebucht"));
@@ -124,8 +131,8 @@ TEST_F(ContractsDemoTest, TheManagementWindowListsAndShowsTheDemoContracts) {
     w->search_storno->setChecked(true);
     w->Command2[0]->click();
     EXPECT_GE(w->ListView1->topLevelItemCount(), 12);
-    for (const auto &[nr, state] : {std::pair{"4711", 0}, {"4712", 1}, {"4740", 2}, {"4741", 3},
-                                    {"4742", 10}}) {
+    for (const auto &[nr, state] :
+         {std::pair{"4711", 0}, {"4712", 1}, {"4740", 2}, {"4741", 3}, {"4742", 10}}) {
         SCOPED_TRACE(nr);
         w->showmietvertrag(QString::fromLatin1(nr));
         EXPECT_EQ(w->vertragsnr->text(), QString::fromLatin1(nr));
@@ -154,6 +161,99 @@ TEST_F(ContractsDemoTest, TheContractsInvoicesTollTripsAndTransfers) {
     w->TabStrip1->setCurrentIndex(6);
     EXPECT_GE(w->lstTransfers->topLevelItemCount(), 0);
     EXPECT_TRUE(shown.errors.empty());
+}
+
+// A contract changed in the management window and saved comes back so when
+// it is shown again: typed texts, amounts with a decimal comma, options,
+// check boxes and lists, field by field.
+TEST_F(ContractsDemoTest, WhatTheManagementWindowSavesComesBack) {
+    setting("Mandant:mandant", "Demo Nutzfahrzeuge GmbH");
+    QPointer<Mietverwaltung> w = Mietverwaltung::create();
+    w->showmietvertrag("4711");
+    ASSERT_EQ(w->vertragsnr->text(), "4711");
+    const auto boxes = [](Mietverwaltung *m) {
+        return std::vector<QWidget *>{m->vertretendurch,
+                                      m->bestellnr,
+                                      m->vermerk,
+                                      m->uebernotiz,
+                                      m->uebertodo,
+                                      m->ruecknotiz,
+                                      m->ruecktodo,
+                                      m->abrechnotiz,
+                                      m->abrechtodo,
+                                      m->bank,
+                                      m->konto,
+                                      m->blz,
+                                      m->cc_nummer,
+                                      m->cc_valid,
+                                      m->mietpreis,
+                                      m->inclkm,
+                                      m->kmextra,
+                                      m->sb_kasko,
+                                      m->sb_haftpflicht,
+                                      m->kaution,
+                                      m->wbw,
+                                      m->sonstiges,
+                                      m->zusatzvereinbarungen};
+    };
+    const QStringList typed = {
+        QStringLiteral("Herr Groß"),
+        QStringLiteral("Bestellung Süd-18"),
+        QStringLiteral("Baustelle Fährhafen"),
+        QStringLiteral("Übergabe am Tor 3"),
+        QStringLiteral("Tank prüfen"),
+        QStringLiteral("Rücknahme in Köln"),
+        QStringLiteral("Schäden fotografieren"),
+        QStringLiteral("Rechnung an Zentrale"),
+        QStringLiteral("Kaution verrechnen"),
+        QStringLiteral("Sparkasse Göttingen"),
+        QStringLiteral("DE02120300000000202051"),
+        QStringLiteral("BYLADEM1001"),
+        QStringLiteral("5555444433331111"),
+        QStringLiteral("11/29"),
+        QStringLiteral("499,50"),
+        QStringLiteral("1600"),
+        QStringLiteral("0,35"),
+        QStringLiteral("1200"),
+        QStringLiteral("600"),
+        QStringLiteral("1500,00"),
+        QStringLiteral("98000,00"),
+        QStringLiteral("Reifen nur über Händler Süß & Söhne."),
+        QStringLiteral("Fahrer stellt der Mieter; Maut trägt er."),
+    };
+    for (size_t i = 0; i < boxes(w).size(); ++i)
+        typeInto(boxes(w)[i], typed[int(i)]);
+    w->teilrech_ja_nein[1]->click();
+    w->lastschrift_ja_nein[0]->click();
+    w->cc_typ->setCurrentIndex(2);
+    w->mv_language->setCurrentIndex(2);
+    w->mv_waehrung->setCurrentIndex(1);
+    for (QCheckBox *box : {w->exclude_billing_run, w->rechnung_rueckwirkend})
+        box->click();
+    const auto ticks = [](Mietverwaltung *m) {
+        return std::vector<bool>{m->exclude_billing_run->isChecked(),
+                                 m->rechnung_rueckwirkend->isChecked(),
+                                 m->rechnung_monatsende->isChecked()};
+    };
+    const std::vector<bool> ticked = ticks(w);
+    answers.clear();
+    ASSERT_TRUE(w->actionSpeichern->isEnabled());
+    w->actionSpeichern->trigger();
+    EXPECT_TRUE(answers.asked().empty());
+    w->closeWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    Mietverwaltung *again = Mietverwaltung::create();
+    again->showmietvertrag("4711");
+    const std::vector<QWidget *> shown = boxes(again);
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(boxText(shown[i]), typed[int(i)]) << shown[i]->objectName().toStdString();
+    EXPECT_TRUE(again->teilrech_ja_nein[1]->isChecked());
+    EXPECT_TRUE(again->lastschrift_ja_nein[0]->isChecked());
+    EXPECT_EQ(again->cc_typ->currentIndex(), 2);
+    EXPECT_EQ(again->mv_language->currentIndex(), 2);
+    EXPECT_EQ(again->mv_waehrung->currentIndex(), 1);
+    EXPECT_EQ(ticks(again), ticked);
 }
 
 } // namespace
