@@ -1,6 +1,7 @@
 #include "rental/planning/conflict.h"
 
 #include "core/windows.h"
+#include "core/ztbox.h"
 #include "core/zttranslator.h"
 #include "platform/ui/uifonts.h"
 #include "shell/haupt_services.h"
@@ -58,7 +59,8 @@ Conflict::Conflict()
 
     auto *root = new QVBoxLayout(this);
     auto *label = new QLabel(
-        QStringLiteral("Beim Ausführen Ihrer Transaktion traten folgende Dispositionskonflikte auf."),
+        QStringLiteral(
+            "Beim Ausführen Ihrer Transaktion traten folgende Dispositionskonflikte auf."),
         this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setWordWrap(true);
@@ -126,10 +128,17 @@ void Conflict::openRow(int row) {
         operation = QStringLiteral("show_res");
         break;
     case Kind::LeasingReturn:
+        // Nothing in the client shows one: the row says so instead.
+        ZTBox().show(QStringLiteral("Ein Leasingrücklauf lässt sich hier nicht öffnen."),
+                     ZTBox::vbInformation, QStringLiteral("Dispositionskonflikt"));
         return;
     }
-    if (!windows::parseId(number))
+    if (!windows::parseId(number)) {
+        ZTBox().show(QStringLiteral("Dieser Eintrag hat keine gültige Nummer."),
+                     ZTBox::vbInformation, QStringLiteral("Dispositionskonflikt"),
+                     number.toString());
         return;
+    }
     if (!windows::call(window, operation, number))
         shell::notAvailable(window + u'.' + operation);
 }

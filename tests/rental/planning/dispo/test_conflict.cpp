@@ -17,13 +17,12 @@ protected:
         rentalplanning::registerWindows();
         for (const char *name : {"Mietverwaltung", "Reservierung"})
             for (const char *op : {"showmietvertrag", "show_res"})
-                windows::registerOperation(QString::fromLatin1(name), QString::fromLatin1(op),
-                                           windows::ArgKind::Id,
-                                           [this, name, op](const Variant &id) {
-                                               calls << QStringLiteral("%1.%2 %3").arg(
-                                                   QLatin1String(name), QLatin1String(op),
-                                                   id.toString());
-                                           });
+                windows::registerOperation(
+                    QString::fromLatin1(name), QString::fromLatin1(op), windows::ArgKind::Id,
+                    [this, name, op](const Variant &id) {
+                        calls << QStringLiteral("%1.%2 %3")
+                                     .arg(QLatin1String(name), QLatin1String(op), id.toString());
+                    });
     }
     Conflict *shownWith(const QString &text) {
         EXPECT_TRUE(windows::call("Conflict", "show_conflicts", Variant(text)));
@@ -73,10 +72,16 @@ TEST_F(ConflictTest, RowsOpenTheirRecordInAnyLanguage) {
     Conflict *w = shownWith(QStringLiteral("0:4711;2:88;-1:12;3:x;"));
     EXPECT_EQ(rows(w), QStringList({"Reservierung|4711", "Mietvertrag|88", "Mietvertrag|12",
                                     "Mietvertrag|x"}));
+    ZTBoxAnswers answers;
     for (int r = 0; r < 4; ++r)
         w->openRow(r);
     w->openRow(9);
-    EXPECT_EQ(calls, QStringList({"Mietverwaltung.showmietvertrag 4711", "Reservierung.show_res 88"}));
+    EXPECT_EQ(calls,
+              QStringList({"Mietverwaltung.showmietvertrag 4711", "Reservierung.show_res 88"}));
+    // The rows that open nothing say why.
+    EXPECT_EQ(answers.texts(),
+              (std::vector<QString>{"Ein Leasingrücklauf lässt sich hier nicht öffnen.",
+                                    "Dieser Eintrag hat keine gültige Nummer.\r\nx"}));
 }
 
 TEST_F(ConflictTest, AUserDoubleClicksARowOrPressesEnter) {
@@ -92,5 +97,6 @@ TEST_F(ConflictTest, AUserDoubleClicksARowOrPressesEnter) {
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(0, 0));
     QTest::keyClick(grid, Qt::Key_Return);
-    EXPECT_EQ(calls, QStringList({"Reservierung.show_res 88", "Mietverwaltung.showmietvertrag 4711"}));
+    EXPECT_EQ(calls,
+              QStringList({"Reservierung.show_res 88", "Mietverwaltung.showmietvertrag 4711"}));
 }
