@@ -17,9 +17,9 @@
 
 namespace {
 
-const char *const kColumns[] = {"Fahrzeugnummer", "Hersteller", "Modell",
-                                "Typ",            "Kennzeichen", "Vertragsnummer",
-                                "Vermieter",      "Mietbeginn", "Mietende"};
+const char *const kColumns[] = {"Fahrzeugnummer", "Hersteller",     "Modell",    "Typ",
+                                "Kennzeichen",    "Vertragsnummer", "Vermieter", "Mietbeginn",
+                                "Mietende"};
 constexpr int kMinCells = 11;
 constexpr int kContractCell = 5;
 constexpr int kWatchCell = 10;
@@ -55,7 +55,8 @@ internmietcheck::internmietcheck()
 
     menu_ = new QMenu(QStringLiteral("Mietcheck"), this);
     menu_->setObjectName(QStringLiteral("Mietcheck"));
-    makeintern_ = menu_->addAction(QStringLiteral("Internen Mietvertrag für diese Vermietung erstellen"));
+    makeintern_ =
+        menu_->addAction(QStringLiteral("Internen Mietvertrag für diese Vermietung erstellen"));
     makeintern_->setObjectName(QStringLiteral("makeintern"));
     connect(makeintern_, &QAction::triggered, this, &internmietcheck::makeintern);
     delcheck_ = menu_->addAction(QStringLiteral("Diese Vermietung aus der Überwachung entfernen"));
@@ -100,9 +101,10 @@ void internmietcheck::mietcheckDurchfuehren() {
 }
 
 void internmietcheck::showPopup(const QPoint &globalPos) {
-    const bool rows = list_->topLevelItemCount() > 0;
-    makeintern_->setEnabled(rows);
-    delcheck_->setEnabled(rows);
+    // Both act on the chosen row: without one they would do nothing.
+    const bool row = list_->currentItem() != nullptr;
+    makeintern_->setEnabled(row);
+    delcheck_->setEnabled(row);
     menu_->popup(globalPos);
 }
 
@@ -122,7 +124,8 @@ void internmietcheck::ueberwachungEntfernen() {
                                     "Fahrzeugs für diesen Mietvertrag in Zukunft nicht mehr "
                                     "angezeigt."),
                      ZTBox::vbOKCancel,
-                     QStringLiteral("Externe Vermietung aus Überwachung entfernen?")) != ZTBox::vbOK)
+                     QStringLiteral("Externe Vermietung aus Überwachung entfernen?")) !=
+        ZTBox::vbOK)
         return;
     transaction(QStringLiteral("751"), item->text(kContractCell), item->text(kWatchCell),
                 QString());

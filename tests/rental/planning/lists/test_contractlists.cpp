@@ -26,13 +26,12 @@ class ContractListTest : public ListsTest {
 protected:
     void SetUp() override {
         ListsTest::SetUp();
-        transactions.script("570",
-                            TransactionServer::envelope(
-                                (QStringList{contract("4711", "MAN", "Bau AG"),
-                                             contract("4702", "DAF", "Elbe KG")}
-                                     .join(u';') +
-                                 u';')
-                                    .toUtf8()));
+        transactions.script(
+            "570", TransactionServer::envelope((QStringList{contract("4711", "MAN", "Bau AG"),
+                                                            contract("4702", "DAF", "Elbe KG")}
+                                                    .join(u';') +
+                                                u';')
+                                                   .toUtf8()));
         transactions.script("580", TransactionServer::envelope("10.5;"));
     }
     mvliste *window() { return open<mvliste>("mvliste"); }
@@ -46,12 +45,14 @@ protected:
     static QString period(int year) {
         const QString f = QStringLiteral("'%1-01-01'").arg(year);
         const QString t = QStringLiteral("'%1-12-31'").arg(year);
-        return "((mietbeginn between " + f + " and " + t + " and status = 0) or (mietende between " +
-               f + " and " + t + " and status < 2) or (rueckdatum between " + f + " and " + t +
+        return "((mietbeginn between " + f + " and " + t +
+               " and status = 0) or (mietende between " + f + " and " + t +
+               " and status < 2) or (rueckdatum between " + f + " and " + t +
                " and status > 1) or (ueberdatum between " + f + " and " + t +
-               " and status > 0) or (ueberdatum <= " + t + " and status = 1) or (ueberdatum <= " +
-               f + " and rueckdatum >= " + t + " and status > 1) or (mietbeginn <= " + f +
-               " and mietende >= " + t + " and status = 0))";
+               " and status > 0) or (ueberdatum <= " + t +
+               " and status = 1) or (ueberdatum <= " + f + " and rueckdatum >= " + t +
+               " and status > 1) or (mietbeginn <= " + f + " and mietende >= " + t +
+               " and status = 0))";
     }
 };
 
@@ -138,8 +139,7 @@ TEST_F(ContractListTest, TheClauseAsTheServerReceivesIt) {
              edit(w, "Text4")->setText("1 2");
          },
          "where year(vertragsdatum) = 2023"},
-        {"customer 0 is none",
-         [w] { edit(w, "Text1(1)")->setText("0"); },
+        {"customer 0 is none", [w] { edit(w, "Text1(1)")->setText("0"); },
          "where year(vertragsdatum) = 2023"},
     };
     for (const Case &c : cases) {
@@ -237,11 +237,10 @@ TEST_F(ContractListTest, RevenuePerRowInDisplayedOrderAndTheTotal) {
     clickHeader(view()->header(), 0); // descending: 4711 first
     // 4711 answers 10.5; once its revenue is shown, 4702 answers 0.25.
     transactions.script("580", TransactionServer::envelope("10.5;"));
-    auto switchReply = QObject::connect(view()->model(), &QAbstractItemModel::dataChanged, view(),
-                                        [this] {
-                                            transactions.script(
-                                                "580", TransactionServer::envelope("0.25;"));
-                                        });
+    auto switchReply =
+        QObject::connect(view()->model(), &QAbstractItemModel::dataChanged, view(), [this] {
+            transactions.script("580", TransactionServer::envelope("0.25;"));
+        });
     w->toolbarClick("Berechnen");
     QObject::disconnect(switchReply);
     auto sent = received("580");
@@ -250,8 +249,8 @@ TEST_F(ContractListTest, RevenuePerRowInDisplayedOrderAndTheTotal) {
     EXPECT_EQ(sent[1].value("arg1"), "4702");
     EXPECT_EQ(sent[0].value("arg2"), "2");
     EXPECT_EQ(sent[0].value("arg3"), "");
-    EXPECT_EQ(column(model(), 9), QStringList({QString::fromUtf8("10,50 €"),
-                                               QString::fromUtf8("0,25 €")}));
+    EXPECT_EQ(column(model(), 9),
+              QStringList({QString::fromUtf8("10,50 €"), QString::fromUtf8("0,25 €")}));
     EXPECT_EQ(text(w, "Text3"), QString::fromUtf8("10,75 €"));
 
     // The month text and the mode.
@@ -293,8 +292,8 @@ TEST_F(ContractListTest, A580ErrorStopsAtOnceAndKeepsWhatWasDone) {
     });
     w->toolbarClick("Berechnen");
     EXPECT_EQ(received("580").size(), 4u);
-    EXPECT_EQ(column(model(), 9), QStringList({QString::fromUtf8("0,25 €"),
-                                               QString::fromUtf8("10,50 €")}));
+    EXPECT_EQ(column(model(), 9),
+              QStringList({QString::fromUtf8("0,25 €"), QString::fromUtf8("10,50 €")}));
     EXPECT_EQ(text(w, "Text3"), QString::fromUtf8("21,00 €"));
 }
 
@@ -347,7 +346,7 @@ TEST_F(ContractListTest, TheCustomerPickerNeedsANumberAndACompany) {
 
 QString rental(const char *vehicle, const char *contract, const char *watch = "w1",
                int cells = 11) {
-    QStringList out{QString::fromLatin1(vehicle), "MAN", "TGX", "T", "HH-ZT 1",
+    QStringList out{QString::fromLatin1(vehicle),  "MAN",  "TGX",        "T",          "HH-ZT 1",
                     QString::fromLatin1(contract), "Nord", "2024-03-01", "2024-03-31", "x",
                     QString::fromLatin1(watch)};
     while (out.size() < cells)
@@ -416,6 +415,12 @@ TEST_F(InternalCheckTest, MenuItemAndDoubleClickMakeTheSameInternalContract) {
     QTest::mouseClick(rows()->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(rows()->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(opened, QStringList({"Mietneu.makeintern 4711", "Mietneu.makeintern 4711"}));
+    // Rows but none chosen: the items that act on a row are off.
+    rows()->setCurrentItem(nullptr);
+    w->showPopup(QPoint(10, 10));
+    EXPECT_FALSE(w->popup()->findChild<QAction *>("makeintern")->isEnabled());
+    EXPECT_FALSE(w->popup()->findChild<QAction *>("delcheck")->isEnabled());
+    w->popup()->close();
 }
 
 TEST_F(InternalCheckTest, TakingARentalOffTheWatchList) {
