@@ -163,6 +163,192 @@ TEST_F(ContractsDemoTest, TheContractsInvoicesTollTripsAndTransfers) {
     EXPECT_TRUE(shown.errors.empty());
 }
 
+// What a user writes into a new contract comes back when it is opened again
+// for editing, field by field: customer (with the billing recipient stored
+// with it) and vehicle from their searches, the period from the calendars,
+// tariff, locations and cancellation terms from their pickers, typed texts
+// with umlauts and "ß", amounts with a decimal comma, options, check boxes,
+// lists and the invoice day stepped with its buttons.
+TEST_F(ContractsDemoTest, EveryFieldOfASavedContractComesBack) {
+    using Fields = std::vector<std::pair<QWidget *, QString>>;
+    windows::registerOperation(QStringLiteral("fzauswahl"), QStringLiteral("getFahrzeugAuswahl"),
+                               windows::ArgKind::Text,
+                               [this](const Variant &) { haupt->setTag(QStringLiteral("2")); });
+    customerPickerAnswers(QStringLiteral("10001#Nordbau Transporte GmbH"));
+    QPointer<Mietneu> w = Mietneu::create();
+    w->makemietvertrag();
+    waitForPage(w);
+    w->btn_select_kunde->click();
+    w->select_truck->click();
+    waitForPage(w);
+    w->TabStrip2->setCurrentIndex(1);
+    w->Calendar1->setDate(QDate(2027, 2, 1));
+    w->Calendar2->setDate(QDate(2027, 2, 28));
+    chooseRow(0);
+    w->btn_tarif->click();
+    w->kmbegr_ja_nein[1]->click();
+    w->versicherung_ja_nein[1]->click();
+    w->zulassung->click();
+    chooseRow(0);
+    w->Command2->click();
+    w->lastschrift_ja_nein[0]->click();
+    w->teilrech_ja_nein[1]->click();
+    w->Command16->click();
+    w->Command16->click();
+    for (QCheckBox *box :
+         {w->rechnung_monatsende, w->rechnung_rueckwirkend, w->exclude_billing_run})
+        box->click();
+    chooseRow(0);
+    w->btn_id_standort_out_geplant->click();
+    chooseRow(1);
+    w->btn_id_standort_in_geplant->click();
+    chooseRow(1);
+    w->btn_getmandant_standort->click();
+    Dialog::setShowHook({});
+    Kalender::setShowHook([](Kalender &k) {
+        k.findChild<QCalendarWidget *>(QStringLiteral("Calendar1"))
+            ->setSelectedDate(QDate(2027, 1, 15));
+        k.findChild<QToolButton *>(QStringLiteral("Command1"))->click();
+    });
+    w->Command1->click();
+    Kalender::setShowHook({});
+    w->cc_typ->setCurrentIndex(2);
+    w->mv_language->setCurrentIndex(2);
+    w->mv_waehrung->setCurrentIndex(1);
+    // The boxes a user types into, and what is typed.
+    const auto typedBoxes = [](Mietneu *m) {
+        return std::vector<QWidget *>{m->vertretendurch,
+                                      m->bestellnr,
+                                      m->vermerk,
+                                      m->bank,
+                                      m->konto,
+                                      m->blz,
+                                      m->cc_nummer,
+                                      m->cc_valid,
+                                      m->mietpreis,
+                                      m->inclkm,
+                                      m->kmextra,
+                                      m->sb_kasko,
+                                      m->sb_haftpflicht,
+                                      m->kaution,
+                                      m->wbw,
+                                      m->sonstiges,
+                                      m->zusatzvereinbarungen,
+                                      m->uebernotiz,
+                                      m->uebertodo,
+                                      m->ruecknotiz,
+                                      m->ruecktodo,
+                                      m->abrechnotiz,
+                                      m->abrechtodo};
+    };
+    const QStringList typed = {
+        QStringLiteral("Frau Weiß"),
+        QStringLiteral("Bestellung Süd-17"),
+        QStringLiteral("Baustelle Große Freiheit"),
+        QStringLiteral("Sparkasse Göttingen"),
+        QStringLiteral("DE02120300000000202051"),
+        QStringLiteral("BYLADEM1001"),
+        QStringLiteral("5555444433331111"),
+        QStringLiteral("11/29"),
+        QStringLiteral("530,50"),
+        QStringLiteral("1600"),
+        QStringLiteral("0,35"),
+        QStringLiteral("1200"),
+        QStringLiteral("600"),
+        QStringLiteral("1500,00"),
+        QStringLiteral("98000,00"),
+        QStringLiteral("Reifen nur über Händler Süß & Söhne."),
+        QStringLiteral("Fahrer stellt der Mieter; Maut trägt er."),
+        QStringLiteral("Übergabe am Tor 3"),
+        QStringLiteral("Tank prüfen"),
+        QStringLiteral("Rücknahme in Köln"),
+        QStringLiteral("Schäden fotografieren"),
+        QStringLiteral("Rechnung an Zentrale"),
+        QStringLiteral("Kaution verrechnen"),
+    };
+    for (size_t i = 0; i < typedBoxes(w).size(); ++i)
+        typeInto(typedBoxes(w)[i], typed[int(i)]);
+    const auto shown = [](Mietneu *m) {
+        return Fields{
+            {m->vertragsdatum, m->vertragsdatum->text()},
+            {m->mandant, m->mandant->text()},
+            {m->id_standort, m->id_standort->text()},
+            {m->kundennr, m->kundennr->text()},
+            {m->freiekdnr, m->freiekdnr->text()},
+            {m->firma, boxText(m->firma)},
+            {m->strasse, m->strasse->text()},
+            {m->mv_kdnr_abweichend, m->mv_kdnr_abweichend->text()},
+            {m->kdrech[2], boxText(m->kdrech[2])},
+            {m->kdrech[3], boxText(m->kdrech[3])},
+            {m->internefznr, m->internefznr->text()},
+            {m->fznr, m->fznr->text()},
+            {m->kennzeichen, m->kennzeichen->text()},
+            {m->mietbeginn, m->mietbeginn->text()},
+            {m->mietende, m->mietende->text()},
+            {m->id_tarif, m->id_tarif->text()},
+            {m->id_stornobedingungen, m->id_stornobedingungen->text()},
+            {m->rechnung_tag, m->rechnung_tag->text()},
+            {m->id_standort_out_geplant, m->id_standort_out_geplant->text()},
+            {m->id_standort_in_geplant, m->id_standort_in_geplant->text()},
+        };
+    };
+    const Fields before = shown(w);
+    EXPECT_EQ(w->vertragsdatum->text(), "2027-01-15");
+    EXPECT_EQ(w->mietbeginn->text(), "2027-02-01");
+    EXPECT_EQ(w->mv_kdnr_abweichend->text(), "10002");
+    const auto choices = [](Mietneu *m) {
+        return std::vector<int>{Mietneu::chosenOption(m->zeitraum).value_or(-1),
+                                Mietneu::chosenOption(m->kmbegr_ja_nein).value_or(-1),
+                                Mietneu::chosenOption(m->versicherung_ja_nein).value_or(-1),
+                                Mietneu::chosenOption(m->lastschrift_ja_nein).value_or(-1),
+                                Mietneu::chosenOption(m->teilrech_ja_nein).value_or(-1),
+                                m->cc_typ->currentIndex(),
+                                m->mv_language->currentIndex(),
+                                m->mv_waehrung->currentIndex()};
+    };
+    const auto ticks = [](Mietneu *m) {
+        return std::vector<bool>{m->zulassung->isChecked(),
+                                 m->rechnung_monatsende->isChecked(),
+                                 m->rechnung_rueckwirkend->isChecked(),
+                                 m->exclude_billing_run->isChecked(),
+                                 m->mv_kd_abweichend->isChecked(),
+                                 m->mv_maut_abweichend->isChecked()};
+    };
+    const std::vector<int> chosen = choices(w);
+    const std::vector<bool> ticked = ticks(w);
+    const QStringList tags = {
+        controlTag(w->id_standort), controlTag(w->id_tarif), controlTag(w->id_stornobedingungen),
+        controlTag(w->id_standort_out_geplant), controlTag(w->id_standort_in_geplant)};
+
+    answers.clear();
+    w->actionSave->trigger();
+    EXPECT_TRUE(answers.asked().empty());
+    const QString nr = w->vertragsnr->text();
+    ASSERT_FALSE(nr.isEmpty());
+    w->closeWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QPointer<Mietneu> again = Mietneu::create();
+    again->editVertrag(nr, nullptr);
+    ASSERT_FALSE(again.isNull());
+    EXPECT_EQ(again->vertragsnr->text(), nr);
+    const std::vector<QWidget *> boxesAgain = typedBoxes(again);
+    for (size_t i = 0; i < boxesAgain.size(); ++i)
+        EXPECT_EQ(boxText(boxesAgain[i]), typed[int(i)])
+            << boxesAgain[i]->objectName().toStdString();
+    const Fields shownAgain = shown(again);
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(shownAgain[i].second, before[i].second)
+            << shownAgain[i].first->objectName().toStdString();
+    EXPECT_EQ(choices(again), chosen);
+    EXPECT_EQ(ticks(again), ticked);
+    EXPECT_EQ((QStringList{controlTag(again->id_standort), controlTag(again->id_tarif),
+                           controlTag(again->id_stornobedingungen),
+                           controlTag(again->id_standort_out_geplant),
+                           controlTag(again->id_standort_in_geplant)}),
+              tags);
+}
+
 // A contract changed in the management window and saved comes back so when
 // it is shown again: typed texts, amounts with a decimal comma, options,
 // check boxes and lists, field by field.
