@@ -15,6 +15,7 @@
 #include "platform/webview/webview.h"
 #include "platform/widgets/formcontrols.h"
 #include "rental/contracts/replyfields.h"
+#include "rental/contracts/termchecks.h"
 
 #include <QAction>
 #include <QDate>
@@ -82,6 +83,9 @@ std::optional<Mietneu::Refusal> Mietneu::firstFailedCheck() const {
         return refused("Bitte wählen Sie die Art der Rechnungsstellung aus!", "Rechnungsstellung?");
     if (!chosenOption(lastschrift_ja_nein))
         return refused("Bitte wählen Sie die Zahlungsweise aus!", "Zahlungsweise?");
+    if (const auto negative = rentalcontracts::negativeTerm(
+            {inclkm, kmextra, mietpreis, sb_kasko, sb_haftpflicht, kaution, wbw}))
+        return Refusal{negative->message, negative->title};
     return std::nullopt;
 }
 

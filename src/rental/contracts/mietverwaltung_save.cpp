@@ -4,6 +4,7 @@
 
 #include "rental/contracts/componentspage.h"
 #include "rental/contracts/replyfields.h"
+#include "rental/contracts/termchecks.h"
 
 #include "core/kalender.h"
 #include "core/module4_amounts.h"
@@ -13,8 +14,8 @@
 #include "platform/widgets/formcontrols.h"
 
 #include <QAction>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 
 using rentalcontracts::isTrueText;
@@ -92,6 +93,9 @@ std::optional<std::pair<QString, QString>> Mietverwaltung::firstFailedSaveCheck(
         return refused("Bitte wählen Sie die Art der Rechnungsstellung aus!", "Rechnungsstellung?");
     if (!anyChosen(lastschrift_ja_nein))
         return refused("Bitte wählen Sie die Zahlungsweise aus!", "Zahlungsweise?");
+    if (const auto negative = rentalcontracts::negativeTerm(
+            {inclkm, kmextra, mietpreis, sb_kasko, sb_haftpflicht, kaution, wbw}))
+        return std::pair{negative->message, negative->title};
     return std::nullopt;
 }
 
@@ -116,9 +120,9 @@ void Mietverwaltung::mietvertragSpeichern() {
                            QStringLiteral("saveClientMietvertrag"));
     save->addParameterFromForm(this);
     save->addParametersFromWebForm(web_mietbausteine);
-    save->addParameter(QStringLiteral("intern"),
-                       QString::number(intern->selectedItems().isEmpty() ? -1
-                                                                         : intern->currentRow()));
+    save->addParameter(
+        QStringLiteral("intern"),
+        QString::number(intern->selectedItems().isEmpty() ? -1 : intern->currentRow()));
     save->process();
     // The server may hold the save back with a question: asked and sent
     // again with the answer, as the contract form does; a save held back is

@@ -9,6 +9,7 @@
 #include "net/ztconsumer.h"
 #include "platform/webview/webview.h"
 #include "rental/contracts/replyfields.h"
+#include "rental/contracts/termchecks.h"
 #include "rental/planning/rentalforms.h"
 
 #include <QApplication>
@@ -135,6 +136,12 @@ void Mietangebot::mietangebotSpeichern() {
     }
     if (!chosen(teilrech_)) {
         message("Bitte wählen Sie die Art der Rechnungsstellung aus!", "Rechnungsstellung?");
+        return;
+    }
+    if (const auto negative = rentalcontracts::negativeTerm(
+            {box("inclkm"), box("kmextra"), box("mietpreis"), box("sb_kasko"),
+             box("sb_haftpflicht"), box("kaution"), box("wbw")})) {
+        ZTBox().show(negative->message, ZTBox::vbOKOnly, negative->title);
         return;
     }
 

@@ -127,6 +127,19 @@ TEST_F(MietneuSave, TheChecksStopAtTheFirstGap) {
          [](Mietneu *w) { Mietneu::chooseOption(w->lastschrift_ja_nein, 0); },
          {},
          {}},
+        // Terms that cannot be negative are refused, after the checks above.
+        {"negative extra km price", [](Mietneu *w) { w->kmextra->setText("-0,25"); },
+         "Der Preis für jeden weiteren Kilometer darf nicht negativ sein.", "km extra?"},
+        {"negative liability deductible", [](Mietneu *w) { w->sb_haftpflicht->setText("-500"); },
+         "Die Selbstbeteiligung bei Haftpflicht darf nicht negativ sein.", "Selbstbeteiligung?"},
+        {"negative rent", [](Mietneu *w) { w->mietpreis->setText("-520.00"); },
+         "Der Mietpreis darf nicht negativ sein.", "Miete?"},
+        {"no payment and a negative replacement value",
+         [](Mietneu *w) {
+             Mietneu::clearOptions(w->lastschrift_ja_nein);
+             w->wbw->setText("-1");
+         },
+         "Bitte wählen Sie die Zahlungsweise aus!", "Zahlungsweise?"},
         {"page refuses",
          [](Mietneu *w) {
              w->web_mietbausteine->evaluate(

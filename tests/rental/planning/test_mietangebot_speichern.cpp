@@ -117,6 +117,20 @@ TEST_F(OfferSaveTest, ChecksStopTheSaveInTheirOrder) {
          "Geben Sie einen gültigen Betrag für die Miete ein!", "Miete?"},
         {"no invoicing", [](Mietangebot *w) { noChoice(w, "teilrech_ja_nein"); },
          "Bitte wählen Sie die Art der Rechnungsstellung aus!", "Rechnungsstellung?"},
+        // Terms that cannot be negative are refused, after the checks above.
+        {"negative included km", [](Mietangebot *w) { edit(w, "inclkm")->setText("-1500"); },
+         "Die inklusiven Kilometer dürfen nicht negativ sein.", "km?"},
+        {"negative casco deductible",
+         [](Mietangebot *w) { edit(w, "sb_kasko")->setText("-1.000,00"); },
+         "Die Selbstbeteiligung bei Kasko darf nicht negativ sein.", "Selbstbeteiligung?"},
+        {"negative deposit", [](Mietangebot *w) { edit(w, "kaution")->setText("-1"); },
+         "Die Kaution darf nicht negativ sein.", "Kaution?"},
+        {"no invoicing and a negative rent",
+         [](Mietangebot *w) {
+             noChoice(w, "teilrech_ja_nein");
+             edit(w, "mietpreis")->setText("-500");
+         },
+         "Bitte wählen Sie die Art der Rechnungsstellung aus!", "Rechnungsstellung?"},
         // Two gaps at once: the earlier check speaks.
         {"no vehicle and no validity",
          [](Mietangebot *w) {

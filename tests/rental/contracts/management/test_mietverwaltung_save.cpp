@@ -10,9 +10,11 @@
 namespace {
 
 // A contract that passes every check of the save.
-const ztreply::Row kComplete = merged(
-    kShownContract, {{"status", "1"}, {"id_tarif", "3"}, {"tarif_label", "Standard"},
-                     {"teilrech_ja_nein", "1"}, {"lastschrift_ja_nein", "1"}});
+const ztreply::Row kComplete = merged(kShownContract, {{"status", "1"},
+                                                       {"id_tarif", "3"},
+                                                       {"tarif_label", "Standard"},
+                                                       {"teilrech_ja_nein", "1"},
+                                                       {"lastschrift_ja_nein", "1"}});
 
 class MietverwaltungSave : public MietverwaltungTest {
 protected:
@@ -39,28 +41,55 @@ TEST_F(MietverwaltungSave, TheChecksInTheirOrder) {
     const Case cases[] = {
         {"state 1 without hand-over date", {{"ueberdatum", ""}}, handOver},
         {"state 2 without hand-over date", {{"status", "2"}, {"ueberdatum", ""}}, handOver},
-        {"state 2 without return date", {{"status", "2"}, {"rueckdatum", ""}},
+        {"state 2 without return date",
+         {{"status", "2"}, {"rueckdatum", ""}},
          "Bitte geben Sie ein korrektes Rücknahmedatum ein!"},
         {"state 3 with both dates", {{"status", "3"}, {"rueckdatum", "2026-12-10"}}, nullptr},
         {"state 0 skips the dates", {{"status", "0"}, {"ueberdatum", ""}}, nullptr},
         {"state 10 skips the dates", {{"status", "10"}, {"ueberdatum", ""}}, nullptr},
         {"the same day", {{"mietende", "2026-12-01"}}, nullptr},
-        {"end before begin", {{"mietende", "2026-11-30"}},
+        {"end before begin",
+         {{"mietende", "2026-11-30"}},
          "Ihr eingegebenes Mietende liegt vor dem Mietanfang. Bitte überprüfen Sie ihren "
          "Mietzeitraum!",
          "Unlogischer Mietzeitraum!"},
-        {"no customer", {{"kundennr", ""}}, "Bitte wählen Sie erst einen Kunden aus!",
+        {"no customer",
+         {{"kundennr", ""}},
+         "Bitte wählen Sie erst einen Kunden aus!",
          "Kunde auswählen!"},
         {"km unlimited, km boxes empty",
-         {{"kmbegr_ja_nein", "0"}, {"inclkm", ""}, {"kmextra", ""}}, nullptr},
-        {"km billed, no km", {{"inclkm", "viel"}},
+         {{"kmbegr_ja_nein", "0"}, {"inclkm", ""}, {"kmextra", ""}},
+         nullptr},
+        {"km billed, no km",
+         {{"inclkm", "viel"}},
          "Bitte geben Sie eine gültige km-Angabe ein, die festlegt, wieviel km mit dem Mietzins "
          "bereits abgedeckt sind!",
          "km?"},
-        {"no rent", {{"mietpreis", ""}}, "Geben Sie einen gültigen Betrag für die Miete ein!",
+        {"no rent",
+         {{"mietpreis", ""}},
+         "Geben Sie einen gültigen Betrag für die Miete ein!",
          "Miete?"},
-        {"cash without bank data", {{"lastschrift_ja_nein", "2"}, {"konto", ""}, {"blz", ""}},
+        {"cash without bank data",
+         {{"lastschrift_ja_nein", "2"}, {"konto", ""}, {"blz", ""}},
          nullptr},
+        // Terms that cannot be negative are refused, after the checks above.
+        {"negative included km",
+         {{"inclkm", "-100"}},
+         "Die inklusiven Kilometer dürfen nicht negativ sein.",
+         "km?"},
+        {"negative casco deductible",
+         {{"sb_kasko", "-500"}},
+         "Die Selbstbeteiligung bei Kasko darf nicht negativ sein.",
+         "Selbstbeteiligung?"},
+        {"negative deposit below one euro",
+         {{"kaution", "-0,50"}},
+         "Die Kaution darf nicht negativ sein.",
+         "Kaution?"},
+        {"minus zero is zero", {{"wbw", "-0,00"}}, nullptr},
+        {"no customer and a negative rent",
+         {{"kundennr", ""}, {"mietpreis", "-1"}},
+         "Bitte wählen Sie erst einen Kunden aus!",
+         "Kunde auswählen!"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
