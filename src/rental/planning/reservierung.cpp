@@ -434,14 +434,17 @@ void Reservierung::setLieferant(const QString &id) {
         const suppliers::Supplier lessee = suppliers::fromRecord(*request->dataset);
         setIdBox(box("id_lieferant"), QString::number(*supplier), QString::number(*supplier));
         setIdBox(box("id_kunde"), QStringLiteral("0"), QString());
-        setText("firma", lessee.firma);
-        setText("strasse", lessee.strasse);
-        setText("plz", lessee.plz);
-        setText("ort", lessee.ort);
-        setText("email", lessee.email);
-        setText("telefon", lessee.phone);
+        showLessee(
+            {lessee.firma, lessee.strasse, lessee.plz, lessee.ort, lessee.phone, lessee.email});
     }
     kundenartUmschalten();
+}
+
+// The address boxes serve a customer and a supplier alike.
+void Reservierung::showLessee(const QStringList &address) {
+    const char *const boxes[] = {"firma", "strasse", "plz", "ort", "telefon", "email"};
+    for (int i = 0; i < int(std::size(boxes)); ++i)
+        setText(boxes[i], address.value(i));
 }
 
 void Reservierung::selectKundeClicked() {
@@ -453,12 +456,7 @@ void Reservierung::selectKundeClicked() {
     const customers::Customer lessee = customers::fromRecord(*pick.request->dataset);
     setIdBox(box("id_lieferant"), QStringLiteral("0"), QString());
     setIdBox(box("id_kunde"), lessee.kdnr, lessee.kdnr);
-    setText("firma", lessee.firma);
-    setText("strasse", lessee.street);
-    setText("plz", lessee.plz);
-    setText("ort", lessee.ort);
-    setText("email", lessee.email);
-    setText("telefon", lessee.phone);
+    showLessee({lessee.firma, lessee.street, lessee.plz, lessee.ort, lessee.phone, lessee.email});
     kundenartUmschalten();
 }
 

@@ -15,6 +15,7 @@
 #include "shell/ztwindow.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -78,6 +79,8 @@ private:
     void setState(State state);
     void kundenartUmschalten();
     void noendToggled(bool on);
+    // firma, strasse, plz, ort, telefon, email
+    void showLessee(const QStringList &address);
     void selectKundeClicked();
     void selectLieferantClicked();
     void standortClicked();
