@@ -358,7 +358,10 @@ void Mietneu::makeFromAngebot(const QString &angebotnr) {
             box->clear();
         firma->clear();
     }
-    setControlTag(id_tarif, wholeNumber(replyText(*offer, "tarif")));
+    // The offer window reads the tariff from "id_tarif"; "tarif" names it
+    // too where the answer has it. Either way the same tariff comes over.
+    const QString tariff = replyText(*offer, "tarif").trimmed();
+    setControlTag(id_tarif, wholeNumber(tariff.isEmpty() ? replyText(*offer, "id_tarif") : tariff));
     id_tarif->setText(replyText(*offer, "tarif_label"));
     if (!internefznr->text().isEmpty()) {
         const auto vehicle = fetch(QStringLiteral("fahrzeuge"), QStringLiteral("doGetFahrzeug"),

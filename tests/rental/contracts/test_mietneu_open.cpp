@@ -512,6 +512,18 @@ TEST_F(MietneuOpen, AnOfferBecomesAContract) {
     EXPECT_NE(again, w);
     EXPECT_EQ(again->kundennr->text(), "20002");
     EXPECT_TRUE(w->isVisible());
+
+    // An answer that names the tariff only as the offer window reads it.
+    reply("MietangebotController", "doGetMietangebot",
+          {{"kundennr", "20002"},
+           {"internefznr", "77"},
+           {"id_tarif", "4"},
+           {"tarif_label", "Langzeit"},
+           {"mietpreis", "499.00"}});
+    Mietneu *fromIdOnly = Mietneu::create();
+    fromIdOnly->makeFromAngebot("13");
+    EXPECT_EQ(fromIdOnly->id_tarif->text(), "Langzeit");
+    EXPECT_EQ(tagOf(fromIdOnly->id_tarif), "4");
 }
 
 TEST_F(MietneuOpen, AnOfferWithoutCustomerOrVehicle) {
