@@ -239,6 +239,7 @@ private:
     void creditWarnings(const ZTConsumer &customer, bool indexWarnings);
     void takePaymentAndCards(const ZTConsumer &customer);
     void showRecipient(const Recordset &customer);
+    void takeOfferTerms(const ZTConsumer &offer);
     void takeInvoicingInArrears(const ZTConsumer &customer);
 
     bool tabGuardActive_ = false;

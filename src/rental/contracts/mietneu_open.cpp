@@ -329,6 +329,27 @@ void Mietneu::editVertrag(const QString &nr, QWidget *caller) {
     }
 }
 
+// What the offer keeps under names of its own means the same in the
+// contract: its insurance option with the deductibles that go with it, the
+// second vehicle number, the body and the chassis number.
+void Mietneu::takeOfferTerms(const ZTConsumer &offer) {
+    const std::pair<QLineEdit *, const char *> renamed[] = {
+        {freiefznr, "fznr2"}, {kategoriedetail, "fzaufbau"}, {fgnr, "idnr"}};
+    for (const auto &[box, name] : renamed)
+        box->setText(replyText(offer, name));
+    const QString insurance = replyText(offer, "versicherung").trimmed();
+    if (insurance.isEmpty())
+        return;
+    const bool byLessor = Module4::leadingNumber(insurance) == 1;
+    // The offer's deductibles stay: the option's rule would put others in.
+    const bool wasLoading = isLoading;
+    isLoading = true;
+    chooseOption(versicherung_ja_nein, byLessor ? 1 : 0);
+    isLoading = wasLoading;
+    sb_kasko->setEnabled(byLessor);
+    sb_haftpflicht->setEnabled(byLessor);
+}
+
 void Mietneu::makeFromAngebot(const QString &angebotnr) {
     const auto offer =
         fetch(QStringLiteral("MietangebotController"), QStringLiteral("doGetMietangebot"),
@@ -344,6 +365,7 @@ void Mietneu::makeFromAngebot(const QString &angebotnr) {
     bindRecord(*offer);
     setCalendar(Calendar1, mietbeginn->text());
     setCalendar(Calendar2, mietende->text());
+    takeOfferTerms(*offer);
     vertragsnr->clear();
     intern->setText(QStringLiteral("0"));
     vn_extern->setText(QStringLiteral("0"));

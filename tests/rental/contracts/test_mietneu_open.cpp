@@ -526,6 +526,41 @@ TEST_F(MietneuOpen, AnOfferBecomesAContract) {
     EXPECT_EQ(tagOf(fromIdOnly->id_tarif), "4");
 }
 
+// What the offer keeps under names of its own reaches the contract as the
+// same terms: the insurance with its deductibles and the vehicle's numbers.
+TEST_F(MietneuOpen, AnOfferBringsItsInsuranceAndVehicleNumbers) {
+    struct Case {
+        const char *versicherung, *kasko, *haftpflicht;
+        int option;
+        bool editable;
+    } cases[] = {{"0", "0", "0", 0, false}, {"1", "1500", "750", 1, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.versicherung);
+        reply("MietangebotController", "doGetMietangebot",
+              {{"kundennr", "20002"},
+               {"internefznr", "77"},
+               {"fznr2", "2"},
+               {"fzaufbau", "Plane"},
+               {"idnr", "WMA06XZZ0PM012345"},
+               {"versicherung", c.versicherung},
+               {"sb_kasko", c.kasko},
+               {"sb_haftpflicht", c.haftpflicht},
+               {"tarif", "3"},
+               {"tarif_label", "Standard"},
+               {"mietpreis", "499.00"}});
+        Mietneu *w = Mietneu::create();
+        w->makeFromAngebot("12");
+        EXPECT_EQ(Mietneu::chosenOption(w->versicherung_ja_nein), c.option);
+        EXPECT_EQ(w->sb_kasko->text(), c.kasko);
+        EXPECT_EQ(w->sb_haftpflicht->text(), c.haftpflicht);
+        EXPECT_EQ(w->sb_kasko->isEnabled(), c.editable);
+        EXPECT_EQ(w->freiefznr->text(), "2");
+        EXPECT_EQ(w->kategoriedetail->text(), "Plane");
+        EXPECT_EQ(w->fgnr->text(), "WMA06XZZ0PM012345");
+        w->closeWindow();
+    }
+}
+
 TEST_F(MietneuOpen, AnOfferWithoutCustomerOrVehicle) {
     reply("MietangebotController", "doGetMietangebot",
           {{"kundennr", ""},
