@@ -3,8 +3,8 @@
 #include "core/haupt_iface.h"
 #include "core/session.h"
 #include "core/zttranslator.h"
-#include "net/transaction.h"
 #include "net/datenteile.h"
+#include "net/transaction.h"
 #include "shell/haupt_services.h"
 
 #include <QCheckBox>
@@ -123,7 +123,10 @@ mietpreisForm::ShowHook mietpreisForm::setShowHook(ShowHook hook) {
 
 void mietpreisForm::showMietpreise(const QString &, bool allowEdit) {
     auto dialog = std::make_unique<mietpreisForm>();
-    dialog->load();
+    // A sheet that could not be read opens nothing: an empty sheet saved
+    // would overwrite the stored one. The transport has shown the error.
+    if (!dialog->load())
+        return;
     dialog->setEditable(allowEdit);
     if (showHook()) {
         QPointer<mietpreisForm> open = dialog.get();
@@ -146,7 +149,7 @@ QWidget *mietpreisForm::control(int set, int value) const {
     return Text1[12 * set + 4 * period + (kind < 2 ? kind : kind - 1)];
 }
 
-void mietpreisForm::load() {
+bool mietpreisForm::load() {
     shell::translateForm(this);
     HauptInterface *haupt = mainWindow();
     const QStringList parts = haupt ? haupt->tag().split(u';') : QStringList();
@@ -154,18 +157,17 @@ void mietpreisForm::load() {
     const int tab = parts.value(2).trimmed().toInt(&ok);
     TabStrip1->setCurrentIndex(ok && tab >= 1 && tab <= kSets ? tab - 1 : 0);
     frames->setCurrentIndex(TabStrip1->currentIndex());
-    setWindowTitle(translateText(QStringLiteral("Mietpreise für Fahrzeug Nr.: ")) +
-                   parts.value(0));
+    setWindowTitle(translateText(QStringLiteral("Mietpreise für Fahrzeug Nr.: ")) + parts.value(0));
     Text2->setText(parts.value(1));
 
     transaction(QStringLiteral("320"), Text2->text(), QString(), QString());
     if (transactionError())
-        return;
+        return false;
     if (haupt)
         haupt->setMousePointer(0);
     splitDatenteile();
     if (!datenteileFound())
-        return;
+        return true;
     for (int s = 0; s < kSets; ++s) {
         const QStringList values = datenteileRow(s).split(u'#');
         for (int i = 0; i < kValues; ++i) {
@@ -182,14 +184,14 @@ void mietpreisForm::load() {
             }
         }
     }
+    return true;
 }
 
 void mietpreisForm::setEditable(bool allowEdit) {
     for (QLineEdit *box : Text1) {
         box->setReadOnly(!allowEdit);
         QPalette p = box->palette();
-        p.setColor(QPalette::Base,
-                   allowEdit ? palette().color(QPalette::Base) : kLockedBackground);
+        p.setColor(QPalette::Base, allowEdit ? palette().color(QPalette::Base) : kLockedBackground);
         box->setPalette(p);
     }
     // Without the right nothing can be ticked or saved either.
@@ -232,7 +234,7 @@ QStringList mietpreisForm::setValues(int set) const {
         QWidget *w = control(set, i);
         if (isFlag(i))
             values << (static_cast<QCheckBox *>(w)->isChecked() ? QStringLiteral("1")
-                                                                 : QStringLiteral("0"));
+                                                                : QStringLiteral("0"));
         else
             values << static_cast<QLineEdit *>(w)->text();
     }

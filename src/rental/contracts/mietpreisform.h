@@ -56,7 +56,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void load();
+    // False when the sheet could not be read (the error has been shown).
+    bool load();
     void setEditable(bool allowEdit);
     // The control of value i of set s: a check box for the flags, else a text box.
     QWidget *control(int set, int value) const;

@@ -24,8 +24,9 @@ protected:
     void SetUp() override {
         MietneuTest::SetUp();
         haupt->setTag("FZ-17;42;1");
-        transactions.script("320", TransactionServer::envelope(
-                                       (kStandard + ";" + kRepair + ";" + kAccident + ";").toUtf8()));
+        transactions.script("320",
+                            TransactionServer::envelope(
+                                (kStandard + ";" + kRepair + ";" + kAccident + ";").toUtf8()));
         transactions.script("330", TransactionServer::envelope("OK"));
     }
     void TearDown() override {
@@ -91,9 +92,9 @@ TEST_F(MietpreisFormTest, TheSheetComesBackAsItWasLoaded) {
 }
 
 TEST_F(MietpreisFormTest, TheTagChoosesTheFirstTab) {
-    const std::pair<const char *, int> cases[] = {
-        {"FZ-17;42;3", 2}, {"FZ-17;42;4", 3}, {"FZ-17;42;0", 0}, {"FZ-17;42;9", 0},
-        {"FZ-17;42;x", 0}, {"FZ-17;42", 0}};
+    const std::pair<const char *, int> cases[] = {{"FZ-17;42;3", 2}, {"FZ-17;42;4", 3},
+                                                  {"FZ-17;42;0", 0}, {"FZ-17;42;9", 0},
+                                                  {"FZ-17;42;x", 0}, {"FZ-17;42", 0}};
     for (const auto &[tag, tab] : cases) {
         SCOPED_TRACE(tag);
         haupt->setTag(tag);
@@ -129,11 +130,11 @@ TEST_F(MietpreisFormTest, TheKeyFilterLetsOneDotAndOneCommaThrough) {
         Qt::Key key;
         const char *after;
     } cases[] = {
-        {"12", Qt::Key_5, "125"},      {"12", Qt::Key_Period, "12."},
+        {"12", Qt::Key_5, "125"},       {"12", Qt::Key_Period, "12."},
         {"1.2", Qt::Key_Period, "1.2"}, {"1.2", Qt::Key_Comma, "1.2,"},
-        {"1,2", Qt::Key_Comma, "1,2"}, {"12", Qt::Key_Minus, "12"},
-        {"12", Qt::Key_A, "12"},       {"12", Qt::Key_Semicolon, "12"},
-        {"12", Qt::Key_Space, "12"},   {"12", Qt::Key_Backspace, "1"},
+        {"1,2", Qt::Key_Comma, "1,2"},  {"12", Qt::Key_Minus, "12"},
+        {"12", Qt::Key_A, "12"},        {"12", Qt::Key_Semicolon, "12"},
+        {"12", Qt::Key_Space, "12"},    {"12", Qt::Key_Backspace, "1"},
     };
     withDialog(true, [&](mietpreisForm &d) {
         QLineEdit *box = d.Text1[0];
@@ -164,13 +165,21 @@ TEST_F(MietpreisFormTest, WithoutTheRightNothingCanBeChangedOrSaved) {
 }
 
 TEST_F(MietpreisFormTest, FailedTransactions) {
+    // A sheet that cannot be loaded opens no empty sheet whose save would
+    // overwrite the stored one; the error has been shown.
     transactions.script("320", TransactionServer::envelope("**ERROR**kaputt"));
+    bool opened = false;
+    withDialog(true, [&](mietpreisForm &) { opened = true; });
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(shown.errors.size(), 1u);
+    EXPECT_TRUE(sent("330").empty());
+
+    // A failed save keeps the dialog open with the user's input.
+    transactions.script("320", TransactionServer::envelope(
+                                   (kStandard + ";" + kRepair + ";" + kAccident + ";").toUtf8()));
     transactions.script("330", TransactionServer::envelope("**ERROR**gesperrt"));
     const bool closed = withDialog(true, [](mietpreisForm &d) {
-        for (QLineEdit *box : d.Text1)
-            EXPECT_EQ(box->text(), "");
-        for (QCheckBox *flag : d.Check1)
-            EXPECT_FALSE(flag->isChecked());
+        d.Text1[0]->selectAll();
         QTest::keyClicks(d.Text1[0], "120");
         d.Command1->click();
         EXPECT_TRUE(d.isVisible());
