@@ -232,6 +232,10 @@ void UeberfuehrungenDetail::showUeberfuehrung(qint64 id) {
     // the stored order's own vehicle, supplier and company on screen.
     order->fillForm(this);
     order->fillForm(this);
+    // An order of no rental contract shows none, not the id 0.
+    if (QLineEdit *rental = box(QStringLiteral("id_mietvertrag"));
+        !windows::parseId(Variant(controlTag(rental).trimmed())))
+        rental->clear();
     vehicleButton_->hide();
     for (QRadioButton *r : truckExtern_)
         r->hide();
