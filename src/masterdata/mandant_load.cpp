@@ -179,6 +179,11 @@ void mandant::loadTenant(QTreeWidgetItem *row) {
         return;
     }
     tenant->fillForm(this);
+    // Terms that are not set show none, not the id 0.
+    for (const char *name : {"id_stornobedingungen_intern", "id_stornobedingungen_extern"})
+        if (QLineEdit *terms = box(QString::fromLatin1(name));
+            !windows::parseId(Variant(controlTag(terms).trimmed())))
+            terms->clear();
     {
         // The binding chose by position; the type is chosen by its id.
         const QSignalBlocker quiet(idType_);

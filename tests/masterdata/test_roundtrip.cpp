@@ -6,6 +6,9 @@
 #include "demo_fixture.h"
 #include "masterdata/kundenauswahl.h"
 #include "masterdata/kundenform.h"
+#include "masterdata/mandant.h"
+#include "masterdata/mitarbeiter.h"
+#include "masterdata/typing.h"
 #include "platform/widgets/formcontrols.h"
 
 #include <QAction>
@@ -16,6 +19,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -73,6 +77,35 @@ protected:
         });
     }
 };
+
+// Every named control of a window with what it shows, but those left out.
+std::vector<std::pair<QString, QString>> snapshot(QWidget *w, const QStringList &leftOut) {
+    std::vector<std::pair<QString, QString>> out;
+    for (QWidget *c : formControls(w)) {
+        const QString name = c->objectName();
+        if (!name.isEmpty() && !leftOut.contains(name) && !qobject_cast<QAbstractItemView *>(c))
+            out.emplace_back(name, typing::shown(c));
+    }
+    return out;
+}
+
+void expectSame(QWidget *w, const std::vector<std::pair<QString, QString>> &before) {
+    for (const auto &[name, text] : before) {
+        QWidget *c = w->findChild<QWidget *>(name);
+        ASSERT_NE(c, nullptr) << qPrintable(name);
+        EXPECT_EQ(typing::shown(c).toStdString(), text.toStdString()) << qPrintable(name);
+    }
+}
+
+// Double-clicks the row that shows `key` in its first column.
+void openRow(QTreeWidget *rows, const QString &key) {
+    const QList<QTreeWidgetItem *> hits = rows->findItems(key, Qt::MatchExactly);
+    ASSERT_EQ(hits.size(), 1) << qPrintable(key);
+    rows->scrollToItem(hits[0]);
+    const QPoint at(10, rows->visualItemRect(hits[0]).center().y());
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, at);
+}
 
 // --- customer form ----------------------------------------------------------------
 
@@ -245,6 +278,160 @@ TEST_F(RoundTripTest, CustomerFormKeepsEveryFieldThroughSaveAndReopen) {
         EXPECT_EQ(markedTexts(child<QListWidget>(w, "branchen")), industries);
         EXPECT_EQ(markedTexts(child<QListWidget>(w, "kategorien")), categories);
     }
+    for (const auto &e : shown.errors)
+        ADD_FAILURE() << e.caption.toStdString() << ": " << e.text.toStdString();
+}
+
+// --- employee form ---------------------------------------------------------------
+
+TEST_F(RoundTripTest, EmployeeFormKeepsEveryFieldThroughSaveAndReopen) {
+    session().isAdmin = true;
+    ASSERT_TRUE(windows::open("Mitarbeiter"));
+    Mitarbeiter *w = ZTWindow::sharedIfOpen<Mitarbeiter>();
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(child<QAbstractButton>(w, "btn_new"), Qt::LeftButton);
+    const std::pair<const char *, const char *> texts[] = {
+        {"name", "Groß"},
+        {"vorname", "Jürgen"},
+        {"strasse", "Königsweg 4"},
+        {"plz", "24103"},
+        {"ort", "Kiel-Düsternbrook"},
+        {"telefon", "0431 1234"},
+        {"fax", "0431 1235"},
+        {"email", "j.gross@demo.example"},
+        {"position", "Verkaufsleiter Süd"},
+        {"anmeldename", "jgross"},
+        {"confirm_anmeldename", "jgross"},
+        {"passwort", "Geheim-ß1"},
+        {"confirm_passwort", "Geheim-ß1"},
+    };
+    for (const auto &[name, value] : texts)
+        type(child<QWidget>(w, QString::fromLatin1(name)), QString::fromUtf8(value));
+    choose(1);
+    QTest::mouseClick(child<QAbstractButton>(w, "Command2"), Qt::LeftButton);
+    choose(0);
+    QTest::mouseClick(child<QAbstractButton>(w, "Command1"), Qt::LeftButton);
+    ASSERT_FALSE(child<QLineEdit>(w, "mandandt")->text().isEmpty());
+    ASSERT_FALSE(child<QLineEdit>(w, "standort")->text().isEmpty());
+    clickMark(child<QCheckBox>(w, "is_admin"));
+    pick(child<QComboBox>(w, "password_state"), 2);
+
+    // The number and the last login are the server's; the search filter is none of the record.
+    const auto before = snapshot(w, {"mitarbeiter_id", "last_login", "show_inactive"});
+    QTest::mouseClick(child<QAbstractButton>(w, "btn_save"), Qt::LeftButton);
+    const QString number = child<QLineEdit>(w, "mitarbeiter_id")->text();
+    ASSERT_FALSE(number.isEmpty());
+    w->closeWindow();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_TRUE(windows::open("Mitarbeiter"));
+    w = ZTWindow::sharedIfOpen<Mitarbeiter>();
+    QTest::mouseClick(child<QAbstractButton>(w, "btn_search"), Qt::LeftButton);
+    openRow(child<QTreeWidget>(w, "ListView1"), number);
+    ASSERT_EQ(child<QLineEdit>(w, "mitarbeiter_id")->text(), number);
+    expectSame(w, before);
+    for (const auto &e : shown.errors)
+        ADD_FAILURE() << e.caption.toStdString() << ": " << e.text.toStdString();
+}
+
+// --- tenant form -------------------------------------------------------------------
+
+TEST_F(RoundTripTest, TenantFormKeepsEveryFieldThroughSaveAndReopen) {
+    session().isAdmin = true;
+    for (const char *key : {"Ext:farvio:Neuwagen", "Extensions:dat:enabled",
+                            "Extensions:qfleet:enabled", "Extensions:qdm:enabled"})
+        settingsStore().set(QString::fromLatin1(key), Variant("1"));
+    ASSERT_TRUE(windows::open("load:mandant"));
+    mandant *w = ZTWindow::sharedIfOpen<mandant>();
+    ASSERT_NE(w, nullptr);
+    clickKey(w, "neu");
+    const std::pair<const char *, const char *> texts[] = {
+        {"mandant", "Nord-Süd"},
+        {"mandant_firma", "Nord-Süd Nutzfahrzeuge GmbH & Co. KG"},
+        {"strasse", "Große Straße 7"},
+        {"plz", "24937"},
+        {"ort", "Flensburg"},
+        {"telefon", "0461 1234"},
+        {"fax", "0461 1235"},
+        {"email", "info@nord-sued.example"},
+        {"land", "Deutschland"},
+        {"www", "www.nord-sued.example"},
+        {"ustidnr", "DE987654321"},
+        {"bank", "Förde Sparkasse"},
+        {"blz", "21750000"},
+        {"ktnr", "7654321"},
+        {"hrb", "HRB 1234"},
+        {"hrbbei", "Amtsgericht Flensburg"},
+        {"geschfuehrer", "Maren Weiß"},
+        {"kundennr", "4711"},
+        {"sepa_ident_nr", "DE98ZZZ09999999999"},
+        {"verrechnungskonto", "1590"},
+        {"verkaufkonto", "8400"},
+        {"kontenlaenge", "4"},
+        {"mautkonto", "4510"},
+        {"konto_erloes", "8100"},
+        {"konto_eigenfzg", "8110"},
+        {"konto_fremdfzg", "8120"},
+        {"mandantennr", "12345"},
+        {"beraternr", "67890"},
+        {"maut_ba_prozent", "5"},
+        {"maut_ba_einheit", "2"},
+        {"maut_ba_max", "50"},
+        {"invoice_mail_address_out", "rechnung@nord-sued.example"},
+        {"sb_haftpflicht", "500"},
+        {"sb_kasko", "1000"},
+        {"adac_kundennummer", "ADAC-77"},
+        {"print_address_x", "20"},
+        {"print_address_y", "45"},
+        {"farvio_import_new_user", "suche-api"},
+        {"farvio_import_new_password", "Pässwort-1"},
+        {"farvio_customernumber", "F-100"},
+        {"api_token", "abcdefghijklmnopqrstuvwxyz0123"},
+        {"dat_customernumber", "DAT-5"},
+        {"dat_username", "datnutzer"},
+        {"dat_password", "dät-geheim"},
+        {"dealer_number", "H-77"},
+        {"dealer_wpb", "WPB-3"},
+    };
+    for (const auto &[name, value] : texts)
+        type(child<QWidget>(w, QString::fromLatin1(name)), QString::fromUtf8(value));
+    for (const char *name :
+         {"maut_extra", "fzg_unterkonten", "use_kostenstellen", "maut_ba_prozentual",
+          "invoice_mail", "invoice_mail_address_as_sender", "invoice_read_confirmation",
+          "force_invoice_type_select", "get_externe_kaufanfrage", "get_externe_anfragen",
+          "get_mietanfragen", "zulassung", "versicherung", "makes_no_faktura", "print_senderrow",
+          "print_barcode", "print_postbox", "farvio_import_new_active", "dat_enabled"}) {
+        auto *box = child<QCheckBox>(w, QString::fromLatin1(name));
+        if (!box->isChecked())
+            box->click(); // boxes on pages not shown are reached through their tab; a click stays a
+                          // click
+    }
+    pick(child<QComboBox>(w, "id_buchungsmodell"), 2);
+    pick(child<QComboBox>(w, "id_datev_format"), 3);
+    // Internal cancellation terms from their list; the external ones stay unset.
+    choose(0);
+    QTest::mouseClick(child<QToolButton>(w, "btn_stornobedingungen_intern"), Qt::LeftButton);
+    ASSERT_FALSE(child<QLineEdit>(w, "id_stornobedingungen_intern")->text().isEmpty());
+
+    // The number is the server's; the hierarchy panel is saved by its own request.
+    // The demo server answers the chosen terms without their label (the box would
+    // show the id; asked for on the board): their id is compared instead.
+    const QString terms = controlTag(child<QLineEdit>(w, "id_stornobedingungen_intern"));
+    const auto before =
+        snapshot(w, {"mandantid", "id_type", "is_node", "id_stornobedingungen_intern"});
+    clickKey(w, "Speichern");
+    const QString number = child<QLineEdit>(w, "mandantid")->text();
+    ASSERT_FALSE(number.isEmpty());
+    w->closeWindow();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_TRUE(windows::open("load:mandant"));
+    w = ZTWindow::sharedIfOpen<mandant>();
+    clickKey(w, "Liste");
+    openRow(child<QTreeWidget>(w, "ListView1"), number);
+    ASSERT_EQ(child<QLineEdit>(w, "mandantid")->text(), number);
+    expectSame(w, before);
+    EXPECT_EQ(controlTag(child<QLineEdit>(w, "id_stornobedingungen_intern")), terms);
     for (const auto &e : shown.errors)
         ADD_FAILURE() << e.caption.toStdString() << ": " << e.text.toStdString();
 }
