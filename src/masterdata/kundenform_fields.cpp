@@ -37,6 +37,9 @@ void kundenform::setAddressSearch(AddressSearch search) {
 void kundenform::connectFieldHandlers() {
     connect(btnMandant_, &QToolButton::clicked, this, &kundenform::pickMandant);
     connect(btnSearchVon_, &QToolButton::clicked, this, &kundenform::searchInvoiceAddress);
+    // The address search fills the deviating invoice address: on while it is ticked.
+    btnSearchVon_->setEnabled(rechnungAbweichend_->isChecked());
+    connect(rechnungAbweichend_, &QCheckBox::toggled, btnSearchVon_, &QToolButton::setEnabled);
     connect(otherBillAccount_, &QCheckBox::toggled, this, &kundenform::recipientToggled);
     connect(zahltMaut_, &QCheckBox::toggled, this, &kundenform::tollFeeToggled);
     connect(command9_, &QToolButton::clicked, this,

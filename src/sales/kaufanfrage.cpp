@@ -215,6 +215,8 @@ void Kaufanfrage::buildControls() {
     connect(vehicleButton, &QPushButton::clicked, this, &Kaufanfrage::pickFahrzeug);
     connect(showKundeButton, &QPushButton::clicked, this, &Kaufanfrage::showKunde);
     connect(showFzButton, &QPushButton::clicked, this, &Kaufanfrage::showFz);
+    showKundeButton->setEnabled(false);
+    showFzButton->setEnabled(false);
 }
 
 QToolBar *Kaufanfrage::buildToolbar() {
@@ -303,6 +305,7 @@ void Kaufanfrage::createKaufanfrage() {
     clerk->setText(settingsStore().text(QStringLiteral("User:Name")));
     setControlTag(clerk, settingsStore().text(QStringLiteral("User:mitarbeiterid")));
     toolbarAktualisieren();
+    updateShowButtons();
     showWindow();
 }
 
@@ -335,6 +338,7 @@ void Kaufanfrage::load(const QString &id) {
             box(name)->clear();
     }
     toolbarAktualisieren();
+    updateShowButtons();
 }
 
 // The Part enables the id-bound commands whatever the request; without an
@@ -474,6 +478,7 @@ void Kaufanfrage::pickKunde() {
                                                                {"fax", &k.fax}};
     for (const auto &[name, value] : fields)
         box(name)->setText(*value);
+    updateShowButtons();
 }
 
 void Kaufanfrage::pickKategorie() {
@@ -495,6 +500,14 @@ void Kaufanfrage::pickFahrzeug() {
         parts << v.text(QString::fromLatin1(name));
     box("id_fahrzeug")->setText(parts.join(u' '));
     setControlTag(box("id_fahrzeug"), v.text(QStringLiteral("id")));
+    updateShowButtons();
+}
+
+// "anzeigen" opens the customer or vehicle only while one is chosen.
+void Kaufanfrage::updateShowButtons() {
+    findChild<QPushButton *>(QStringLiteral("showKunde"))->setEnabled(tagId("id_kunde").has_value());
+    findChild<QPushButton *>(QStringLiteral("showFz"))
+        ->setEnabled(tagId("id_fahrzeug").has_value());
 }
 
 namespace {

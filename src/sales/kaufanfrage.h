@@ -69,6 +69,7 @@ private:
     std::optional<qint64> requestId() const;
     // A positive id in an id box's tag.
     std::optional<qint64> tagId(const char *name) const;
+    void updateShowButtons();
 
     QToolBar *toolbar_ = nullptr;
     QComboBox *status_ = nullptr;

@@ -483,10 +483,12 @@ TEST_F(KundenSaveTest, CaringTenantFromTheTenantList) {
 TEST_F(KundenSaveTest, InvoiceAddressFromTheAddressSearch) {
     kundenform *w = newCustomer();
     auto *button = child<QToolButton>(w, "btn_search_von");
-    QTest::mouseClick(button, Qt::LeftButton); // not ticked: nothing
+    EXPECT_FALSE(button->isEnabled()); // not ticked: nothing to fill
+    QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(answers.asked().empty());
 
     tick(w, "rechnung_abweichend")->setChecked(true);
+    EXPECT_TRUE(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton); // no address search yet
     ASSERT_EQ(answers.asked().size(), 1u);
     EXPECT_TRUE(answers.asked()[0].text.startsWith("Diese Funktion ist noch nicht verfügbar."));

@@ -392,9 +392,15 @@ TEST_F(RequestTest, ALoadedVehicleZeroIsNoVehicle) {
     const auto offers = haupt->findChildren<verkaufAngebot *>();
     ASSERT_EQ(offers.size(), 1);
     EXPECT_TRUE(requestsOf("Fahrzeuge", "doGetFahrzeug").empty());
+    // Nothing to show: both "anzeigen" buttons are off.
+    EXPECT_FALSE(button(w, "showFz")->isEnabled());
+    EXPECT_FALSE(button(w, "showKunde")->isEnabled());
     button(w, "showFz")->click();
     button(w, "showKunde")->click();
     EXPECT_EQ(haupt->findChildren<verkaufAngebot *>().size(), 1) << "nothing else opened";
+    pickCustomer(w);
+    EXPECT_TRUE(button(w, "showKunde")->isEnabled());
+    EXPECT_FALSE(button(w, "showFz")->isEnabled());
 
     // A shown request keeps its source open until it saves.
     EXPECT_TRUE(combo(w, "id_type")->isEnabled());
