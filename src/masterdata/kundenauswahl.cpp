@@ -106,7 +106,20 @@ Kundenauswahl::Kundenauswahl(QWidget *parent)
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &Kundenauswahl::choose);
     onEnter(list_, [this](QTreeWidgetItem *row) { choose(row); });
     connect(ok_, &QPushButton::clicked, this, [this] { choose(list_->currentItem()); });
+    connect(list_, &QTreeWidget::itemSelectionChanged, this, &Kundenauswahl::updateOk);
+    connect(list_, &QTreeWidget::currentItemChanged, this, &Kundenauswahl::updateOk);
+    updateOk();
     connect(cancel_, &QPushButton::clicked, this, &Kundenauswahl::cancel);
+}
+
+Kundenauswahl::~Kundenauswahl() {
+    // The list outlives this part of the dialog while it is taken down.
+    disconnect(list_, nullptr, this, nullptr);
+}
+
+void Kundenauswahl::updateOk() {
+    const QTreeWidgetItem *row = list_->currentItem();
+    ok_->setEnabled(row && row->isSelected());
 }
 
 Kundenauswahl::ShowHook Kundenauswahl::setShowHook(ShowHook hook) {

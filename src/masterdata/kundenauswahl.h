@@ -25,6 +25,7 @@ class Kundenauswahl : public QDialog {
     Q_OBJECT
 public:
     explicit Kundenauswahl(QWidget *parent = nullptr);
+    ~Kundenauswahl() override;
 
     static void showModal();
 
@@ -43,6 +44,8 @@ protected:
 
 private:
     void load();
+    // "OK" takes the chosen row: on only while there is one.
+    void updateOk();
 
     QLineEdit *kdnr_ = nullptr;
     QLineEdit *freiekdnr_ = nullptr;

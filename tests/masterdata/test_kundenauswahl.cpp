@@ -74,12 +74,15 @@ TEST_F(KundenauswahlTest, ChoiceCancelAndCloseBox) {
               "");
     EXPECT_EQ(pick([](Kundenauswahl &d) { QTest::keyClick(&d, Qt::Key_Escape); }), "");
     EXPECT_EQ(pick([](Kundenauswahl &d) { d.close(); }), "False");
-    EXPECT_EQ(pick([](Kundenauswahl &d) {
+    bool okBeforeAChoice = true;
+    EXPECT_EQ(pick([&](Kundenauswahl &d) {
                   d.search();
+                  okBeforeAChoice = d.findChild<QPushButton *>("Command1")->isEnabled();
                   list(d)->setCurrentItem(list(d)->topLevelItem(1));
                   QTest::mouseClick(d.findChild<QPushButton *>("Command1"), Qt::LeftButton);
               }),
               "4800#Mayer # Söhne");
+    EXPECT_FALSE(okBeforeAChoice) << "OK needs a chosen row";
 }
 
 TEST_F(KundenauswahlTest, SearchSendsOnlyFilledCriteriaInOrder) {
