@@ -261,23 +261,16 @@ TEST_F(RoundTripTest, CustomerFormKeepsEveryFieldThroughSaveAndReopen) {
     QTest::mouseDClick(results->viewport(), Qt::LeftButton, {}, at);
     ASSERT_EQ(child<QLineEdit>(w, "kdnr")->text(), number);
 
-    // The demo server does not yet keep these as a real one does: it stores
-    // the debtor number sent (empty), not the one it answered; the marked
-    // lists come back under other names; the tenant comes back without its
-    // name. Asked for on the board.
-    const bool demoGaps = true;
     for (const auto &[name, before] : entered) {
-        if (name == u"kdnr" || name == u"debitornr" || (demoGaps && name == u"id_mandant"))
+        if (name == u"kdnr" || name == u"debitornr")
             continue;
-        EXPECT_EQ(shownText(w->findChild<QWidget *>(name)).toStdString(), before.toStdString())
+        EXPECT_EQ(typing::shown(w->findChild<QWidget *>(name)).toStdString(), before.toStdString())
             << qPrintable(name);
     }
-    if (!demoGaps) {
-        EXPECT_EQ(child<QLineEdit>(w, "id_mandant")->text(), tenant);
-        EXPECT_EQ(child<QLineEdit>(w, "debitornr")->text(), debtor);
-        EXPECT_EQ(markedTexts(child<QListWidget>(w, "branchen")), industries);
-        EXPECT_EQ(markedTexts(child<QListWidget>(w, "kategorien")), categories);
-    }
+    EXPECT_EQ(child<QLineEdit>(w, "id_mandant")->text(), tenant);
+    EXPECT_EQ(child<QLineEdit>(w, "debitornr")->text(), debtor);
+    EXPECT_EQ(markedTexts(child<QListWidget>(w, "branchen")), industries);
+    EXPECT_EQ(markedTexts(child<QListWidget>(w, "kategorien")), categories);
     for (const auto &e : shown.errors)
         ADD_FAILURE() << e.caption.toStdString() << ": " << e.text.toStdString();
 }
