@@ -107,6 +107,29 @@ TEST_F(MitarbeiterTest, ChecksOfTheLoginData) {
     EXPECT_TRUE(sent("saveMitarbeiter").empty());
 }
 
+TEST_F(MitarbeiterTest, ChecksOfNameAndStreetAndTheLastOneWins) {
+    struct Case {
+        const char *name, *street, *password, *message;
+    } const cases[] = {
+        {"", "Weg 1", "geheim1", "Bitte geben Sie den Namen ein!"},
+        {"Meier", "", "geheim1", "Bitte geben Sie die Strasse ein!"},
+        {"", "", "geheim1", "Bitte geben Sie die Strasse ein!"},
+        {"", "Weg 1", "kurz", "Das Passwort muss mindestens 6 Zeichen lang sein!"},
+        {" ", " ", "geheim1", nullptr}, // blanks are no empty text
+    };
+    Mitarbeiter *w = form();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "/" + c.street + "/" + c.password);
+        box(w, "name")->setText(QString::fromUtf8(c.name));
+        box(w, "strasse")->setText(QString::fromUtf8(c.street));
+        box(w, "passwort")->setText(QString::fromUtf8(c.password));
+        box(w, "confirm_passwort")->setText(QString::fromUtf8(c.password));
+        box(w, "anmeldename")->setText("hmeier");
+        box(w, "confirm_anmeldename")->setText("hmeier");
+        EXPECT_EQ(w->missingInput(), c.message ? QString::fromUtf8(c.message) : QString());
+    }
+}
+
 TEST_F(MitarbeiterTest, RightsTextAndStandardRights) {
     Mitarbeiter *w = form();
     auto *rights = child<QListWidget>(w, "List1");
