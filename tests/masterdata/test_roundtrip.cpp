@@ -8,7 +8,9 @@
 #include "masterdata/kundenform.h"
 #include "masterdata/mandant.h"
 #include "masterdata/mitarbeiter.h"
+#include "masterdata/standortedit.h"
 #include "masterdata/typing.h"
+#include "masterdata/versicherungen.h"
 #include "platform/widgets/formcontrols.h"
 
 #include <QAction>
@@ -407,11 +409,8 @@ TEST_F(RoundTripTest, TenantFormKeepsEveryFieldThroughSaveAndReopen) {
     ASSERT_FALSE(child<QLineEdit>(w, "id_stornobedingungen_intern")->text().isEmpty());
 
     // The number is the server's; the hierarchy panel is saved by its own request.
-    // The demo server answers the chosen terms without their label (the box would
-    // show the id; asked for on the board): their id is compared instead.
     const QString terms = controlTag(child<QLineEdit>(w, "id_stornobedingungen_intern"));
-    const auto before =
-        snapshot(w, {"mandantid", "id_type", "is_node", "id_stornobedingungen_intern"});
+    const auto before = snapshot(w, {"mandantid", "id_type", "is_node"});
     clickKey(w, "Speichern");
     const QString number = child<QLineEdit>(w, "mandantid")->text();
     ASSERT_FALSE(number.isEmpty());
@@ -425,6 +424,69 @@ TEST_F(RoundTripTest, TenantFormKeepsEveryFieldThroughSaveAndReopen) {
     ASSERT_EQ(child<QLineEdit>(w, "mandantid")->text(), number);
     expectSame(w, before);
     EXPECT_EQ(controlTag(child<QLineEdit>(w, "id_stornobedingungen_intern")), terms);
+    for (const auto &e : shown.errors)
+        ADD_FAILURE() << e.caption.toStdString() << ": " << e.text.toStdString();
+}
+
+// --- insurers and locations -------------------------------------------------------
+
+TEST_F(RoundTripTest, InsurerAndLocationKeepEveryFieldThroughSaveAndReopen) {
+    struct Editor {
+        const char *window;
+        std::vector<std::pair<const char *, const char *>> texts;
+        bool tenant; // a location belongs to a tenant chosen from the list
+    } const editors[] = {
+        {"Versicherungen",
+         {{"label", "WÜB"},
+          {"firma", "Württembergische Versicherung AG"},
+          {"strasse", "Gutenbergstraße 30"},
+          {"plz", "70176"},
+          {"ort", "Stuttgart"},
+          {"telefon", "0711 6620"},
+          {"fax", "0711 6621"},
+          {"email", "schaden@wuerttembergische.example"},
+          {"ansprechpartner", "Frau Schäfer"}},
+         false},
+        {"StandortEdit",
+         {{"standorte", "Lübeck"},
+          {"standort_firma", "Demo Nutzfahrzeuge GmbH, Niederlassung Lübeck"},
+          {"standort_strasse", "Große Burgstraße 2"},
+          {"standort_plz", "23552"},
+          {"standort_ort", "Lübeck"},
+          {"standort_land", "Deutschland"},
+          {"standort_ansprechpartner", "Herr Groß"},
+          {"standort_email", "luebeck@demo.example"}},
+         true},
+    };
+    for (const Editor &e : editors) {
+        SCOPED_TRACE(e.window);
+        ASSERT_TRUE(windows::open(QString::fromLatin1(e.window)));
+        auto *w = qobject_cast<MasterTableWindow *>(
+            haupt->findChild<QWidget *>(QString::fromLatin1(e.window)));
+        ASSERT_NE(w, nullptr);
+        clickKey(w, "Neu");
+        for (const auto &[name, value] : e.texts)
+            type(child<QWidget>(w, QString::fromLatin1(name)), QString::fromUtf8(value));
+        if (e.tenant) {
+            choose(1);
+            QTest::mouseClick(child<QToolButton>(w, "btnVermieterSelect"), Qt::LeftButton);
+            ASSERT_FALSE(child<QLineEdit>(w, "id_mandant")->text().isEmpty());
+        }
+        const auto before = snapshot(w, {"id"});
+        clickKey(w, "speichern");
+        const QString id = child<QLineEdit>(w, "id")->text();
+        ASSERT_FALSE(id.isEmpty());
+        w->closeWindow();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        ASSERT_TRUE(windows::open(QString::fromLatin1(e.window)));
+        w = qobject_cast<MasterTableWindow *>(
+            haupt->findChild<QWidget *>(QString::fromLatin1(e.window)));
+        ASSERT_NE(w, nullptr);
+        openRow(child<QTreeWidget>(w, "ListView2"), id);
+        ASSERT_EQ(child<QLineEdit>(w, "id")->text(), id);
+        expectSame(w, before);
+    }
     for (const auto &e : shown.errors)
         ADD_FAILURE() << e.caption.toStdString() << ": " << e.text.toStdString();
 }

@@ -8,6 +8,9 @@
 #include "masterdata/typing.h"
 #include "platform/widgets/formcontrols.h"
 #include "rental/contracts/contractcalls.h"
+#include "shell/popupmenus.h"
+#include "workflow/capturedataadmin.h"
+#include "workflow/checklist.h"
 #include "workflow/registration.h"
 #include "workflow/ueberfuehrungendetail.h"
 #include "workflow/ueberfuehrungenliste.h"
@@ -16,10 +19,14 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -50,6 +57,7 @@ protected:
     }
     void TearDown() override {
         Kalender::setShowHook({});
+        PopupMenus::setPopupHookForTests({});
         WorkflowTest::TearDown();
         http.stop();
         thread.join();
@@ -121,9 +129,8 @@ TEST_F(WorkflowRoundTrip, TransferOrderKeepsEveryFieldThroughSaveAndReopen) {
     std::vector<std::pair<QString, QString>> ids;
     for (const QString &name : hidden)
         ids.emplace_back(name, controlTag(w->findChild<QWidget *>(name)));
-    const auto before = snapshot(w, QStringList{"id", "auftragsnummer", "num_notices",
-                                                "num_documents", "datum"} +
-                                        hidden);
+    const auto before = snapshot(
+        w, QStringList{"id", "auftragsnummer", "num_notices", "num_documents", "datum"} + hidden);
     w->button("Speichern")->click();
     const QString number = w->findChild<QLineEdit *>("auftragsnummer")->text();
     ASSERT_FALSE(number.isEmpty());
@@ -152,6 +159,74 @@ TEST_F(WorkflowRoundTrip, TransferOrderKeepsEveryFieldThroughSaveAndReopen) {
     }
     for (const auto &[name, tag] : ids)
         EXPECT_EQ(controlTag(again->findChild<QWidget *>(name)), tag) << qPrintable(name);
+    EXPECT_TRUE(shown.errors.empty());
+}
+
+TEST_F(WorkflowRoundTrip, ChecklistRecordKeepsEveryFieldThroughSaveAndReopen) {
+    ASSERT_TRUE(windows::open("Checklist"));
+    auto *admin = ZTWindow::sharedIfOpen<Checklist>();
+    ASSERT_NE(admin, nullptr);
+    auto *tabs = admin->findChild<QTabBar *>("TabStrip1");
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QTest::mouseClick(admin->findChild<QPushButton *>("Command6"), Qt::LeftButton);
+    QPointer<CaptureDataAdmin> w = ZTWindow::sharedIfOpen<CaptureDataAdmin>();
+    ASSERT_TRUE(w);
+
+    // The popup lists answer with the entry of that caption.
+    const auto choose = [](const QString &caption) {
+        PopupMenus::setPopupHookForTests([caption](QMenu *menu) -> QAction * {
+            for (QAction *a : menu->actions())
+                if (a->text() == caption)
+                    return a;
+            return nullptr;
+        });
+    };
+    choose(QStringLiteral("Fahrerhaus"));
+    QTest::mouseClick(w->findChild<QPushButton *>("btnKategorie"), Qt::LeftButton);
+    ASSERT_EQ(w->findChild<QLineEdit *>("id_capture_cat")->text(), "Fahrerhaus");
+    choose(QStringLiteral("Außen:Außenspiegel"));
+    QTest::mouseClick(w->findChild<QPushButton *>("btnAbhaengig"), Qt::LeftButton);
+    const QString dependsOn = controlTag(w->findChild<QLineEdit *>("id_capture_data"));
+    ASSERT_FALSE(dependsOn.isEmpty());
+    typeInto(w->findChild<QWidget *>("label"), QStringLiteral("Tachostand bei Übergabe"));
+    w->findChild<QComboBox *>("typ")->setCurrentIndex(1);
+    w->findChild<QComboBox *>("default_status")->setCurrentIndex(2);
+    typeInto(w->findChild<QWidget *>("field_label"), QStringLiteral("Zählerstand"));
+    typeInto(w->findChild<QWidget *>("measure"), QStringLiteral("km"));
+    typeInto(w->findChild<QWidget *>("default_val"), QStringLiteral("0"));
+    for (const char *name : {"validation_required", "validation_numeric", "alwaysUseDefault",
+                             "print_disabled", "text_default_empty", "value_default_empty"})
+        clickMark(w->findChild<QCheckBox *>(QString::fromLatin1(name)));
+
+    // The record's id is the server's; the dependency's caption is the picker's
+    // own ("category:label"), so it travels by its id.
+    std::vector<std::pair<QString, QString>> before;
+    for (QWidget *c : formControls(w)) {
+        const QString name = c->objectName();
+        if (!name.isEmpty() && name != u"id" && name != u"id_capture_data")
+            before.emplace_back(name, typing::shown(c));
+    }
+    w->findChild<QAction *>("save")->trigger();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(ZTWindow::sharedIfOpen<CaptureDataAdmin>(), nullptr) << "closed after the save";
+
+    // Reopened as a user does: the records page, the new line, "Bearbeiten".
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    auto *records = admin->findChild<QListWidget *>("lst_checklist");
+    const QList<QListWidgetItem *> hits =
+        records->findItems(QStringLiteral("Fahrerhaus: Tachostand bei Übergabe"), Qt::MatchExactly);
+    ASSERT_EQ(hits.size(), 1);
+    records->setCurrentItem(hits[0]);
+    QTest::mouseClick(admin->findChild<QPushButton *>("Command8"), Qt::LeftButton);
+    QPointer<CaptureDataAdmin> again = ZTWindow::sharedIfOpen<CaptureDataAdmin>();
+    ASSERT_TRUE(again);
+    for (const auto &[name, text] : before) {
+        QWidget *c = again->findChild<QWidget *>(name);
+        ASSERT_NE(c, nullptr) << qPrintable(name);
+        EXPECT_EQ(typing::shown(c).toStdString(), text.toStdString()) << qPrintable(name);
+    }
+    EXPECT_EQ(controlTag(again->findChild<QLineEdit *>("id_capture_data")), dependsOn);
     EXPECT_TRUE(shown.errors.empty());
 }
 
