@@ -8,8 +8,8 @@
 #include "masterdata/kundenform.h"
 #include "masterdata/mandant.h"
 #include "masterdata/mitarbeiter.h"
+#include "masterdata/roundtrip.h"
 #include "masterdata/standortedit.h"
-#include "masterdata/typing.h"
 #include "masterdata/versicherungen.h"
 #include "platform/widgets/formcontrols.h"
 
@@ -36,30 +36,7 @@ protected:
         DemoTest::TearDown();
     }
 
-    // Types into a box as a user does: click into it, select what it holds,
-    // type over it.
-    static void type(QWidget *box, const QString &text) {
-        box->setFocus();
-        if (auto *line = qobject_cast<QLineEdit *>(box))
-            line->selectAll();
-        else if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
-            plain->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        // One key per character; umlauts and "ß" come as the text of a key.
-        for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, c, Qt::NoModifier);
-    }
-    static QString shownText(QWidget *w) {
-        if (auto *line = qobject_cast<QLineEdit *>(w))
-            return line->text();
-        if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
-            return plain->toPlainText();
-        if (auto *combo = qobject_cast<QComboBox *>(w))
-            return combo->currentText();
-        if (auto *check = qobject_cast<QAbstractButton *>(w))
-            return check->isChecked() ? QStringLiteral("ticked") : QStringLiteral("unticked");
-        return QStringLiteral("?");
-    }
+    static void type(QWidget *box, const QString &text) { typing::typeInto(box, text); }
     void clickKey(QWidget *window, const char *key) {
         auto *toolbar = child<QToolBar>(window, QStringLiteral("Toolbar1"));
         QAction *action = child<QAction>(window, QString::fromLatin1(key));
@@ -80,34 +57,9 @@ protected:
     }
 };
 
-// Every named control of a window with what it shows, but those left out.
-std::vector<std::pair<QString, QString>> snapshot(QWidget *w, const QStringList &leftOut) {
-    std::vector<std::pair<QString, QString>> out;
-    for (QWidget *c : formControls(w)) {
-        const QString name = c->objectName();
-        if (!name.isEmpty() && !leftOut.contains(name) && !qobject_cast<QAbstractItemView *>(c))
-            out.emplace_back(name, typing::shown(c));
-    }
-    return out;
-}
-
-void expectSame(QWidget *w, const std::vector<std::pair<QString, QString>> &before) {
-    for (const auto &[name, text] : before) {
-        QWidget *c = w->findChild<QWidget *>(name);
-        ASSERT_NE(c, nullptr) << qPrintable(name);
-        EXPECT_EQ(typing::shown(c).toStdString(), text.toStdString()) << qPrintable(name);
-    }
-}
-
-// Double-clicks the row that shows `key` in its first column.
-void openRow(QTreeWidget *rows, const QString &key) {
-    const QList<QTreeWidgetItem *> hits = rows->findItems(key, Qt::MatchExactly);
-    ASSERT_EQ(hits.size(), 1) << qPrintable(key);
-    rows->scrollToItem(hits[0]);
-    const QPoint at(10, rows->visualItemRect(hits[0]).center().y());
-    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, at);
-}
+using typing::expectSame;
+using typing::openRow;
+using typing::snapshot;
 
 // --- customer form ----------------------------------------------------------------
 
@@ -227,7 +179,7 @@ TEST_F(RoundTripTest, CustomerFormKeepsEveryFieldThroughSaveAndReopen) {
         if (name.isEmpty() || name == u"suche" || name == u"show_deleted" ||
             name == u"show_crm_intern" || qobject_cast<QAbstractItemView *>(c))
             continue;
-        entered.emplace_back(name, shownText(c));
+        entered.emplace_back(name, typing::shown(c));
     }
     const auto markedTexts = [](QListWidget *list) {
         QStringList out;

@@ -2,8 +2,8 @@
 // saved against the demo server, the window closed and the order opened again
 // from the overview.
 
-#include "demoserver.h"
-#include "masterdata/typing.h"
+#include "masterdata/demorun.h"
+#include "masterdata/roundtrip.h"
 #include "platform/webview/webview.h"
 #include "platform/widgets/formcontrols.h"
 #include "workflow/registration.h"
@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include <thread>
+#include <optional>
 
 namespace {
 
@@ -29,11 +29,7 @@ class RepairRoundTrip : public WorkflowTest {
 protected:
     void SetUp() override {
         WorkflowTest::SetUp();
-        demo = std::make_unique<DemoServer>(QStringLiteral(ZANTOR_FIXTURES "/demo"));
-        demo->install(http);
-        const int port = http.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { http.listen_after_bind(); });
-        session().serverHost = QStringLiteral("127.0.0.1:%1").arg(port);
+        demo.emplace();
         session().idMandant = 1;
         session().mandantName = QStringLiteral("Demo Nutzfahrzeuge GmbH");
         session().userFullName = QStringLiteral("Dora Demo");
@@ -47,13 +43,10 @@ protected:
     }
     void TearDown() override {
         WorkflowTest::TearDown();
-        http.stop();
-        thread.join();
+        demo.reset();
     }
 
-    httplib::Server http;
-    std::unique_ptr<DemoServer> demo;
-    std::thread thread;
+    std::optional<DemoRun> demo;
 };
 
 TEST_F(RepairRoundTrip, RepairOrderKeepsEveryFieldThroughSaveAndReopen) {
@@ -74,13 +67,7 @@ TEST_F(RepairRoundTrip, RepairOrderKeepsEveryFieldThroughSaveAndReopen) {
     }
 
     // The order id, the state and the counters are the server's.
-    std::vector<std::pair<QString, QString>> before;
-    for (QWidget *c : formControls(w)) {
-        const QString name = c->objectName();
-        if (!name.isEmpty() &&
-            !QStringList{"id", "id_status", "num_documents", "num_notices"}.contains(name))
-            before.emplace_back(name, typing::shown(c));
-    }
+    const auto before = typing::snapshot(w, {"id", "id_status", "num_documents", "num_notices"});
     w->toolButton("Speichern")->trigger();
     const QString id = w->findChild<QLineEdit *>("id")->text();
     ASSERT_FALSE(id.isEmpty());
@@ -94,24 +81,15 @@ TEST_F(RepairRoundTrip, RepairOrderKeepsEveryFieldThroughSaveAndReopen) {
     overview->findChild<QCheckBox *>("zeitraum")->setChecked(false);
     overview->search();
     auto *rows = overview->findChild<QTreeWidget *>("listRepairs");
-    const QList<QTreeWidgetItem *> hits = rows->findItems(number, Qt::MatchExactly);
-    ASSERT_EQ(hits.size(), 1) << qPrintable(number);
-    rows->scrollToItem(hits[0]);
     const auto open = haupt->findChildren<reparatur *>();
-    const QPoint at(10, rows->visualItemRect(hits[0]).center().y());
-    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, at);
+    typing::openRow(rows, number);
     reparatur *again = nullptr;
     for (reparatur *r : haupt->findChildren<reparatur *>())
         if (!open.contains(r))
             again = r;
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->findChild<QLineEdit *>("id")->text(), id);
-    for (const auto &[name, text] : before) {
-        QWidget *c = again->findChild<QWidget *>(name);
-        ASSERT_NE(c, nullptr) << qPrintable(name);
-        EXPECT_EQ(typing::shown(c).toStdString(), text.toStdString()) << qPrintable(name);
-    }
+    typing::expectSame(again, before);
     EXPECT_TRUE(shown.errors.empty());
 }
 
