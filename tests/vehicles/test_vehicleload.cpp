@@ -7,6 +7,7 @@
 #include "platform/widgets/formcontrols.h"
 #include "vehicles/fahrzeughistory.h"
 #include "vehicles/registration.h"
+#include "vehicles/vehiclerecord.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -243,6 +244,39 @@ TEST_F(VehicleLoad, IdsTravelWholeAndReachTheWindowTheCallerNamed) {
     const size_t before = service.count();
     EXPECT_FALSE(windows::call("Fahrzeugverwaltung", "loadFahrzeug", Variant("12a")));
     EXPECT_EQ(service.count(), before);
+}
+
+TEST(VehicleRecord, OneReplyReadsTheSameForEveryWindow) {
+    const struct {
+        ztreply::Row fields;
+        const char *fznr2, *replacement;
+    } cases[] = {
+        {{{"fznr2", "A-18"},
+          {"freiefznr", "A-18"},
+          {"versicherungswert", "95000"},
+          {"netto", "98500.00"}},
+         "A-18",
+         "95000"},
+        // A vehicle saved from the vehicle window carries fznr2 only; older
+        // records freiefznr only.
+        {{{"fznr2", "A-19"}, {"freiefznr", ""}}, "A-19", ""},
+        {{{"freiefznr", "A-20"}, {"netto", "46800.00"}}, "A-20", "46800.00"},
+        // No insured value: the net price replaces it.
+        {{{"versicherungswert", ""}, {"netto", "112000,00"}}, "", "112000,00"},
+        {{{"versicherungswert", " "}, {"netto", "1"}}, "", "1"},
+    };
+    for (const auto &c : cases) {
+        ZTConsumer reply;
+        ztreply::Row row = {{"id", "4"}, {"fznr", "M-1004"}};
+        row.insert(row.end(), c.fields.begin(), c.fields.end());
+        reply.setResponse(QString::fromStdString(ztreply::rows({row})));
+        ASSERT_TRUE(reply.hasData);
+        const vehicles::Vehicle v = vehicles::fromRecord(*reply.dataset);
+        EXPECT_EQ(v.id, "4");
+        EXPECT_EQ(v.fznr, "M-1004");
+        EXPECT_EQ(v.fznr2, QString::fromUtf8(c.fznr2));
+        EXPECT_EQ(v.replacementValue, QString::fromUtf8(c.replacement));
+    }
 }
 
 } // namespace
