@@ -225,6 +225,7 @@ TEST_F(DatImport, FailureCancelAndHostileNumbers) {
     const std::vector<QString> texts = answers.texts();
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back(), "Beim Abruf der Daten von DAT trat ein Fehler auf");
+    ASSERT_FALSE(answers.asked().empty());
     EXPECT_EQ(answers.asked().back().title, "Fehler");
     EXPECT_EQ(text(w, "idnr"), "WDB1");
     EXPECT_EQ(text(w, "kw"), "");

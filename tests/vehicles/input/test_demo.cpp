@@ -408,7 +408,7 @@ TEST_F(VehicleRoundTrip, EveryFieldOfANewVehicleComesBackAfterSaveAndReopen) {
     answers.clear();
     answers.push(ZTBox::vbOK); // the demo server's question
     w->toolbarClick("Speichern");
-    ASSERT_EQ(answers.asked().size(), 1u) << answers.asked().front().text.toStdString();
+    ASSERT_EQ(answers.asked().size(), 1u) << answers.texts().size() << " boxes";
     EXPECT_EQ(answers.asked()[0].title, "Bitte bestätigen");
     const QString id = box("id")->text();
     ASSERT_FALSE(id.isEmpty());
@@ -439,7 +439,7 @@ TEST_F(VehicleRoundTrip, EveryFieldOfANewVehicleComesBackAfterSaveAndReopen) {
     for (const char *lookup :
          {"id_kategorie", "id_versicherung", "id_cab", "id_bodymanufacturer", "id_mietkategorie"})
         EXPECT_NE(controlTag(again->findChild<QLineEdit *>(QLatin1String(lookup))), "0") << lookup;
-    EXPECT_TRUE(answers.asked().size() == 1u) << answers.asked().back().text.toStdString();
+    EXPECT_EQ(answers.asked().size(), 1u) << "no box on reopening";
 }
 
 } // namespace

@@ -53,19 +53,36 @@ TEST_F(InputRules, KeyFiltersLetThroughWhatTheirKindAllows) {
         const char *result;
     };
     const Case cases[] = {
+        // numeric: digits and backspace only, no sign, no decimal sign
         {"fznr", "", "12a-3", "123"},
         {"kw", "", "1,5", "15"},
+        {"km", "", "-5", "5"},
+        {"sollkonto", "123", "\b", "12"},
+        // waehrung: one "." or "," as typed, while the text has none
         {"netto", "", "12,5.3", "12,53"},
         {"kalk_lfd_fzg", "", "1.5,0", "1.50"},
         {"ek", "12,5", ".", "12,5"},
+        {"vkhandel", "", "1a2", "12"},
+        {"kalk_restwert", "12,5", "\b\b.7", "12.7"},
+        // reifenlayout: a digit replaces a lone "x" or "-"; "x" and "-" replace any text
         {"reifen_va1_l1", "12", "x", "x"},
         {"reifen_va1_l1", "x", "5", "5"},
+        {"reifen_va1_l1", "-", "7", "7"},
+        {"reifen_va1_l1", "80", "-", "-"},
+        {"reifen_va1_r1", "", "x", "x"},
         {"reifen_ha3_r2", "", "-", "-"},
         {"reifen_va2_r1", "", "X", ""},
+        {"reifen_va2_l1", "", "9a", "9"},
+        {"reifen_va2_l2", "80", "\b", "8"},
+        // skl: one digit 0 to 6 on an empty box, "c" or "d" only after "6"
         {"skl", "", "6d", "6d"},
+        {"skl", "", "6c", "6c"},
+        {"skl", "", "6D", "6"},
+        {"skl", "", "0", "0"},
         {"skl", "", "5c", "5"},
         {"skl", "", "7", ""},
         {"skl", "", "45", "4"},
+        {"skl", "6d", "\b", "6"},
         // Boxes without a filter take anything.
         {"kennzeichen", "", "HH-ZT 1", "HH-ZT 1"},
         {"reifen_reserve1", "", "X9", "X9"},

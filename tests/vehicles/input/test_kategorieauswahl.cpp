@@ -81,6 +81,7 @@ TEST_F(KategorieAuswahlTest, SaveHandsBackTheMainAndTheTickedRowsInListOrder) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->main, KategorieAuswahl::Category("3", "Sattelzug"));
     EXPECT_EQ(r->extras, KategorieAuswahl::Extras({{"9", "Kühl"}, {"3", "Sattelzug"}}));
+    ASSERT_FALSE(service.requests().empty());
     const ClientRequest request = service.requests().front();
     EXPECT_EQ(request.module(), "Kategorien");
     EXPECT_EQ(request.action(), "doGetList");

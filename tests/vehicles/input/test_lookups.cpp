@@ -235,8 +235,9 @@ TEST_F(Lookups, TheAvailabilityMenuStoresTheCodeAndAsksAboutTheInitialCheck) {
         click("Command18");
         EXPECT_EQ(tag("verfuegbarkeit"), c.code) << c.oldCode << " " << (c.item ? c.item : "-");
         EXPECT_EQ(answers.asked().size(), c.answer ? 1u : 0u);
-        if (c.answer)
+        if (c.answer && !answers.asked().empty()) {
             EXPECT_EQ(answers.asked()[0].title, "Initialer Fahrzeugcheck durchgeführt?");
+        }
         EXPECT_EQ(inspection->isChecked(), c.inspectedAfter);
         // The display always shows the code's own text.
         EXPECT_NE(text("verfuegbarkeit"), "veraltet");

@@ -333,6 +333,7 @@ TEST_F(Fzauswahl, SharedPickerThroughTheRegistryLoadsOrReturnsTheId) {
     ASSERT_TRUE(loaded.request && loaded.request->hasData);
     EXPECT_EQ(service.last().action(), "doGetFahrzeug");
     EXPECT_EQ(service.last().param("id_fahrzeug"), "7");
+    ASSERT_FALSE(service.requests().empty());
     EXPECT_EQ(service.requests()[0].param("fahrzeugpool"), "1");
 
     const Module4::PickResult id = Module4::selectFahrzeug(false, Variant(), Variant(true), true);

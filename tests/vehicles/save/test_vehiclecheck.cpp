@@ -37,6 +37,7 @@ protected:
                 w->findChild<QLineEdit *>(QStringLiteral("reifen_%1_%2").arg(axle, wheel))
                     ->setText("80");
         set("id_cab", "L-Fahrerhaus");
+        w->findChild<QRadioButton *>("kraftstoff(0)")->setAutoExclusive(true);
         choose(w, "kraftstoff(0)");
         set("tankvolumen", "900");
         set("idnr", "WMA06XZZ0PM012345");
@@ -88,6 +89,18 @@ TEST_F(VehicleCheck, EachRuleAddsItsLine) {
         {"location", text("standort", ""), "Standort\r\n"},
         {"no use", [](Fahrzeugverwaltung *w) { tick(w, "fzstatus(1)", Qt::Unchecked); },
          "Einsatzbereich\r\n"},
+        {"sale alone",
+         [](Fahrzeugverwaltung *w) {
+             tick(w, "fzstatus(1)", Qt::Unchecked);
+             tick(w, "fzstatus(0)", Qt::Checked);
+         },
+         ""},
+        {"a grey use box has a value",
+         [](Fahrzeugverwaltung *w) {
+             tick(w, "fzstatus(1)", Qt::Unchecked);
+             tick(w, "fzstatus(0)", Qt::PartiallyChecked);
+         },
+         ""},
         {"company vehicle alone",
          [](Fahrzeugverwaltung *w) {
              tick(w, "fzstatus(1)", Qt::Unchecked);
@@ -106,6 +119,10 @@ TEST_F(VehicleCheck, EachRuleAddsItsLine) {
          ""},
         {"code 0 without arrival", code("0", "", ""), "Eingang (Datum Flottenzulauf)\r\n"},
         {"code 2, ISO date, no arrival", code("2", "2025-03-01", ""), ""},
+        {"code 2, ISO date and arrival", code("2", "2025-03-01", "2026-01-10"), ""},
+        {"code 2 with a blank is no code 2", code(" 2", "", ""),
+         "Eingang (Datum Flottenzulauf)\r\n"},
+        {"code 2: no date and no arrival, one entry", code("2", "", ""), "Verfügbar ab\r\n"},
         {"code 2, German date", code("2", "01.03.2025", ""), ""},
         {"code 2, short German date", code("2", "01.03.25", ""), ""},
         {"code 2, impossible date", code("2", "31.02.2025", ""), "Verfügbar ab\r\n"},
@@ -122,6 +139,26 @@ TEST_F(VehicleCheck, EachRuleAddsItsLine) {
         {"a dash is a tyre", text("reifen_ha3_r2", "-"), ""},
         {"cab", text("id_cab", ""), "Fahrerhaus\r\n"},
         {"diesel without tank", text("tankvolumen", ""), "Tankvolumen / Kraftstoff\r\n"},
+        {"petrol without tank",
+         [](Fahrzeugverwaltung *w) {
+             choose(w, "kraftstoff(1)");
+             w->findChild<QLineEdit *>("tankvolumen")->clear();
+         },
+         "Tankvolumen / Kraftstoff\r\n"},
+        {"hybrid without tank",
+         [](Fahrzeugverwaltung *w) {
+             choose(w, "kraftstoff(4)");
+             w->findChild<QLineEdit *>("tankvolumen")->clear();
+         },
+         "Tankvolumen / Kraftstoff\r\n"},
+        {"no fuel chosen without tank",
+         [](Fahrzeugverwaltung *w) {
+             auto *b = w->findChild<QRadioButton *>("kraftstoff(0)");
+             b->setAutoExclusive(false);
+             b->setChecked(false);
+             w->findChild<QLineEdit *>("tankvolumen")->clear();
+         },
+         "Tankvolumen / Kraftstoff\r\n"},
         {"no fuel needs no tank",
          [](Fahrzeugverwaltung *w) {
              choose(w, "kraftstoff(2)");
@@ -143,6 +180,12 @@ TEST_F(VehicleCheck, EachRuleAddsItsLine) {
         {"converter", text("id_bodymanufacturer", ""), "Converter\r\n"},
         {"external conversion without cost",
          [](Fahrzeugverwaltung *w) { choose(w, "assembly_ex_works(0)"); }, "Umbaukosten\r\n"},
+        {"external conversion with cost",
+         [](Fahrzeugverwaltung *w) {
+             choose(w, "assembly_ex_works(0)");
+             w->findChild<QLineEdit *>("kalk_ek_aufbau")->setText("15000");
+         },
+         ""},
         {"factory conversion without cost",
          [](Fahrzeugverwaltung *w) { choose(w, "assembly_ex_works(1)"); }, ""},
         {"neither factory nor external",

@@ -128,6 +128,7 @@ TEST_F(VehicleSave, UseCodeFromTheTwoBoxes) {
             box->setCheckState(state);
         }
         ASSERT_TRUE(w->saveVehicle());
+        ASSERT_FALSE(saves().empty());
         EXPECT_EQ(saves().back().param("fzstatus"), c.code);
     }
 }
@@ -202,12 +203,14 @@ TEST_F(VehicleSave, NewVehicleSendsAnEmptyIdAndThenItsOwn) {
     w->findChild<QLineEdit *>("fznr")->clear();
     answerSave("1001", "M-1001");
     ASSERT_TRUE(w->saveVehicle());
+    ASSERT_EQ(saves().size(), 1u);
     EXPECT_EQ(saves().back().param("id_fahrzeug"), "");
     EXPECT_EQ(w->findChild<QLineEdit *>("id")->text(), "1001");
     EXPECT_EQ(w->findChild<QLineEdit *>("fznr")->text(), "M-1001");
     EXPECT_TRUE(w->findChild<QLineEdit *>("fznr")->isReadOnly());
     EXPECT_TRUE(w->toolbarKey("Kopieren")->isEnabled());
     ASSERT_TRUE(w->saveVehicle());
+    ASSERT_EQ(saves().size(), 2u);
     EXPECT_EQ(saves().back().param("id_fahrzeug"), "1001");
 }
 
@@ -334,6 +337,7 @@ TEST_F(CreationReport, AFailedStepIsKeptAndSentWithTheNextSave) {
     EXPECT_EQ(texts.back(),
               "Die Meldung an den Hersteller konnte nicht vollständig gesendet "
               "werden; sie wird beim nächsten Speichern dieses Fahrzeugs wiederholt.");
+    ASSERT_FALSE(answers.asked().empty());
     EXPECT_EQ(answers.asked().back().title, "Hinweis");
 
     // The next save of that vehicle sends the two documents again, and only them.

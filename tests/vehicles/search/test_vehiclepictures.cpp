@@ -197,6 +197,7 @@ TEST_F(VehiclePictures, DeleteAsksAndKeepsWhatTheServerKept) {
     window->selectTab(7);
     answers.pushCancel();
     menu(1, "pic_delete");
+    ASSERT_FALSE(answers.asked().empty());
     EXPECT_EQ(answers.asked().back().title, "Bild löschen?");
     EXPECT_TRUE(sent("310").isEmpty());
 
