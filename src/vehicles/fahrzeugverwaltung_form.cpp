@@ -110,6 +110,9 @@ void Fahrzeugverwaltung::buildToolbar() {
         action->setVisible(k.fallback != QStyle::SP_CustomBase);
         action->setToolTip(QString::fromUtf8(k.tip));
         action->setEnabled(!isInertKey(key));
+        // The two boxes in front of "Suchen" have no caption, picture or
+        // action: they stand as the toolbar's first dividers.
+        action->setSeparator(key.startsWith(u"Suchenbox"));
         toolbar_->addAction(action);
         keys_.insert(key, action);
         keyOrder_ << key;
@@ -285,6 +288,7 @@ void Fahrzeugverwaltung::buildPages() {
     listView1_->header()->setSortIndicatorShown(true);
     listView1_->sortByColumn(0, Qt::AscendingOrder);
     listView1_->setSortingEnabled(true);
+    fitHeaders(listView1_);
     listView1_->setToolTip(
         QStringLiteral("Klicken Sie auf die SPaltenüberschriften, um die Liste neu anzuordnen"));
     (new QVBoxLayout(listPage))->addWidget(listView1_);

@@ -59,6 +59,7 @@ void Neuwagen::onLoad() {
         list_->setColumnWidth(c, Module4::twipsToPixelX(widths[c]));
     list_->sortByColumn(0, Qt::AscendingOrder);
     installHeaderSortRule(list_);
+    vehicles::form::fitHeaders(list_);
     loadList();
 }
 
