@@ -67,6 +67,10 @@ TEST_F(SmallWindowsDemo, TheTreeShowsTheDemoMakesAndTakesANewOne) {
     answers.push(ZTBox::vbOK);
     answers.pushText(QStringLiteral("18.999"));
     w->addEntry();
+    tree->setCurrentItem(man);
+    answers.push(ZTBox::vbOK);
+    answers.pushText(QStringLiteral("TGL Kühler"));
+    w->addEntry();
     EXPECT_TRUE(shown.errors.empty());
 
     // The demo keeps them for the run: a new window shows them in place.
@@ -78,7 +82,8 @@ TEST_F(SmallWindowsDemo, TheTreeShowsTheDemoMakesAndTakesANewOne) {
     ASSERT_EQ(root->childCount(), 6);
     EXPECT_EQ(root->child(5)->text(0), "Iveco");
     QTreeWidgetItem *tgx = root->child(1)->child(0);
-    ASSERT_EQ(root->child(1)->childCount(), 2) << "no second TGX";
+    ASSERT_EQ(root->child(1)->childCount(), 3) << "no second TGX";
+    EXPECT_EQ(root->child(1)->child(2)->text(0), "TGL Kühler");
     ASSERT_EQ(tgx->childCount(), 4);
     EXPECT_EQ(tgx->child(3)->text(0), "18.999");
 }

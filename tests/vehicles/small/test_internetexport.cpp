@@ -126,7 +126,7 @@ TEST_F(ExportTest, OkIsReportedAndAnyOtherStatusIsAnError) {
 
 TEST_F(ExportTest, ClosingRemembersUserAndFiltersButNeverThePassword) {
     internetexport *w = open();
-    child<QLineEdit>(w, "Text2(0)")->setText(QStringLiteral("haendler7"));
+    child<QLineEdit>(w, "Text2(0)")->setText(QStringLiteral("Händler-Süß 7"));
     child<QLineEdit>(w, "Text2(1)")->setText(QStringLiteral("Sehr-Geheim-77"));
     EXPECT_EQ(child<QLineEdit>(w, "Text2(1)")->echoMode(), QLineEdit::Password);
     child<QCheckBox>(w, "filter_mandant")->setChecked(true);
@@ -134,7 +134,7 @@ TEST_F(ExportTest, ClosingRemembersUserAndFiltersButNeverThePassword) {
     ASSERT_TRUE(w->closeWindow());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    EXPECT_EQ(getSetting("Options", "farvioUser"), "haendler7");
+    EXPECT_EQ(getSetting("Options", "farvioUser"), "Händler-Süß 7");
     EXPECT_EQ(getSetting("Options", "farvioFilterMandant"), "1");
     EXPECT_EQ(getSetting("Options", "farvioFilterEZ"), "0");
     for (const auto &[key, value] : getAllSettings(QStringLiteral("Options")))
@@ -142,7 +142,7 @@ TEST_F(ExportTest, ClosingRemembersUserAndFiltersButNeverThePassword) {
 
     // The next opening starts from them; the password box is empty.
     w = open();
-    EXPECT_EQ(child<QLineEdit>(w, "Text2(0)")->text(), "haendler7");
+    EXPECT_EQ(child<QLineEdit>(w, "Text2(0)")->text(), "Händler-Süß 7");
     EXPECT_EQ(child<QLineEdit>(w, "Text2(1)")->text(), "");
     EXPECT_TRUE(child<QCheckBox>(w, "filter_mandant")->isChecked());
     EXPECT_FALSE(child<QPushButton>(w, "Command4")->isEnabled());
