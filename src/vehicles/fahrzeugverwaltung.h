@@ -259,5 +259,7 @@ private:
     int lastZeitraum_ = 0;
     bool editFlag_ = false;
     bool showingAvailability_ = false;
+    // showFz has asked the entry guard already.
+    bool leavingConfirmed_ = false;
     bool summingCosts_ = false;
 };

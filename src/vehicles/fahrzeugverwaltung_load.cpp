@@ -112,7 +112,7 @@ void Fahrzeugverwaltung::loadFahrzeug(qint64 id) {
 
 bool Fahrzeugverwaltung::confirmLeavingEntry() {
     // A new vehicle is being entered: its number is empty and locked.
-    if (!fznr_->text().isEmpty() || !fznr_->isReadOnly() || inHistory_)
+    if (leavingConfirmed_ || !fznr_->text().isEmpty() || !fznr_->isReadOnly() || inHistory_)
         return true;
     return ZTBox().show(QStringLiteral("Sie befinden sich gerade im Erfassungsmodus. Soll der "
                                        "Erfassungsmodus abgebrochen und das Fahrzeug angezeigt "

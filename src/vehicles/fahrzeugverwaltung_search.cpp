@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QTreeWidget>
 
 namespace {
@@ -102,6 +103,11 @@ void Fahrzeugverwaltung::searchVehicles(std::optional<qint64> id) {
 
 void Fahrzeugverwaltung::showFz(qint64 nr) {
     showWindow();
+    // A new entry is left only when the user agrees, and before the list or
+    // the tabs change; the load of the hit does not ask again.
+    if (!confirmLeavingEntry())
+        return;
+    const QScopedValueRollback confirmed(leavingConfirmed_, true);
     listView1_->clear();
     searchVehicles(nr);
     selectTab(kMaintenanceTab);

@@ -196,11 +196,15 @@ TEST_F(VehicleWindow, ANewEntryKeptByTheGuardIsSavedAsANewVehicle) {
     // Another window opens vehicle 12 on the shared one; the user keeps the entry.
     service.on("Fahrzeuge", "getFahrzeugListe", ztreply::rows({{{"id", "12"}, {"fznr", "F12"}}}));
     serveVehicle(vehicle("12"));
+    const int tab = w->selectedTab();
     answers.pushCancel();
     ASSERT_TRUE(windows::call("Fahrzeugverwaltung", "showFz", Variant(qint64(12))));
     ASSERT_EQ(answers.asked().size(), 1u);
     EXPECT_EQ(answers.asked()[0].title, "Fahrzeugerfassung abbrechen?");
+    // Nothing of the window changed: no search, no list, the same tab.
+    EXPECT_EQ(requestsOf("getFahrzeugListe"), 0u);
     EXPECT_EQ(requestsOf("doGetFahrzeug"), 0u);
+    EXPECT_EQ(w->selectedTab(), tab);
     EXPECT_EQ(control<QLineEdit>(w, "id")->text(), "");
     EXPECT_EQ(control<QLineEdit>(w, "kennzeichen")->text(), "HB-NEU 7");
     EXPECT_TRUE(w->toolbarKey("Speichern")->isEnabled());
@@ -216,6 +220,16 @@ TEST_F(VehicleWindow, ANewEntryKeptByTheGuardIsSavedAsANewVehicle) {
     EXPECT_EQ(save.param("id"), "");
     EXPECT_EQ(save.param("kennzeichen"), "HB-NEU 7");
     EXPECT_EQ(control<QLineEdit>(w, "id")->text(), "13");
+
+    // Agreed: the vehicle opens after one question.
+    click("Neu");
+    answers.clear();
+    answers.push(ZTBox::vbOK);
+    ASSERT_TRUE(windows::call("Fahrzeugverwaltung", "showFz", Variant(qint64(12))));
+    EXPECT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(requestsOf("doGetFahrzeug"), 1u);
+    EXPECT_EQ(control<QLineEdit>(w, "id")->text(), "12");
+    EXPECT_EQ(w->selectedTab(), 5);
 }
 
 TEST_F(VehicleWindow, StartsLargeEnoughForItsLayoutAndClosesForGood) {
