@@ -421,21 +421,16 @@ TEST_F(VehicleRoundTrip, EveryFieldOfANewVehicleComesBackAfterSaveAndReopen) {
     again->showFz(id.toLongLong());
     ASSERT_EQ(again->findChild<QLineEdit *>("id")->text(), id);
     EXPECT_EQ(again->findChild<QLineEdit *>("fznr")->text(), number);
-    // The demo server does not yet answer the labels beside the ids it
-    // stored, nor the sub-categories as the load reads them.
-    const QStringList demoGaps = {"id_versicherung", "id_cab", "id_bodymanufacturer",
-                                  "id_mietkategorie"};
     for (const Filled &f : kVehicleFields)
-        if (!demoGaps.contains(QLatin1String(f.name)))
-            EXPECT_EQ(shown(again, f), QString::fromUtf8(f.shown                   ? f.shown
-                                                         : f.how == Filled::Choose ? ""
-                                                                                   : f.input))
-                << f.name;
+        EXPECT_EQ(shown(again, f), QString::fromUtf8(f.shown                   ? f.shown
+                                                     : f.how == Filled::Choose ? ""
+                                                                               : f.input))
+            << f.name;
     auto *availability = again->findChild<QLineEdit *>("verfuegbarkeit");
     EXPECT_EQ(controlTag(availability), "2");
     EXPECT_EQ(availability->text(), "im Zulauf");
     EXPECT_EQ(again->findChild<QLineEdit *>("verfuegbar_ab")->text(), "2027-02-01");
-    EXPECT_EQ(categories(again).size(), 0) << "demo gap closed: compare with chosenCategories";
+    EXPECT_EQ(categories(again), chosenCategories);
     for (const char *lookup :
          {"id_kategorie", "id_versicherung", "id_cab", "id_bodymanufacturer", "id_mietkategorie"})
         EXPECT_NE(controlTag(again->findChild<QLineEdit *>(QLatin1String(lookup))), "0") << lookup;
