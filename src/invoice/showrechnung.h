@@ -79,6 +79,8 @@ public:
         // has not confirmed yet: sent again with the next save.
         bool mautLinkOffen = false;
         bool geplantOffen = false;
+        // The contradictions of the rent invoice the user chose to save anyway.
+        QStringList bestaetigteWidersprueche;
     } state;
 
     // Positions that other windows append, each with the period flag and
@@ -104,6 +106,14 @@ public:
     // contract with its master rows and the period tab. Values that cannot
     // be used are refused with a message naming them, the editor unchanged.
     void mietrechnung(const MietrechnungArgs &args);
+    // What the rent invoice built here says that cannot be: a period that
+    // ends before it starts without being a credit the dates explain (days
+    // after the contract's first day that earlier invoices billed), fewer
+    // free or driven kilometres than none. Empty for any other invoice.
+    QStringList mietWidersprueche() const;
+    // True when the rent invoice is sound or the user confirms saving its
+    // contradictions; asks once per set of contradictions.
+    bool mietWiderspruchBestaetigt();
 
     // The toll invoice of a contract: its open toll trips and the handling
     // fee; the trips are kept for the save, which links them.

@@ -58,15 +58,17 @@ QString vorlage(const char *key, const std::vector<std::pair<const char *, QStri
 // The template of the sign: "Miete", "NullMiete", "NegativMiete".
 QString vorlageNachVorzeichen(const char *stamm, int vorzeichen,
                               const std::vector<std::pair<const char *, QString>> &werte) {
-    const QByteArray key =
-        QByteArray(vorzeichen > 0 ? "" : vorzeichen == 0 ? "Null" : "Negativ") + stamm;
+    const QByteArray key = QByteArray(vorzeichen > 0    ? ""
+                                      : vorzeichen == 0 ? "Null"
+                                                        : "Negativ") +
+                           stamm;
     return vorlage(key.constData(), werte);
 }
 
 struct Km {
-    qint64 frei = 0;     // whole kilometres
-    qint64 mehr4 = 0;    // extra kilometres, four decimals
-    qint64 gesamt4 = 0;  // the row's total
+    qint64 frei = 0;    // whole kilometres
+    qint64 mehr4 = 0;   // extra kilometres, four decimals
+    qint64 gesamt4 = 0; // the row's total
     QString text;
 };
 
@@ -125,9 +127,11 @@ bool showrechnung::mietrechnungPruefen(const MietrechnungArgs &a) {
     if (!ganz(a.zahlweise, zahlart_->count() - 1))
         return refuse("Die Zahlungsweise der Mietrechnung ist unbekannt.", "zahlweise",
                       a.zahlweise);
-    const std::pair<const char *, const Variant *> betraege[] = {
-        {"mietgeld", &a.mietgeld}, {"haftunggeld", &a.haftunggeld}, {"kmgeld", &a.kmgeld},
-        {"kmenthalten", &a.kmenthalten}, {"kmgefahren", &a.kmgefahren}};
+    const std::pair<const char *, const Variant *> betraege[] = {{"mietgeld", &a.mietgeld},
+                                                                 {"haftunggeld", &a.haftunggeld},
+                                                                 {"kmgeld", &a.kmgeld},
+                                                                 {"kmenthalten", &a.kmenthalten},
+                                                                 {"kmgefahren", &a.kmgefahren}};
     for (const auto &[name, value] : betraege)
         if (!betrag(value->toString()))
             return refuse("Ein Betrag der Mietrechnung ist keine Zahl.", name, *value);
@@ -235,22 +239,20 @@ void showrechnung::mietrechnung(const MietrechnungArgs &a) {
             {"<Mietende>", text3_[1]->text()},
             {"<Fahrzeugdaten>", k.miettext}};
         const qint64 mietgeld = *betrag(k.mietgeld);
-        appendPosition(listView1_,
-                       {k.menge.text, k.einheit(),
-                        vorlageNachVorzeichen("Miete", k.menge.vorzeichen(), werte),
-                        gebautText(mietgeld),
-                        gebautText(Module4::betragMalMenge(mietgeld, k.menge.zaehler,
-                                                            k.menge.nenner, 2)
-                                       .value_or(0))});
+        appendPosition(
+            listView1_,
+            {k.menge.text, k.einheit(), vorlageNachVorzeichen("Miete", k.menge.vorzeichen(), werte),
+             gebautText(mietgeld),
+             gebautText(Module4::betragMalMenge(mietgeld, k.menge.zaehler, k.menge.nenner, 2)
+                            .value_or(0))});
         if (k.zeileHaftung != -1) {
             const qint64 haftung = *betrag(k.haftunggeld);
-            appendPosition(listView1_,
-                           {k.menge.text, k.einheit(),
-                            vorlageNachVorzeichen("Haftung", k.menge.vorzeichen(), werte),
-                            gebautText(haftung),
-                            gebautText(Module4::betragMalMenge(haftung, k.menge.zaehler,
-                                                                k.menge.nenner, 2)
-                                           .value_or(0))});
+            appendPosition(
+                listView1_,
+                {k.menge.text, k.einheit(),
+                 vorlageNachVorzeichen("Haftung", k.menge.vorzeichen(), werte), gebautText(haftung),
+                 gebautText(Module4::betragMalMenge(haftung, k.menge.zaehler, k.menge.nenner, 2)
+                                .value_or(0))});
         }
         if (k.zeileKm != -1) {
             if (k.kmgeld.trimmed().isEmpty())
@@ -268,6 +270,51 @@ void showrechnung::mietrechnung(const MietrechnungArgs &a) {
     setWindowTitle(QStringLiteral("Rechnungsassistent Mietrechnung"));
     setModuleState(QStringLiteral("new"));
     inAufbau_ = false;
+    if (const QStringList widersprueche = mietWidersprueche(); !widersprueche.isEmpty())
+        ZTBox().show(QStringLiteral("Die Mietrechnung widerspricht den Daten des Mietvertrags. "
+                                    "Gespeichert wird sie erst, wenn Sie den Abrechnungszeitraum "
+                                    "korrigiert oder die Abweichung beim Speichern bestätigt "
+                                    "haben."),
+                     ZTBox::vbOKOnly | ZTBox::vbExclamation, kTitel,
+                     widersprueche.join(QStringLiteral("\r\n")));
+}
+
+QStringList showrechnung::mietWidersprueche() const {
+    const MietKontext &k = state.mietKontext;
+    QStringList found;
+    if (!k.gebaut || k.rechnungsart > 1)
+        return found;
+    const auto von = datum(text3_[0]->text());
+    const auto bis = datum(text3_[1]->text());
+    const auto anfang = datum(k.anfang);
+    const auto deutsch = [](QDate d) { return d.toString(QStringLiteral("dd.MM.yyyy")); };
+    if (von && bis && k.menge.zaehler < 0 && !(anfang && *bis >= *anfang && *von > *anfang))
+        found << QStringLiteral("Der Abrechnungszeitraum endet am %1 vor seinem Beginn am %2.")
+                     .arg(deutsch(*bis), deutsch(*von));
+    if (const auto gefahren = betrag(k.kmgefahren); gefahren && *gefahren < 0)
+        found << QStringLiteral("Die gefahrenen Kilometer sind negativ (%1 km).")
+                     .arg(Module4::plainBetragText(*gefahren));
+    if (k.zeileKm != -1 && bis)
+        if (const std::optional<Km> km = kilometer(k, *bis, MietModus::BuilderKm);
+            km && km->frei < 0)
+            found << QStringLiteral("Die freien Kilometer sind negativ (%1 km): das "
+                                    "Abrechnungsende liegt vor dem Mietbeginn.")
+                         .arg(km->frei);
+    return found;
+}
+
+bool showrechnung::mietWiderspruchBestaetigt() {
+    const QStringList widersprueche = mietWidersprueche();
+    if (widersprueche.isEmpty() || widersprueche == state.bestaetigteWidersprueche)
+        return true;
+    if (ZTBox().show(QStringLiteral("Die Mietrechnung widerspricht den Daten des Mietvertrags. "
+                                    "Soll sie trotzdem so gespeichert werden?"),
+                     ZTBox::vbYesNo | ZTBox::vbExclamation | ZTBox::vbDefaultButton2,
+                     QStringLiteral("Widersprüchliche Mietrechnung"),
+                     widersprueche.join(QStringLiteral("\r\n"))) != ZTBox::vbYes)
+        return false;
+    state.bestaetigteWidersprueche = widersprueche;
+    return true;
 }
 
 void showrechnung::insertmz() {
@@ -312,9 +359,9 @@ void showrechnung::insertmz() {
     if (k.zeileHaftung != -1)
         if (QTreeWidgetItem *row = listView1_->topLevelItem(k.zeileHaftung - 1)) {
             const qint64 haftung = *betrag(k.haftunggeld);
-            setRow(row, {m.text, k.einheit(),
-                         vorlageNachVorzeichen("Haftung", m.vorzeichen(), werte),
-                         Module4::plainBetragText(haftung), periode(haftung)});
+            setRow(row,
+                   {m.text, k.einheit(), vorlageNachVorzeichen("Haftung", m.vorzeichen(), werte),
+                    Module4::plainBetragText(haftung), periode(haftung)});
         }
     if (k.zeileKm != -1)
         if (QTreeWidgetItem *row = listView1_->topLevelItem(k.zeileKm - 1))

@@ -75,7 +75,7 @@ void showrechnung::rechnungSpeichern() {
                    QStringLiteral("Rechnungsart"));
         return;
     }
-    if (!bereichePruefen())
+    if (!bereichePruefen() || !mietWiderspruchBestaetigt())
         return;
     const bool neu = text1(0).isEmpty();
 

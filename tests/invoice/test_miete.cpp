@@ -29,10 +29,15 @@ protected:
             settingsStore().set(QStringLiteral("Rechnung:Texte:") + QLatin1String(key),
                                 Variant(text));
         service.on(QStringLiteral("KundenController"), QStringLiteral("getKunde"),
-                   ztreply::rows({{{"firma", "Spedition Nord GmbH"}, {"strasse", "Hafenweg"},
-                                   {"hausnummer", "3"}, {"plz", "20457"}, {"ort", "Hamburg"},
-                                   {"land", "Deutschland"}, {"freiekdnr", "NORD"},
-                                   {"zahlungsziel", "10"}, {"id_steuertyp", "0"}}}));
+                   ztreply::rows({{{"firma", "Spedition Nord GmbH"},
+                                   {"strasse", "Hafenweg"},
+                                   {"hausnummer", "3"},
+                                   {"plz", "20457"},
+                                   {"ort", "Hamburg"},
+                                   {"land", "Deutschland"},
+                                   {"freiekdnr", "NORD"},
+                                   {"zahlungsziel", "10"},
+                                   {"id_steuertyp", "0"}}}));
         idleTimes(ztreply::emptyData());
     }
     void TearDown() override {
@@ -108,17 +113,61 @@ TEST_F(Mietrechnung, KindsPlanTheirRowsAndTab) {
     };
     const Case cases[] = {
         {"kind 0, km billed", {{&M::km, "0"}}, false, {"Monat"}, 1, 4, 3, true, "Von", false, "0"},
-        {"kind 0, liability", {{&M::haftung, "1"}, {&M::haftunggeld, "10"}}, false,
-         {"Monat", "Monat"}, 2, 4, 3, true, "Von", false, "0"},
-        {"kind 1, km", {{&M::rechnungsart, "1"}, {&M::km, "0"}}, false, {"Monat", "km"}, 2, 4, 0,
-         false, "Abschlussrechnung", false, "1"},
+        {"kind 0, liability",
+         {{&M::haftung, "1"}, {&M::haftunggeld, "10"}},
+         false,
+         {"Monat", "Monat"},
+         2,
+         4,
+         3,
+         true,
+         "Von",
+         false,
+         "0"},
+        {"kind 1, km",
+         {{&M::rechnungsart, "1"}, {&M::km, "0"}},
+         false,
+         {"Monat", "km"},
+         2,
+         4,
+         0,
+         false,
+         "Abschlussrechnung",
+         false,
+         "1"},
         {"kind 1, km and liability",
          {{&M::rechnungsart, "1"}, {&M::km, "0"}, {&M::haftung, "1"}, {&M::haftunggeld, "10"}},
-         false, {"Monat", "Monat", "km"}, 3, 4, 0, false, "Abschlussrechnung", false, "1"},
-        {"kind 1, unlimited km", {{&M::rechnungsart, "1"}}, false, {"Monat"}, 1, 4, 0, false,
-         "Abschlussrechnung", false, "1"},
+         false,
+         {"Monat", "Monat", "km"},
+         3,
+         4,
+         0,
+         false,
+         "Abschlussrechnung",
+         false,
+         "1"},
+        {"kind 1, unlimited km",
+         {{&M::rechnungsart, "1"}},
+         false,
+         {"Monat"},
+         1,
+         4,
+         0,
+         false,
+         "Abschlussrechnung",
+         false,
+         "1"},
         {"kind 2", {{&M::rechnungsart, "2"}}, false, {}, 0, 3, 0, true, "Von", true, "2"},
-        {"kind 2, kind forced", {{&M::rechnungsart, "2"}}, true, {}, 0, 3, 0, true, "Von", true,
+        {"kind 2, kind forced",
+         {{&M::rechnungsart, "2"}},
+         true,
+         {},
+         0,
+         3,
+         0,
+         true,
+         "Von",
+         true,
          ""},
     };
     for (const Case &c : cases) {
@@ -138,13 +187,21 @@ TEST_F(Mietrechnung, KindsPlanTheirRowsAndTab) {
             << c.what;
         EXPECT_EQ(text(w, "Text1(3)"), QLatin1String(c.kind)) << c.what;
         EXPECT_EQ(w->state.mietKontext.menge.text.isEmpty(), c.units.isEmpty()) << c.what;
-        const std::pair<const char *, const char *> boxes[] = {
-            {"Text1(0)", ""},          {"rechnungnr_frei", ""},    {"Text1(1)", "2026-12-19"},
-            {"Text1(4)", "815"},       {"object", "mietvertrag"},  {"object_id", "815"},
-            {"Text1(12)", "10023"},    {"Text1(13)", "NORD"},      {"Text1(15)", "Dora Demo"},
-            {"Text1(2)", "Spedition Nord GmbH"}, {"debitor(0)", "Herr Ost"},
-            {"debitor(1)", "B-1"},     {"debitor(2)", "Vermerk"}, {"date_zahlfrist", "2026-12-29"},
-            {"Text4", "19"}};
+        const std::pair<const char *, const char *> boxes[] = {{"Text1(0)", ""},
+                                                               {"rechnungnr_frei", ""},
+                                                               {"Text1(1)", "2026-12-19"},
+                                                               {"Text1(4)", "815"},
+                                                               {"object", "mietvertrag"},
+                                                               {"object_id", "815"},
+                                                               {"Text1(12)", "10023"},
+                                                               {"Text1(13)", "NORD"},
+                                                               {"Text1(15)", "Dora Demo"},
+                                                               {"Text1(2)", "Spedition Nord GmbH"},
+                                                               {"debitor(0)", "Herr Ost"},
+                                                               {"debitor(1)", "B-1"},
+                                                               {"debitor(2)", "Vermerk"},
+                                                               {"date_zahlfrist", "2026-12-29"},
+                                                               {"Text4", "19"}};
         for (const auto &[box, value] : boxes)
             EXPECT_EQ(text(w, QLatin1String(box)), QString::fromUtf8(value)) << c.what << box;
         if (QLatin1String(c.kind) == u"2") {
@@ -166,27 +223,33 @@ TEST_F(Mietrechnung, RentRowByPeriodKind) {
         const char *start;
     };
     const Case cases[] = {
-        {"monthly", {},
+        {"monthly",
+         {},
          {"2 6/30", "Monat", "Miete 2024-01-15 bis 2024-03-20, MAN TGX / Kennzeichen: HH-ZT 815",
           "1500,00", "3300,00"},
          "2024-01-15"},
-        {"weekly", {{&M::zeitraum, "1"}, {&M::mietgeld, "350"}},
+        {"weekly",
+         {{&M::zeitraum, "1"}, {&M::mietgeld, "350"}},
          {"9 3/7", "Woche", "Miete 2024-01-15 bis 2024-03-20, MAN TGX / Kennzeichen: HH-ZT 815",
           "350,00", "3300,00"},
          "2024-01-15"},
-        {"daily", {{&M::zeitraum, "0"}, {&M::mietgeld, "50"}},
-         {"66", "Tag", "Miete 2024-01-15 bis 2024-03-20, MAN TGX / Kennzeichen: HH-ZT 815",
-          "50,00", "3300,00"},
+        {"daily",
+         {{&M::zeitraum, "0"}, {&M::mietgeld, "50"}},
+         {"66", "Tag", "Miete 2024-01-15 bis 2024-03-20, MAN TGX / Kennzeichen: HH-ZT 815", "50,00",
+          "3300,00"},
          "2024-01-15"},
-        {"start one day after the end", {{&M::abrechnungab, "2024-03-21"}},
-         {"0", "Monat", "Keine Miete 2024-03-20", "1500,00", "0,00"}, "2024-03-20"},
-        {"before the start", {{&M::abrechnungab, "2024-03-20"}, {&M::abrechnungbis, "2024-01-10"}},
+        {"start one day after the end",
+         {{&M::abrechnungab, "2024-03-21"}},
+         {"0", "Monat", "Keine Miete 2024-03-20", "1500,00", "0,00"},
+         "2024-03-20"},
+        {"before the start",
+         {{&M::abrechnungab, "2024-03-20"}, {&M::abrechnungbis, "2024-01-10"}},
          {"-2 9/30", "Monat", "Gutschrift Miete 2024-03-19 bis 2024-01-10", "1500,00", "-3450,00"},
          "2024-03-19"},
         {"half a cent to even",
          {{&M::zeitraum, "0"}, {&M::mietgeld, "0.125"}, {&M::abrechnungbis, "2024-01-15"}},
-         {"1", "Tag", "Miete 2024-01-15 bis 2024-01-15, MAN TGX / Kennzeichen: HH-ZT 815",
-          "0,125", "0,12"},
+         {"1", "Tag", "Miete 2024-01-15 bis 2024-01-15, MAN TGX / Kennzeichen: HH-ZT 815", "0,125",
+          "0,12"},
          "2024-01-15"},
     };
     for (const Case &c : cases) {
@@ -210,15 +273,20 @@ TEST_F(Mietrechnung, KilometreRow) {
         return all;
     };
     const Case cases[] = {
-        {"extra km", finalInvoice,
+        {"extra km",
+         finalInvoice,
          {"1280", "km", "km 10000 bis 11500, frei 220", "0,25", "320,00"}},
-        {"below the free km", with({{&M::kmgefahren, "100"}}),
+        {"below the free km",
+         with({{&M::kmgefahren, "100"}}),
          {"0", "km", "km 10000 bis 11500, frei 220", "0,25", "0,00"}},
-        {"nothing included", with({{&M::kmenthalten, ""}}),
+        {"nothing included",
+         with({{&M::kmenthalten, ""}}),
          {"1500", "km", "km 10000 bis 11500, frei 0", "0,25", "375,00"}},
-        {"free of charge", with({{&M::kmgeld, "0"}}),
+        {"free of charge",
+         with({{&M::kmgeld, "0"}}),
          {"1280", "km", "km 10000 bis 11500, frei unbegrenzt", "0,00", "0,00"}},
-        {"no price", with({{&M::kmgeld, ""}}),
+        {"no price",
+         with({{&M::kmgeld, ""}}),
          {"1280", "km", "km 10000 bis 11500, frei unbegrenzt", "0,00", "0,00"}},
         {"total to two decimals",
          with({{&M::kmgeld, "0.0012"}, {&M::kmgefahren, "10288"}, {&M::kmenthalten, ""}}),
@@ -230,11 +298,11 @@ TEST_F(Mietrechnung, KilometreRow) {
         EXPECT_EQ(cells(w, 1), c.row) << c.what;
     }
     // The same total after a recompute.
-    showrechnung *w = build(
-        with({{&M::kmgeld, "0.0012"}, {&M::kmgefahren, "10288"}, {&M::kmenthalten, ""}}));
+    showrechnung *w =
+        build(with({{&M::kmgeld, "0.0012"}, {&M::kmgefahren, "10288"}, {&M::kmenthalten, ""}}));
     w->insertmz();
-    EXPECT_EQ(cells(w, 1), QStringList({"10288", "km", "km 10000 bis 11500, frei 0", "0,0012",
-                                        "12,35"}));
+    EXPECT_EQ(cells(w, 1),
+              QStringList({"10288", "km", "km 10000 bis 11500, frei 0", "0,0012", "12,35"}));
 }
 
 TEST_F(Mietrechnung, RecomputeFollowsThePeriod) {
@@ -283,8 +351,7 @@ TEST_F(Mietrechnung, TemplatesReplaceEveryPlaceholderExactly) {
                         Variant("<Mietbeginn>-<Mietbeginn> <mietbeginn> <Mietende>/<Mietende> "
                                 "<Fahrzeugdaten><Fahrzeugdaten>"));
     showrechnung *w = build({{&M::miettext, "TGX"}});
-    EXPECT_EQ(cells(w, 0)[2],
-              u"2024-01-15-2024-01-15 <mietbeginn> 2024-03-20/2024-03-20 TGXTGX");
+    EXPECT_EQ(cells(w, 0)[2], u"2024-01-15-2024-01-15 <mietbeginn> 2024-03-20/2024-03-20 TGXTGX");
     settingsStore().set(QStringLiteral("Rechnung:Texte:Miete"), Variant());
     settingsStore().set(QStringLiteral("Rechnung:Texte:km"),
                         Variant("<km-frei> <km-frei> <km-Beginn><km-Beginn>"));
@@ -294,8 +361,8 @@ TEST_F(Mietrechnung, TemplatesReplaceEveryPlaceholderExactly) {
 }
 
 TEST_F(Mietrechnung, RequestsOfTheBuildAndTheRecompute) {
-    idleTimes(ztreply::rows({{{"Days", "2"}, {"unit", "Tag"}, {"Description", "Standzeit"},
-                              {"price", "10"}}}));
+    idleTimes(ztreply::rows(
+        {{{"Days", "2"}, {"unit", "Tag"}, {"Description", "Standzeit"}, {"price", "10"}}}));
     showrechnung *w = build();
     EXPECT_EQ(sent("getKunde").back().param(QStringLiteral("id_kunde")), u"10023");
     ASSERT_EQ(sent("getStandzeitenForContract").size(), 1u);
@@ -340,6 +407,90 @@ TEST_F(Mietrechnung, MasterRowAndCustomerAreKept) {
     EXPECT_TRUE(sent("doSaveRechnung").empty());
 }
 
+// A period that ends before it starts, kilometres below none: the build
+// says so and the save asks, No by default; a credit the dates explain and a
+// period the user corrected save without a word.
+TEST_F(Mietrechnung, AContradictionIsToldAndSavedOnlyWhenConfirmed) {
+    service.on(QStringLiteral("RechnungController"), QStringLiteral("doSaveRechnung"),
+               ztreply::rows({{{"rechnungsnummer", "4711"}, {"rechnungnr_frei", "20260099"}}}));
+    const Changes finalInvoice = {
+        {&M::rechnungsart, "1"}, {&M::km, "0"}, {&M::zeitraum, "0"}, {&M::mietgeld, "100"}};
+    const auto with = [&finalInvoice](Changes more) {
+        Changes all = finalInvoice;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    struct Case {
+        const char *what;
+        Changes changes;
+        QStringList told; // the lines of the build's message, empty: no message
+    };
+    const Case cases[] = {
+        {"returned before the contract began",
+         with({{&M::abrechnungbis, "2024-01-10"}}),
+         {"Der Abrechnungszeitraum endet am 10.01.2024 vor seinem Beginn am 14.01.2024.",
+          "Die freien Kilometer sind negativ (-400 km): das Abrechnungsende liegt vor dem "
+          "Mietbeginn."}},
+        {"less at the return than at the hand-over",
+         with({{&M::kmgefahren, "-300"}}),
+         {"Die gefahrenen Kilometer sind negativ (-300 km)."}},
+        {"a rent invoice after the billed days, before the start",
+         {{&M::abrechnungab, "2024-01-15"}, {&M::abrechnungbis, "2024-01-01"}, {&M::zeitraum, "0"}},
+         {"Der Abrechnungszeitraum endet am 01.01.2024 vor seinem Beginn am 14.01.2024."}},
+        {"early return after earlier invoices: a credit",
+         with({{&M::abrechnungab, "2024-03-01"}, {&M::abrechnungbis, "2024-02-20"}}),
+         {}},
+        {"sound", finalInvoice, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        answers.clear();
+        const size_t before = sent("doSaveRechnung").size();
+        showrechnung *w = build(c.changes);
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(answers.asked().empty());
+            w->toolbarClick(QStringLiteral("Speichern"));
+            EXPECT_TRUE(answers.asked().empty());
+            EXPECT_EQ(sent("doSaveRechnung").size(), before + 1);
+            continue;
+        }
+        ASSERT_EQ(answers.asked().size(), 1u);
+        EXPECT_EQ(answers.asked()[0].title, u"Mietrechnung");
+        EXPECT_TRUE(answers.asked()[0].text.startsWith(
+            QStringLiteral("Die Mietrechnung widerspricht den Daten des Mietvertrags.")));
+        EXPECT_EQ(answers.asked()[0].text.split(QStringLiteral("\r\n")).mid(1), c.told);
+        // The default answer keeps it unsaved; a second No as well.
+        w->toolbarClick(QStringLiteral("Speichern"));
+        answers.push(ZTBox::vbNo);
+        w->toolbarClick(QStringLiteral("Speichern"));
+        ASSERT_EQ(answers.asked().size(), 3u);
+        EXPECT_EQ(answers.asked()[1].title, u"Widersprüchliche Mietrechnung");
+        EXPECT_EQ(answers.asked()[1].buttons & 0xF, ZTBox::vbYesNo);
+        EXPECT_EQ(answers.asked()[1].buttons & ZTBox::vbDefaultButton2, ZTBox::vbDefaultButton2);
+        EXPECT_EQ(sent("doSaveRechnung").size(), before);
+        // Confirmed, it is saved, and the next save asks no more.
+        answers.push(ZTBox::vbYes);
+        w->toolbarClick(QStringLiteral("Speichern"));
+        EXPECT_EQ(sent("doSaveRechnung").size(), before + 1);
+        w->toolbarClick(QStringLiteral("Speichern"));
+        EXPECT_EQ(answers.asked().size(), 4u);
+        EXPECT_EQ(sent("doSaveRechnung").size(), before + 2);
+    }
+
+    // Corrected on the period tab, the invoice saves without a question.
+    answers.clear();
+    showrechnung *w = build(with({{&M::abrechnungbis, "2024-01-10"}}));
+    w->setBoxText(QStringLiteral("Text3(0)"), QStringLiteral("2024-01-15"));
+    w->setBoxText(QStringLiteral("Text3(1)"), QStringLiteral("2024-01-20"));
+    w->insertmz();
+    EXPECT_TRUE(w->mietWidersprueche().isEmpty())
+        << w->mietWidersprueche().join(u'\n').toStdString();
+    const size_t before = sent("doSaveRechnung").size();
+    w->toolbarClick(QStringLiteral("Speichern"));
+    EXPECT_EQ(answers.asked().size(), 1u); // the build's message only
+    EXPECT_EQ(sent("doSaveRechnung").size(), before + 1);
+}
+
 TEST_F(Mietrechnung, BadValuesAreRefusedBeforeAnythingChanges) {
     struct Case {
         Changes changes;
@@ -358,15 +509,16 @@ TEST_F(Mietrechnung, BadValuesAreRefusedBeforeAnythingChanges) {
     for (const Case &c : cases) {
         w->mietrechnung(*args(c.changes));
         ASSERT_FALSE(answers.asked().empty());
-        EXPECT_TRUE(answers.asked().back().text.endsWith(QStringLiteral("\r\n") +
-                                                         QLatin1String(c.hint)))
+        EXPECT_TRUE(
+            answers.asked().back().text.endsWith(QStringLiteral("\r\n") + QLatin1String(c.hint)))
             << c.hint;
         EXPECT_EQ(text(w, "Text1(0)"), u"4711") << c.hint;
         EXPECT_EQ(list(w)->topLevelItemCount(), 1) << c.hint;
     }
     EXPECT_EQ(answers.asked().size(), std::size(cases));
     // An additional invoice needs no dates.
-    w->mietrechnung(*args({{&M::rechnungsart, "2"}, {&M::abrechnungab, ""}, {&M::abrechnungbis, ""}}));
+    w->mietrechnung(
+        *args({{&M::rechnungsart, "2"}, {&M::abrechnungab, ""}, {&M::abrechnungbis, ""}}));
     EXPECT_EQ(answers.asked().size(), std::size(cases));
     EXPECT_EQ(text(w, "Text1(3)"), u"2");
 

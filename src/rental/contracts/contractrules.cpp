@@ -62,3 +62,28 @@ BillingPeriod billingPeriod(const BillingInput &in) {
         p.to = in.rueckdatum;
     return p;
 }
+
+QStringList bookingContradictions(const BookingData &in) {
+    QStringList found;
+    const auto german = [](const QDate &d) { return d.toString(QStringLiteral("dd.MM.yyyy")); };
+    const std::optional<QDate> begin = dateOf(in.mietbeginn);
+    const std::optional<QDate> out = dateOf(in.ueberdatum);
+    const std::optional<QDate> back = dateOf(in.rueckdatum);
+    if (begin && out && *out < *begin)
+        found << QStringLiteral("Die Übergabe am %1 liegt vor dem Mietbeginn am %2.")
+                     .arg(german(*out), german(*begin));
+    if (begin && back && *back < *begin)
+        found << QStringLiteral("Die Rücknahme am %1 liegt vor dem Mietbeginn am %2.")
+                     .arg(german(*back), german(*begin));
+    if (out && back && *back < *out)
+        found << QStringLiteral("Die Rücknahme am %1 liegt vor der Übergabe am %2.")
+                     .arg(german(*back), german(*out));
+    bool outOk = false, backOk = false;
+    const double kmOut = in.kmueber.trimmed().toDouble(&outOk);
+    const double kmBack = in.kmrueck.trimmed().toDouble(&backOk);
+    if (outOk && backOk && kmBack < kmOut)
+        found << QStringLiteral("Der Kilometerstand bei Rücknahme (%1) liegt unter dem bei "
+                                "Übergabe (%2).")
+                     .arg(in.kmrueck.trimmed(), in.kmueber.trimmed());
+    return found;
+}

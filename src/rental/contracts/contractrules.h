@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -43,18 +44,30 @@ constexpr ContractActions contractActions(int s, bool E, bool A, bool T) {
 // "YYYY-MM-DD" texts. From may lie after to (everything billed already);
 // both go to the invoice editor unchanged.
 struct BillingInput {
-    QString mietbeginn;  // B
-    QString mietende;    // E
-    QString rueckdatum;  // R
-    QString billedUntil; // L: the end of the period earlier invoices cover
-    QDate today;         // T
-    int kind = 0;        // 0 rent, 1 final rent invoice
-    bool monthly = false;           // "Monatlich" rather than one invoice
+    QString mietbeginn;               // B
+    QString mietende;                 // E
+    QString rueckdatum;               // R
+    QString billedUntil;              // L: the end of the period earlier invoices cover
+    QDate today;                      // T
+    int kind = 0;                     // 0 rent, 1 final rent invoice
+    bool monthly = false;             // "Monatlich" rather than one invoice
     bool keinMonatsabschluss = false; // a month from the start day on
-    bool rueckwirkend = false;      // up to the end of the previous month
+    bool rueckwirkend = false;        // up to the end of the previous month
 };
 struct BillingPeriod {
     QString from, to;
     bool operator==(const BillingPeriod &) const = default;
 };
 BillingPeriod billingPeriod(const BillingInput &in);
+
+// What the hand-over and return recorded for a contract that cannot be: a
+// booking before the contract's first day, a return before the hand-over,
+// fewer kilometres at the return than at the hand-over. One German
+// sentence each; empty when the bookings fit the contract. Texts that are
+// not dates or numbers are not judged here.
+struct BookingData {
+    QString mietbeginn;
+    QString ueberdatum, rueckdatum;
+    QString kmueber, kmrueck;
+};
+QStringList bookingContradictions(const BookingData &in);

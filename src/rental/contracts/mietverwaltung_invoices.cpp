@@ -114,8 +114,8 @@ std::shared_ptr<MietrechnungArgs> Mietverwaltung::invoiceArguments(int kind) con
     a->vertragsnr = Variant(vertragsnr->text());
     const bool recipient = mv_kd_abweichend->isChecked();
     a->kunde = Variant(recipient ? mv_rechnungan_firma->toPlainText() : firma->toPlainText());
-    const bool odometers = !kmueber->text().trimmed().isEmpty() &&
-                           !kmrueck->text().trimmed().isEmpty();
+    const bool odometers =
+        !kmueber->text().trimmed().isEmpty() && !kmrueck->text().trimmed().isEmpty();
     a->kmgefahren = Variant(odometers ? Module4::leadingNumber(kmrueck->text()) -
                                             Module4::leadingNumber(kmueber->text())
                                       : 0.0);
@@ -166,6 +166,20 @@ void Mietverwaltung::mietrechnungErstellen() {
                      ZTBox::vbExclamation, QStringLiteral("Rücknahmedatum?"));
         return;
     }
+    // Bookings that contradict the contract would bill days that make no
+    // sense; the user corrects them first or says so.
+    const QStringList contradictions =
+        bookingContradictions({mietbeginn->text(), ueberdatum->text(), rueckdatum->text(),
+                               kmueber->text(), kmrueck->text()});
+    if (!contradictions.isEmpty() &&
+        ZTBox().show(Variant(QStringLiteral("Die Übergabe- und Rücknahmedaten widersprechen dem "
+                                            "Mietvertrag. Bitte korrigieren Sie sie, bevor Sie die "
+                                            "Rechnung erstellen. Soll die Rechnung trotzdem "
+                                            "erstellt werden?")),
+                     ZTBox::vbYesNo | ZTBox::vbExclamation | ZTBox::vbDefaultButton2,
+                     QStringLiteral("Widersprüchliche Daten"),
+                     contradictions.join(QStringLiteral("\r\n"))) != ZTBox::vbYes)
+        return;
     BillingInput in;
     in.mietbeginn = mietbeginn->text();
     in.mietende = mietende->text();
@@ -217,8 +231,7 @@ void Mietverwaltung::mietrechnungErstellen() {
                     addPeriodPosition(label, price, id);
                 else
                     addSinglePosition(Variant(rs.text(QStringLiteral("number_articles"))),
-                                      rs.text(QStringLiteral("invoice_article")), label, price,
-                                      id);
+                                      rs.text(QStringLiteral("invoice_article")), label, price, id);
                 const QString hint = rs.text(QStringLiteral("hint"));
                 if (!hint.isEmpty())
                     hints += QStringLiteral("\r\n") + hint;

@@ -38,8 +38,9 @@ protected:
                                        [this, op](const Variant &a) {
                                            calls.push_back({QLatin1String(op), a});
                                        });
-        windows::registerOpener("showrechnung",
-                                [this] { calls.push_back({QStringLiteral("open"), {}}); });
+        windows::registerOpener("showrechnung", [this] {
+            calls.push_back({QStringLiteral("open"), {}});
+        });
         windows::registerOperation("new:Rechnungslauf", "makeMautrechnungForContract",
                                    windows::ArgKind::Id, [this](const Variant &a) {
                                        calls.push_back({QStringLiteral("run"), a});
@@ -66,8 +67,13 @@ protected:
 };
 
 ztreply::Row invoice(const char *nr, const char *ab, const char *bis, const char *datum) {
-    return {{"rechnungnr_frei", nr}, {"art", "Miete"}, {"endbetrag", "100.00"}, {"ab", ab},
-            {"bis", bis},            {"datum", datum}, {"mandant", "Demo"},
+    return {{"rechnungnr_frei", nr},
+            {"art", "Miete"},
+            {"endbetrag", "100.00"},
+            {"ab", ab},
+            {"bis", bis},
+            {"datum", datum},
+            {"mandant", "Demo"},
             {"rechnungsnr", QStringLiteral("id-") + QLatin1String(nr)}};
 }
 
@@ -81,11 +87,13 @@ TEST_F(MietverwaltungLists, TheInvoiceListAndThePeriodItCovers) {
         {"earliest start, latest end; a gap goes unnoticed",
          {invoice("R3", "2024-03-01", "2024-03-31", "2024-04-01"),
           invoice("R1", "2024-01-01", "2024-01-31", "2024-02-01")},
-         "2024-01-01", "2024-03-31"},
+         "2024-01-01",
+         "2024-03-31"},
         {"an end that is no date is skipped",
          {invoice("R1", "2024-01-01", "0000-00-00", "2024-02-01"),
           invoice("R2", "2024-02-01", "2024-02-29", "2024-03-01")},
-         "2024-01-01", "2024-02-29"},
+         "2024-01-01",
+         "2024-02-29"},
         {"only invoices without a start", {invoice("Z1", "", "", "2024-02-15")}, "---", "---"},
         {"no invoices", {}, "", ""},
     };
@@ -143,15 +151,14 @@ TEST_F(MietverwaltungLists, ADisplayWithTheInvoicePageInFrontReloadsItsList) {
     w->showmietvertrag("4712");
     EXPECT_EQ(w->TabStrip1->currentIndex(), 1);
     EXPECT_EQ(w->ListView2->topLevelItemCount(), 0);
-    EXPECT_EQ(requestsOf("Mietvertrag", "doGetInvoiceList").back().param("id_mietvertrag"),
-              "4712");
+    EXPECT_EQ(requestsOf("Mietvertrag", "doGetInvoiceList").back().param("id_mietvertrag"), "4712");
 }
 
 TEST_F(MietverwaltungLists, TripColours) {
     const std::tuple<const char *, const char *, QColor> cases[] = {
-        {"0", "4711", QColor(0, 0, 0)},    {"17", "4711", QColor(0, 255, 0)},
-        {"", "-1", QColor(0, 0, 255)},     {"0", "0", QColor(255, 0, 0)},
-        {"x", "", QColor(255, 0, 0)},      {"3", "-1", QColor(0, 255, 0)}};
+        {"0", "4711", QColor(0, 0, 0)}, {"17", "4711", QColor(0, 255, 0)},
+        {"", "-1", QColor(0, 0, 255)},  {"0", "0", QColor(255, 0, 0)},
+        {"x", "", QColor(255, 0, 0)},   {"3", "-1", QColor(0, 255, 0)}};
     for (const auto &[rechnung, vertrag, colour] : cases) {
         SCOPED_TRACE(std::string(rechnung) + "/" + vertrag);
         EXPECT_EQ(Mietverwaltung::tripColour(rechnung, vertrag), colour);
@@ -160,10 +167,17 @@ TEST_F(MietverwaltungLists, TripColours) {
 
 TEST_F(MietverwaltungLists, TollTripsAreListedColouredAndSummed) {
     service.on("MautController", "getEinzelfahrten",
-               ztreply::rows({{{"id", "2"}, {"tcnummer", "T2"}, {"km", "80"}, {"euro", "16.00"},
-                               {"id_mietvertrag", "4711"}, {"id_rechnung", "9"}},
-                              {{"id", "1"}, {"tcnummer", "T1"}, {"km", "120.5"},
-                               {"euro", "25.10"}, {"id_mietvertrag", "4711"},
+               ztreply::rows({{{"id", "2"},
+                               {"tcnummer", "T2"},
+                               {"km", "80"},
+                               {"euro", "16.00"},
+                               {"id_mietvertrag", "4711"},
+                               {"id_rechnung", "9"}},
+                              {{"id", "1"},
+                               {"tcnummer", "T1"},
+                               {"km", "120.5"},
+                               {"euro", "25.10"},
+                               {"id_mietvertrag", "4711"},
                                {"id_rechnung", "0"}}}));
     Mietverwaltung *w = displayed(kShownContract);
     w->TabStrip1->setCurrentIndex(7);
@@ -220,10 +234,10 @@ TEST_F(MietverwaltungLists, TheTollInvoiceButton) {
         calls.clear();
         answers.clear();
         service.on("MautController", "getOpenSumForContract", row({{"summe", c.sum}}));
-        Mietverwaltung *w = displayed(merged(
-            kShownContract, {{"mv_kd_abweichend", c.abweichend ? "1" : "0"},
-                             {"mv_maut_abweichend", c.maut ? "1" : "0"},
-                             {"mv_kdnr_abweichend", "20002"}}));
+        Mietverwaltung *w =
+            displayed(merged(kShownContract, {{"mv_kd_abweichend", c.abweichend ? "1" : "0"},
+                                              {"mv_maut_abweichend", c.maut ? "1" : "0"},
+                                              {"mv_kdnr_abweichend", "20002"}}));
         w->btnMakeMautRechnung->click();
         EXPECT_EQ(joined(callNames()), joined(c.calls));
         if (c.kdnr) {
@@ -280,16 +294,39 @@ TEST_F(MietverwaltungLists, TheInvoiceArguments) {
     const Case cases[] = {
         {"the lessee, km billed", {}, 0, "Nordbau Transporte GmbH", "10001", "0", "1500", "0"},
         {"the recipient",
-         {{"mv_kd_abweichend", "1"}, {"mv_kdnr_abweichend", "20002"},
+         {{"mv_kd_abweichend", "1"},
+          {"mv_kdnr_abweichend", "20002"},
           {"mv_rechnungan_firma", "Nordbau Holding AG"}},
-         0, "Nordbau Holding AG", "20002", "0", "1500", "0"},
-        {"km unlimited", {{"kmbegr_ja_nein", "0"}}, 0, "Nordbau Transporte GmbH", "10001", "1",
-         "0", "0"},
+         0,
+         "Nordbau Holding AG",
+         "20002",
+         "0",
+         "1500",
+         "0"},
+        {"km unlimited",
+         {{"kmbegr_ja_nein", "0"}},
+         0,
+         "Nordbau Transporte GmbH",
+         "10001",
+         "1",
+         "0",
+         "0"},
         {"returned: the final invoice and the km driven",
-         {{"status", "2"}, {"rueckdatum", "2026-12-10"}, {"kmrueck", "49750"}}, 1,
-         "Nordbau Transporte GmbH", "10001", "0", "1500", "1500"},
-        {"cancelled: a rent invoice", {{"status", "10"}}, 0, "Nordbau Transporte GmbH", "10001",
-         "0", "1500", "0"},
+         {{"status", "2"}, {"rueckdatum", "2026-12-10"}, {"kmrueck", "49750"}},
+         1,
+         "Nordbau Transporte GmbH",
+         "10001",
+         "0",
+         "1500",
+         "1500"},
+        {"cancelled: a rent invoice",
+         {{"status", "10"}},
+         0,
+         "Nordbau Transporte GmbH",
+         "10001",
+         "0",
+         "1500",
+         "0"},
     };
     service.on("Mietvertrag", "doGetInvoicePositions", ztreply::emptyData());
     for (const Case &c : cases) {
@@ -331,11 +368,19 @@ TEST_F(MietverwaltungLists, TheInvoiceArguments) {
 TEST_F(MietverwaltungLists, ComponentsOfTheRentAndTheAdditionalInvoice) {
     recordCallees();
     service.on("Mietvertrag", "doGetFactorableBausteine",
-               ztreply::rows({{{"Type", "3"}, {"label", "Navi"}, {"Value", "5.00"},
-                               {"invoice_article", "Tag"}, {"id_mietvertrag_baustein", "31"}},
-                              {{"Type", "4"}, {"label", "Reinigung"}, {"Value", "45.00"},
-                               {"invoice_article", "Stück"}, {"id_mietvertrag_baustein", "32"}},
-                              {{"Type", "7"}, {"label", "Pauschale"}, {"Value", "10.00"},
+               ztreply::rows({{{"Type", "3"},
+                               {"label", "Navi"},
+                               {"Value", "5.00"},
+                               {"invoice_article", "Tag"},
+                               {"id_mietvertrag_baustein", "31"}},
+                              {{"Type", "4"},
+                               {"label", "Reinigung"},
+                               {"Value", "45.00"},
+                               {"invoice_article", "Stück"},
+                               {"id_mietvertrag_baustein", "32"}},
+                              {{"Type", "7"},
+                               {"label", "Pauschale"},
+                               {"Value", "10.00"},
                                {"invoice_article", "pauschal"},
                                {"id_mietvertrag_baustein", "33"}}}));
     const QStringList known = {"id_vertrag", "type[0]", "type[1]", "type[2]"};
@@ -350,12 +395,18 @@ TEST_F(MietverwaltungLists, ComponentsOfTheRentAndTheAdditionalInvoice) {
                                    "open"};
     const Case cases[] = {
         {"1", "Command3", {"id_vertrag=4711", "type[0]=each", "type[1]=begin"}, rentCalls},
-        {"10", "Command3", {"id_vertrag=4711", "type[0]=each", "type[1]=begin", "type[2]=end"},
+        {"10",
+         "Command3",
+         {"id_vertrag=4711", "type[0]=each", "type[1]=begin", "type[2]=end"},
          rentCalls},
-        {"1", "Command4", {"id_vertrag=4711", "type[1]=begin"},
+        {"1",
+         "Command4",
+         {"id_vertrag=4711", "type[1]=begin"},
          {"mietrechnung", "addRechnungPositionEinzel", "addRechnungPositionEinzel",
           "addRechnungPositionEinzel"}},
-        {"2", "Command4", {"id_vertrag=4711", "type[1]=begin", "type[2]=end"},
+        {"2",
+         "Command4",
+         {"id_vertrag=4711", "type[1]=begin", "type[2]=end"},
          {"mietrechnung", "addRechnungPositionEinzel", "addRechnungPositionEinzel",
           "addRechnungPositionEinzel"}},
     };
@@ -409,6 +460,33 @@ TEST_F(MietverwaltungLists, AFinalInvoiceWantsAReturnDate) {
     EXPECT_EQ(answers.asked()[0].text, "Bitte geben Sie ein korrektes Rücknahmedatum ein!");
 }
 
+// A return before the hand-over: the user is told and nothing is built
+// unless the user says to go on.
+TEST_F(MietverwaltungLists, ContradictoryBookingsBuildNothingUnlessConfirmed) {
+    recordCallees();
+    service.on("Mietvertrag", "doGetInvoiceList", ztreply::emptyData());
+    Mietverwaltung *w = displayed(merged(kShownContract, {{"status", "2"},
+                                                          {"ueberdatum", "2026-12-05"},
+                                                          {"rueckdatum", "2026-12-03"},
+                                                          {"kmrueck", "48100"}}));
+    w->TabStrip1->setCurrentIndex(1);
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    EXPECT_TRUE(calls.empty());
+    ASSERT_EQ(answers.asked().size(), 1u);
+    const ZTBoxRequest &asked = answers.asked()[0];
+    EXPECT_EQ(asked.title, "Widersprüchliche Daten");
+    EXPECT_EQ(asked.buttons & 0xF, ZTBox::vbYesNo);
+    EXPECT_EQ(asked.buttons & ZTBox::vbDefaultButton2, ZTBox::vbDefaultButton2);
+    EXPECT_EQ(asked.text.split("\r\n").mid(1),
+              QStringList({"Die Rücknahme am 03.12.2026 liegt vor der Übergabe am 05.12.2026.",
+                           "Der Kilometerstand bei Rücknahme (48100) liegt unter dem bei "
+                           "Übergabe (48250)."}));
+    answers.push(ZTBox::vbYes);
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(callNames().front(), "mietrechnung");
+}
+
 TEST_F(MietverwaltungLists, WithoutAnInvoiceEditorNothingIsRequested) {
     service.on("Mietvertrag", "doGetFactorableBausteine", ztreply::emptyData());
     Mietverwaltung *w = displayed(merged(kShownContract, {{"hasFactorableBaustein", "1"}}));
@@ -423,14 +501,22 @@ TEST_F(MietverwaltungLists, TheRentInvoiceFromThePageWithTheReturnPositions) {
     service.on("Mietvertrag", "doGetInvoiceList",
                ztreply::rows({invoice("R1", "2026-12-01", "2026-12-05", "2026-12-06")}));
     service.on("Mietvertrag", "doGetInvoicePositions",
-               ztreply::rows({{{"periodical", "1"}, {"label", "Reinigung"}, {"netto", "45.00"},
-                               {"number_articles", ""}, {"invoice_article", ""},
-                               {"id_position", "51"}, {"hint", ""}},
-                              {{"periodical", "0"}, {"label", "Diesel"}, {"netto", "1.80"},
-                               {"number_articles", "40"}, {"invoice_article", "Liter"},
-                               {"id_position", "52"}, {"hint", "Tank nicht voll"}}}));
-    Mietverwaltung *w = displayed(
-        merged(kShownContract, {{"status", "2"}, {"rueckdatum", "2026-12-10"}}));
+               ztreply::rows({{{"periodical", "1"},
+                               {"label", "Reinigung"},
+                               {"netto", "45.00"},
+                               {"number_articles", ""},
+                               {"invoice_article", ""},
+                               {"id_position", "51"},
+                               {"hint", ""}},
+                              {{"periodical", "0"},
+                               {"label", "Diesel"},
+                               {"netto", "1.80"},
+                               {"number_articles", "40"},
+                               {"invoice_article", "Liter"},
+                               {"id_position", "52"},
+                               {"hint", "Tank nicht voll"}}}));
+    Mietverwaltung *w =
+        displayed(merged(kShownContract, {{"status", "2"}, {"rueckdatum", "2026-12-10"}}));
     w->TabStrip1->setCurrentIndex(1);
     ASSERT_EQ(w->Command3->text(), "Abschlussrechnung erstellen");
     QTest::mouseClick(w->Command3, Qt::LeftButton);
@@ -456,9 +542,13 @@ TEST_F(MietverwaltungLists, TheRentInvoiceOfARunningContractFromThePage) {
     service.on("Mietvertrag", "doGetInvoiceList",
                ztreply::rows({invoice("R1", "2026-12-01", "2026-12-05", "2026-12-06")}));
     service.on("Mietvertrag", "doGetInvoicePositions",
-               ztreply::rows({{{"periodical", "1"}, {"label", "Reinigung"}, {"netto", "45.00"},
-                               {"number_articles", ""}, {"invoice_article", ""},
-                               {"id_position", "51"}, {"hint", ""}}}));
+               ztreply::rows({{{"periodical", "1"},
+                               {"label", "Reinigung"},
+                               {"netto", "45.00"},
+                               {"number_articles", ""},
+                               {"invoice_article", ""},
+                               {"id_position", "51"},
+                               {"hint", ""}}}));
     Mietverwaltung *w = displayed(merged(kShownContract, {{"status", "1"}, {"rueckdatum", ""}}));
     w->TabStrip1->setCurrentIndex(1);
     ASSERT_EQ(w->Command3->text(), "Mietrechnung erstellen");
