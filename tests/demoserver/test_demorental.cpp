@@ -319,4 +319,79 @@ TEST_F(DemoStory, ASavedInvoiceShowsInEveryListAndPrintsItself) {
     EXPECT_TRUE(shown.errors.empty());
 }
 
+// The dispatch calendar and a vehicle's bookings show what the run made.
+TEST_F(DemoStory, TheDispatchCalendarShowsTheRunsVehiclesAndContracts) {
+    const QDate today = QDate::currentDate();
+    const QString vehicle = first("fahrzeuge", "doSaveFahrzeug",
+                                  {{"id", ""},
+                                   {"hersteller", "MAN"},
+                                   {"modell", "TGS"},
+                                   {"kennzeichen", "HH-NC 76"},
+                                   {"confirm_pruefung", "1"}},
+                                  "id");
+    const QString contract = newContract(isoDate(today), isoDate(today.addDays(2))); // vehicle 1
+    const QString calendar = page("DispositionController", "doShowWebcalendar", {});
+    EXPECT_TRUE(calendar.contains(
+        QStringLiteral("data-id=\"%1\" href=\"#\">HH-NC 76 MAN TGS").arg(vehicle)))
+        << calendar.toStdString();
+    // Three days, planned.
+    EXPECT_TRUE(calendar.contains(
+        QStringLiteral("colspan=\"3\" style=\"background:#f7d09c\" title=\"Mietvertrag %1")
+            .arg(contract)))
+        << calendar.toStdString();
+    EXPECT_TRUE(calendar.contains(QStringLiteral("data-method=\"showmietvertrag\" data-id=\"%1\" "
+                                                 "href=\"#\">geplant %1</a>")
+                                      .arg(contract)))
+        << calendar.toStdString();
+    page("checkout", "doSaveCheckout",
+         {{"vertragsnummer", contract},
+          {"datum", isoDate(today)},
+          {"km_stand", "184200"},
+          {"tank", "voll"}});
+    EXPECT_TRUE(page("DispositionController", "doShowWebcalendar", {})
+                    .contains(QStringLiteral("vermietet %1").arg(contract)));
+    const auto booked = ask("DispositionController", "getDispodaten",
+                            {{"id", "1"}, {"year", QString::number(today.year())}});
+    EXPECT_TRUE(column(booked, "vertragsnr").contains(contract));
+    EXPECT_EQ(ask("DispositionController", "getDispodaten",
+                  {{"id", vehicle}, {"year", QString::number(today.year())}})
+                  ->RecordCount(),
+              0);
+}
+
+// Every page the menu reaches answers with a page of its own.
+TEST_F(DemoStory, ThePagesOfTheMenuExist) {
+    const std::pair<const char *, const char *> pages[][1] = {
+        {{"DispositionController/doShowWebcalendar", "Dispositions-Kalender"}},
+        {{"WartungscheckController/doCheck", "Fällige Wartungen"}},
+        {{"WartungscheckController/doFormular", "Anschreiben Wartungserinnerung"}},
+        {{"RechnungController/listGeplanteRechnungen", "Geplante Rechnungen"}},
+        {{"MautController/doImport", "Einzelfahrten importieren"}},
+        {{"StatisticController/doListModule", "Statistik"}},
+        {{"news/doDisplayList", "</html>"}},
+        {{"ServicesController/showMenu", "Services"}},
+        {{"AdminController/doShow", "Globale Administration"}},
+        {{"FinanceController/doShowDashboard", "Finanzierungen"}},
+    };
+    for (const auto &[entry] : pages) {
+        const QString where = QString::fromLatin1(entry.first);
+        SCOPED_TRACE(where.toStdString());
+        const QString html = page(where.section(u'/', 0, 0), where.section(u'/', 1), {});
+        EXPECT_FALSE(html.contains(QStringLiteral("keine Seite")));
+        EXPECT_TRUE(html.contains(QString::fromUtf8(entry.second))) << html.toStdString();
+    }
+    EXPECT_TRUE(first("VerkaufsangebotController", "getExternalFinanceDashboardUrl", {}, "login")
+                    .endsWith(QStringLiteral("module=FinanceController&action=doShowDashboard")));
+    http::Request manual;
+    manual.method = "GET";
+    manual.url = QStringLiteral("http://%1/zantor/doc/zantor.pdf").arg(session().serverHost);
+    QByteArray bytes = http::perform(manual).body;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument pdf;
+    pdf.load(&buffer);
+    ASSERT_EQ(pdf.status(), QPdfDocument::Status::Ready);
+    EXPECT_TRUE(pdf.getAllText(0).text().contains(QStringLiteral("Dokumentation")));
+}
+
 } // namespace

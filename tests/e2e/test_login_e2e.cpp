@@ -161,10 +161,10 @@ protected:
 // the windows showed must tell one story.
 TEST_F(EndToEnd, DemoUserLogsInAndWalksFromCustomerToPrintedInvoice) {
     const QString shot = QStringLiteral(ZANTOR_E2E_ARTEFACTS "/main-window.png");
-    const QStringList steps = {QStringLiteral("kunde"),         QStringLiteral("fahrzeug"),
-                               QStringLiteral("mietvertrag"),   QStringLiteral("uebergabe"),
-                               QStringLiteral("ruecknahme"),    QStringLiteral("mietrechnung"),
-                               QStringLiteral("rechnungsdruck")};
+    const QStringList steps = {QStringLiteral("kunde"),          QStringLiteral("fahrzeug"),
+                               QStringLiteral("mietvertrag"),    QStringLiteral("uebergabe"),
+                               QStringLiteral("ruecknahme"),     QStringLiteral("mietrechnung"),
+                               QStringLiteral("rechnungsdruck"), QStringLiteral("dokumentation")};
     const auto artefact = [](const QString &suffix) {
         return QStringLiteral(ZANTOR_E2E_ARTEFACTS "/main-window-") + suffix;
     };
@@ -301,6 +301,14 @@ TEST_F(EndToEnd, DemoUserLogsInAndWalksFromCustomerToPrintedInvoice) {
         EXPECT_GE(pixelsOf(stepPicture, QColor(255, 255, 255)), kBlockPixels) << step;
     }
 
+    // The manual of the "?" menu is the server's PDF, drawn by the viewer
+    // (its dark frame around the page).
+    EXPECT_TRUE(said(run.log, "manual shown").endsWith(QStringLiteral("/zantor/doc/zantor.pdf")))
+        << log;
+    const QImage manual(artefact(QStringLiteral("dokumentation.png")));
+    ASSERT_FALSE(manual.isNull()) << log;
+    EXPECT_GE(pixelsOf(manual, QColor(0x32, 0x36, 0x39)), kBlockPixels) << "manual not drawn";
+
     const QString serverText = serverLog();
     for (const char *step :
          {"answered login/doLogin", "answered Login/getTranslation", "transaction 251",
@@ -311,7 +319,7 @@ TEST_F(EndToEnd, DemoUserLogsInAndWalksFromCustomerToPrintedInvoice) {
           "page checkout/doShowCheckoutForm", "page checkout/doSaveCheckout",
           "page checkin/doSaveCheckin", "answered Mietvertrag/doGetContract",
           "answered Mietvertrag/doGetInvoiceList", "answered RechnungController/doSaveRechnung",
-          "document RechnungController/printRechnung"})
+          "document RechnungController/printRechnung", "document doc/zantor.pdf"})
         EXPECT_TRUE(serverText.contains(QLatin1String(step))) << step << "\n"
                                                               << serverText.toStdString();
     // The report projects arrived in the server's folder.

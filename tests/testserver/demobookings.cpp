@@ -95,6 +95,7 @@ DemoPage notFound(const QString &number) {
                            "style=\"font-family:Arial,sans-serif;font-size:10pt\"><p>Der "
                            "Mietvertrag %1 ist nicht bekannt.</p></body></html>")
                 .arg(number.toHtmlEscaped()),
+            {},
             {}};
 }
 
@@ -109,8 +110,8 @@ std::optional<DemoPage> showForm(DemoAsk &ask, const Booking &b) {
         open ? QString()
              : (b.way == Way::Out ? QStringLiteral("Dieser Mietvertrag ist bereits übergeben.")
                                   : QStringLiteral("Dieser Mietvertrag ist nicht in Vermietung."));
-    return DemoPage{{},
-                    formValues(ask.data, *contract, proposals(ask.data, *contract, b.way), error)};
+    return DemoPage{
+        {}, formValues(ask.data, *contract, proposals(ask.data, *contract, b.way), error), {}};
 }
 
 // What contradicts the contract, the vehicle or the hand-over; empty when
@@ -176,7 +177,7 @@ std::optional<DemoPage> save(DemoAsk &ask, const Booking &b) {
         const QString form =
             readText(ask.data.fixturePath(QStringLiteral("pages"), QLatin1String(b.module),
                                           QLatin1String(b.formAction), QStringLiteral(".html")));
-        return DemoPage{filledPage(form, formValues(ask.data, *contract, typed, why)), {}};
+        return DemoPage{filledPage(form, formValues(ask.data, *contract, typed, why)), {}, {}};
     }
     const QString date = isoDate(dateOf(ask.param(QStringLiteral("datum"))));
     const QString reading = QString::number(*wholeNumber(ask.param(QStringLiteral("km_stand"))));
@@ -205,7 +206,8 @@ std::optional<DemoPage> save(DemoAsk &ask, const Booking &b) {
     return DemoPage{{},
                     {{QStringLiteral("vertragsnr"), number},
                      {QStringLiteral("datum"), germanDate(date)},
-                     {QStringLiteral("km_stand"), km(reading.toLongLong())}}};
+                     {QStringLiteral("km_stand"), km(reading.toLongLong())}},
+                    {}};
 }
 
 // The protocol rows of a booking the run made; the file's rows otherwise.

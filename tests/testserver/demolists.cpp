@@ -1,6 +1,190 @@
-// The lists and pages around the rental path: the dispatch calendar and
-// the vehicle bookings with the run's vehicles, reservations and contracts.
+// The lists and pages around the rental path: the dispatch calendar and the
+// bookings of a vehicle, with the run's vehicles, reservations and contracts.
 
 #include "demorules.h"
 
-void installListRules(DemoRules &) {}
+#include <QDate>
+#include <QLocale>
+
+namespace {
+
+struct Booking {
+    QString vehicle;
+    QDate from, to; // to invalid: open end
+    QString kind;   // "contract", "reservation"
+    QString state;  // the contract's status
+    QString id;
+    QString who;
+};
+
+// The day a booking starts and ends: what the hand-over and the return
+// recorded, else what the contract plans.
+std::vector<Booking> bookings(DemoData &data) {
+    std::vector<Booking> out;
+    for (const Record &c : data.records(kContracts)) {
+        const QString state = field(c, QStringLiteral("status")).trimmed();
+        if (state != u"0" && state != u"1" && state != u"2")
+            continue;
+        QDate from = dateOf(field(c, QStringLiteral("ueberdatum")));
+        if (!from.isValid())
+            from = dateOf(field(c, QStringLiteral("mietbeginn")));
+        QDate to = dateOf(field(c, QStringLiteral("rueckdatum")));
+        if (!to.isValid())
+            to = dateOf(field(c, QStringLiteral("mietende")));
+        out.push_back({field(c, QStringLiteral("internefznr")), from, to,
+                       QStringLiteral("contract"), state, field(c, QStringLiteral("vertragsnr")),
+                       field(c, QStringLiteral("firma"))});
+    }
+    for (const Record &r : data.records(kReservations)) {
+        if (!field(r, QStringLiteral("storniertdurch")).isEmpty())
+            continue;
+        out.push_back(
+            {field(r, QStringLiteral("fzintern")), dateOf(field(r, QStringLiteral("von"))),
+             field(r, QStringLiteral("noend")) == u"1" ? QDate()
+                                                       : dateOf(field(r, QStringLiteral("bis"))),
+             QStringLiteral("reservation"), QString(), field(r, QStringLiteral("id")),
+             field(r, QStringLiteral("firma"))});
+    }
+    return out;
+}
+
+bool covers(const Booking &b, QDate day) {
+    return b.from.isValid() && b.from <= day && (!b.to.isValid() || day <= b.to);
+}
+
+struct Vehicle {
+    QString id, label;
+};
+
+// The fleet (sold vehicles left out), then the vehicles only contracts name.
+std::vector<Vehicle> fleet(DemoData &data) {
+    std::vector<Vehicle> out;
+    const auto known = [&out](const QString &id) {
+        return std::any_of(out.begin(), out.end(), [&id](const Vehicle &v) { return v.id == id; });
+    };
+    for (const Record &v : data.records(kVehicles)) {
+        if (field(v, QStringLiteral("fzstatus")) == u"10")
+            continue;
+        out.push_back(
+            {field(v, QStringLiteral("id")),
+             QStringList{field(v, QStringLiteral("kennzeichen")),
+                         field(v, QStringLiteral("hersteller")), field(v, QStringLiteral("modell"))}
+                 .join(u' ')
+                 .simplified()});
+    }
+    for (const Record &c : data.records(kContracts))
+        if (const QString id = field(c, QStringLiteral("internefznr")); !id.isEmpty() && !known(id))
+            out.push_back({id, QStringList{field(c, QStringLiteral("kennzeichen")),
+                                           field(c, QStringLiteral("hersteller")),
+                                           field(c, QStringLiteral("modell"))}
+                                   .join(u' ')
+                                   .simplified()});
+    return out;
+}
+
+QString cell(const Booking &b, int span) {
+    const bool contract = b.kind == u"contract";
+    const QString colour = !contract         ? QStringLiteral("#5bc0de")
+                           : b.state == u"0" ? QStringLiteral("#f7d09c")
+                           : b.state == u"1" ? QStringLiteral("#f0ad4e")
+                                             : QStringLiteral("#c8c8c8");
+    const QString text = contract ? (b.state == u"0"   ? QStringLiteral("geplant")
+                                     : b.state == u"1" ? QStringLiteral("vermietet")
+                                                       : QStringLiteral("zurück"))
+                                  : QStringLiteral("reserviert");
+    const QString title =
+        (contract ? QStringLiteral("Mietvertrag ") : QStringLiteral("Reservierung ")) + b.id +
+        (b.who.isEmpty() ? QString() : QStringLiteral(", ") + b.who);
+    return QStringLiteral("<td colspan=\"%1\" style=\"background:%2\" title=\"%3\"><a "
+                          "class=\"zantor_client_link\" data-object=\"%4\" data-method=\"%5\" "
+                          "data-id=\"%6\" href=\"#\">%7 %6</a></td>")
+        .arg(span)
+        .arg(colour, title.toHtmlEscaped(),
+             contract ? QStringLiteral("mietverwaltung") : QStringLiteral("reservierung"),
+             contract ? QStringLiteral("showmietvertrag") : QStringLiteral("show_res"),
+             b.id.toHtmlEscaped(), text);
+}
+
+constexpr int kDays = 14;
+
+// Two weeks from this week's Monday, one row per vehicle, one cell per
+// booking across its days.
+std::optional<DemoPage> calendar(DemoAsk &ask) {
+    const QDate today = QDate::currentDate();
+    const QDate first = today.addDays(1 - today.dayOfWeek());
+    const std::vector<Booking> all = bookings(ask.data);
+    const QLocale german(QLocale::German);
+    QString head = QStringLiteral("<tr><th>Fahrzeug</th>");
+    for (int d = 0; d < kDays; ++d) {
+        const QDate day = first.addDays(d);
+        head += QStringLiteral("<th%1>%2<br>%3</th>")
+                    .arg(day == today ? QStringLiteral(" style=\"background:#dff0d8\"") : QString(),
+                         german.dayName(day.dayOfWeek(), QLocale::ShortFormat).left(2),
+                         day.toString(QStringLiteral("dd.MM.")));
+    }
+    QString rows;
+    for (const Vehicle &v : fleet(ask.data)) {
+        rows += QStringLiteral("<tr><td><a class=\"zantor_client_link\" data-object=\"dispo\" "
+                               "data-method=\"change_car\" data-id=\"%1\" href=\"#\">%2</a></td>")
+                    .arg(v.id.toHtmlEscaped(), v.label.toHtmlEscaped());
+        for (int d = 0; d < kDays;) {
+            const QDate day = first.addDays(d);
+            const auto b = std::find_if(all.begin(), all.end(), [&](const Booking &x) {
+                return x.vehicle == v.id && covers(x, day);
+            });
+            if (b == all.end()) {
+                rows += QStringLiteral("<td></td>");
+                ++d;
+                continue;
+            }
+            int span = 1;
+            while (d + span < kDays && covers(*b, first.addDays(d + span)))
+                ++span;
+            rows += cell(*b, span);
+            d += span;
+        }
+        rows += QStringLiteral("</tr>\n");
+    }
+    return DemoPage{{},
+                    {{QStringLiteral("zeitraum"),
+                      first.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" – ") +
+                          first.addDays(kDays - 1).toString(QStringLiteral("dd.MM.yyyy"))},
+                     {QStringLiteral("kopf"), head + QStringLiteral("</tr>")},
+                     {QStringLiteral("zeilen"), rows}},
+                    {QStringLiteral("kopf"), QStringLiteral("zeilen")}};
+}
+
+// The bookings of one vehicle in a year: a vehicle made in the run has only
+// its own, a fixture vehicle gets the run's after the file's.
+void vehicleBookings(DemoAsk &ask, std::vector<Record> &rows) {
+    const QString vehicle = ask.param(QStringLiteral("id")).trimmed();
+    const int year = ask.param(QStringLiteral("year")).trimmed().toInt();
+    if (ask.data.madeInRun(kVehicles, vehicle))
+        rows.clear();
+    for (const Booking &b : bookings(ask.data)) {
+        const bool mine = b.kind == u"contract" ? ask.data.madeInRun(kContracts, b.id)
+                                                : ask.data.madeInRun(kReservations, b.id);
+        if (!mine || b.vehicle != vehicle || !b.from.isValid() || b.from.year() > year ||
+            (b.to.isValid() && b.to.year() < year))
+            continue;
+        rows.push_back(
+            {{QStringLiteral("typ"), b.kind == u"reservation" ? QStringLiteral("2")
+                                     : b.state == u"0"        ? QStringLiteral("0")
+                                                              : QStringLiteral("1")},
+             {QStringLiteral("beginn"), isoDate(b.from)},
+             {QStringLiteral("ende"), b.to.isValid() ? isoDate(b.to) : QStringLiteral("noend")},
+             {QStringLiteral("vertragsnr"), b.id},
+             {QStringLiteral("mandant"), QStringLiteral("Demo Nutzfahrzeuge GmbH")},
+             {QStringLiteral("firma"), b.who},
+             {QStringLiteral("grund"), QString()}});
+    }
+}
+
+} // namespace
+
+void installListRules(DemoRules &rules) {
+    rules.page(QStringLiteral("DispositionController"), QStringLiteral("doShowWebcalendar"),
+               calendar);
+    rules.answer(QStringLiteral("DispositionController"), QStringLiteral("getDispodaten"),
+                 vehicleBookings);
+}

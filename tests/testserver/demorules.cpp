@@ -17,9 +17,11 @@ QStringList DemoAsk::values(const QString &name) const {
     return out;
 }
 
-QString filledPage(QString page, const std::vector<std::pair<QString, QString>> &values) {
+QString filledPage(QString page, const std::vector<std::pair<QString, QString>> &values,
+                   const QStringList &markup) {
     for (const auto &[name, value] : values)
-        page.replace(QStringLiteral("${") + name + u'}', value.toHtmlEscaped());
+        page.replace(QStringLiteral("${") + name + u'}',
+                     markup.contains(name) ? value : value.toHtmlEscaped());
     static const QRegularExpression unfilled(QStringLiteral("\\$\\{\\w+\\}"));
     return page.remove(unfilled);
 }

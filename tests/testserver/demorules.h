@@ -35,11 +35,13 @@ struct DemoAsk {
 struct DemoPage {
     QString html;                                    // used when not empty
     std::vector<std::pair<QString, QString>> values; // fills the fixture page
+    QStringList markup; // values that are markup the rule made: not escaped
 };
 
 // The page with "${name}" replaced by the escaped values; placeholders
 // without a value are left out.
-QString filledPage(QString page, const std::vector<std::pair<QString, QString>> &values);
+QString filledPage(QString page, const std::vector<std::pair<QString, QString>> &values,
+                   const QStringList &markup = {});
 
 class DemoRules {
 public:

@@ -456,7 +456,7 @@ std::optional<QString> DemoServer::rulePage(const httplib::Request &req, const Q
         return std::nullopt;
     if (!page->html.isEmpty())
         return page->html;
-    return filledPage(fixturePage, page->values);
+    return filledPage(fixturePage, page->values, page->markup);
 }
 
 // pages/<module>/<action>.txt: a page's post changes a record saved in the

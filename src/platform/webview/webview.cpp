@@ -14,6 +14,7 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QWebEngineSettings>
 #include <QWebEngineScriptCollection>
 
 #include <memory>
@@ -135,6 +136,11 @@ WebView::WebView(QWidget *parent)
     channel_ = new QWebChannel(this);
     channel_->registerObject(QStringLiteral("ztBridge"), bridge_);
     page()->setWebChannel(channel_, kHelperWorld);
+
+    // The server's manual and documents are PDFs: the engine's own viewer
+    // shows them (it is its only plug-in).
+    settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+    settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
 
     QWebEngineScript script;
     script.setName(QStringLiteral("zantor-helpers"));

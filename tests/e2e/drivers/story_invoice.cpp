@@ -4,11 +4,15 @@
 
 #include "story.h"
 
+#include "core/haupt_iface.h"
+#include "core/session.h"
 #include "invoice/showrechnung.h"
+#include "platform/webview/webview.h"
 #include "print/pdfprinter.h"
 #include "rental/contracts/mietverwaltung.h"
 #include "shell/loginautomation.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -93,9 +97,38 @@ void printed(const Done &done) {
     QTimer::singleShot(500, w, [done, copied] { done(copied); });
 }
 
+// The manual from the "?" menu: the server's PDF in a window of its own.
+void manual(const Done &done) {
+    HauptInterface *main = mainWindow();
+    QAction *entry = main ? main->menuItem(QStringLiteral("dokuOnline")) : nullptr;
+    if (!entry)
+        return fail(done, QStringLiteral("no manual in the menu"));
+    entry->trigger();
+    // The window's view names the address once its load has begun.
+    QTimer::singleShot(1000, qApp, [done] {
+        WebView *shown = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *view = qobject_cast<WebView *>(w);
+                view && view->url().toString().endsWith(QLatin1String("/zantor/doc/zantor.pdf")))
+                shown = view;
+        if (!shown)
+            return fail(done, QStringLiteral("no window for the manual"));
+        const auto report = [shown, done](bool) {
+            say(QStringLiteral("manual shown"), shown->url().toString());
+            // The viewer draws its pages a little after the load.
+            QTimer::singleShot(2500, shown, [done] { done(true); });
+        };
+        if (shown->isLoading())
+            whenLoaded(shown, QStringLiteral("zantor.pdf"), report);
+        else
+            report(true);
+    });
+}
+
 } // namespace
 
 void registerInvoice() {
+    LoginAutomation::registerScenario(QStringLiteral("dokumentation"), manual);
     LoginAutomation::registerScenario(QStringLiteral("mietrechnung"), finalInvoice);
     LoginAutomation::registerScenario(QStringLiteral("rechnungsdruck"), printed);
 }
