@@ -181,6 +181,23 @@ TEST_F(DemoServerTest, ASavedRecordCarriesTheNamesBehindItsIds) {
     const auto again = ask("doGetList", {{"kdnr", "1001"}});
     EXPECT_EQ(again->text(QStringLiteral("ort_name")), QString());
     EXPECT_EQ(again->text(QStringLiteral("orte")), QStringLiteral("{}"));
+
+    // Rows of a reply get the names behind their ids from a list, the
+    // run's records of the list included; what a row has stays.
+    writeFixture("clientservice/kunden/getBesuche.txt",
+                 "@join kunde kunden/doGetList kdnr firma wo=ort\n"
+                 "besuch=1\nkunde=2\n---\nbesuch=2\nkunde=1001\nfirma=eigene\n---\n"
+                 "besuch=3\nkunde=77\n");
+    ask("doSave", {{"kdnr", "1001"}, {"firma", "Neu"}, {"ort", "Kiel"}});
+    const auto visits = ask("getBesuche", {});
+    EXPECT_EQ(column(visits, "firma"), QStringList({"Schmidt", "eigene", ""}));
+    EXPECT_EQ(column(visits, "wo"), QStringList({"Bonn", "Kiel", ""}));
+    writeFixture(
+        "clientservice/kunden/doSaveBoth.txt",
+        "@store besuche id\n@label beide kdnr kunden/doGetList kdnr firma+ort\nid=${ID}\n");
+    writeFixture("clientservice/kunden/getBesuch.txt", "@list besuche id\n@match id id\n");
+    ask("doSaveBoth", {{"id", ""}, {"kdnr", "1"}});
+    EXPECT_EQ(column(ask("getBesuch", {{"id", "1001"}}), "beide"), QStringList({"Müller Köln"}));
 }
 
 TEST_F(DemoServerTest, SavesAreListedReplacedAndDeleted) {
@@ -415,7 +432,7 @@ TEST_F(DemoServerTest, ARecordMadeInTheRunPrintsWithItsOwnFields) {
     EXPECT_TRUE(text.contains(QStringLiteral("Ende"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("fehlt"))) << text.toStdString();
     // A fixture row, even one saved again, an unknown id, several: the file.
-    for (const QString query :
+    for (const QString &query :
          {QStringLiteral("id=1"), QStringLiteral("id=2"), QStringLiteral("id=999"),
           QStringLiteral("id=%1;2").arg(id), QStringLiteral("x=1")})
         EXPECT_EQ(document(query), "%PDF-1.4 fixture") << query.toStdString();
@@ -504,8 +521,9 @@ TEST(DemoDictionary, EveryLanguageAnswersTheSameTerms) {
         } else {
             EXPECT_EQ(terms, germanTerms);
         }
-        if (language == 3)
+        if (language == 3) {
             EXPECT_EQ(trans[QStringLiteral("Benutzer")], QStringLiteral("User"));
+        }
     }
     EXPECT_TRUE(shown.errors.empty());
     session() = Session();

@@ -27,6 +27,23 @@ std::vector<Record> DemoData::fixtureRows(const QString &module, const QString &
     return path.isEmpty() ? std::vector<Record>() : parseRows(readText(path)).rows;
 }
 
+std::vector<Record> DemoData::listRows(const QString &module, const QString &action) {
+    const QString path =
+        fixturePath(QStringLiteral("clientservice"), module, action, QStringLiteral(".txt"));
+    if (path.isEmpty())
+        return {};
+    const Fixture f = parseRows(readText(path));
+    const auto list = f.directives.find(QStringLiteral("list"));
+    if (list == f.directives.end())
+        return f.rows;
+    const QStringList words = list->second.split(u' ', Qt::SkipEmptyParts);
+    if (words.size() < 2)
+        return f.rows;
+    const QByteArray store = words[0].toLatin1(), idField = words[1].toLatin1();
+    return records({store.constData(), idField.constData(), module.toLatin1().constData(),
+                    action.toLatin1().constData()});
+}
+
 namespace {
 
 QString text(const char *latin) {

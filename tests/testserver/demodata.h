@@ -48,6 +48,10 @@ public:
                         const QString &suffix) const;
     // The rows of clientservice/<module>/<action>.txt as written.
     std::vector<Record> fixtureRows(const QString &module, const QString &action) const;
+    // Its rows as its "@list <store> <idfield>" answers them: those saved
+    // again replaced, the changed ones changed, the deleted ones gone, the
+    // run's records after them. Wants the lock held.
+    std::vector<Record> listRows(const QString &module, const QString &action);
 
     // Everything below wants the lock held.
     std::mutex mutex;

@@ -125,9 +125,11 @@ Fixture parseRows(const QString &text, const QString &host, const QString &restH
                 f.defaults.emplace_back(rest.left(blank), rest.mid(blank + 1).trimmed());
             continue;
         }
-        if (line.startsWith(QLatin1String("@label ")) || line.startsWith(QLatin1String("@json "))) {
+        if (line.startsWith(QLatin1String("@label ")) || line.startsWith(QLatin1String("@json ")) ||
+            line.startsWith(QLatin1String("@join "))) {
             QStringList words = line.split(u' ', Qt::SkipEmptyParts);
-            (words.takeFirst() == u"@label" ? f.labels : f.jsons).push_back(words);
+            const QString kind = words.takeFirst();
+            (kind == u"@label" ? f.labels : kind == u"@json" ? f.jsons : f.joins).push_back(words);
             continue;
         }
         if (line.startsWith(u'@')) {

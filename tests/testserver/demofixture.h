@@ -45,6 +45,7 @@ struct Fixture {
     std::vector<std::pair<QString, QString>> defaults; // @default field, text
     std::vector<QStringList> labels;                   // @label words
     std::vector<QStringList> jsons;                    // @json words
+    std::vector<QStringList> joins;                    // @join words
 };
 
 // "${HOST}" in a value becomes host, "${RESTHOST}" restHost (host when empty).

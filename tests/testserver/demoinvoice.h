@@ -45,4 +45,4 @@ DemoInvoice invoiceOf(const Record &saved);
 // The invoices the run saved, in the order saved.
 std::vector<DemoInvoice> runInvoices(DemoData &data);
 // The label of an invoice kind (RechnungController/getRechnungsarten).
-QString invoiceKindLabel(const DemoData &data, const QString &kind);
+QString invoiceKindLabel(DemoData &data, const QString &kind);

@@ -73,7 +73,7 @@ std::vector<DemoInvoice> runInvoices(DemoData &data) {
     return out;
 }
 
-QString invoiceKindLabel(const DemoData &data, const QString &kind) {
+QString invoiceKindLabel(DemoData &data, const QString &kind) {
     return labelOf(data, QStringLiteral("RechnungController"), QStringLiteral("getRechnungsarten"),
                    QStringLiteral("id_rechnungsart"), kind, QStringLiteral("label"));
 }

@@ -67,13 +67,18 @@ QString isoDate(QDate date) {
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QString labelOf(const DemoData &data, const QString &module, const QString &action,
+QString labelOf(DemoData &data, const QString &module, const QString &action,
                 const QString &idField, const QString &id, const QString &labelField) {
     if (id.trimmed().isEmpty())
         return {};
-    for (const Record &r : data.fixtureRows(module, action))
-        if (field(r, idField) == id.trimmed())
-            return field(r, labelField);
+    for (const Record &r : data.listRows(module, action)) {
+        if (field(r, idField) != id.trimmed())
+            continue;
+        QStringList parts;
+        for (const QString &name : labelField.split(u'+'))
+            parts << field(r, name);
+        return parts.join(u' ').simplified();
+    }
     return {};
 }
 

@@ -83,9 +83,11 @@ inline constexpr const char *kInvoiceId = "id_rechnung";
 // "19.12.2026" of "2026-12-19"; other texts as they are.
 QString germanDate(const QString &iso);
 QString isoDate(QDate date);
-// The field of the fixture list row whose idField is id ("Hamburg" of
-// location 1 in standort/doGetList); empty when none.
-QString labelOf(const DemoData &data, const QString &module, const QString &action,
+// The field of the list row whose idField is id ("Hamburg" of location 1 in
+// standort/doGetList), the run's records of the list included; several
+// fields joined by "+" give their values with blanks between. Empty when
+// there is no such row.
+QString labelOf(DemoData &data, const QString &module, const QString &action,
                 const QString &idField, const QString &id, const QString &labelField);
 // A whole number as a client types it ("48.310", "48310 km"); none when it is none.
 std::optional<qint64> wholeNumber(const QString &text);

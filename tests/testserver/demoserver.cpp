@@ -135,6 +135,7 @@ void DemoServer::clientService(const httplib::Request &req, httplib::Response &r
             DemoAsk ask{data_, textParams(parsed), host};
             if (const DemoRules::Answer *rule = rules_.answerFor(module, action))
                 (*rule)(ask, f.rows);
+            join(f);
             applySearches(
                 f.searches, [&ask](const QString &name) { return ask.param(name); }, f.rows);
         }
@@ -176,8 +177,7 @@ static Record savedFields(const ClientRequest &request) {
 // the parts "<stem>[<key>]" (or "<stem>[]" = <key>) as JSON, each key with
 // its label from the fixture list (else the part's value): shape "map" is
 // {"<key>":"<label>"}, "list:<name>" is {"<name>":[{"id":..,"label":..}]}.
-static QString jsonOfParts(const ClientRequest &request, const QStringList &w,
-                           const DemoData &data) {
+static QString jsonOfParts(const ClientRequest &request, const QStringList &w, DemoData &data) {
     const QRegularExpression part(u'^' + QRegularExpression::escape(w[2]) +
                                   QStringLiteral("\\[(\\w*)\\]$"));
     QJsonObject map;
@@ -198,6 +198,32 @@ static QString jsonOfParts(const ClientRequest &request, const QStringList &w,
     const QJsonObject whole =
         w[1].startsWith(QLatin1String("list:")) ? QJsonObject{{w[1].mid(5), list}} : map;
     return QString::fromUtf8(QJsonDocument(whole).toJson(QJsonDocument::Compact));
+}
+
+// "@join <rowfield> <module>/<action> <keyfield> <field>|<as>=<field> ...":
+// each row gets the fields it lacks (or has empty) from the list row whose
+// keyfield is the row's rowfield.
+void DemoServer::join(Fixture &f) {
+    for (const QStringList &w : f.joins) {
+        if (w.size() < 4)
+            continue;
+        const std::vector<Record> list =
+            data_.listRows(w[1].section(u'/', 0, 0), w[1].section(u'/', 1));
+        for (Record &row : f.rows) {
+            const QString key = field(row, w[0]).trimmed();
+            const auto found = std::find_if(list.begin(), list.end(), [&](const Record &r) {
+                return !key.isEmpty() && field(r, w[2]) == key;
+            });
+            if (found == list.end())
+                continue;
+            for (const QString &spec : w.mid(3)) {
+                const QString as = spec.section(u'=', 0, 0);
+                const QString from = spec.contains(u'=') ? spec.section(u'=', 1) : as;
+                if (field(row, as).isEmpty())
+                    setField(row, as, field(*found, from));
+            }
+        }
+    }
 }
 
 // The directives that keep saves for the run and list them.

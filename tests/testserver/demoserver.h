@@ -63,7 +63,8 @@
 //                                with @store: the stored record's field is the
 //                                labelfield of the row of that fixture list
 //                                whose idfield is the request's parameter (the
-//                                name behind an id the save sent)
+//                                name behind an id the save sent); fields
+//                                joined by "+" give their values, blank-joined
 //   @json <field> <shape> <stem> [<module>/<action> <idfield> <labelfield>]
 //                                with @store: the parts "<stem>[<key>]" (or
 //                                "<stem>[]" = <key>) become the field as JSON,
@@ -71,6 +72,11 @@
 //                                the part's value); shape "map" gives
 //                                {"<key>":"<label>"}, "list:<name>" gives
 //                                {"<name>":[{"id":…,"label":…}]}
+//   @join <rowfield> <module>/<action> <keyfield> <field>|<as>=<field> ...
+//                                each row of the reply gets the fields it lacks
+//                                or has empty from the row of that list (with
+//                                the run's records) whose keyfield is the
+//                                row's rowfield: the names behind its ids
 //   @confirm <key> <question>    a save that asks first: without the
 //                                parameter "confirm_<key>" = 1 the reply is
 //                                the question (fields confirmation, key) and
@@ -213,6 +219,7 @@ private:
     std::optional<QString> savedPriceSheet(const QString &transid, const QString &vehicle);
     // The directives that keep and list the run's records (not the searches).
     void remember(const ClientRequest &request, Fixture &f);
+    void join(Fixture &f);
     QString download(const QString &module, const QString &action) const;
 
     DemoData data_; // its mutex guards the members below too
