@@ -4,6 +4,7 @@
 
 #include "core/session.h"
 #include "demoserver.h"
+#include "net/transaction.h"
 #include "net/ztconsumer.h"
 #include "platform/http/httpclient.h"
 #include "support/shownwindows.h"
@@ -89,7 +90,8 @@ protected:
         return pdf.getAllText(0).text().simplified();
     }
     // A contract for customer 10001 and vehicle 1 (MAN TGX, 184200 km, 900 l).
-    QString newContract(const QString &from, const QString &to) {
+    QString newContract(const QString &from, const QString &to,
+                        const QString &vehicle = QStringLiteral("1")) {
         return first("Mietvertrag", "saveClientMietvertrag",
                      {{"vertragsnr", ""},
                       {"vertragsdatum", from},
@@ -100,7 +102,7 @@ protected:
                       {"strasse", "Am Kai 12"},
                       {"plz", "20457"},
                       {"ort", "Hamburg"},
-                      {"internefznr", "1"},
+                      {"internefznr", vehicle},
                       {"fznr", "M-1001"},
                       {"hersteller", "MAN"},
                       {"modell", "TGX"},
@@ -392,6 +394,60 @@ TEST_F(DemoStory, ThePagesOfTheMenuExist) {
     pdf.load(&buffer);
     ASSERT_EQ(pdf.status(), QPdfDocument::Status::Ready);
     EXPECT_TRUE(pdf.getAllText(0).text().contains(QStringLiteral("Dokumentation")));
+}
+
+// The rental lists (numbered transactions with their conditions) list the
+// run's vehicles and contracts that meet them.
+TEST_F(DemoStory, TheRentalListsListTheRunsRecords) {
+    const QString today = isoDate(QDate::currentDate());
+    const QString vehicle = first("fahrzeuge", "doSaveFahrzeug",
+                                  {{"id", ""},
+                                   {"hersteller", "MAN"},
+                                   {"modell", "TGS"},
+                                   {"typ", "26.440 6x4"},
+                                   {"kennzeichen", "HH-NC 76"},
+                                   {"fzstatus", "1"},
+                                   {"id_kategorie", "1"},
+                                   {"confirm_pruefung", "1"}},
+                                  "id");
+    const auto listed = [](const QString &transid, const QString &a1, const QString &a2) {
+        transaction(transid, a1, a2, QStringLiteral("1"));
+        EXPECT_FALSE(transactionError());
+        return transactionData().split(u';', Qt::SkipEmptyParts);
+    };
+    const QString rentable = QStringLiteral(
+        " where (fzstatus > 0 and fzstatus < 3) and kategorie = 'Sattelzugmaschine'");
+    const auto mine = [&vehicle](const QStringList &rows) {
+        QStringList out;
+        for (const QString &row : rows)
+            if (row.startsWith(vehicle + u'#'))
+                out << row;
+        return out;
+    };
+    EXPECT_EQ(
+        mine(listed("540", today, rentable)).join(u'\n').toStdString(),
+        (vehicle + "#MAN#TGS#26.440 6x4####HH-NC 76#Sattelzugmaschine#####0##").toStdString());
+    EXPECT_TRUE(
+        mine(listed("540", today, rentable + " and fahrzeuge.hersteller = 'DAF'")).isEmpty());
+
+    const QString contract = newContract(today, isoDate(QDate::currentDate().addDays(3)), vehicle);
+    page("checkout", "doSaveCheckout",
+         {{"vertragsnummer", contract}, {"datum", today}, {"km_stand", "0"}, {"tank", "voll"}});
+    const QStringList rented = mine(listed("540", today, rentable));
+    ASSERT_EQ(rented.size(), 1);
+    EXPECT_TRUE(rented.front().endsWith(QStringLiteral("#1#MV-") + contract + u'#'))
+        << rented.front().toStdString();
+    const auto contracts = [&](const QString &condition) {
+        QStringList out;
+        for (const QString &row : listed("570", condition, QString()))
+            if (row.startsWith(contract + u'#'))
+                out << row;
+        return out;
+    };
+    EXPECT_EQ(contracts(" where status in (0,1,2) and kundennr = 10001").size(), 1);
+    EXPECT_TRUE(contracts(" where kundennr = 10002").isEmpty());
+    EXPECT_EQ(contracts(QString()).value(0).section(u'#', 0, 4),
+              contract + QStringLiteral("#M-1001#MAN#TGX#HH-ZT 101"));
 }
 
 } // namespace

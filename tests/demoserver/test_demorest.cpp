@@ -24,10 +24,11 @@ class DemoRestTest : public ::testing::Test {
 protected:
     void SetUp() override {
         write("clientservice/login/doLogin.txt", "@user demo\n@password geheim\nstatus=OK\n");
-        write("rest/kunden/GET.json", "@list id\n@match filter[ort] adresse.ort\n"
-                                      "@contains filter[suche] name\n"
-                                      "[{\"id\":1,\"name\":\"Müller\",\"adresse\":{\"ort\":\"Köln\"}},"
-                                      "{\"id\":2,\"name\":\"Schmidt\",\"adresse\":{\"ort\":\"Bonn\"}}]");
+        write("rest/kunden/GET.json",
+              "@list id\n@match filter[ort] adresse.ort\n"
+              "@contains filter[suche] name\n"
+              "[{\"id\":1,\"name\":\"Müller\",\"adresse\":{\"ort\":\"Köln\"}},"
+              "{\"id\":2,\"name\":\"Schmidt\",\"adresse\":{\"ort\":\"Bonn\"}}]");
         write("rest/kunden/GET.xlsx", "PK sheet");
         write("rest/kunden/POST.json", "@create id\n");
         write("rest/kunden/1/GET.json",
@@ -107,10 +108,12 @@ TEST_F(DemoRestTest, TheDemoAccountGetsATokenOthersNone) {
 TEST_F(DemoRestTest, ListsFilterByQueryValues) {
     const auto params = [](std::vector<std::pair<QString, QString>> p) { return p; };
     EXPECT_EQ(ids(ask("GET", "kunden", {}, params({{"filter[ort]", "Bonn"}}))), QStringList{"2"});
-    EXPECT_EQ(ids(ask("GET", "kunden", {}, params({{"filter[ort]", "Bonn"}, {"filter[ort]", "Köln"}}))),
-              (QStringList{"1", "2"}));
+    EXPECT_EQ(
+        ids(ask("GET", "kunden", {}, params({{"filter[ort]", "Bonn"}, {"filter[ort]", "Köln"}}))),
+        (QStringList{"1", "2"}));
     EXPECT_EQ(ids(ask("GET", "kunden", {}, params({{"filter[suche]", "MÜL"}}))), QStringList{"1"});
-    EXPECT_EQ(ids(ask("GET", "kunden", {}, params({{"filter[ort]", ""}}))), (QStringList{"1", "2"}));
+    EXPECT_EQ(ids(ask("GET", "kunden", {}, params({{"filter[ort]", ""}}))),
+              (QStringList{"1", "2"}));
 }
 
 TEST_F(DemoRestTest, SavesAreMergedIntoRecordsAndLists) {

@@ -1,5 +1,6 @@
 #include "core/session.h"
 #include "core/zttranslator.h"
+#include "democondition.h"
 #include "demoserver.h"
 #include "net/transaction.h"
 #include "net/ztconsumer.h"
@@ -198,6 +199,51 @@ TEST_F(DemoServerTest, ASavedRecordCarriesTheNamesBehindItsIds) {
     writeFixture("clientservice/kunden/getBesuch.txt", "@list besuche id\n@match id id\n");
     ask("doSaveBoth", {{"id", ""}, {"kdnr", "1"}});
     EXPECT_EQ(column(ask("getBesuch", {{"id", "1001"}}), "beide"), QStringList({"Müller Köln"}));
+}
+
+// The conditions of the numbered transactions, as the server's query
+// language reads them.
+TEST(DemoCondition, ConditionsAreReadAsTheServerReadsThem) {
+    const Record row = {{"firma", "Nord'ost KG"},
+                        {"status", "1"},
+                        {"mietbeginn", "2026-12-05"},
+                        {"rueckdatum", "0000-00-00"},
+                        {"intern", ""},
+                        {"vertragsdatum", "2026-11-28"},
+                        {"fzstatus", "2"},
+                        {"hersteller", "MAN"}};
+    struct Case {
+        const char *condition;
+        std::optional<bool> holds;
+    };
+    const Case cases[] = {
+        {"", true},
+        {" where status = 1", true},
+        {"where status > 0 and status < 3", true},
+        {"where status <> 1 or firma = 'nord''ost kg'", true},
+        {"where (fzstatus > 0 and fzstatus < 3) and fahrzeuge.hersteller = 'MAN'", true},
+        {"where fahrzeuge.hersteller = 'DAF'", false},
+        {"where firma like 'Nord%'", true},
+        {"where firma like '%ost K_'", true},
+        {"where firma like 'Süd%'", false},
+        {"where mietbeginn between '2026-12-01' and '2026-12-31'", true},
+        {"where mietbeginn between '2026-12-06' and '2026-12-31' and status = 1", false},
+        {"where rueckdatum is null and intern is null", true},
+        {"where rueckdatum is not null", false},
+        {"where status in (0,1,2)", true},
+        {"where status in (3,10)", false},
+        {"where year(vertragsdatum) = 2026", true},
+        {"where (mietbeginn <= '2026-12-01' and status = 0) or (status = 1 and mietbeginn >= "
+         "'2026-12-01')",
+         true},
+        {"where nichtda = 'x'", false},
+        {"where firma = 'offen", std::nullopt},
+        {"where (status = 1", std::nullopt},
+        {"where status = 1 drop", std::nullopt},
+        {"where status == 1", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(conditionHolds(QString::fromUtf8(c.condition), row), c.holds) << c.condition;
 }
 
 TEST_F(DemoServerTest, SavesAreListedReplacedAndDeleted) {

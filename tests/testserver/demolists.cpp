@@ -1,6 +1,7 @@
 // The lists and pages around the rental path: the dispatch calendar and the
 // bookings of a vehicle, with the run's vehicles, reservations and contracts.
 
+#include "democondition.h"
 #include "demorules.h"
 
 #include <QDate>
@@ -180,9 +181,82 @@ void vehicleBookings(DemoAsk &ask, std::vector<Record> &rows) {
     }
 }
 
+// Appends "row;" to a payload of such rows.
+void appendRow(QString &payload, const QStringList &cells) {
+    if (!payload.isEmpty() && !payload.endsWith(u';'))
+        payload += u';';
+    QStringList clean;
+    for (const QString &c : cells)
+        clean << QString(c).replace(u'#', u' ').replace(u';', u',');
+    payload += clean.join(u'#') + u';';
+}
+
+// Transaction 570, the contract list: the run's contracts that meet the
+// condition (and belong to the vehicle asked for) after the file's.
+void contractList(DemoData &data, const QStringList &args, QString &payload) {
+    for (Record c : data.records(kContracts)) {
+        const QString number = field(c, QStringLiteral("vertragsnr"));
+        if (!data.madeInRun(kContracts, number))
+            continue;
+        setField(c, QStringLiteral("mitarbeiter"), field(c, QStringLiteral("Mitarbeiter")));
+        if (conditionHolds(args.value(0), c) != true ||
+            (!args.value(1).isEmpty() && field(c, QStringLiteral("internefznr")) != args.value(1)))
+            continue;
+        QStringList cells;
+        for (const char *name : {"vertragsnr", "fznr", "hersteller", "modell", "kennzeichen",
+                                 "firma", "mandant", "mietbeginn", "mietende"})
+            cells << field(c, QLatin1String(name));
+        appendRow(payload, cells);
+    }
+}
+
+// Transaction 540, the rental vehicles with their availability on a day:
+// the run's vehicles that meet the condition after the file's.
+void vehicleList(DemoData &data, const QStringList &args, QString &payload) {
+    QDate day = dateOf(args.value(0));
+    if (!day.isValid())
+        day = QDate::currentDate();
+    const std::vector<Booking> all = bookings(data);
+    for (const Record &v : data.records(kVehicles)) {
+        const QString id = field(v, QStringLiteral("id"));
+        if (!data.madeInRun(kVehicles, id) || conditionHolds(args.value(1), v) != true)
+            continue;
+        QString state = QStringLiteral("0"), until, contract;
+        for (const Booking &b : all) {
+            if (b.vehicle != id || !covers(b, day))
+                continue;
+            const bool running = b.kind == u"contract" && b.state == u"1";
+            state = running ? QStringLiteral("1") : QStringLiteral("4");
+            until = b.to.isValid() ? isoDate(b.to) : QString();
+            contract = b.kind == u"contract" ? QStringLiteral("MV-") + b.id : QString();
+            if (running)
+                break;
+        }
+        const auto of = [&v](const char *name) { return field(v, QLatin1String(name)); };
+        appendRow(payload, {id,
+                            of("hersteller"),
+                            of("modell"),
+                            of("typ"),
+                            of("fzaufbau"),
+                            {},
+                            {},
+                            of("kennzeichen"),
+                            of("kategorie"),
+                            of("idnr"),
+                            until,
+                            of("standort"),
+                            {},
+                            state,
+                            contract,
+                            {}});
+    }
+}
+
 } // namespace
 
 void installListRules(DemoRules &rules) {
+    rules.transaction(QStringLiteral("570"), contractList);
+    rules.transaction(QStringLiteral("540"), vehicleList);
     rules.page(QStringLiteral("DispositionController"), QStringLiteral("doShowWebcalendar"),
                calendar);
     rules.answer(QStringLiteral("DispositionController"), QStringLiteral("getDispodaten"),

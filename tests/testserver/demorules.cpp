@@ -91,3 +91,12 @@ std::optional<qint64> wholeNumber(const QString &text) {
     const qint64 n = t.toLongLong(&ok);
     return ok && n >= 0 ? std::optional<qint64>(n) : std::nullopt;
 }
+
+void DemoRules::transaction(const QString &transid, Transaction rule) {
+    transactions_.insert(transid, std::move(rule));
+}
+
+const DemoRules::Transaction *DemoRules::transactionFor(const QString &transid) const {
+    const auto it = transactions_.constFind(transid);
+    return it == transactions_.constEnd() ? nullptr : &*it;
+}

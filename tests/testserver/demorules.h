@@ -53,7 +53,13 @@ public:
     // A document; an empty answer leaves it to the fixture files.
     using Document = std::function<QByteArray(DemoAsk &)>;
 
+    // A numbered transaction's payload ("a#b#c;d#e#f;"), with its arguments.
+    using Transaction =
+        std::function<void(DemoData &, const QStringList &arguments, QString &payload)>;
+
     void answer(const QString &module, const QString &action, Answer rule);
+    void transaction(const QString &transid, Transaction rule);
+    const Transaction *transactionFor(const QString &transid) const;
     void page(const QString &module, const QString &action, Page rule);
     void document(const QString &module, const QString &action, Document rule);
 
@@ -66,6 +72,7 @@ private:
     QHash<QString, Answer> answers_;
     QHash<QString, Page> pages_;
     QHash<QString, Document> documents_;
+    QHash<QString, Transaction> transactions_;
 };
 
 // The kinds of record the rules look up.

@@ -300,11 +300,14 @@ void DemoServer::remember(const ClientRequest &request, Fixture &f) {
         for (const auto &[name, text] : f.defaults)
             if (field(record, name).trimmed().isEmpty())
                 setField(record, name, withParameters(text));
+        // A name found replaces what the save sent; none leaves what it sent.
         for (const QStringList &w : f.labels)
             if (w.size() == 5)
-                setField(record, w[0],
-                         labelOf(data_, w[2].section(u'/', 0, 0), w[2].section(u'/', 1), w[3],
-                                 request.param(w[1]), w[4]));
+                if (const QString label =
+                        labelOf(data_, w[2].section(u'/', 0, 0), w[2].section(u'/', 1), w[3],
+                                request.param(w[1]), w[4]);
+                    !label.isEmpty() || !request.has(w[0]))
+                    setField(record, w[0], label);
         for (const QStringList &w : f.jsons)
             if (w.size() == 3 || w.size() == 6)
                 setField(record, w[0], jsonOfParts(request, w, data_));
@@ -709,10 +712,17 @@ void DemoServer::transaction(const httplib::Request &req, httplib::Response &res
         // A reply for one first argument (one supplier, one employee) wins.
         QFile one(base + u'/' + first + QStringLiteral(".txt"));
         QFile f(base + QStringLiteral(".txt"));
+        std::optional<QString> text;
         if (plainName(first) && one.open(QIODevice::ReadOnly))
-            payload = cp1252::encode(withArguments(QString::fromUtf8(one.readAll()).trimmed()));
+            text = withArguments(QString::fromUtf8(one.readAll()).trimmed());
         else if (f.open(QIODevice::ReadOnly))
-            payload = cp1252::encode(withArguments(QString::fromUtf8(f.readAll()).trimmed()));
+            text = withArguments(QString::fromUtf8(f.readAll()).trimmed());
+        if (const DemoRules::Transaction *rule = rules_.transactionFor(transid); rule && text) {
+            std::lock_guard lock(data_.mutex);
+            (*rule)(data_, {first, second, third}, *text);
+        }
+        if (text)
+            payload = cp1252::encode(*text);
         if (!payload.startsWith("**ERROR**"))
             rememberType(transid, first, second, third);
     }
