@@ -450,4 +450,24 @@ TEST_F(DemoStory, TheRentalListsListTheRunsRecords) {
               contract + QStringLiteral("#M-1001#MAN#TGX#HH-ZT 101"));
 }
 
+// An offer made from a rental request: the request knows it has one, and
+// the offer list names the offer.
+TEST_F(DemoStory, AnOfferMadeFromARequestIsKnownToBoth) {
+    const QString request = first("MietanfrageController", "doSaveMietanfrage",
+                                  {{"id", ""}, {"id_kunde", "10001"}, {"firma", "Nordbau"}}, "id");
+    ASSERT_FALSE(request.isEmpty());
+    EXPECT_EQ(first("MietanfrageController", "hasOffer", {{"id", request}}, "hasOffer"),
+              QStringLiteral("<none>"));
+    const QString offer =
+        first("MietangebotController", "doSaveMietangebot",
+              {{"vertragsnr", ""}, {"kundennr", "10001"}, {"firma", "Nordbau"}}, "angebotsnr");
+    ask("MietanfrageController", "doSetMietangebot", {{"id", request}, {"id_angebot", offer}});
+    EXPECT_EQ(first("MietanfrageController", "hasOffer", {{"id", request}}, "hasOffer"),
+              QStringLiteral("1"));
+    EXPECT_EQ(first("MietanfrageController", "doGetMietanfrage", {{"id", request}}, "id_angebot"),
+              offer);
+    EXPECT_TRUE(column(ask("MietangebotController", "getMietangebotListe", {}), "vertragsnr")
+                    .contains(offer));
+}
+
 } // namespace

@@ -252,9 +252,31 @@ void vehicleList(DemoData &data, const QStringList &args, QString &payload) {
     }
 }
 
+inline constexpr Kind kRequests{"mietanfrage", "id", "MietanfrageController", "doGetMietanfrage"};
+
+// A rental request remembers the offer made from it; its question whether
+// it has one then says so.
+void offerMade(DemoAsk &ask, std::vector<Record> &) {
+    if (ask.data.record(kRequests, ask.param(QStringLiteral("id"))))
+        ask.data.change(kRequests, ask.param(QStringLiteral("id")).trimmed(),
+                        {{QStringLiteral("id_angebot"), ask.param(QStringLiteral("id_angebot"))}});
+}
+
+void hasOffer(DemoAsk &ask, std::vector<Record> &rows) {
+    const QString id = ask.param(QStringLiteral("id")).trimmed();
+    const auto request = ask.data.record(kRequests, id);
+    if (!request || field(*request, QStringLiteral("id_angebot")).trimmed().isEmpty())
+        return;
+    std::erase_if(rows, [&id](const Record &r) { return field(r, QStringLiteral("id")) == id; });
+    rows.push_back({{QStringLiteral("id"), id}, {QStringLiteral("hasOffer"), QStringLiteral("1")}});
+}
+
 } // namespace
 
 void installListRules(DemoRules &rules) {
+    rules.answer(QStringLiteral("MietanfrageController"), QStringLiteral("doSetMietangebot"),
+                 offerMade);
+    rules.answer(QStringLiteral("MietanfrageController"), QStringLiteral("hasOffer"), hasOffer);
     rules.transaction(QStringLiteral("570"), contractList);
     rules.transaction(QStringLiteral("540"), vehicleList);
     rules.page(QStringLiteral("DispositionController"), QStringLiteral("doShowWebcalendar"),
