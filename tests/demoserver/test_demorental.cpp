@@ -232,6 +232,14 @@ TEST_F(DemoStory, ANewContractIsHandedOverAndReturnedAsItsPagesSay) {
                              "Björn Jörgensen", "Demo Nutzfahrzeuge GmbH"})
         EXPECT_TRUE(contract.contains(QString::fromUtf8(text))) << text << "\n"
                                                                 << contract.toStdString();
+    const auto print = ask("Mietvertrag", "doGetPrintData", {{"vertragsnummer", number}});
+    ASSERT_EQ(print->RecordCount(), 1);
+    for (const auto &[name, value] : {std::pair{"kunde_name", "Nordbau Transporte GmbH"},
+                                      {"uebergabe_datum", "10.12.2026"},
+                                      {"ruecknahme_datum", "15.12.2026"},
+                                      {"kennzeichen", "HH-ZT 101"},
+                                      {"idnr", "WMA06XZZ0PM012345"}})
+        EXPECT_EQ(print->text(QLatin1String(name)), QString::fromUtf8(value)) << name;
     // The rental-invoice check asks for its final invoice.
     const auto check = ask("RechnungslaufController", "doGetToDoList", {});
     ASSERT_TRUE(column(check, "vertragsnr").contains(number));
