@@ -71,6 +71,9 @@ void finalInvoice(const Done &done) {
             .arg(way().invoice, w->boxText(QStringLiteral("rechnungnr_frei")),
                  w->boxText(QStringLiteral("Text1(2)")), w->boxText(QStringLiteral("Text1(8)")),
                  w->boxText(QStringLiteral("Text1(21)"))));
+    // The picture shows what was billed.
+    if (auto *tabs = w->findChild<QTabBar *>(QStringLiteral("TabStrip1")))
+        tabs->setCurrentIndex(1);
     QTimer::singleShot(300, w, [done] { done(!way().invoice.isEmpty()); });
 }
 
