@@ -7,6 +7,7 @@
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
 
+#include "masterdata/replyrecords.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
 #include "net/recordset.h"
@@ -164,23 +165,25 @@ void addCustomerBoxes(QWidget *page, QGridLayout *grid, CustomerBoxes &b, QLineE
 }
 
 Kunde customerOf(const ZTConsumer &answer) {
+    Kunde k;
+    if (!answer.dataset || !answer.dataset->hasCurrent())
+        return k;
+    // The fields every window reads of a customer come from the one reading.
+    const customers::Customer c = customers::fromRecord(*answer.dataset);
+    k.kdnr = c.kdnr;
+    k.freiekdnr = c.freiekdnr;
+    k.firma = c.firma;
+    k.strasse = c.street;
+    k.plz = c.plz;
+    k.ort = c.ort;
+    k.land = c.land;
+    k.tel = c.phone;
+    k.email = c.email;
     const auto field = [&answer](const char *name) {
         const Variant v = answer.getValue(Variant(QLatin1String(name)));
         return v.isBool() || v.isEmptyOrNull() ? QString() : v.toString();
     };
-    Kunde k;
-    k.kdnr = field("kdnr");
-    k.freiekdnr = field("freiekdnr");
-    k.firma = field("firma");
-    k.strasse = field("strasse");
-    if (const QString number = field("hausnummer"); !number.isEmpty())
-        k.strasse += u' ' + number;
-    k.plz = field("plz");
-    k.ort = field("ort");
-    k.land = field("land");
     k.kontakt = field("anvorname") + u' ' + field("anname");
-    k.tel = field("tel");
-    k.email = field("email");
     return k;
 }
 

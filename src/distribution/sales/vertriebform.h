@@ -55,9 +55,9 @@ struct CustomerBoxes {
 // row of the grid; customerId stays to the caller.
 void addCustomerBoxes(QWidget *page, QGridLayout *grid, CustomerBoxes &boxes, QLineEdit *&address);
 // A customer as the client service's customer answer ("KundenController",
-// "getKunde") gives it, read one way for every window: the street joined
-// with the house number by one blank when there is one, the contact as first
-// name, a blank and name; a missing field reads as empty.
+// "getKunde") gives it, read as every window of the program reads it
+// (customers::fromRecord: street with the house number, the phone under
+// either name), with the contact as first name, a blank and name.
 struct Kunde {
     QString kdnr, freiekdnr, firma, strasse, plz, ort, land, kontakt, tel, email;
 };

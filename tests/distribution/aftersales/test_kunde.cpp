@@ -23,6 +23,7 @@ TEST_F(CustomerTest, OneCustomerAnswerFillsTruckOfferAndSparePartOrderAlike) {
         const char *name;
         ztreply::Row answer;
         QString street, zip;
+        QString phone = {};
     };
     const Case cases[] = {
         {"house number",
@@ -43,6 +44,12 @@ TEST_F(CustomerTest, OneCustomerAnswerFillsTruckOfferAndSparePartOrderAlike) {
          "Große Straße",
          "20457"},
         {"no house number field", {{"kdnr", "10023"}, {"strasse", "Kai"}}, "Kai", ""},
+        // The customer form and its picker call the phone "telefon" where "tel" is missing.
+        {"phone under its other name",
+         {{"kdnr", "10023"}, {"strasse", "Kai"}, {"telefon", "0431 77"}},
+         "Kai",
+         "",
+         "0431 77"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,6 +68,7 @@ TEST_F(CustomerTest, OneCustomerAnswerFillsTruckOfferAndSparePartOrderAlike) {
             EXPECT_EQ(control<QLineEdit>(w, "orderDetails__customerId")->text(), "10023");
             EXPECT_EQ(control<QLineEdit>(w, "orderDetails__street")->text(), c.street);
             EXPECT_EQ(control<QLineEdit>(w, "orderDetails__zip")->text(), c.zip);
+            EXPECT_EQ(control<QLineEdit>(w, "orderDetails__telephone")->text(), c.phone);
         }
         EXPECT_EQ(control<QLineEdit>(order, "customerId")->text(), "10023");
         EXPECT_EQ(control<QLineEdit>(order, "customer_street")->text(), c.street);
