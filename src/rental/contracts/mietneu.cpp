@@ -77,8 +77,10 @@ void Mietneu::connectHandlers() {
     connect(TabStrip2, &QTabBar::currentChanged, this, &Mietneu::tabClicked);
     for (QLineEdit *field : {mietpreis, inclkm, kmextra})
         field->installEventFilter(this);
-    KeyFilter::install(sb_kasko, QStringLiteral("0"));
-    KeyFilter::install(sb_haftpflicht, QStringLiteral("0"));
+    // Deductibles are amounts as in the offer: a digits-only box dropped a
+    // typed decimal comma, so "500,00" went out as 50000.
+    KeyFilter::install(sb_kasko, QStringLiteral("waehrung"));
+    KeyFilter::install(sb_haftpflicht, QStringLiteral("waehrung"));
 
     connect(Command13, &QToolButton::clicked, this, [this] { rechnungTagStep(-1); });
     connect(Command16, &QToolButton::clicked, this, [this] { rechnungTagStep(1); });

@@ -189,13 +189,22 @@ TEST_F(MietneuTerms, OptionRules) {
     EXPECT_EQ(w->sb_haftpflicht->text(), "500");
     EXPECT_TRUE(w->sb_haftpflicht->isEnabled());
 
-    // Deductibles take digits only.
-    w->sb_kasko->clear();
-    w->sb_kasko->setFocus();
-    QTest::keyClicks(w->sb_kasko, "7a,5.0");
-    EXPECT_EQ(w->sb_kasko->text(), "750");
-    QTest::keyClick(w->sb_kasko, Qt::Key_Backspace);
-    EXPECT_EQ(w->sb_kasko->text(), "75");
+    // Deductibles are amounts: a typed decimal comma stays where it was
+    // typed ("500,00" is no 50000), letters do not get in, and the amount
+    // goes to the server as it reads.
+    for (QLineEdit *box : {w->sb_kasko, w->sb_haftpflicht}) {
+        box->clear();
+        box->setFocus();
+        QTest::keyClicks(box, "5a00,0x0");
+        EXPECT_EQ(box->text(), "500,00") << box->objectName().toStdString();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        EXPECT_EQ(box->text(), "500,0");
+        QTest::keyClick(box, Qt::Key_0);
+    }
+    ZTConsumer sent;
+    sent.addParameterFromForm(w);
+    const QString body = QString::fromLatin1(sent.body());
+    EXPECT_TRUE(body.contains("name=\"sb_kasko\"\r\n\r\n500,00\r\n")) << body.toStdString();
 
     // Clearing a group runs no rule.
     w->inclkm->setText("100");
