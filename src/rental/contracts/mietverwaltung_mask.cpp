@@ -36,8 +36,7 @@ void pickInto(QWidget *caller, QLineEdit *field, Variant (*picker)(QWidget *)) {
 }
 
 // A shared window of another subsystem by its registry name.
-void showRecord(const char *window, const char *operation, const QString &id,
-                const char *caption) {
+void showRecord(const char *window, const char *operation, const QString &id, const char *caption) {
     if (!windows::parseId(Variant(id.trimmed())))
         return;
     if (!windows::hasOperation(QLatin1String(window), QLatin1String(operation))) {
@@ -122,15 +121,21 @@ void Mietverwaltung::kdAbweichendClick(bool checked) {
         haupt->setTag(QString());
     windows::open(QStringLiteral("Kundenauswahl"));
     const QString picked = haupt ? haupt->tag() : QString();
-    if (picked.isEmpty()) {
+    // Without a recipient, chosen or read, the box claims none.
+    const auto noRecipient = [this] {
         kdAbweichendClicked(false);
         const QSignalBlocker quiet(mv_kd_abweichend);
         mv_kd_abweichend->setChecked(false);
+    };
+    if (picked.isEmpty()) {
+        noRecipient();
         return;
     }
     transaction(QStringLiteral("150"), picked.section(u'#', 0, 0), QString(), QString());
-    if (transactionError())
+    if (transactionError()) {
+        noRecipient();
         return;
+    }
     if (haupt)
         haupt->setMousePointer(0);
     splitDatenteile();

@@ -58,7 +58,10 @@ TEST_F(MietverwaltungMask, ACancelledPickerOrAFailedTransaction) {
     transactions.script("150", TransactionServer::envelope("**ERROR**gesperrt"));
     customerPickerAnswers("20002#Nordbau Holding AG");
     w->mv_kd_abweichend->click();
-    EXPECT_TRUE(w->mv_kd_abweichend->isChecked());
+    // No recipient came: the box does not claim one (a save would send a
+    // deviating recipient without a customer).
+    EXPECT_FALSE(w->mv_kd_abweichend->isChecked());
+    EXPECT_FALSE(w->mv_maut_abweichend->isEnabled());
     EXPECT_EQ(w->mv_rechnungan_firma->toPlainText(), "");
     EXPECT_EQ(w->mv_kdnr_abweichend->text(), "");
     EXPECT_EQ(shown.errors.size(), 1u);
@@ -67,8 +70,8 @@ TEST_F(MietverwaltungMask, ACancelledPickerOrAFailedTransaction) {
 TEST_F(MietverwaltungMask, ALoadedRecipientStartsNoPicker) {
     bool asked = false;
     windows::registerOpener("Kundenauswahl", [&] { asked = true; });
-    Mietverwaltung *w = displayed(merged(kShownContract, {{"mv_kd_abweichend", "1"},
-                                                          {"mv_kdnr_abweichend", ""}}));
+    Mietverwaltung *w =
+        displayed(merged(kShownContract, {{"mv_kd_abweichend", "1"}, {"mv_kdnr_abweichend", ""}}));
     EXPECT_TRUE(w->mv_kd_abweichend->isChecked());
     EXPECT_FALSE(asked);
 }
@@ -100,10 +103,9 @@ TEST_F(MietverwaltungMask, QuestionMarksAndListsWithoutAnything) {
     for (const char *name : {"Fahrzeugverwaltung.showFz", "kundenform.showClient",
                              "new:UeberfuehrungenDetail.showUeberfuehrung"}) {
         const QString n = QLatin1String(name);
-        windows::registerOperation(n.section(u'.', 0, 0), n.section(u'.', 1), windows::ArgKind::Id,
-                                   [&calls, n](const Variant &a) {
-                                       calls.push_back(n + u' ' + a.toString());
-                                   });
+        windows::registerOperation(
+            n.section(u'.', 0, 0), n.section(u'.', 1), windows::ArgKind::Id,
+            [&calls, n](const Variant &a) { calls.push_back(n + u' ' + a.toString()); });
     }
     Mietverwaltung *w = displayed(kShownContract);
     w->Command5->click();
