@@ -180,7 +180,8 @@ public:
     QString pricePrefix() const;
     void btnSelectKundeClick();
     void btnAddKundeClick();
-    void rechnungsempfaengerLaden(const QString &kdnr);
+    // False when the server has no such customer: nothing changes.
+    bool rechnungsempfaengerLaden(const QString &kdnr);
     void kdAbweichendToggled(bool checked);
     void showBausteine(const QString &params);
     void selectTruckClick();

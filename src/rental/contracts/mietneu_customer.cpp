@@ -79,8 +79,10 @@ void Mietneu::addKunde(const QString &kdnr, std::optional<bool> ignoreOtherRechn
         const bool wasLoading = isLoading;
         isLoading = true;
         mv_kd_abweichend->setChecked(true);
+        // A stored recipient the server does not answer is none.
+        if (!rechnungsempfaengerLaden(field(*c, "id_rechnungsempfaenger")))
+            mv_kd_abweichend->setChecked(false);
         isLoading = wasLoading;
-        rechnungsempfaengerLaden(field(*c, "id_rechnungsempfaenger"));
     }
 }
 
@@ -142,10 +144,10 @@ void Mietneu::creditWarnings(const ZTConsumer &c, bool indexWarnings) {
                      ZTBox::vbInformation, title);
 }
 
-void Mietneu::rechnungsempfaengerLaden(const QString &kdnr) {
+bool Mietneu::rechnungsempfaengerLaden(const QString &kdnr) {
     const std::shared_ptr<ZTConsumer> c = getKunde(kdnr);
     if (!c->hasData)
-        return;
+        return false;
     mv_kdnr_abweichend->setText(kdnr);
     showRecipient(*c->dataset);
     takePaymentAndCards(*c);
@@ -153,6 +155,7 @@ void Mietneu::rechnungsempfaengerLaden(const QString &kdnr) {
     takeInvoicingInArrears(*c);
     mv_maut_abweichend->setChecked(true);
     preiseLaden();
+    return true;
 }
 
 void Mietneu::kdAbweichendToggled(bool checked) {
@@ -169,10 +172,9 @@ void Mietneu::kdAbweichendToggled(bool checked) {
         mv_maut_abweichend->setEnabled(true);
         const std::optional<QString> chosen =
             pickedCustomer(Module4::selectKunde(false).value.toString());
-        if (chosen) {
-            rechnungsempfaengerLaden(*chosen);
+        // A chosen recipient the server does not answer counts as none.
+        if (chosen && rechnungsempfaengerLaden(*chosen))
             return;
-        }
         emptyRecipient();
         kdAbweichendBusy_ = true;
         mv_kd_abweichend->setChecked(false);

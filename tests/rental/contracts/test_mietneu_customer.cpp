@@ -283,6 +283,19 @@ TEST_F(MietneuCustomer, TheRecipientBoxPicksCancelsAndUnchecks) {
     EXPECT_EQ(w->mv_kdnr_abweichend->text(), "");
     EXPECT_EQ(customerRequests(), before + 1);
     EXPECT_TRUE(answers.asked().empty());
+
+    // A chosen or stored recipient the server does not know is none: the
+    // box claims no deviating recipient.
+    customerPickerAnswers("699#Unbekannt");
+    w->mv_kd_abweichend->click();
+    EXPECT_FALSE(w->mv_kd_abweichend->isChecked());
+    EXPECT_FALSE(w->mv_maut_abweichend->isEnabled());
+    EXPECT_EQ(w->mv_kdnr_abweichend->text(), "");
+    know(customer("502", {{"use_other_bill_account", "1"}, {"id_rechnungsempfaenger", "698"}}));
+    w->addKunde("502");
+    EXPECT_FALSE(w->mv_kd_abweichend->isChecked());
+    EXPECT_EQ(w->mv_kdnr_abweichend->text(), "");
+    EXPECT_FALSE(w->isLoading);
 }
 
 TEST_F(MietneuCustomer, ACancelledRecipientPickBringsBackTheStoredOneWithOneWarning) {
