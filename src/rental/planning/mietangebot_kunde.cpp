@@ -35,7 +35,10 @@ void Mietangebot::fahrzeugLaden(const QString &id) {
         setText(field, rs.text(QString::fromLatin1(field)));
     for (const char *name : {"mietpreis", "mietende", "inclkm", "kmextra"})
         setText(name, QString());
-    setText("wbw", rs.text(QStringLiteral("netto")));
+    // The replacement value reads as in the contract: the insured value, else
+    // the net price.
+    const QString insured = rs.text(QStringLiteral("versicherungswert")).trimmed();
+    setText("wbw", insured.isEmpty() ? rs.text(QStringLiteral("netto")) : insured);
     clearChoice(zeitraum_);
     setIdBox(box("id_tarif"), QString(), QString());
     clearChoice(kmbegr_);

@@ -203,6 +203,17 @@ TEST_F(OfferTest, FahrzeugLadenFillsTheVehicleAndItsContracts) {
     EXPECT_TRUE(shown.errors.empty());
 }
 
+// The vehicle answer gives the same replacement value as in the contract
+// form: the insured value, else the net price.
+TEST_F(OfferTest, TheReplacementValueReadsAsInTheContract) {
+    ztreply::Row insured = vehicle("77", "F-1077", "MAN", "TGX", "B-ZT 77", "85000");
+    insured.emplace_back("versicherungswert", "91000");
+    service.on("fahrzeuge", "doGetFahrzeug", ztreply::rows({insured}));
+    QPointer<Mietangebot> w = newOffer();
+    pickVehicle(w, "77");
+    EXPECT_EQ(text(w, "wbw"), "91000");
+}
+
 TEST_F(OfferTest, AddKundeWarnsAboutTheCreditRatingAndKeepsTheCustomer) {
     struct Case {
         const char *kdnr;
