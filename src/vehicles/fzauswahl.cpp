@@ -156,7 +156,7 @@ fzauswahl::fzauswahl(QWidget *parent)
     connect(clear, &QPushButton::clicked, this, &fzauswahl::clearCriteria);
     connect(cancelButton, &QPushButton::clicked, this, &fzauswahl::cancel);
     // Left open by the design; it takes the selected row as a double-click
-    // (and Enter in the list) does, or says what is missing.
+    // does, or says what is missing.
     connect(take, &QPushButton::clicked, this, [this] {
         QTreeWidgetItem *row = list_->currentItem();
         if (!row || !row->isSelected()) {
@@ -165,8 +165,8 @@ fzauswahl::fzauswahl(QWidget *parent)
         }
         choose(row);
     });
+    // Enter on a row is a double-click (the window rules of the program).
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &fzauswahl::choose);
-    list_->installEventFilter(this);
     const std::pair<const char *, void (fzauswahl::*)()> lookups[] = {
         {"Command4", &fzauswahl::pickHersteller},
         {"Command5", &fzauswahl::pickModell},
@@ -287,17 +287,6 @@ void fzauswahl::choose(QTreeWidgetItem *row) {
 void fzauswahl::cancel() {
     setTag(QString());
     reject();
-}
-
-bool fzauswahl::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == list_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            choose(list_->currentItem());
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void fzauswahl::keyPressEvent(QKeyEvent *event) {
