@@ -288,7 +288,6 @@ void Fahrzeugverwaltung::buildPages() {
     listView1_->header()->setSortIndicatorShown(true);
     listView1_->sortByColumn(0, Qt::AscendingOrder);
     listView1_->setSortingEnabled(true);
-    fitHeaders(listView1_);
     listView1_->setToolTip(
         QStringLiteral("Klicken Sie auf die SPaltenüberschriften, um die Liste neu anzuordnen"));
     (new QVBoxLayout(listPage))->addWidget(listView1_);

@@ -17,7 +17,6 @@
 #include "vehicles/fahrzeughistory.h"
 #include "vehicles/kategorieauswahl.h"
 #include "vehicles/marketplace.h"
-#include "vehicles/vehicleform.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -146,7 +145,6 @@ void Fahrzeugverwaltung::installLookups() {
     repairsList_->header()->setSortIndicatorShown(true);
     repairsList_->sortByColumn(0, Qt::AscendingOrder);
     repairsList_->setSortingEnabled(true);
-    vehicles::form::fitHeaders(repairsList_);
     installHeaderSortRule(repairsList_);
     connect(repairsList_, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (repairsList_->topLevelItemCount() == 0 || !repairsList_->currentItem())

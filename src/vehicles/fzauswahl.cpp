@@ -211,7 +211,6 @@ void fzauswahl::load() {
                             QStringLiteral("Kategorie"), QStringLiteral("Fahrgestellnr")});
     list_->setColumnWidth(0, Module4::twipsToPixelX(500));
     installHeaderSortRule(list_);
-    vehicles::form::fitHeaders(list_);
     setTag(QString());
 
     resize(QSize(Module4::twipsToPixelX(11500), Module4::twipsToPixelY(6500))

@@ -59,7 +59,6 @@ void Neuwagen::onLoad() {
         list_->setColumnWidth(c, Module4::twipsToPixelX(widths[c]));
     list_->sortByColumn(0, Qt::AscendingOrder);
     installHeaderSortRule(list_);
-    vehicles::form::fitHeaders(list_);
     loadList();
 }
 

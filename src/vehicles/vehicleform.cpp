@@ -130,15 +130,7 @@ QTreeWidget *list(QWidget *parent, const QString &name, const QList<QPair<QStrin
     for (int i = 0; i < columns.size(); ++i)
         if (columns[i].second > 0)
             view->setColumnWidth(i, Module4::twipsToPixelX(columns[i].second));
-    fitHeaders(view);
     return view;
-}
-
-void fitHeaders(QTreeWidget *list) {
-    QHeaderView *header = list->header();
-    for (int i = 0; i < header->count(); ++i)
-        if (const int needed = header->sectionSizeHint(i); needed > header->sectionSize(i))
-            header->resizeSection(i, needed);
 }
 
 QLabel *marker(QWidget *parent, int index) {

@@ -44,9 +44,6 @@ QGroupBox *options(QWidget *parent, const QString &name, const QString &title,
                    const QList<QPair<int, QString>> &buttons, bool vertical = true);
 QTreeWidget *list(QWidget *parent, const QString &name,
                   const QList<QPair<QString, int>> &columns); // header, twips (0: default)
-// Widens every column whose header text (and sort mark) needs more room
-// than the column has; narrower design widths never cut a header.
-void fitHeaders(QTreeWidget *list);
 // The marker beside a field that the search uses: Image5(index).
 QLabel *marker(QWidget *parent, int index);
 
