@@ -1,6 +1,7 @@
 #include "dailyclosing_fixture.h"
 
 #include "accounting/knewriter.h"
+#include "support/recorded.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,7 +122,8 @@ protected:
 TEST_F(LocalExport, ANewBatchDrivesTheWriterStepByStep) {
     TodayForTests pin(QDate(2024, 3, 1));
     exportNew("2");
-    EXPECT_EQ(params(sent("doGetBuchungsVorlauf").back()), (Params{{"id_abschluss", "23"}}));
+    EXPECT_EQ(params(recorded::last(sent("doGetBuchungsVorlauf"))),
+              (Params{{"id_abschluss", "23"}}));
     EXPECT_EQ(rec.calls, (QStringList{"open Datev-FBOP-BW-KNE||" + exportFolder() + "/|2|99999",
                                       "begin Datev-FBOP-Vollvorlauf-KNE",
                                       "Datentraegernummer=A01",
@@ -367,7 +369,8 @@ TEST_F(LocalExport, AListedBatchIsCheckedForItsMonthAndTakesItsBookingsPeriod) {
             EXPECT_TRUE(rec.calls.isEmpty());
             continue;
         }
-        EXPECT_EQ(params(sent("doGetBuchungsVorlauf").back()), (Params{{"id_abschluss", "17"}}));
+        EXPECT_EQ(params(recorded::last(sent("doGetBuchungsVorlauf"))),
+                  (Params{{"id_abschluss", "17"}}));
         EXPECT_EQ(values("Datum-von"), QStringList{c.from});
         EXPECT_EQ(values("Datum-bis"), QStringList{c.to});
         EXPECT_EQ(values("Abrechnungsnummer"), QStringList{c.number});

@@ -2,6 +2,7 @@
 
 #include "accounting/mautabrech.h"
 #include "shell/popupmenus.h"
+#include "support/recorded.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -330,7 +331,7 @@ TEST_F(MautabrechTest, AutomaticAssignment) {
             answers.push(c.answer);
         w->toolbarClick(QStringLiteral("zuordnung"));
         const auto autos = sent(QStringLiteral("autoVertragsZuordnung"));
-        EXPECT_EQ(params(autos.back()), c.sent);
+        EXPECT_EQ(params(recorded::last(autos)), c.sent);
         EXPECT_EQ(answers.asked().size() - asked, c.box ? 2u : 1u);
         EXPECT_EQ(answers.asked().back().text, QLatin1String(c.message));
         EXPECT_EQ(service.last().action(), u"getEinzelfahrten"); // searched again

@@ -4,6 +4,7 @@
 #include "core/dialog.h"
 #include "core/kalender.h"
 #include "support/dialogdriver.h"
+#include "support/recorded.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -235,7 +236,8 @@ TEST_F(RechnungenTest, ModesListsAndDoubleClick) {
     QTest::mouseClick(list(w)->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list(w)->viewport(), Qt::LeftButton, {}, at);
     ASSERT_EQ(sent(QStringLiteral("getProFormaRechnung")).size(), 1u);
-    EXPECT_EQ(sent(QStringLiteral("getProFormaRechnung"))[0].param(QStringLiteral("id_rechnung")),
+    EXPECT_EQ(recorded::at(sent(QStringLiteral("getProFormaRechnung")), 0)
+                  .param(QStringLiteral("id_rechnung")),
               u"12");
 
     // The same window in invoice mode: an empty list, the filters kept.

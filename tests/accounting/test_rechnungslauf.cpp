@@ -1,6 +1,7 @@
 #include "accounting_fixture.h"
 
 #include "accounting/rechnungslauf.h"
+#include "support/recorded.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,7 +69,7 @@ protected:
     ClientRequest last(const char *action) {
         const auto all = sent(QString::fromLatin1(action));
         EXPECT_FALSE(all.empty()) << action;
-        return all.empty() ? ClientRequest() : all.back();
+        return all.empty() ? ClientRequest() : recorded::last(all);
     }
     void pickOn(const char *button, const char *calendarButton) {
         Kalender::setShowHook([calendarButton](Kalender &k) {

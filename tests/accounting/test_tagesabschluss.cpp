@@ -1,4 +1,5 @@
 #include "dailyclosing_fixture.h"
+#include "support/recorded.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,7 +97,7 @@ TEST_F(DailyClosing, TheCheckSplitsTheYearAndProposesTheEarliestMonth) {
         EXPECT_EQ(keys("rechnungen_error"), c.faulty);
     }
     const auto checks = sent("doRechnungslauf");
-    EXPECT_EQ(params(checks.back()), (Params{{"year", text("jahr")}}));
+    EXPECT_EQ(params(recorded::last(checks)), (Params{{"year", text("jahr")}}));
     EXPECT_EQ(model("rechnungen_error")->text(0, 5), "Konto fehlt");
 }
 
@@ -114,7 +115,7 @@ TEST_F(DailyClosing, AnotherYearEmptiesTheListsAndKeepsTheCounts) {
     click(window(), "jahr_zurueck");
     click(window(), "jahr_zurueck");
     check(ztreply::emptyData());
-    EXPECT_EQ(params(sent("doRechnungslauf").back()), (Params{{"year", "2025"}}));
+    EXPECT_EQ(params(recorded::last(sent("doRechnungslauf"))), (Params{{"year", "2025"}}));
 }
 
 TEST_F(DailyClosing, DoubleClicksOpenTheInvoiceOrTheVehicle) {
@@ -152,7 +153,7 @@ TEST_F(DailyClosing, TheHistoryTabShowsTheFirstBatchAndPrintsTheSelectedOne) {
     auto *tabs = child<QTabBar>(w, "TabStrip1");
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     EXPECT_EQ(w->currentPage(), Tagesabschluss::kHistoryPage);
-    EXPECT_EQ(params(sent("getAbschlussListe").back()), (Params{{"id_mandant", "3"}}));
+    EXPECT_EQ(params(recorded::last(sent("getAbschlussListe"))), (Params{{"id_mandant", "3"}}));
     auto *batches = child<QTreeWidget>(w, "vorlauf_list");
     EXPECT_EQ(AccountingTest::keys(batches), (QStringList{"17", "12"})) << "server order";
     auto *rows = child<QTreeWidget>(w, "vorlauf_daten");
@@ -239,7 +240,7 @@ TEST_F(DailyClosing, TheMonthIsCheckedBeforeABatchIsMade) {
         child<QPushButton>(window(), "exportieren")->setEnabled(true);
         click(window(), "exportieren");
         if (c.sent) {
-            EXPECT_EQ(params(sent("doProcessBuchungen").back()),
+            EXPECT_EQ(params(recorded::last(sent("doProcessBuchungen"))),
                       (Params{{"year", text("jahr")}, {"month", c.month}}));
         } else {
             ASSERT_EQ(answers.asked().size(), asked + 1);
@@ -264,8 +265,9 @@ TEST_F(DailyClosing, ANewBatchExportsTheServerFileIntoTheRememberedFolder) {
         << "stored at once";
     EXPECT_EQ(actions().mid(1),
               (QStringList{"doProcessBuchungen", "doGetMandant", "getExportAbschlussFileName"}));
-    EXPECT_EQ(params(sent("doGetMandant").back()), (Params{{"mandantid", "3"}}));
-    EXPECT_EQ(params(sent("getExportAbschlussFileName").back()), (Params{{"id_abschluss", "23"}}));
+    EXPECT_EQ(params(recorded::last(sent("doGetMandant"))), (Params{{"mandantid", "3"}}));
+    EXPECT_EQ(params(recorded::last(sent("getExportAbschlussFileName"))),
+              (Params{{"id_abschluss", "23"}}));
     ASSERT_EQ(posts.count(), 1u);
     const RecordedRequest download = posts.last();
     EXPECT_EQ(download.queryValue("action"), "doExportAbschluss");
@@ -378,7 +380,7 @@ TEST_F(DailyClosing, TheServerNameStaysInsideTheFolderAndAFailedDownloadWritesNo
                                                 ? "EXTF;700;21\r\n"
                                                 : "")});
         click(window(), "btnExportBuchungen");
-        EXPECT_EQ(params(sent("getExportAbschlussFileName").back()),
+        EXPECT_EQ(params(recorded::last(sent("getExportAbschlussFileName"))),
                   (Params{{"id_abschluss", "17"}}));
         EXPECT_EQ(read(file(c.file)), c.content);
         EXPECT_EQ(answers.asked().back().title, QString::fromUtf8(c.message));
@@ -437,7 +439,7 @@ TEST_F(DailyClosing, CheckAYearAndExportAMonthIntoAFolder) {
     QTest::mouseClick(child<QPushButton>(w, "pruefen"), Qt::LeftButton);
     ASSERT_EQ(text("monat"), "05");
     QTest::mouseClick(child<QPushButton>(w, "exportieren"), Qt::LeftButton);
-    EXPECT_EQ(params(sent("doProcessBuchungen").back()),
+    EXPECT_EQ(params(recorded::last(sent("doProcessBuchungen"))),
               (Params{{"year", text("jahr")}, {"month", "05"}}));
     EXPECT_TRUE(QFile::exists(file("EXTF_Buchungsstapel_23.csv")));
 }

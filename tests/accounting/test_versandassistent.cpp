@@ -2,6 +2,7 @@
 
 #include "accounting/invoicegroups.h"
 #include "accounting/rechnungversandassistent.h"
+#include "support/recorded.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -76,7 +77,7 @@ TEST_F(Dispatch, StartsOneYearBackOnTheFirstOfTheMonth) {
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(child<QLineEdit>(w, "rechnungen_ab")->text(), c.start);
         EXPECT_EQ(child<QLineEdit>(w, "post_invoice_ab")->text(), c.start);
-        EXPECT_EQ(params(lists().back()),
+        EXPECT_EQ(params(recorded::last(lists())),
                   (Params{{"start", c.start}, {"versand[3]", "ZT_IS_NOT_MAILED"}}));
         w->closeWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -110,11 +111,11 @@ TEST_F(Dispatch, PrintedInvoicesFilterSwitchesTheDispatchState) {
     const QString start = child<QLineEdit>(w, "rechnungen_ab")->text();
     auto *filter = child<QCheckBox>(w, "printed_invoice");
     filter->click();
-    EXPECT_EQ(params(lists().back()),
+    EXPECT_EQ(params(recorded::last(lists())),
               (Params{{"start", start}, {"versand[5]", "ZT_IS_NOT_PRINTED_AND_MAILED"}}));
     EXPECT_EQ(keys(child<QTreeWidget>(w, "ListView1")), QStringList{"21"});
     filter->click();
-    EXPECT_EQ(params(lists().back()),
+    EXPECT_EQ(params(recorded::last(lists())),
               (Params{{"start", start}, {"versand[3]", "ZT_IS_NOT_MAILED"}}));
     EXPECT_EQ(lists().size(), 3u);
 }
@@ -128,9 +129,10 @@ TEST_F(Dispatch, DatePickersReloadOnlyWhenTheUserChoseOrCleared) {
     EXPECT_EQ(lists().size(), 1u) << "cancelled: no reload";
     pick(w, "Command4(1)", "Command3");
     EXPECT_EQ(from->text(), "");
-    EXPECT_EQ(params(lists().back()).front(), (std::pair<QString, QString>{"start", ""}));
+    EXPECT_EQ(params(recorded::last(lists())).front(), (std::pair<QString, QString>{"start", ""}));
     pick(w, "Command4(1)", "Command1");
-    EXPECT_EQ(params(lists().back()).front().second, QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(params(recorded::last(lists())).front().second,
+              QDate::currentDate().toString(Qt::ISODate));
 
     click(w, "btnPost");
     const size_t loaded = lists().size();
@@ -139,7 +141,7 @@ TEST_F(Dispatch, DatePickersReloadOnlyWhenTheUserChoseOrCleared) {
     EXPECT_EQ(postFrom->text(), start);
     EXPECT_EQ(lists().size(), loaded);
     pick(w, "post_date_select", "Command3");
-    EXPECT_EQ(params(lists().back()),
+    EXPECT_EQ(params(recorded::last(lists())),
               (Params{{"start", ""}, {"versand[6]", "ZT_IS_NOT_PRINTED_AND_MAIL_UNPOSSIBLE"}}));
 }
 
@@ -149,7 +151,7 @@ TEST_F(Dispatch, MailingSendsTheCheckedRowsOnceAndFreezesTheList) {
     setChecked(list, 1, false);
     click(w, "btnMail");
     ASSERT_EQ(sent("sendRechnungen").size(), 1u);
-    EXPECT_EQ(params(sent("sendRechnungen").back()), (Params{{"rechnung_ids", "21;23"}}));
+    EXPECT_EQ(params(recorded::last(sent("sendRechnungen"))), (Params{{"rechnung_ids", "21;23"}}));
     ASSERT_EQ(answers.asked().size(), 1u);
     EXPECT_EQ(answers.asked()[0].title, "Rechnungsversand");
     EXPECT_EQ(answers.asked()[0].text,

@@ -3,6 +3,7 @@
 #include "core/credentials.h"
 #include "invoice/positionrow.h"
 #include "platform/registry/registry.h"
+#include "support/recorded.h"
 #include "support/restserver.h"
 
 #include <QAction>
@@ -91,9 +92,10 @@ TEST_F(Bauer, SalesInvoiceFillsHeaderRowAndOrigin) {
                                         "MAN TGX, MAN {Hersteller} 18.510; Sattelzug Kipper "
                                         "3-Seiten {farbe}",
                                         "1500,00", "1500,00"}));
-    EXPECT_EQ(sent("doGetKaufvertrag").back().param(QStringLiteral("id_vertrag")), u"4711");
-    EXPECT_EQ(sent("doGetFahrzeug").back().param(QStringLiteral("id_fahrzeug")), u"815");
-    EXPECT_EQ(sent("getKunde").back().param(QStringLiteral("id_kunde")), u"10023");
+    EXPECT_EQ(recorded::last(sent("doGetKaufvertrag")).param(QStringLiteral("id_vertrag")),
+              u"4711");
+    EXPECT_EQ(recorded::last(sent("doGetFahrzeug")).param(QStringLiteral("id_fahrzeug")), u"815");
+    EXPECT_EQ(recorded::last(sent("getKunde")).param(QStringLiteral("id_kunde")), u"10023");
     const std::pair<const char *, const char *> boxes[] = {
         {"Text1(0)", ""},           {"rechnungnr_frei", ""},    {"Text1(1)", "2024-01-15"},
         {"Text1(3)", "15"},         {"rechnungsart__label", "Kaufrechnung"},
@@ -275,7 +277,8 @@ TEST_F(Bauer, ProFormaWithAndWithoutContract) {
     EXPECT_TRUE(sent("doGetKaufvertrag").empty());
 
     w->makeproforma(Variant("4711"));
-    EXPECT_EQ(sent("doGetKaufvertrag").back().param(QStringLiteral("id_vertrag")), u"4711");
+    EXPECT_EQ(recorded::last(sent("doGetKaufvertrag")).param(QStringLiteral("id_vertrag")),
+              u"4711");
     EXPECT_TRUE(sent("doGetFahrzeug").empty());
     EXPECT_TRUE(sent("getKunde").empty());
     EXPECT_EQ(w->tabCount(), 3);
@@ -350,7 +353,8 @@ TEST_F(Monatsrechnung, PeriodOfThePlansMonth) {
         answerPlan(c.datumLetzte);
         showrechnung *w = editor();
         w->makeMonatsrechnung(Variant("40000"));
-        EXPECT_EQ(sent("getGeplanteRechnung").back().param(QStringLiteral("id")), u"40000");
+        EXPECT_EQ(recorded::last(sent("getGeplanteRechnung")).param(QStringLiteral("id")),
+                  u"40000");
         EXPECT_EQ(text(w, "Text3(0)"), QLatin1String(c.von)) << c.datumLetzte;
         EXPECT_EQ(text(w, "Text3(1)"), QLatin1String(c.bis)) << c.datumLetzte;
         EXPECT_EQ(text(w, "Text1(14)"),
@@ -379,9 +383,9 @@ TEST_F(Monatsrechnung, TwoSavesReportOnceWithTheWholePlanId) {
     w->toolbarClick(QStringLiteral("Speichern"));
     const auto plans = sent("setGeplanteRechnung");
     ASSERT_EQ(plans.size(), 1u);
-    EXPECT_EQ(plans[0].param(QStringLiteral("id")), u"40000");
-    EXPECT_EQ(plans[0].param(QStringLiteral("datum_letzte")), u"24-05");
-    EXPECT_EQ(plans[0].param(QStringLiteral("id_neu")), u"4800");
+    EXPECT_EQ(recorded::at(plans, 0).param(QStringLiteral("id")), u"40000");
+    EXPECT_EQ(recorded::at(plans, 0).param(QStringLiteral("datum_letzte")), u"24-05");
+    EXPECT_EQ(recorded::at(plans, 0).param(QStringLiteral("id_neu")), u"4800");
 }
 
 TEST_F(Monatsrechnung, NoPlanOrABadMonthChangesNothing) {
@@ -441,7 +445,7 @@ TEST_F(Auftragsrechnung, SparePartOrderSkipsInvoicedPositions) {
     showrechnung *w = editor();
     w->makeQfleetSparepartInvoice(Variant("12"));
     EXPECT_TRUE(sent("doGetMandant").empty());
-    EXPECT_EQ(sent("getKunde").back().param(QStringLiteral("id_kunde")), u"10023");
+    EXPECT_EQ(recorded::last(sent("getKunde")).param(QStringLiteral("id_kunde")), u"10023");
     ASSERT_EQ(list(w)->topLevelItemCount(), 2);
     EXPECT_EQ(cells(w, 0), QStringList({"2", "P-1", "Filter", "12,35", "24,7", "0", "501"}));
     EXPECT_EQ(cells(w, 1), QStringList({"4", "P-3", "Dichtung", "0,1", "0,4", "0", "503"}));
@@ -463,8 +467,8 @@ TEST_F(Auftragsrechnung, SparePartOrderOfATenantAllInvoiced) {
                  "application/json", {}});
     showrechnung *w = editor();
     w->makeQfleetSparepartInvoice(Variant("13"));
-    EXPECT_EQ(sent("doGetMandant").back().param(QStringLiteral("mandantid")), u"4");
-    EXPECT_EQ(sent("getKunde").back().param(QStringLiteral("id_kunde")), u"10077");
+    EXPECT_EQ(recorded::last(sent("doGetMandant")).param(QStringLiteral("mandantid")), u"4");
+    EXPECT_EQ(recorded::last(sent("getKunde")).param(QStringLiteral("id_kunde")), u"10077");
     EXPECT_EQ(list(w)->topLevelItemCount(), 0);
     EXPECT_EQ(text(w, "Text1(21)"), u"0,00");
     w->setBoxText(QStringLiteral("Text1(3)"), QStringLiteral("5"));
@@ -484,7 +488,7 @@ TEST_F(Auftragsrechnung, TruckOrderKeepsTheJsonOrder) {
                               QStringLiteral("makeQfleetSalesInvoice"), Variant("21")));
     showrechnung *w = built();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(sent("doGetMandant").back().param(QStringLiteral("mandantid")), u"4");
+    EXPECT_EQ(recorded::last(sent("doGetMandant")).param(QStringLiteral("mandantid")), u"4");
     ASSERT_EQ(list(w)->topLevelItemCount(), 2);
     EXPECT_EQ(cells(w, 0), QStringList({"1", "Stück", "Sattelzug", "98000,5", "98000,5", "0", ""}));
     EXPECT_EQ(cells(w, 1), QStringList({"2", "Stück", "Reifen", "450", "900", "0", ""}));

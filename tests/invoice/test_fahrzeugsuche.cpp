@@ -1,6 +1,7 @@
 #include "invoice_fixture.h"
 
 #include "core/dialog.h"
+#include "support/recorded.h"
 #include "support/transactionserver.h"
 
 #include <QHeaderView>
@@ -44,7 +45,8 @@ protected:
     QString sentClause() {
         const auto received = transactions.received();
         EXPECT_FALSE(received.empty());
-        return received.empty() ? QString() : QString::fromUtf8(received.back().value("arg2"));
+        return received.empty() ? QString()
+                                : QString::fromUtf8(recorded::last(received).value("arg2"));
     }
     void stock() {
         transactions.script("30", TransactionServer::envelope(
@@ -103,8 +105,8 @@ TEST_F(Fahrzeugsuche, WhereClauseAsTheServerReceivesIt) {
         answers.clear();
         search(w);
         EXPECT_EQ(sentClause(), QString::fromUtf8(c.clause)) << c.what;
-        EXPECT_EQ(QString::fromUtf8(transactions.received().back().value("arg1")), u"");
-        EXPECT_EQ(QString::fromUtf8(transactions.received().back().value("arg3")), u"");
+        EXPECT_EQ(QString::fromUtf8(recorded::last(transactions.received()).value("arg1")), u"");
+        EXPECT_EQ(QString::fromUtf8(recorded::last(transactions.received()).value("arg3")), u"");
     }
 }
 
@@ -158,7 +160,7 @@ TEST_F(Fahrzeugsuche, DoubleClickFillsThePositionInputs) {
     QTreeWidgetItem *volvo = list(w)->topLevelItem(0);
     list(w)->setCurrentItem(volvo);
     emit list(w)->itemDoubleClicked(volvo, 0);
-    EXPECT_EQ(QString::fromUtf8(transactions.received().back().value("arg1")), u"901");
+    EXPECT_EQ(QString::fromUtf8(recorded::last(transactions.received()).value("arg1")), u"901");
     EXPECT_EQ(text(w, "Text6(0)"), u"1");
     EXPECT_EQ(control<QComboBox>(w, "Combo1")->currentText(), u"Stück");
     EXPECT_EQ(text(w, "Text6(2)"), u"75000");
@@ -209,7 +211,7 @@ TEST_F(Fahrzeugsuche, EnterOnARowTakesTheVehicle) {
     const size_t before = transactions.received().size();
     QTest::keyClick(stockList, Qt::Key_Return);
     ASSERT_EQ(transactions.received().size(), before + 1);
-    EXPECT_EQ(QString::fromUtf8(transactions.received().back().value("arg1")), u"901");
+    EXPECT_EQ(QString::fromUtf8(recorded::last(transactions.received()).value("arg1")), u"901");
     EXPECT_EQ(text(w, "Text6(2)"), u"75000");
     EXPECT_EQ(control<QTabBar>(w, "TabStrip1")->currentIndex(), 1);
 }

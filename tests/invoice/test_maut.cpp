@@ -1,6 +1,7 @@
 #include "invoice_fixture.h"
 
 #include "rental/contracts/contractcalls.h"
+#include "support/recorded.h"
 
 namespace {
 
@@ -117,10 +118,10 @@ TEST_F(Mautrechnung, BuildFillsTheTollInvoice) {
     w->make_maut_rech(*args());
     for (const char *action : {"getOpenPositionsForContract", "getOpenDateRange"}) {
         ASSERT_EQ(sent(action).size(), 1u) << action;
-        EXPECT_EQ(parameters(sent(action)[0]), QStringList({"id_mietvertrag"}));
-        EXPECT_EQ(sent(action)[0].param(QStringLiteral("id_mietvertrag")), u"815");
+        EXPECT_EQ(parameters(recorded::at(sent(action), 0)), QStringList({"id_mietvertrag"}));
+        EXPECT_EQ(recorded::at(sent(action), 0).param(QStringLiteral("id_mietvertrag")), u"815");
     }
-    EXPECT_EQ(sent("getKunde").back().param(QStringLiteral("id_kunde")), u"10023");
+    EXPECT_EQ(recorded::last(sent("getKunde")).param(QStringLiteral("id_kunde")), u"10023");
     ASSERT_EQ(list(w)->topLevelItemCount(), 2);
     EXPECT_EQ(cells(w, 0),
               QStringList({"1", "Maut",
@@ -163,7 +164,7 @@ TEST_F(Mautrechnung, SaveLinksTheKeptTripsOnce) {
     w->setBoxText(QStringLiteral("Text1(12)"), QStringLiteral("10023"));
     w->toolbarClick(QStringLiteral("Speichern"));
     ASSERT_EQ(sent("setRechnungForEinzelfahrten").size(), 1u);
-    const ClientRequest link = sent("setRechnungForEinzelfahrten")[0];
+    const ClientRequest link = recorded::at(sent("setRechnungForEinzelfahrten"), 0);
     EXPECT_EQ(link.values(QStringLiteral("id_einzelfahrt[]")), QStringList({"93", "94", "95"}));
     EXPECT_EQ(link.param(QStringLiteral("id_rechnung")), u"4800");
     EXPECT_EQ(link.param(QStringLiteral("id_mietvertrag")), u"815");

@@ -2,6 +2,7 @@
 
 #include "core/kalender.h"
 #include "rental/contracts/contractcalls.h"
+#include "support/recorded.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -364,9 +365,9 @@ TEST_F(Mietrechnung, RequestsOfTheBuildAndTheRecompute) {
     idleTimes(ztreply::rows(
         {{{"Days", "2"}, {"unit", "Tag"}, {"Description", "Standzeit"}, {"price", "10"}}}));
     showrechnung *w = build();
-    EXPECT_EQ(sent("getKunde").back().param(QStringLiteral("id_kunde")), u"10023");
+    EXPECT_EQ(recorded::last(sent("getKunde")).param(QStringLiteral("id_kunde")), u"10023");
     ASSERT_EQ(sent("getStandzeitenForContract").size(), 1u);
-    const ClientRequest first = sent("getStandzeitenForContract").back();
+    const ClientRequest first = recorded::last(sent("getStandzeitenForContract"));
     EXPECT_EQ(parameters(first), QStringList({"id_mietvertrag", "from", "to"}));
     EXPECT_EQ(first.param(QStringLiteral("id_mietvertrag")), u"815");
     EXPECT_EQ(first.param(QStringLiteral("from")), u"2024-01-15");
@@ -374,7 +375,8 @@ TEST_F(Mietrechnung, RequestsOfTheBuildAndTheRecompute) {
     EXPECT_EQ(column(w, 2).last(), u"Standzeit");
     untick(w, false);
     ASSERT_EQ(sent("getStandzeitenForContract").size(), 2u);
-    EXPECT_EQ(sent("getStandzeitenForContract").back().param(QStringLiteral("to")), u"2024-03-19");
+    EXPECT_EQ(recorded::last(sent("getStandzeitenForContract")).param(QStringLiteral("to")),
+              u"2024-03-19");
     EXPECT_EQ(column(w, 2).count(QStringLiteral("Standzeit")), 1);
 }
 

@@ -1,4 +1,5 @@
 #include "invoice_fixture.h"
+#include "support/recorded.h"
 
 #include "invoice/positionrow.h"
 
@@ -327,7 +328,7 @@ TEST_F(Speichern, TollTripsAreLinkedOnceAndAFailedLinkGoesAgain) {
     w->state.mautFahrten = trips({"31", "7", "1200"});
     save(w);
     ASSERT_EQ(sent("setRechnungForEinzelfahrten").size(), 1u);
-    const ClientRequest link = sent("setRechnungForEinzelfahrten")[0];
+    const ClientRequest link = recorded::at(sent("setRechnungForEinzelfahrten"), 0);
     EXPECT_EQ(link.values(QStringLiteral("id_einzelfahrt[]")), QStringList({"31", "7", "1200"}));
     EXPECT_EQ(parameters(link), QStringList({"id_einzelfahrt[]", "id_einzelfahrt[]",
                                              "id_einzelfahrt[]", "id_rechnung", "id_mietvertrag"}));
@@ -373,7 +374,7 @@ TEST_F(Speichern, FollowUpsOnlyForTheSaveThatCreatesTheInvoice) {
         EXPECT_EQ(sent("setRechnungForEinzelfahrten").size() - links, c.links) << c.what;
         EXPECT_EQ(sent("setGeplanteRechnung").size() - plans, c.plans) << c.what;
         if (c.plans) {
-            const ClientRequest plan = sent("setGeplanteRechnung").back();
+            const ClientRequest plan = recorded::last(sent("setGeplanteRechnung"));
             EXPECT_EQ(parameters(plan), QStringList({"id", "datum_letzte", "id_neu"}));
             EXPECT_EQ(plan.param(QStringLiteral("id")), u"3000000000");
             EXPECT_EQ(plan.param(QStringLiteral("datum_letzte")), u"2026-11-01");

@@ -1,4 +1,5 @@
 #include "invoice_fixture.h"
+#include "support/recorded.h"
 
 #include <QAction>
 #include <QLabel>
@@ -56,8 +57,8 @@ TEST_F(Storno, AcceptedCancellationTellsTheTollSideAndShowsTheBand) {
     w->toolbarClick(QStringLiteral("storno"));
     const auto requests = service.requests();
     ASSERT_GE(requests.size(), 2u);
-    const ClientRequest &storno = requests[requests.size() - 2];
-    const ClientRequest &maut = requests.back();
+    const ClientRequest &storno = recorded::at(requests, requests.size() - 2);
+    const ClientRequest &maut = recorded::last(requests);
     EXPECT_EQ(storno.action(), u"doStornoRechnung");
     EXPECT_EQ(parameters(storno), QStringList({"id_rechnung", "mandant"}));
     EXPECT_EQ(storno.param(QStringLiteral("id_rechnung")), u"4711");
@@ -141,7 +142,8 @@ TEST_F(Storno, CreditNoteAfterATollInvoiceLinksNoTrips) {
     w->state.mautFahrten = trips; // as a toll build before the save leaves it
     w->toolbarClick(QStringLiteral("Speichern"));
     ASSERT_EQ(sent("setRechnungForEinzelfahrten").size(), 1u);
-    EXPECT_EQ(sent("setRechnungForEinzelfahrten")[0].values(QStringLiteral("id_einzelfahrt[]")),
+    EXPECT_EQ(recorded::at(sent("setRechnungForEinzelfahrten"), 0)
+                  .values(QStringLiteral("id_einzelfahrt[]")),
               QStringList({"91", "92"}));
     w->toolbarClick(QStringLiteral("gutschrift"));
     w->toolbarClick(QStringLiteral("Speichern"));

@@ -3,6 +3,7 @@
 #include "invoice/positionrow.h"
 #include "rental/contracts/contractcalls.h"
 #include "shell/haupt_services.h"
+#include "support/recorded.h"
 
 #include <QAction>
 #include <QLabel>
@@ -203,7 +204,7 @@ TEST_F(Werkzeugleiste, WebModulesOfTheInvoice) {
         {"RechnungController", "showActions", "id=4711", "Erweiterte Funktionen", 6000, 2400},
     };
     for (size_t i = 0; i < 3; ++i) {
-        const shell::WebModuleRequest &r = webModules[i];
+        const shell::WebModuleRequest &r = recorded::at(webModules, i);
         EXPECT_EQ(r.module, QLatin1String(expected[i].module));
         EXPECT_EQ(r.action, QLatin1String(expected[i].action));
         EXPECT_EQ(r.params, QLatin1String(expected[i].params));
@@ -366,10 +367,10 @@ TEST_F(Standzeiten, TwiceGivesOneSetAfterTheOtherRows) {
               QStringList({"2", "Tag", "Standzeit Hof", "12,5", "25", "0", "standzeit"}));
     const auto requests = sent("getStandzeitenForContract");
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(parameters(requests[0]), QStringList({"id_mietvertrag", "from", "to"}));
-    EXPECT_EQ(requests[0].param(QStringLiteral("id_mietvertrag")), u"815");
-    EXPECT_EQ(requests[0].param(QStringLiteral("from")), u"2024-01-15");
-    EXPECT_EQ(requests[0].param(QStringLiteral("to")), u"2024-03-20");
+    EXPECT_EQ(parameters(recorded::at(requests, 0)), QStringList({"id_mietvertrag", "from", "to"}));
+    EXPECT_EQ(recorded::at(requests, 0).param(QStringLiteral("id_mietvertrag")), u"815");
+    EXPECT_EQ(recorded::at(requests, 0).param(QStringLiteral("from")), u"2024-01-15");
+    EXPECT_EQ(recorded::at(requests, 0).param(QStringLiteral("to")), u"2024-03-20");
 }
 
 TEST_F(Standzeiten, PeriodEndFollowsTheLastDayBox) {
@@ -377,7 +378,8 @@ TEST_F(Standzeiten, PeriodEndFollowsTheLastDayBox) {
     control<QCheckBox>(w, "Check1")->setChecked(false);
     w->standzeitenEinfuegen();
     ASSERT_EQ(sent("getStandzeitenForContract").size(), 1u);
-    EXPECT_EQ(sent("getStandzeitenForContract")[0].param(QStringLiteral("to")), u"2024-03-19");
+    EXPECT_EQ(recorded::at(sent("getStandzeitenForContract"), 0).param(QStringLiteral("to")),
+              u"2024-03-19");
 }
 
 TEST_F(Standzeiten, ShortOrBadPeriodAsksAndRemovesNothing) {

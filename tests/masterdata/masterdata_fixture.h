@@ -5,6 +5,7 @@
 #include "net/pickers/pickers_fixture.h"
 #include "shell/haupt_services.h"
 #include "shell/ztwindow.h"
+#include "support/recorded.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -60,7 +61,7 @@ protected:
     ClientRequest lastSent(const QString &action) const {
         const std::vector<ClientRequest> all = sent(action);
         EXPECT_FALSE(all.empty()) << qPrintable(action);
-        return all.empty() ? ClientRequest() : all.back();
+        return all.empty() ? ClientRequest() : recorded::last(all);
     }
     // The names a request carries besides the ones every request carries.
     static QStringList ownNames(const ClientRequest &r) {

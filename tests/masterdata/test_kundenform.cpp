@@ -6,6 +6,7 @@
 #include "platform/widgets/formcontrols.h"
 #include "print/printstate.h"
 #include "print/report/recordingengine.h"
+#include "support/recorded.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -309,7 +310,7 @@ TEST_F(KundenformTest, InvoiceRecipientIsAskedOnlyForASwitchedOnPositiveId) {
         ASSERT_EQ(loads.size() - before, c.asked ? 2u : 1u);
         auto *use = child<QCheckBox>(w, "use_other_bill_account");
         if (c.asked) {
-            EXPECT_EQ(loads.back().param("id_kunde"), "4712");
+            EXPECT_EQ(recorded::last(loads).param("id_kunde"), "4712");
             EXPECT_TRUE(use->isChecked());
             EXPECT_EQ(box(w, "id_rechnungsempfaenger")->text(), "4712");
             EXPECT_EQ(controlTag(box(w, "id_rechnungsempfaenger")), "4712");
@@ -520,7 +521,7 @@ TEST_F(KundenformTest, ServerPagesOfTheCustomer) {
         pages.clear();
         child<QAction>(w, c.key)->trigger();
         ASSERT_EQ(pages.size(), 1u);
-        const shell::WebModuleRequest &r = pages[0];
+        const shell::WebModuleRequest &r = recorded::at(pages, 0);
         EXPECT_EQ(r.module, c.module);
         EXPECT_EQ(r.action, c.action);
         EXPECT_EQ(r.params, c.params);

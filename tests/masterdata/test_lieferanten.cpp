@@ -1,5 +1,6 @@
 #include "masterdata/lieferanten.h"
 #include "masterdata_fixture.h"
+#include "support/recorded.h"
 #include "support/transactionserver.h"
 
 #include <QAction>
@@ -35,7 +36,7 @@ protected:
     ReceivedTransaction lastTransaction() {
         const auto all = transactions.received();
         EXPECT_FALSE(all.empty());
-        return all.empty() ? ReceivedTransaction() : all.back();
+        return all.empty() ? ReceivedTransaction() : recorded::last(all);
     }
     static QTreeWidget *list(Lieferanten *w) {
         return w->findChild<QTreeWidget *>(QStringLiteral("ListView1"));

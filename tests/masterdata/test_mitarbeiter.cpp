@@ -1,5 +1,6 @@
 #include "masterdata/mitarbeiter.h"
 #include "masterdata_fixture.h"
+#include "support/recorded.h"
 #include "support/transactionserver.h"
 
 #include <QAbstractButton>
@@ -157,7 +158,7 @@ TEST_F(MitarbeiterTest, ShowSearchAndSaveCarryTheLoadedSelection) {
     EXPECT_EQ(box(w, "confirm_passwort")->text(), "geheim1");
     EXPECT_EQ(box(w, "passwort")->echoMode(), QLineEdit::Password);
     EXPECT_EQ(box(w, "confirm_passwort")->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(arg(transactions.received().back(), "arg1"), "12");
+    EXPECT_EQ(arg(recorded::last(transactions.received()), "arg1"), "12");
     EXPECT_EQ(lastSent("getMandanten").param("id_mitarbeiter"), "12");
     EXPECT_EQ(selected(child<QListWidget>(w, "List1")), QStringList({"Vertraege", "Sperre"}));
     EXPECT_EQ(selected(child<QListWidget>(w, "List3")), QStringList({"Demo", "Nord"}));
@@ -169,8 +170,8 @@ TEST_F(MitarbeiterTest, ShowSearchAndSaveCarryTheLoadedSelection) {
     EXPECT_EQ(lastSent("getList").param("show_inactive"), "0");
     w->saveEmployee();
     ASSERT_EQ(rightsSaves().size(), 1u);
-    EXPECT_EQ(arg(rightsSaves()[0], "arg1"), "12");
-    EXPECT_EQ(arg(rightsSaves()[0], "arg2"), "10|0#20|1#9999|0#10000|0#10010|1#");
+    EXPECT_EQ(arg(recorded::at(rightsSaves(), 0), "arg1"), "12");
+    EXPECT_EQ(arg(recorded::at(rightsSaves(), 0), "arg2"), "10|0#20|1#9999|0#10000|0#10010|1#");
     const ClientRequest access = lastSent("saveMandanten");
     EXPECT_EQ(ownNames(access), QStringList({"id_mitarbeiter", "mandanten[1]", "mandanten[3]"}));
     EXPECT_EQ(access.param("mandanten[3]"), "3");
@@ -224,7 +225,7 @@ TEST_F(MitarbeiterTest, NewEmployeeStartsWithoutRights) {
     w->saveEmployee();
     EXPECT_EQ(lastSent("saveMitarbeiter").param("mitarbeiter_id"), "");
     ASSERT_FALSE(rightsSaves().empty());
-    EXPECT_EQ(arg(rightsSaves().back(), "arg2"), "10|0#20|0#9999|0#10000|0#10010|0#");
+    EXPECT_EQ(arg(recorded::last(rightsSaves()), "arg2"), "10|0#20|0#9999|0#10000|0#10010|0#");
     EXPECT_EQ(box(w, "mitarbeiter_id")->text(), "12");
 }
 
@@ -272,11 +273,11 @@ TEST_F(MitarbeiterTest, GuardsOfTheButtonsThatNeedAnEmployee) {
     QTest::mouseClick(child<QPushButton>(w, "btn_documents"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>(w, "lnkUsage"), Qt::LeftButton);
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_EQ(pages[0].params, "object=mitarbeiter&object_id=12");
-    EXPECT_EQ(pages[0].title, "Dokumente zu Mitarbeiter 12");
-    EXPECT_TRUE(pages[0].modal && pages[0].sharedWindow);
-    EXPECT_EQ(pages[1].params, "id_user=12");
-    EXPECT_FALSE(pages[1].modal || pages[1].sharedWindow);
+    EXPECT_EQ(recorded::at(pages, 0).params, "object=mitarbeiter&object_id=12");
+    EXPECT_EQ(recorded::at(pages, 0).title, "Dokumente zu Mitarbeiter 12");
+    EXPECT_TRUE(recorded::at(pages, 0).modal && recorded::at(pages, 0).sharedWindow);
+    EXPECT_EQ(recorded::at(pages, 1).params, "id_user=12");
+    EXPECT_FALSE(recorded::at(pages, 1).modal || recorded::at(pages, 1).sharedWindow);
 }
 
 TEST_F(MitarbeiterTest, ButtonsThatNeedAnEmployeeAreOffWithoutOne) {

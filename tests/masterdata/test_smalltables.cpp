@@ -5,6 +5,7 @@
 #include "masterdata/versicherungen.h"
 #include "masterdata_fixture.h"
 #include "platform/widgets/formcontrols.h"
+#include "support/recorded.h"
 #include "support/transactionserver.h"
 
 #include <QAction>
@@ -241,7 +242,7 @@ TEST_F(SmallTablesTest, LeasingListsAndAddsBanks) {
     EXPECT_EQ(answers.asked()[0].text, "Geben Sie bitte den Namen der Leasing-Bank ein:");
     EXPECT_EQ(answers.asked()[0].title, "Neue Leasing-Bank");
     EXPECT_FALSE(answers.asked()[0].translated);
-    EXPECT_EQ(arg(transactions.received().back(), "arg1"), "Bank Nord");
+    EXPECT_EQ(arg(recorded::last(transactions.received()), "arg1"), "Bank Nord");
     EXPECT_EQ(list->item(4)->text(), "Bank Nord");
 
     const size_t sentBefore = transactions.received().size();

@@ -6,6 +6,7 @@
 #include "sales/registration.h"
 #include "sales/verkaufangebot.h"
 #include "support/layoutcheck.h"
+#include "support/recorded.h"
 #include "workflow/crmnotice.h"
 
 #include <gmock/gmock.h>
@@ -110,7 +111,7 @@ TEST_F(RequestTest, SaveSendsTheFieldsInTheirOrder) {
     w->findChild<QPlainTextEdit *>("anfrage")->setPlainText("Sattelzug gesucht");
     w->button("save")->trigger();
     ASSERT_EQ(saves().size(), 1u);
-    const ClientRequest r = saves()[0];
+    const ClientRequest r = recorded::at(saves(), 0);
     EXPECT_EQ(callerParams(r), kFieldOrder);
     EXPECT_EQ(r.param("id_kunde"), "0") << "no customer";
     EXPECT_EQ(r.param("id_mandant"), "3");
@@ -126,10 +127,10 @@ TEST_F(RequestTest, SaveSendsTheFieldsInTheirOrder) {
     pickCustomer(w);
     w->button("save")->trigger();
     ASSERT_EQ(saves().size(), 2u);
-    EXPECT_EQ(saves()[1].param("id"), "12");
-    EXPECT_EQ(saves()[1].param("crm_status"), "32");
-    EXPECT_EQ(saves()[1].param("id_kunde"), "10042");
-    EXPECT_EQ(saves()[1].param("telefon"), "040 1");
+    EXPECT_EQ(recorded::at(saves(), 1).param("id"), "12");
+    EXPECT_EQ(recorded::at(saves(), 1).param("crm_status"), "32");
+    EXPECT_EQ(recorded::at(saves(), 1).param("id_kunde"), "10042");
+    EXPECT_EQ(recorded::at(saves(), 1).param("telefon"), "040 1");
     EXPECT_FALSE(w->button("doneBtn")->isEnabled());
 }
 
@@ -279,10 +280,10 @@ TEST_F(RequestTest, NotesAndClosingsOpenTheDialogAsTheirCommand) {
         });
         w->button(QString::fromLatin1(c.command))->trigger();
         ASSERT_EQ(notes().size(), before + 1);
-        EXPECT_EQ(notes().back().param("object"), "kaufanfragen");
-        EXPECT_EQ(notes().back().param("object_id"), "12");
-        EXPECT_EQ(notes().back().param("crm_status"), c.status);
-        EXPECT_EQ(notes().back().param("as_mail"), c.mail ? "1" : "0");
+        EXPECT_EQ(recorded::last(notes()).param("object"), "kaufanfragen");
+        EXPECT_EQ(recorded::last(notes()).param("object_id"), "12");
+        EXPECT_EQ(recorded::last(notes()).param("crm_status"), c.status);
+        EXPECT_EQ(recorded::last(notes()).param("as_mail"), c.mail ? "1" : "0");
         EXPECT_EQ(requestsOf("KaufanfrageController", "doGet").size(), loads + 1) << "reload";
         w->closeWindow();
     }
@@ -322,19 +323,19 @@ TEST_F(RequestTest, WebModulesNameTheRequest) {
     w->button("documents")->trigger();
     w->button("merkliste")->trigger();
     ASSERT_EQ(webModules.size(), 3u);
-    EXPECT_EQ(webModules[0].module, "NoticesController");
-    EXPECT_EQ(webModules[0].params, "object=kaufanfragen&object_id=12");
-    EXPECT_EQ(webModules[0].title, "Notizen zu Kaufanfrage 12");
-    EXPECT_FALSE(webModules[0].sharedWindow);
-    EXPECT_EQ(webModules[1].module, "DocumentsController");
-    EXPECT_TRUE(webModules[1].sharedWindow);
-    EXPECT_EQ(webModules[1].title, "Dokumente zu Kaufanfrage 12");
-    EXPECT_EQ(webModules[2].module, "MerklisteController");
-    EXPECT_EQ(webModules[2].action, "doEdit");
-    EXPECT_EQ(webModules[2].params, "object=kaufanfragen&id_object=12");
-    EXPECT_EQ(webModules[2].title, "Merkzettel Kaufanfrage 12");
-    EXPECT_EQ(webModules[2].widthTwips, Module4::pixelToTwipsX(500));
-    EXPECT_EQ(webModules[2].heightTwips, Module4::pixelToTwipsY(500));
+    EXPECT_EQ(recorded::at(webModules, 0).module, "NoticesController");
+    EXPECT_EQ(recorded::at(webModules, 0).params, "object=kaufanfragen&object_id=12");
+    EXPECT_EQ(recorded::at(webModules, 0).title, "Notizen zu Kaufanfrage 12");
+    EXPECT_FALSE(recorded::at(webModules, 0).sharedWindow);
+    EXPECT_EQ(recorded::at(webModules, 1).module, "DocumentsController");
+    EXPECT_TRUE(recorded::at(webModules, 1).sharedWindow);
+    EXPECT_EQ(recorded::at(webModules, 1).title, "Dokumente zu Kaufanfrage 12");
+    EXPECT_EQ(recorded::at(webModules, 2).module, "MerklisteController");
+    EXPECT_EQ(recorded::at(webModules, 2).action, "doEdit");
+    EXPECT_EQ(recorded::at(webModules, 2).params, "object=kaufanfragen&id_object=12");
+    EXPECT_EQ(recorded::at(webModules, 2).title, "Merkzettel Kaufanfrage 12");
+    EXPECT_EQ(recorded::at(webModules, 2).widthTwips, Module4::pixelToTwipsX(500));
+    EXPECT_EQ(recorded::at(webModules, 2).heightTwips, Module4::pixelToTwipsY(500));
     for (const auto &m : webModules)
         EXPECT_TRUE(m.modal);
 }
@@ -355,7 +356,8 @@ TEST_F(RequestTest, PickersAndTheOfferButton) {
                ztreply::rows({{{"mitarbeiterid", "8"}, {"fullname", "Udo Süd"}}}));
     chooseDialogRow(0);
     button(w, "Command5")->click();
-    EXPECT_EQ(requestsOf("MitarbeiterController", "getList").back().param("mandant"), "Süd GmbH");
+    EXPECT_EQ(recorded::last(requestsOf("MitarbeiterController", "getList")).param("mandant"),
+              "Süd GmbH");
     EXPECT_EQ(text(w, "id_mitarbeiter"), "Udo Süd");
     EXPECT_EQ(controlTag(edit(w, "id_mitarbeiter")), "8");
 
@@ -418,7 +420,7 @@ TEST_F(RequestTest, UserRecordsAndClosesARequest) {
     combo(w, "id_type")->setCurrentIndex(0);
     w->button("save")->trigger();
     ASSERT_EQ(text(w, "id"), "12");
-    EXPECT_EQ(saves()[0].param("firma"), "Spedition Nord 10042");
+    EXPECT_EQ(recorded::at(saves(), 0).param("firma"), "Spedition Nord 10042");
 
     loaded = request("1");
     crmNotice::setShowHook([](crmNotice &d) { d.findChild<QPushButton *>("Command1")->click(); });
@@ -431,7 +433,7 @@ TEST_F(RequestTest, UserRecordsAndClosesARequest) {
     ASSERT_EQ(menu->actions().size(), 3);
     menu->actions()[0]->trigger();
     ASSERT_EQ(notes().size(), 1u);
-    EXPECT_EQ(notes()[0].param("crm_status"), "128");
+    EXPECT_EQ(recorded::at(notes(), 0).param("crm_status"), "128");
     EXPECT_THAT(layoutProblems(w), ::testing::IsEmpty());
     EXPECT_TRUE(hasCloseButton(w->frame()));
 }
@@ -491,7 +493,7 @@ TEST_F(RequestListTest, SearchSendsTheFiltersInOrder) {
         EXPECT_EQ(button(w, "btn_removeMandant")->isVisible(), c.admin);
         c.input(w);
         w->button("suchen")->trigger();
-        EXPECT_EQ(sent(searches().back()), c.expected);
+        EXPECT_EQ(sent(recorded::last(searches())), c.expected);
         w->closeWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -536,7 +538,7 @@ TEST_F(RequestListTest, UserSearchesAndOpensARequestTwice) {
     EXPECT_EQ(haupt->findChildren<Kaufanfrage *>().size(), 2);
     const auto loads = requestsOf("KaufanfrageController", "doGet");
     ASSERT_EQ(loads.size(), 2u);
-    EXPECT_EQ(loads[0].param("id"), "13");
+    EXPECT_EQ(recorded::at(loads, 0).param("id"), "13");
 
     w->button("new")->trigger();
     EXPECT_EQ(haupt->findChildren<Kaufanfrage *>().size(), 3);

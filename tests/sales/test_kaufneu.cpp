@@ -9,6 +9,7 @@
 #include "sales/registration.h"
 #include "sales/salescalls.h"
 #include "support/layoutcheck.h"
+#include "support/recorded.h"
 #include "textblocks/textbausteine.h"
 
 #include <gmock/gmock.h>
@@ -192,7 +193,7 @@ TEST_F(ContractTest, SaveSendsEveryControlInOrder) {
     w->findChild<QComboBox *>("print_report")->setCurrentIndex(2);
     w->button("Speichern")->trigger();
     ASSERT_EQ(saves().size(), 1u);
-    const ClientRequest first = saves()[0];
+    const ClientRequest first = recorded::at(saves(), 0);
     EXPECT_EQ(callerParams(first), kSaveOrder);
     EXPECT_EQ(first.param("vertragsnr"), "");
     EXPECT_EQ(first.param("mwst"), "0") << "the fixture's vehicle has no mwst";
@@ -213,7 +214,7 @@ TEST_F(ContractTest, SaveSendsEveryControlInOrder) {
 
     w->button("Speichern")->trigger();
     ASSERT_EQ(saves().size(), 2u);
-    EXPECT_EQ(saves()[1].param("vertragsnr"), "4711");
+    EXPECT_EQ(recorded::at(saves(), 1).param("vertragsnr"), "4711");
 }
 
 TEST_F(ContractTest, SaveChecksAndAFailedSave) {
@@ -295,13 +296,13 @@ TEST_F(ContractTest, AnotherTenantIsSavedAndTheButtonsFollowTheRight) {
             requestsOf("MitarbeiterController", "checkVertretungsberechtigung").size();
         w->button("Speichern")->trigger();
         ASSERT_EQ(saves().size(), before + 1) << "the save goes first";
-        EXPECT_EQ(saves().back().param("mandant"), text(w, "mandant"));
+        EXPECT_EQ(recorded::last(saves()).param("mandant"), text(w, "mandant"));
         EXPECT_EQ(text(w, "vertragsnr"), "4711");
         EXPECT_TRUE(boxes.asked().empty());
         const auto asked = requestsOf("MitarbeiterController", "checkVertretungsberechtigung");
         ASSERT_EQ(asked.size(), checks + (c.asked ? 1 : 0));
         if (c.asked)
-            EXPECT_EQ(asked.back().param("mandant"), "Süd GmbH");
+            EXPECT_EQ(recorded::last(asked).param("mandant"), "Süd GmbH");
         EXPECT_EQ(states(w), c.states);
         w->closeWindow();
     }
@@ -324,7 +325,8 @@ TEST_F(ContractTest, ShownContractsSetTheirButtons) {
         EXPECT_EQ(states(w), c.states);
         EXPECT_EQ(invoiceLists().size(), before + (c.invoicesAsked ? 1 : 0));
         if (c.invoicesAsked)
-            EXPECT_EQ(invoiceLists().back().param("id_kaufvertrag"), QString::fromLatin1(c.nr));
+            EXPECT_EQ(recorded::last(invoiceLists()).param("id_kaufvertrag"),
+                      QString::fromLatin1(c.nr));
         EXPECT_EQ(w->findChild<QComboBox *>("zahlungsbedingung")->currentText(), "Wechsel");
         EXPECT_TRUE(option(w, "lieferbedingungen_verbindlich", 1)->isChecked());
         EXPECT_TRUE(button(w, "btn_showTruck")->isVisible());
@@ -358,8 +360,8 @@ TEST_F(ContractTest, CancelAfterYes) {
     w->button("storno")->trigger();
     const auto sent = requestsOf("KaufvertragController", "doStorno");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(callerParams(sent[0]), QStringList{"id"});
-    EXPECT_EQ(sent[0].param("id"), "4711");
+    EXPECT_EQ(callerParams(recorded::at(sent, 0)), QStringList{"id"});
+    EXPECT_EQ(recorded::at(sent, 0).param("id"), "4711");
     ASSERT_EQ(boxes.asked().size(), 3u);
     EXPECT_EQ(boxes.asked()[1].text, "Wollen Sie diesen Kaufvertrag stornieren?");
     EXPECT_EQ(boxes.asked()[2].text, "Der Kaufvertrag wurde erfolgreich storniert");
@@ -388,8 +390,8 @@ TEST_F(ContractTest, PrintsByTheChosenEntry) {
         w->button("Drucken")->trigger();
         const auto fetched = pageRequests(c.action);
         ASSERT_EQ(fetched.size(), 1u);
-        EXPECT_EQ(fetched[0].queryValue("module"), "KaufvertragController");
-        EXPECT_EQ(fetched[0].queryValue("id"), "4711");
+        EXPECT_EQ(recorded::at(fetched, 0).queryValue("module"), "KaufvertragController");
+        EXPECT_EQ(recorded::at(fetched, 0).queryValue("id"), "4711");
         PDFPrinter *pdf = nullptr;
         for (PDFPrinter *p : pdfWindows())
             if (!before.contains(p))
@@ -406,11 +408,11 @@ TEST_F(ContractTest, NotesOnTheSharedWebModule) {
     QPointer<Kaufneu> w = shownContract("4712");
     w->button("Notizen")->trigger();
     ASSERT_EQ(webModules.size(), 1u);
-    EXPECT_EQ(webModules[0].module, "NoticesController");
-    EXPECT_EQ(webModules[0].params, "object=kaufvertrag&object_id=4712");
-    EXPECT_EQ(webModules[0].title, "Notizen zu Kaufvertrag 4712");
-    EXPECT_TRUE(webModules[0].modal);
-    EXPECT_TRUE(webModules[0].sharedWindow);
+    EXPECT_EQ(recorded::at(webModules, 0).module, "NoticesController");
+    EXPECT_EQ(recorded::at(webModules, 0).params, "object=kaufvertrag&object_id=4712");
+    EXPECT_EQ(recorded::at(webModules, 0).title, "Notizen zu Kaufvertrag 4712");
+    EXPECT_TRUE(recorded::at(webModules, 0).modal);
+    EXPECT_TRUE(recorded::at(webModules, 0).sharedWindow);
 }
 
 TEST_F(ContractTest, KeysTextsAndPickers) {
@@ -468,7 +470,7 @@ TEST_F(ContractTest, InvoiceEditorRefreshesOnlyItsContractsWindows) {
     const auto lists = invoiceLists();
     ASSERT_EQ(lists.size(), before + 2);
     for (size_t i = before; i < lists.size(); ++i)
-        EXPECT_EQ(lists[i].param("id_kaufvertrag"), "4711");
+        EXPECT_EQ(recorded::at(lists, i).param("id_kaufvertrag"), "4711");
 }
 
 TEST_F(ContractTest, InvoiceListAndItsCommands) {
@@ -544,9 +546,9 @@ TEST_F(ContractTest, TheInvoiceEditorOpensAndStartsTheContractsInvoices) {
     const auto proForma = requestsOf("RechnungController", "getProFormaRechnung");
     const auto plain = requestsOf("RechnungController", "getRechnung");
     ASSERT_EQ(proForma.size(), 1u) << "kind 20 opens as pro-forma";
-    EXPECT_EQ(proForma[0].param("id_rechnung"), "802");
+    EXPECT_EQ(recorded::at(proForma, 0).param("id_rechnung"), "802");
     ASSERT_EQ(plain.size(), 1u);
-    EXPECT_EQ(plain[0].param("id_rechnung"), "801");
+    EXPECT_EQ(recorded::at(plain, 0).param("id_rechnung"), "801");
 
     w->button("zusatzrechnung")->trigger();
     auto *editor = ZTWindow::sharedIfOpen<showrechnung>();
@@ -554,7 +556,8 @@ TEST_F(ContractTest, TheInvoiceEditorOpensAndStartsTheContractsInvoices) {
     EXPECT_EQ(editor->findChild<QLineEdit *>("Text1(3)")->text(), "16");
     EXPECT_EQ(editor->findChild<QLineEdit *>("object")->text(), "kaufvertrag");
     EXPECT_EQ(editor->findChild<QLineEdit *>("object_id")->text(), "4711");
-    EXPECT_EQ(requestsOf("KundenController", "getKunde").back().param("id_kunde"), "10042");
+    EXPECT_EQ(recorded::last(requestsOf("KundenController", "getKunde")).param("id_kunde"),
+              "10042");
 }
 
 TEST_F(ContractTest, AClickOnABlockLabelTranslatesTheWindowAgain) {
@@ -585,7 +588,7 @@ TEST_F(ContractTest, RegisteredNames) {
     EXPECT_EQ(haupt->findChildren<Kaufneu *>().size(), 2);
     const auto asked = requestsOf("Fahrzeuge", "doGetFahrzeug");
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].param("id_fahrzeug"), "77");
+    EXPECT_EQ(recorded::at(asked, 0).param("id_fahrzeug"), "77");
     windows::call("Kaufneu", "showvertrag", Variant("4712"));
     windows::call("Kaufneu", "showvertrag", Variant("4711"));
     EXPECT_EQ(haupt->findChildren<Kaufneu *>().size(), 3) << "one shared window";
@@ -633,12 +636,12 @@ TEST_F(ContractListTest, SearchParametersAsTyped) {
     ASSERT_TRUE(w);
     EXPECT_TRUE(searches().empty());
     w->button("Suchen")->trigger();
-    EXPECT_EQ(sent(searches().back()), QStringList{"jahr=" + year});
+    EXPECT_EQ(sent(recorded::last(searches())), QStringList{"jahr=" + year});
     edit(w, "vertragsnr")->setText(" 17");
     edit(w, "kennzeichen")->setText("B-ZT");
     w->findChild<QCheckBox *>("Check1")->setChecked(true);
     QTest::keyClick(edit(w, "kennzeichen"), Qt::Key_Return);
-    EXPECT_EQ(sent(searches().back()),
+    EXPECT_EQ(sent(recorded::last(searches())),
               (QStringList{"vertragsnr= 17", "kennzeichen=B-ZT", "storno=1", "jahr=" + year}));
     button(w, "Command2")->click();
     EXPECT_EQ(text(w, "Text2"), QString::number(QDate::currentDate().year() - 1));

@@ -5,6 +5,7 @@
 #include "sales/registration.h"
 #include "support/conditiongrammar.h"
 #include "support/layoutcheck.h"
+#include "support/recorded.h"
 #include "support/transactionserver.h"
 
 #include <gmock/gmock.h>
@@ -143,14 +144,16 @@ TEST_F(NewsOfferTest, VehicleSearchConditions) {
         EXPECT_EQ(boxes.texts(), std::vector<QString>{"Kein Fahrzeug gefunden!"});
         const auto sent = sentOf("30");
         ASSERT_FALSE(sent.empty());
-        EXPECT_EQ(argOf(sent.back(), "arg1"), "");
-        const auto parsed = parseCondition(argOf(sent.back(), "arg2"));
-        ASSERT_TRUE(parsed) << argOf(sent.back(), "arg2").toStdString();
+        EXPECT_EQ(argOf(recorded::last(sent), "arg1"), "");
+        const auto parsed = parseCondition(argOf(recorded::last(sent), "arg2"));
+        ASSERT_TRUE(parsed) << argOf(recorded::last(sent), "arg2").toStdString();
         EXPECT_EQ(parsed->texts(), c.tests);
         EXPECT_TRUE(parsed->join.isEmpty() || parsed->join == u"and");
     }
-    EXPECT_EQ(argOf(sentOf("30")[3], "arg2"), "where hersteller = 'Nord''ost' and fzstatus < 2");
-    EXPECT_EQ(parseCondition(argOf(sentOf("30")[3], "arg2"))->tests[0].value, "Nord'ost");
+    EXPECT_EQ(argOf(recorded::at(sentOf("30"), 3), "arg2"),
+              "where hersteller = 'Nord''ost' and fzstatus < 2");
+    EXPECT_EQ(parseCondition(argOf(recorded::at(sentOf("30"), 3), "arg2"))->tests[0].value,
+              "Nord'ost");
 }
 
 TEST_F(NewsOfferTest, OfferSearchSendsTheYearAndListsTheStoredNumbers) {
@@ -158,7 +161,7 @@ TEST_F(NewsOfferTest, OfferSearchSendsTheYearAndListsTheStoredNumbers) {
     edit(w, "zeitraum")->setText("2024");
     button(w, "Command2")->click();
     ASSERT_EQ(sentOf("670").size(), 1u);
-    EXPECT_EQ(argOf(sentOf("670")[0], "arg1"), "where YEAR(datum) = 2024");
+    EXPECT_EQ(argOf(recorded::at(sentOf("670"), 0), "arg1"), "where YEAR(datum) = 2024");
     EXPECT_EQ(column(w, "ListView3", 0), (QStringList{"17", "18"}));
     EXPECT_EQ(column(w, "ListView3", 2), (QStringList{"M-12,M-15,M-9", "M-3"}));
 
@@ -194,10 +197,10 @@ TEST_F(NewsOfferTest, OpeningPairsEachVehicleWithThePriceOfItsId) {
     QPointer<newsAngebotver> w = window();
     openOffer(w);
     ASSERT_EQ(sentOf("680").size(), 1u);
-    EXPECT_EQ(argOf(sentOf("680")[0], "arg1"), "17");
+    EXPECT_EQ(argOf(recorded::at(sentOf("680"), 0), "arg1"), "17");
     ASSERT_EQ(sentOf("230").size(), 1u);
-    EXPECT_EQ(argOf(sentOf("230")[0], "arg1"), "");
-    EXPECT_EQ(argOf(sentOf("230")[0], "arg2"), "where id = 12 or id = 15 or id = 9");
+    EXPECT_EQ(argOf(recorded::at(sentOf("230"), 0), "arg1"), "");
+    EXPECT_EQ(argOf(recorded::at(sentOf("230"), 0), "arg2"), "where id = 12 or id = 15 or id = 9");
     EXPECT_EQ(text(w, "Text2(0)"), "17");
     EXPECT_EQ(text(w, "Text2(8)"), "2024-03-01");
     EXPECT_EQ(w->findChild<PlainTextEdit *>("Text2(9)")->text(), "Frühjahr");
@@ -226,7 +229,7 @@ TEST_F(NewsOfferTest, OpeningPairsEachVehicleWithThePriceOfItsId) {
     transactions.script("230", TransactionServer::envelope(row230("12", "M-12", "MAN") + ";" +
                                                            row230("77", "M-77", "MAN")));
     openOffer(w);
-    EXPECT_EQ(argOf(sentOf("230").back(), "arg2"), "where id = 12 or id = 9");
+    EXPECT_EQ(argOf(recorded::last(sentOf("230")), "arg2"), "where id = 12 or id = 9");
     EXPECT_EQ(column(w, "ListView4", newsAngebotver::kPriceColumn), (QStringList{"1", ""}));
 
     // A short reply: missing rows read empty, no vehicles without row 4.
@@ -291,8 +294,8 @@ TEST_F(NewsOfferTest, PrintKeyFollowsTheOpenedOffer) {
     w->printKey()->trigger();
     const auto fetched = pageRequests("popupPrintAngebot");
     ASSERT_EQ(fetched.size(), 1u);
-    EXPECT_EQ(fetched[0].queryValue("module"), "NewsangebotController");
-    EXPECT_EQ(fetched[0].queryValue("id"), "17");
+    EXPECT_EQ(recorded::at(fetched, 0).queryValue("module"), "NewsangebotController");
+    EXPECT_EQ(recorded::at(fetched, 0).queryValue("id"), "17");
 }
 
 TEST_F(NewsOfferTest, OnlyThePriceIsEditedInPlace) {
@@ -312,7 +315,7 @@ TEST_F(NewsOfferTest, OneHitIsTakenInAndASecondSearchRefusesIt) {
     QPointer<newsAngebotver> w = window();
     button(w, "Command3")->click();
     ASSERT_EQ(sentOf("40").size(), 1u);
-    EXPECT_EQ(argOf(sentOf("40")[0], "arg1"), "1043");
+    EXPECT_EQ(argOf(recorded::at(sentOf("40"), 0), "arg1"), "1043");
     EXPECT_EQ(view(w, "ListView4")->topLevelItemCount(), 1);
     const QStringList expected = {"1043",       "MAN",  "TGX",   "18.440", "Plane",
                                   "2021-03-01", "2021", "51000", "43"};
@@ -354,8 +357,8 @@ TEST_F(NewsOfferTest, PickersGuardMakeAndModel) {
     button(w, "Command6")->click();
     const auto asked = requestsOf("typen", "doGetList");
     ASSERT_EQ(asked.size(), 1u) << "the type picker runs with an empty make";
-    EXPECT_EQ(asked[0].param("hersteller"), "");
-    EXPECT_EQ(asked[0].param("modell"), "TGX");
+    EXPECT_EQ(recorded::at(asked, 0).param("hersteller"), "");
+    EXPECT_EQ(recorded::at(asked, 0).param("modell"), "TGX");
     EXPECT_EQ(text(w, "Text1(11)"), "18.440");
     chooseDialogRow(-1);
     button(w, "Command4")->click();
@@ -463,7 +466,8 @@ TEST_F(NewsOfferTest, UserWorksOnAnOffer) {
     QTest::keyClicks(make, "MAN");
     QTest::keyClick(make, Qt::Key_Return);
     EXPECT_EQ(vehicles->topLevelItemCount(), 4);
-    EXPECT_EQ(argOf(sentOf("30").back(), "arg2"), "where hersteller = 'MAN' and fzstatus < 2");
+    EXPECT_EQ(argOf(recorded::last(sentOf("30")), "arg2"),
+              "where hersteller = 'MAN' and fzstatus < 2");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "sales/registration.h"
 #include "sales/verkaufangebot.h"
 #include "support/layoutcheck.h"
+#include "support/recorded.h"
 
 #include <gmock/gmock.h>
 
@@ -80,7 +81,7 @@ public:
         EXPECT_GE(out.size(), 13);
         QStringList names;
         for (int i = 0; i < 13 && i < out.size(); ++i)
-            names << out[i].section(u'=', 0, 0);
+            names << recorded::at(out, i).section(u'=', 0, 0);
         EXPECT_EQ(names, kHeaderNames);
         return out.mid(13);
     }
@@ -113,8 +114,8 @@ TEST_F(OfferTest, SaveSendsTheVisibleRowsByTheirIndex) {
     pickCustomer(w);
     button(w, "btn_save")->click();
     ASSERT_EQ(saves().size(), 1u);
-    EXPECT_EQ(rowParams(saves()[0]), rowsOf({{0, "", 77}, {2, "", 79}, {3, "", 80}}));
-    EXPECT_EQ(saves()[0].param("angebotsnr"), "");
+    EXPECT_EQ(rowParams(recorded::at(saves(), 0)), rowsOf({{0, "", 77}, {2, "", 79}, {3, "", 80}}));
+    EXPECT_EQ(recorded::at(saves(), 0).param("angebotsnr"), "");
     EXPECT_EQ(text(w, "angebotsnr"), "5001");
     EXPECT_EQ(w->mode(), "edit");
 
@@ -122,12 +123,12 @@ TEST_F(OfferTest, SaveSendsTheVisibleRowsByTheirIndex) {
     pickVehicle(w, 78);
     button(w, "btn_save")->click();
     ASSERT_EQ(saves().size(), 2u);
-    EXPECT_EQ(saves()[1].param("angebotsnr"), "5001");
+    EXPECT_EQ(recorded::at(saves(), 1).param("angebotsnr"), "5001");
     const std::vector<int> rows = w->visibleRows();
     ASSERT_EQ(rows.size(), 4u);
     const int added = rows.back();
     EXPECT_NE(added, 1) << "a removed row's index was taken again";
-    EXPECT_EQ(rowParams(saves()[1]),
+    EXPECT_EQ(rowParams(recorded::at(saves(), 1)),
               rowsOf({{0, "900", 77}, {2, "902", 79}, {3, "903", 80}, {added, "", 78}}));
 }
 
@@ -138,7 +139,7 @@ TEST_F(OfferTest, HeaderGoesInItsOrderWithTheIdBoxesTags) {
     w->findChild<PlainTextEdit *>("anmerkung")->setText("Bis Monatsende");
     button(w, "btn_save")->click();
     ASSERT_EQ(saves().size(), 1u);
-    const QStringList header = sent(saves()[0]).mid(0, 13);
+    const QStringList header = sent(recorded::at(saves(), 0)).mid(0, 13);
     EXPECT_EQ(header,
               (QStringList{"angebotsnr=", "datum=" + QDate::currentDate().toString(Qt::ISODate),
                            "kdnr=10042", "ansprechpartner=Frau Kurz", "anmerkung=Bis Monatsende",
@@ -289,9 +290,10 @@ TEST_F(OfferTest, ShowLoadsHeadAndRowsInShowMode) {
                        {{"id", "902"}, {"id_truck", "78"}, {"price", "42000"}, {"notice", ""}}}));
     QPointer<verkaufAngebot> w = verkaufAngebot::create();
     ASSERT_TRUE(w->showAngebot("5001"));
-    EXPECT_EQ(requestsOf("VerkaufsangebotController", "doGetVerkaufsangebotDetails")[0].param(
-                  "angebotsnr"),
-              "5001");
+    EXPECT_EQ(
+        recorded::at(requestsOf("VerkaufsangebotController", "doGetVerkaufsangebotDetails"), 0)
+            .param("angebotsnr"),
+        "5001");
     EXPECT_EQ(w->mode(), "show");
     EXPECT_EQ(edit(w, "id_mandant")->text(), "Muster Vermietung GmbH");
     EXPECT_EQ(controlTag(edit(w, "id_mandant")), "3");
@@ -315,20 +317,20 @@ TEST_F(OfferTest, ShowLoadsHeadAndRowsInShowMode) {
 
     button(w, "btn_truck_finance(1)")->click();
     ASSERT_EQ(webModules.size(), 1u);
-    EXPECT_EQ(webModules[0].module, "VerkaufsangebotController");
-    EXPECT_EQ(webModules[0].action, "doShowFinance");
-    EXPECT_EQ(webModules[0].params, "id=902");
-    EXPECT_EQ(webModules[0].title, "Finanzierung zu Angebot 5001");
-    EXPECT_TRUE(webModules[0].modal);
-    EXPECT_TRUE(webModules[0].sharedWindow);
+    EXPECT_EQ(recorded::at(webModules, 0).module, "VerkaufsangebotController");
+    EXPECT_EQ(recorded::at(webModules, 0).action, "doShowFinance");
+    EXPECT_EQ(recorded::at(webModules, 0).params, "id=902");
+    EXPECT_EQ(recorded::at(webModules, 0).title, "Finanzierung zu Angebot 5001");
+    EXPECT_TRUE(recorded::at(webModules, 0).modal);
+    EXPECT_TRUE(recorded::at(webModules, 0).sharedWindow);
     button(w, "btn_notes")->click();
     button(w, "btn_documents")->click();
     ASSERT_EQ(webModules.size(), 3u);
-    EXPECT_EQ(webModules[1].module, "NoticesController");
-    EXPECT_EQ(webModules[1].params, "object=verkaufsangebot&object_id=5001");
-    EXPECT_EQ(webModules[1].title, "Notizen zu Angebot 5001");
-    EXPECT_EQ(webModules[2].module, "DocumentsController");
-    EXPECT_EQ(webModules[2].title, "Dokumente zu Angebot 5001");
+    EXPECT_EQ(recorded::at(webModules, 1).module, "NoticesController");
+    EXPECT_EQ(recorded::at(webModules, 1).params, "object=verkaufsangebot&object_id=5001");
+    EXPECT_EQ(recorded::at(webModules, 1).title, "Notizen zu Angebot 5001");
+    EXPECT_EQ(recorded::at(webModules, 2).module, "DocumentsController");
+    EXPECT_EQ(recorded::at(webModules, 2).title, "Dokumente zu Angebot 5001");
 }
 
 TEST_F(OfferTest, AnOfferThatDoesNotLoadSaysSoAndCloses) {
@@ -400,8 +402,8 @@ TEST_F(OfferTest, PrintOnlyForANumberOtherThanZero) {
     button(w, "btn_print")->click();
     const auto fetched = pageRequests("popupPrintAngebot");
     ASSERT_EQ(fetched.size(), 1u);
-    EXPECT_EQ(fetched[0].queryValue("module"), "VerkaufsangebotController");
-    EXPECT_EQ(fetched[0].queryValue("id"), "5001");
+    EXPECT_EQ(recorded::at(fetched, 0).queryValue("module"), "VerkaufsangebotController");
+    EXPECT_EQ(recorded::at(fetched, 0).queryValue("id"), "5001");
 }
 
 TEST_F(OfferTest, CustomerAndDatePickers) {
@@ -526,7 +528,7 @@ TEST_F(OfferTest, RegisteredNamesOpenFreshWindows) {
     ASSERT_EQ(offers.size(), 2u) << "a vehicle id that is no id opens nothing";
     const auto asked = requestsOf("Fahrzeuge", "doGetFahrzeug");
     ASSERT_EQ(asked.size(), 1u) << "an empty id sends no vehicle request";
-    EXPECT_EQ(asked[0].param("id_fahrzeug"), "77");
+    EXPECT_EQ(recorded::at(asked, 0).param("id_fahrzeug"), "77");
     EXPECT_TRUE(
         windows::hasOperation(QStringLiteral("new:verkaufAngebot"), QStringLiteral("showAngebot")));
 }
@@ -543,8 +545,8 @@ TEST_F(OfferTest, UserWritesSavesAndPrintsAnOffer) {
     w->scrollBar()->setValue(w->scrollBar()->maximum());
     QTest::mouseClick(button(w, "btn_save"), Qt::LeftButton);
     ASSERT_EQ(saves().size(), 1u);
-    EXPECT_EQ(saves()[0].param("price[1]"), "39.900");
-    EXPECT_FALSE(saves()[0].has("id_truck[0]"));
+    EXPECT_EQ(recorded::at(saves(), 0).param("price[1]"), "39.900");
+    EXPECT_FALSE(recorded::at(saves(), 0).has("id_truck[0]"));
     QTest::mouseClick(button(w, "btn_print"), Qt::LeftButton);
     EXPECT_EQ(pageRequests("popupPrintAngebot").size(), 1u);
     EXPECT_THAT(layoutProblems(w), ::testing::IsEmpty());

@@ -4,6 +4,7 @@
 #include "sales/verkaufangebot.h"
 #include "sales/verkaufangebotverwaltung.h"
 #include "support/layoutcheck.h"
+#include "support/recorded.h"
 
 #include <gmock/gmock.h>
 
@@ -81,7 +82,7 @@ TEST_F(OfferListTest, SearchSendsEachParameterUnderItsCondition) {
         QPointer<verkaufAngebotVerwaltung> w = list();
         c.input(w);
         button(w, "btn_search")->click();
-        EXPECT_EQ(sent(searches().back()), c.expected);
+        EXPECT_EQ(sent(recorded::last(searches())), c.expected);
         w->closeWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -143,7 +144,7 @@ TEST_F(OfferListTest, UserSearchesSortsAndOpens) {
     QTest::keyClicks(edit(w, "kunde"), "Hamburg");
     QTest::keyClick(edit(w, "kunde"), Qt::Key_Return);
     ASSERT_EQ(searches().size(), 1u);
-    EXPECT_EQ(searches()[0].param("suche"), "Hamburg");
+    EXPECT_EQ(recorded::at(searches(), 0).param("suche"), "Hamburg");
     QTreeWidget *v = view(w);
     clickHeader(w, 0);
     EXPECT_EQ(column(w, 0), (QStringList{"5001", "5002", "5003"}));
@@ -154,9 +155,9 @@ TEST_F(OfferListTest, UserSearchesSortsAndOpens) {
     const auto offers = haupt->findChildren<verkaufAngebot *>();
     ASSERT_EQ(offers.size(), 1);
     EXPECT_EQ(offers[0]->mode(), "show");
-    EXPECT_EQ(
-        requestsOf("VerkaufsangebotController", "doGetVerkaufsangebot")[0].param("angebotsnr"),
-        "5003");
+    EXPECT_EQ(recorded::at(requestsOf("VerkaufsangebotController", "doGetVerkaufsangebot"), 0)
+                  .param("angebotsnr"),
+              "5003");
 
     button(w, "btn_new")->click();
     const auto after = haupt->findChildren<verkaufAngebot *>();

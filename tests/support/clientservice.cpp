@@ -3,6 +3,8 @@
 #include "net/replyparser.h"
 #include "platform/codepage/cp1252.h"
 
+#include <gtest/gtest.h>
+
 #include <QRegularExpression>
 
 namespace {
@@ -217,9 +219,37 @@ std::vector<ClientRequest> ClientService::requests() const {
     return requests_;
 }
 
-ClientRequest ClientService::last() const {
+std::vector<ClientRequest> ClientService::requestsOf(const QString &module,
+                                                     const QString &action) const {
+    std::vector<ClientRequest> out;
+    for (ClientRequest &r : requests())
+        if (key(r.module(), r.action()) == key(module, action))
+            out.push_back(std::move(r));
+    return out;
+}
+
+ClientRequest ClientService::last(std::source_location where) const {
     std::lock_guard lock(mutex_);
-    return requests_.empty() ? ClientRequest() : requests_.back();
+    if (!requests_.empty())
+        return requests_.back();
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        << "the last client-service request was read, but none was sent";
+    return {};
+}
+
+ClientRequest ClientService::lastOf(const QString &module, const QString &action,
+                                    std::source_location where) const {
+    const std::vector<ClientRequest> sent = requestsOf(module, action);
+    if (!sent.empty())
+        return sent.back();
+    QStringList pairs;
+    for (const ClientRequest &r : requests())
+        pairs << r.module() + u'/' + r.action();
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        << "no " << module.toStdString() << "/" << action.toStdString()
+        << " request was sent; sent were: "
+        << (pairs.isEmpty() ? std::string("none") : pairs.join(u", ").toStdString());
+    return {};
 }
 
 size_t ClientService::count() const {

@@ -21,6 +21,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,7 +93,13 @@ public:
                      const QString &question, std::string finalReply);
 
     std::vector<ClientRequest> requests() const;
-    ClientRequest last() const;
+    // The requests of one module and action (letter case ignored), in order.
+    std::vector<ClientRequest> requestsOf(const QString &module, const QString &action) const;
+    // The last request; none sent fails the test and gives an empty one.
+    ClientRequest last(std::source_location where = std::source_location::current()) const;
+    // The last request of that module and action, checked the same way.
+    ClientRequest lastOf(const QString &module, const QString &action,
+                         std::source_location where = std::source_location::current()) const;
     size_t count() const;
 
 private:

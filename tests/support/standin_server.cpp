@@ -1,5 +1,7 @@
 #include "support/standin_server.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 
 namespace {
@@ -156,9 +158,13 @@ std::vector<RecordedRequest> StandInServer::requests() const {
     return requests_;
 }
 
-RecordedRequest StandInServer::lastRequest() const {
+RecordedRequest StandInServer::lastRequest(std::source_location where) const {
     std::lock_guard lock(mutex_);
-    return requests_.empty() ? RecordedRequest() : requests_.back();
+    if (!requests_.empty())
+        return requests_.back();
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        << "the last HTTP request was read, but none was sent";
+    return {};
 }
 
 size_t StandInServer::requestCount() const {

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <source_location>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,7 +66,8 @@ public:
                int status = 200, const std::string &contentType = "text/html");
 
     std::vector<RecordedRequest> requests() const;
-    RecordedRequest lastRequest() const;
+    // The last request; none recorded fails the test and gives an empty one.
+    RecordedRequest lastRequest(std::source_location where = std::source_location::current()) const;
     size_t requestCount() const;
     void clearRequests();
     bool waitForRequests(size_t count, std::chrono::milliseconds timeout) const;

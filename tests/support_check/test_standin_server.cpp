@@ -1,3 +1,4 @@
+#include "support/recorded.h"
 #include "support/standin_server.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ TEST(StandInServer, RecordsRequestsAndAnswersScriptedRoutes) {
     EXPECT_EQ(missing->status, 404);
 
     ASSERT_EQ(server.requestCount(), 2u);
-    const RecordedRequest first = server.requests().front();
+    const RecordedRequest first = recorded::first(server.requests());
     EXPECT_EQ(first.method, "POST");
     EXPECT_EQ(first.path, "/echo");
     EXPECT_EQ(first.queryValue("b"), "x");

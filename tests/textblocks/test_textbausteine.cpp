@@ -2,6 +2,7 @@
 #include "net/consumer/consumer_fixture.h"
 #include "net/module4_pickers.h"
 #include "shell/haupt.h"
+#include "support/recorded.h"
 #include "textblocks/registration.h"
 #include "textblocks/textbausteine.h"
 #include "textblocks/ucscrolladd.h"
@@ -151,11 +152,13 @@ TEST_F(TextbausteineTest, RowsFollowTheServerBlocksAndTheOwnBlocks) {
         const std::vector<ClientRequest> asked(all.begin() + long(before), all.end());
         ASSERT_EQ(asked.size(), c.listAsked ? 2u : 1u);
         if (c.listAsked) {
-            EXPECT_EQ(asked[0].action(), "getList");
-            EXPECT_EQ(sent(asked[0]), (Params{{"id_language", "0"}, {"context", c.context}}));
+            EXPECT_EQ(recorded::at(asked, 0).action(), "getList");
+            EXPECT_EQ(sent(recorded::at(asked, 0)),
+                      (Params{{"id_language", "0"}, {"context", c.context}}));
         }
-        EXPECT_EQ(asked.back().action(), "getUserSetting");
-        EXPECT_EQ(sent(asked.back()), (Params{{"id_user", "31"}, {"key", "textbausteine"}}));
+        EXPECT_EQ(recorded::last(asked).action(), "getUserSetting");
+        EXPECT_EQ(sent(recorded::last(asked)),
+                  (Params{{"id_user", "31"}, {"key", "textbausteine"}}));
         EXPECT_EQ(shown.errors.size() - errorsBefore, size_t(c.errors));
     }
 }
@@ -170,7 +173,7 @@ TEST_F(TextbausteineTest, SaveSendsEveryOwnRowByItsIndexAndNoServerRow) {
     });
     const auto saves = requestsOf("setUserSetting");
     ASSERT_EQ(saves.size(), 1u);
-    EXPECT_EQ(saves[0].module(), "MitarbeiterController");
+    EXPECT_EQ(recorded::at(saves, 0).module(), "MitarbeiterController");
     Params expected{{"id_user", "31"}, {"key", "textbausteine"}};
     for (int i = 3; i <= 17; ++i)
         expected.emplace_back(QStringLiteral("value[%1][text]").arg(i), i == 3   ? "Mein Text"
@@ -178,7 +181,7 @@ TEST_F(TextbausteineTest, SaveSendsEveryOwnRowByItsIndexAndNoServerRow) {
                                                                         : i == 5
                                                                             ? "Neu\r\ngeschrieben"
                                                                             : "");
-    EXPECT_EQ(sent(saves[0]), expected);
+    EXPECT_EQ(sent(recorded::at(saves, 0)), expected);
 }
 
 TEST_F(TextbausteineTest, RowHeightsCountLinesAndKeepRoomInEmptyOwnRows) {

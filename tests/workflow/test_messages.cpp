@@ -1,6 +1,7 @@
 #include "net/module4_rights.h"
 #include "platform/registry/registry.h"
 #include "shell/haupt_services.h"
+#include "support/recorded.h"
 #include "workflow/messages.h"
 #include "workflow/registration.h"
 #include "workflow_fixture.h"
@@ -180,14 +181,14 @@ TEST_F(MessagesTest, ItemsOpenTheirRecordsByTheDispatchTable) {
                   .join(u'|')
                   .toStdString());
     ASSERT_EQ(webModules.size(), 1u);
-    EXPECT_EQ(webModules[0].module, "MerklisteController");
-    EXPECT_EQ(webModules[0].action, "doEdit");
-    EXPECT_EQ(webModules[0].params, "object=notizblock&id_object=1");
-    EXPECT_EQ(webModules[0].title, "Notizblock");
-    EXPECT_TRUE(webModules[0].modal);
-    EXPECT_FALSE(webModules[0].sharedWindow);
-    EXPECT_EQ(webModules[0].widthTwips, Module4::pixelToTwipsX(500));
-    EXPECT_EQ(webModules[0].heightTwips, Module4::pixelToTwipsY(500));
+    EXPECT_EQ(recorded::at(webModules, 0).module, "MerklisteController");
+    EXPECT_EQ(recorded::at(webModules, 0).action, "doEdit");
+    EXPECT_EQ(recorded::at(webModules, 0).params, "object=notizblock&id_object=1");
+    EXPECT_EQ(recorded::at(webModules, 0).title, "Notizblock");
+    EXPECT_TRUE(recorded::at(webModules, 0).modal);
+    EXPECT_FALSE(recorded::at(webModules, 0).sharedWindow);
+    EXPECT_EQ(recorded::at(webModules, 0).widthTwips, Module4::pixelToTwipsX(500));
+    EXPECT_EQ(recorded::at(webModules, 0).heightTwips, Module4::pixelToTwipsY(500));
 }
 
 TEST_F(MessagesTest, PriorityIconOnlyForANumberOfTheImageList) {

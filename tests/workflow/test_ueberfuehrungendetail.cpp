@@ -5,6 +5,7 @@
 #include "rental/contracts/contractcalls.h"
 #include "shell/haupt_services.h"
 #include "support/pdffixtures.h"
+#include "support/recorded.h"
 #include "workflow/adressen.h"
 #include "workflow/registration.h"
 #include "workflow/ueberfuehrungendetail.h"
@@ -483,11 +484,11 @@ TEST_F(DetailTest, PrintFetchesTheOrdersPdfAndNotesNameTheOrder) {
     w->button("Dokumente")->click();
     shell::setWebModuleHookForTests({});
     ASSERT_EQ(modules.size(), 2u);
-    EXPECT_EQ(modules[0].module, "NoticesController");
-    EXPECT_EQ(modules[0].params, "object=ueberfuehrung&object_id=12");
-    EXPECT_EQ(modules[0].title, "Notizen zu Überführung UE-2026-12");
-    EXPECT_EQ(modules[1].module, "DocumentsController");
-    EXPECT_EQ(modules[1].title, "Dokumente zu Überführung UE-2026-12");
+    EXPECT_EQ(recorded::at(modules, 0).module, "NoticesController");
+    EXPECT_EQ(recorded::at(modules, 0).params, "object=ueberfuehrung&object_id=12");
+    EXPECT_EQ(recorded::at(modules, 0).title, "Notizen zu Überführung UE-2026-12");
+    EXPECT_EQ(recorded::at(modules, 1).module, "DocumentsController");
+    EXPECT_EQ(recorded::at(modules, 1).title, "Dokumente zu Überführung UE-2026-12");
 }
 
 TEST_F(DetailTest, UserSearchesTheListOpensAnOrderChangesTheDateAndSaves) {

@@ -6,6 +6,7 @@
 #include "distribution/aftersales/dialogersatzteil.h"
 #include "distribution/aftersales/vertriebersatzteilbestellung.h"
 #include "distribution/aftersales/vertriebersatzteilbestellungliste.h"
+#include "support/recorded.h"
 #include "support/testfiles.h"
 #include "workflow/crmnotice.h"
 
@@ -246,21 +247,21 @@ TEST_F(OrderTest, NewOrderBodyForAnEndCustomer) {
     ASSERT_TRUE(w->saveOrder());
     const auto posts = requestsTo("qfleet/spareparts/order/");
     ASSERT_EQ(posts.size(), 1u);
-    EXPECT_EQ(posts[0].method, "POST");
-    EXPECT_EQ(keysInOrder(posts[0].body),
+    EXPECT_EQ(recorded::at(posts, 0).method, "POST");
+    EXPECT_EQ(keysInOrder(recorded::at(posts, 0).body),
               QStringList({"idCustomer", "clerk", "clerkEmail", "customerReference", "vin",
                            "company", "street", "zip", "city", "country", "note",
                            "shippingMethodKey", "orderPositions"}));
-    const QJsonObject b = body(posts[0]);
+    const QJsonObject b = body(recorded::at(posts, 0));
     EXPECT_TRUE(b["idCustomer"].isDouble());
     EXPECT_EQ(b["idCustomer"].toInt(), 10023);
     EXPECT_EQ(b["shippingMethodKey"], "express");
     EXPECT_EQ(b["clerk"], "");
-    EXPECT_TRUE(QString::fromUtf8(posts[0].body)
+    EXPECT_TRUE(QString::fromUtf8(recorded::at(posts, 0).body)
                     .contains(R"("orderPositions":[{"status":"open","label":"Ölfilter",)"
                               R"("plovex":"PX-1","sparePartId":101,"quantity":3,)"
                               R"("warehouse":{"id":2},"price":27.5,"warehouseId":2}])"))
-        << posts[0].body.toStdString();
+        << recorded::at(posts, 0).body.toStdString();
     const QJsonObject p = b["orderPositions"].toArray().at(0).toObject();
     EXPECT_EQ(p["status"], "open");
     EXPECT_EQ(p["sparePartId"].toInt(), 101);
@@ -380,8 +381,8 @@ TEST_F(OrderTest, ExistingOrderSendsOnlyIdAndPositions) {
         if (r.method == "PATCH")
             patches.push_back(r);
     ASSERT_EQ(patches.size(), 1u);
-    EXPECT_EQ(keysInOrder(patches.back().body), QStringList({"id", "orderPositions"}));
-    const QJsonArray positions = body(patches.back())["orderPositions"].toArray();
+    EXPECT_EQ(keysInOrder(recorded::last(patches).body), QStringList({"id", "orderPositions"}));
+    const QJsonArray positions = body(recorded::last(patches))["orderPositions"].toArray();
     ASSERT_EQ(positions.size(), 3);
     const QJsonObject first = positions[0].toObject();
     EXPECT_EQ(first["id"].toInt(), 501);
@@ -490,8 +491,8 @@ TEST_F(OrderTest, StatusCommandsAskThenPatchAndReload) {
     clickTool(w, "storno");
     const auto patches = requestsTo("qfleet/spareparts/order/4711/status/storno");
     ASSERT_EQ(patches.size(), 1u);
-    EXPECT_EQ(patches[0].method, "PATCH");
-    EXPECT_TRUE(patches[0].body.isEmpty());
+    EXPECT_EQ(recorded::at(patches, 0).method, "PATCH");
+    EXPECT_TRUE(recorded::at(patches, 0).body.isEmpty());
     EXPECT_EQ(requestsTo("qfleet/spareparts/order/4711").size(), loads + 1);
     EXPECT_TRUE(visible(w, "edit"));
     EXPECT_EQ(answers.asked().at(1).text,
@@ -523,7 +524,7 @@ TEST_F(OrderTest, InquiryPagesAndInvoices) {
     auto &invoices = record("new:showrechnung", "makeQfleetSparepartInvoice");
     auto *w = loaded(partner.constData());
     const auto calls = service.requests();
-    const ClientRequest &list = calls.back();
+    const ClientRequest &list = recorded::last(calls);
     EXPECT_EQ(list.param("object"), "qfleet_spare_part_order");
     EXPECT_EQ(list.param("objectId"), "4711");
     QTreeWidget *invoiceList = control<QTreeWidget>(w, "invoiceList");
@@ -548,22 +549,23 @@ TEST_F(OrderTest, InquiryPagesAndInvoices) {
     crmNotice::setShowHook({});
     const auto posts = requestsTo("notices/qfleet_spare_part_order/4711");
     ASSERT_EQ(posts.size(), 1u);
-    EXPECT_EQ(keysInOrder(posts[0].body), QStringList({"notice", "title", "isPublic"}));
-    EXPECT_EQ(body(posts[0])["title"], "Rückfrage");
-    EXPECT_EQ(body(posts[0])["isPublic"], true);
+    EXPECT_EQ(keysInOrder(recorded::at(posts, 0).body),
+              QStringList({"notice", "title", "isPublic"}));
+    EXPECT_EQ(body(recorded::at(posts, 0))["title"], "Rückfrage");
+    EXPECT_EQ(body(recorded::at(posts, 0))["isPublic"], true);
 
     // Pages: the reminder takes id_object, notes and documents object_id.
     for (const char *key : {"notes", "documents", "remind"})
         clickTool(w, key);
     ASSERT_EQ(webModules.size(), 3u);
-    EXPECT_EQ(webModules[0].params, "object=qfleet_spare_part_order&object_id=4711");
-    EXPECT_TRUE(webModules[0].sharedWindow);
-    EXPECT_EQ(webModules[0].title, "Notizen zu Bestellung ET-2026/0042");
-    EXPECT_EQ(webModules[1].params, "object=qfleet_spare_part_order&object_id=4711");
-    EXPECT_FALSE(webModules[1].sharedWindow);
-    EXPECT_EQ(webModules[2].params, "object=qfleet_spare_part_order&id_object=4711");
-    EXPECT_EQ(webModules[2].module, "MerklisteController");
-    EXPECT_GT(webModules[2].widthTwips, 0);
+    EXPECT_EQ(recorded::at(webModules, 0).params, "object=qfleet_spare_part_order&object_id=4711");
+    EXPECT_TRUE(recorded::at(webModules, 0).sharedWindow);
+    EXPECT_EQ(recorded::at(webModules, 0).title, "Notizen zu Bestellung ET-2026/0042");
+    EXPECT_EQ(recorded::at(webModules, 1).params, "object=qfleet_spare_part_order&object_id=4711");
+    EXPECT_FALSE(recorded::at(webModules, 1).sharedWindow);
+    EXPECT_EQ(recorded::at(webModules, 2).params, "object=qfleet_spare_part_order&id_object=4711");
+    EXPECT_EQ(recorded::at(webModules, 2).module, "MerklisteController");
+    EXPECT_GT(recorded::at(webModules, 2).widthTwips, 0);
 }
 
 TEST_F(OrderTest, ExportProposesTheNumberAndReloadsAlsoAfterAFailure) {

@@ -7,6 +7,7 @@
 #include "distribution/aftersales/vertriebersatzteile.h"
 #include "distribution/aftersales/vertriebworkunits.h"
 #include "platform/widgets/numberedit.h"
+#include "support/recorded.h"
 #include "support/testfiles.h"
 
 #include <QDir>
@@ -194,8 +195,8 @@ TEST_F(CatalogueTest, StockWriteGoesToWarehouseAndPartWithTheWholeEntry) {
     saveStock(w);
     const auto posts = requestsTo("qfleet/warehouse/1/sparepart/7");
     ASSERT_EQ(posts.size(), 1u);
-    EXPECT_EQ(posts[0].method, "POST"); // also for an entry with an id
-    const QJsonObject b = body(posts[0]);
+    EXPECT_EQ(recorded::at(posts, 0).method, "POST"); // also for an entry with an id
+    const QJsonObject b = body(recorded::at(posts, 0));
     EXPECT_EQ(b["id"].toInt(), 31);
     EXPECT_EQ(b["inventory"].toInt(), 5);
     EXPECT_EQ(b["note"].toString(), "gezählt");
@@ -308,7 +309,8 @@ TEST_F(CatalogueTest, PriceListImportNeedsTheRightAndStoresTheFolderOnAChoice) {
     EXPECT_EQ(getSetting("Options", "PathSparePartImport"), dir.path());
     const auto posts = requestsTo("qfleet/spareparts/import");
     ASSERT_EQ(posts.size(), 1u);
-    const auto parts = parseRestMultipart(posts[0].body, QByteArray(ZTNetConsumer::Boundary));
+    const auto parts =
+        parseRestMultipart(recorded::at(posts, 0).body, QByteArray(ZTNetConsumer::Boundary));
     ASSERT_EQ(parts.size(), 1u);
     EXPECT_EQ(parts[0].name, "file");
     EXPECT_EQ(parts[0].filename, "preise.xlsx");
@@ -342,8 +344,8 @@ TEST_F(CatalogueTest, ExportWritesTheWholeCatalogueIntoTheChosenFile) {
     EXPECT_EQ(fileDialogs[0].fileName, "");
     const auto gets = requestsTo("qfleet/spareparts");
     ASSERT_EQ(gets.size(), 1u);
-    EXPECT_TRUE(query(gets[0]).empty());
-    EXPECT_EQ(gets[0].header("accept"),
+    EXPECT_TRUE(query(recorded::at(gets, 0)).empty());
+    EXPECT_EQ(recorded::at(gets, 0).header("accept"),
               "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
     EXPECT_EQ(readTestFile(file), QByteArray("PK\x03\x04sheet", 9));
 }

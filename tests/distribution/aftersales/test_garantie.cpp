@@ -5,6 +5,7 @@
 #include "core/jsonbag.h"
 #include "distribution/aftersales/vertriebgarantie.h"
 #include "platform/widgets/numberedit.h"
+#include "support/recorded.h"
 #include "workflow/workflowform.h"
 
 #include <QApplication>
@@ -70,7 +71,7 @@ protected:
             if (r.method == "PUT")
                 puts.push_back(r);
         EXPECT_FALSE(puts.empty());
-        return puts.empty() ? QJsonObject() : body(puts.back());
+        return puts.empty() ? QJsonObject() : body(recorded::last(puts));
     }
     static QString text(QWidget *w, const char *name) {
         return control<QLineEdit>(w, QLatin1String(name))->text();

@@ -8,6 +8,7 @@
 #include "net/module4_rights.h"
 #include "print/pdfprinter.h"
 #include "support/pdffixtures.h"
+#include "support/recorded.h"
 #include "support/testfiles.h"
 #include "workflow/crmnotice.h"
 
@@ -169,7 +170,7 @@ TEST_F(CommandTest, ProcessingAndInquiry) {
     clickTool(w, "progress");
     auto sent = patches("qfleet/warranty/claim/4711/status/in_progress");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_TRUE(sent[0].body.isEmpty());
+    EXPECT_TRUE(recorded::at(sent, 0).body.isEmpty());
     EXPECT_TRUE(answers.asked().empty());
     EXPECT_TRUE(shown(w, "inquire"));
     reply("PATCH", "qfleet/warranty/claim/4711/status/inquire", claim("inquire"));
@@ -180,9 +181,10 @@ TEST_F(CommandTest, ProcessingAndInquiry) {
     clickTool(w, "inquire");
     sent = patches("qfleet/warranty/claim/4711/status/inquire");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(keysInOrder(sent[0].body), QStringList({"message", "title", "isPublic"}));
-    EXPECT_EQ(body(sent[0])["title"], "Rückfrage");
-    EXPECT_EQ(body(sent[0])["isPublic"], true);
+    EXPECT_EQ(keysInOrder(recorded::at(sent, 0).body),
+              QStringList({"message", "title", "isPublic"}));
+    EXPECT_EQ(body(recorded::at(sent, 0))["title"], "Rückfrage");
+    EXPECT_EQ(body(recorded::at(sent, 0))["isPublic"], true);
 }
 
 TEST_F(CommandTest, DecisionWithOpenLines) {
@@ -234,12 +236,13 @@ TEST_F(CommandTest, DecisionWithOpenLines) {
     EXPECT_EQ(saved["spareParts"].toArray()[0].toObject()["status"], "partly_approved");
     const auto decision = patches("qfleet/warranty/claim/4711/status/partly_approved");
     ASSERT_EQ(decision.size(), 1u);
-    EXPECT_EQ(keysInOrder(decision[0].body), QStringList({"message", "title", "isPublic"}));
-    EXPECT_EQ(body(decision[0])["title"], "Teilweise Genehmigung");
+    EXPECT_EQ(keysInOrder(recorded::at(decision, 0).body),
+              QStringList({"message", "title", "isPublic"}));
+    EXPECT_EQ(body(recorded::at(decision, 0))["title"], "Teilweise Genehmigung");
     // The reply says "notreleased": the second step asks for "notsettled".
     const auto payment = patches("qfleet/warranty/claim/4711");
     ASSERT_EQ(payment.size(), 1u);
-    EXPECT_EQ(body(payment[0]), QJsonObject({{"paymentStatus", "notsettled"}}));
+    EXPECT_EQ(body(recorded::at(payment, 0)), QJsonObject({{"paymentStatus", "notsettled"}}));
     EXPECT_EQ(w->findChild<QLineEdit *>("paymentStatus")->text(), "Abrechnung freigeben");
 }
 
@@ -396,16 +399,16 @@ TEST_F(CommandTest, PrintAndPages) {
     for (const char *key : {"notes", "documents", "remind"})
         clickTool(w, key);
     ASSERT_EQ(webModules.size(), 3u);
-    EXPECT_EQ(webModules[0].params, "object=qfleet_warranty_claim&object_id=4711");
-    EXPECT_EQ(webModules[0].title, "Notizen zu Antrag 4711");
-    EXPECT_TRUE(webModules[0].sharedWindow);
-    EXPECT_EQ(webModules[0].widthTwips, 0);
-    EXPECT_EQ(webModules[1].params, "object=qfleet_warranty_claim&object_id=4711");
-    EXPECT_EQ(webModules[1].title, "Dokumente zu Antrag 4711");
-    EXPECT_EQ(webModules[2].params, "object=qfleet_warranty_claim&id_object=4711");
-    EXPECT_EQ(webModules[2].title, "Merkzettel Antrag 4711");
-    EXPECT_EQ(webModules[2].widthTwips, Module4::pixelToTwipsX(500));
-    EXPECT_EQ(webModules[2].heightTwips, Module4::pixelToTwipsY(500));
+    EXPECT_EQ(recorded::at(webModules, 0).params, "object=qfleet_warranty_claim&object_id=4711");
+    EXPECT_EQ(recorded::at(webModules, 0).title, "Notizen zu Antrag 4711");
+    EXPECT_TRUE(recorded::at(webModules, 0).sharedWindow);
+    EXPECT_EQ(recorded::at(webModules, 0).widthTwips, 0);
+    EXPECT_EQ(recorded::at(webModules, 1).params, "object=qfleet_warranty_claim&object_id=4711");
+    EXPECT_EQ(recorded::at(webModules, 1).title, "Dokumente zu Antrag 4711");
+    EXPECT_EQ(recorded::at(webModules, 2).params, "object=qfleet_warranty_claim&id_object=4711");
+    EXPECT_EQ(recorded::at(webModules, 2).title, "Merkzettel Antrag 4711");
+    EXPECT_EQ(recorded::at(webModules, 2).widthTwips, Module4::pixelToTwipsX(500));
+    EXPECT_EQ(recorded::at(webModules, 2).heightTwips, Module4::pixelToTwipsY(500));
 }
 
 } // namespace
@@ -429,7 +432,7 @@ protected:
         rest.server().clearRequests();
         clickTool(w, "search");
         const auto r = requestsTo("qfleet/warranty/claim");
-        return r.empty() ? Query() : query(r.back());
+        return r.empty() ? Query() : query(recorded::last(r));
     }
     static QTreeWidget *partners(QWidget *w) { return control<QTreeWidget>(w, "partnerList"); }
 };

@@ -7,6 +7,7 @@
 #include "distribution/aftersales/articlerow.h"
 #include "distribution/aftersales/wareneingang.h"
 #include "platform/widgets/numberedit.h"
+#include "support/recorded.h"
 #include "support/testfiles.h"
 #include "workflow/workflowform.h"
 
@@ -110,7 +111,7 @@ TEST_F(ReceiptTest, CheckArticleRow) {
         const auto lookups = requestsTo("qfleet/spareparts");
         EXPECT_EQ(lookups.size(), c.reply.empty() ? 0u : 1u);
         if (!lookups.empty())
-            EXPECT_EQ(lookups[0].queryValue("filter[plovex]"), c.part.toStdString());
+            EXPECT_EQ(recorded::at(lookups, 0).queryValue("filter[plovex]"), c.part.toStdString());
         EXPECT_EQ(controlTag(row->article), c.tag);
         EXPECT_EQ(base(row->article) == kLightRed, c.partRed);
         EXPECT_EQ(row->article->isReadOnly(), !c.tag.isEmpty());
@@ -134,14 +135,14 @@ TEST_F(ReceiptTest, FirstSavePostsThenALoadedReceiptPutsItsMembers) {
     ASSERT_TRUE(w->saveReceipt());
     auto posts = writes("qfleet/warehouse/stockreceipt");
     ASSERT_EQ(posts.size(), 1u);
-    EXPECT_EQ(posts[0].method, "POST");
-    EXPECT_EQ(keysInOrder(posts[0].body),
+    EXPECT_EQ(recorded::at(posts, 0).method, "POST");
+    EXPECT_EQ(keysInOrder(recorded::at(posts, 0).body),
               QStringList({"deliveryBill", "date", "supplierId", "items"}));
-    EXPECT_EQ(QString::fromUtf8(posts[0].body).section(R"("items":)", 1),
+    EXPECT_EQ(QString::fromUtf8(recorded::at(posts, 0).body).section(R"("items":)", 1),
               R"([{"sparepartId":"101","quantity":3,"warehouseId":2,"orderNumber":"B-9",)"
               R"("deliveryNumber":""}]})");
-    EXPECT_EQ(body(posts[0])["deliveryBill"], ""); // not required
-    EXPECT_EQ(body(posts[0])["supplierId"], "5");
+    EXPECT_EQ(body(recorded::at(posts, 0))["deliveryBill"], ""); // not required
+    EXPECT_EQ(body(recorded::at(posts, 0))["supplierId"], "5");
     // Shown again as stored: locked rows, the pages available.
     EXPECT_EQ(control<QLineEdit>(w, "deliveryBill")->text(), "LS-77");
     ASSERT_EQ(w->rows().size(), 1u);
@@ -159,10 +160,12 @@ TEST_F(ReceiptTest, FirstSavePostsThenALoadedReceiptPutsItsMembers) {
     ASSERT_EQ(puts.size(), 2u);
     for (const RecordedRequest &p : puts)
         EXPECT_EQ(p.method, "PUT");
-    EXPECT_EQ(keysInOrder(puts[1].body), QStringList({"id", "supplier", "note", "deliveryBill",
-                                                      "date", "supplierId", "items"}));
-    EXPECT_EQ(puts[0].body, puts[1].body); // the refused save changed nothing
-    const QJsonObject item = body(puts[1])["items"].toArray()[0].toObject();
+    EXPECT_EQ(
+        keysInOrder(recorded::at(puts, 1).body),
+        QStringList({"id", "supplier", "note", "deliveryBill", "date", "supplierId", "items"}));
+    EXPECT_EQ(recorded::at(puts, 0).body,
+              recorded::at(puts, 1).body); // the refused save changed nothing
+    const QJsonObject item = body(recorded::at(puts, 1))["items"].toArray()[0].toObject();
     EXPECT_EQ(item["id"], "901");
     EXPECT_EQ(item["sparepartId"], "101");
     EXPECT_EQ(item["warehouseId"].toInt(), 1);
@@ -288,7 +291,8 @@ TEST_F(ReceiptTest, ImportAndList) {
     clickTool(w, "import");
     const auto posts = requestsTo("qfleet/warehouse/stockreceipt/parseDeliveryNote");
     ASSERT_EQ(posts.size(), 1u);
-    const auto parts = parseRestMultipart(posts[0].body, QByteArray(ZTNetConsumer::Boundary));
+    const auto parts =
+        parseRestMultipart(recorded::at(posts, 0).body, QByteArray(ZTNetConsumer::Boundary));
     ASSERT_EQ(parts.size(), 1u);
     EXPECT_EQ(parts[0].name, "pdf");
     EXPECT_EQ(parts[0].value, "%PDF-1.4 demo");
@@ -312,13 +316,13 @@ TEST_F(ReceiptTest, ImportAndList) {
               {"id":10,"supplier":{"company":"A"},"deliveryBill":"2","date":"2026-12-02"}])");
     control<QComboBox>(w, "yearselect")->setEditText("");
     clickTool(w, "search");
-    EXPECT_TRUE(query(requestsTo("qfleet/warehouse/stockreceipt").back()).empty());
+    EXPECT_TRUE(query(recorded::last(requestsTo("qfleet/warehouse/stockreceipt"))).empty());
     QTreeWidget *list = control<QTreeWidget>(w, "ListView1");
     EXPECT_EQ(column(list, 0), QStringList({"10", "9"}));
     control<QComboBox>(w, "yearselect")->setEditText("2026");
     control<QLineEdit>(w, "searchDeliveryNumber")->setText("LS 7");
     clickTool(w, "search");
-    EXPECT_EQ(query(requestsTo("qfleet/warehouse/stockreceipt").back()),
+    EXPECT_EQ(query(recorded::last(requestsTo("qfleet/warehouse/stockreceipt"))),
               Query({{"filter[year]", "2026"}, {"filter[number]", "LS 7"}}));
     reply("GET", "qfleet/warehouse/stockreceipt/10", R"({"message":"weg"})", 404);
     answers.clear();
@@ -352,8 +356,8 @@ TEST_F(ReceiptTest, UserImportsANoteChoosesSupplierDateAndWarehousesAndSaves) {
     clickTool(w, "save");
     const auto posts = writes("qfleet/warehouse/stockreceipt");
     ASSERT_EQ(posts.size(), 1u);
-    EXPECT_EQ(body(posts[0])["date"], "2026-12-19");
-    EXPECT_EQ(body(posts[0])["items"].toArray()[0].toObject()["sparepartId"], "101");
+    EXPECT_EQ(body(recorded::at(posts, 0))["date"], "2026-12-19");
+    EXPECT_EQ(body(recorded::at(posts, 0))["items"].toArray()[0].toObject()["sparepartId"], "101");
     EXPECT_EQ(control<QLineEdit>(w, "deliveryBill")->text(), "LS-77");
 }
 

@@ -2,6 +2,7 @@
 #include "distribution/sales/vertriebexport.h"
 #include "offer_fixture.h"
 #include "platform/widgets/numberedit.h"
+#include "support/recorded.h"
 #include "support/testfiles.h"
 
 #include <QComboBox>
@@ -148,23 +149,23 @@ TEST_F(OfferTest, SaveSendsTheInputsThenTheRows) {
         tool(w, "save")->trigger();
         const auto patch = requestsTo("qfleet/offers/501");
         ASSERT_EQ(patch.size(), 2u);
-        EXPECT_EQ(patch[1].method, "PATCH");
+        EXPECT_EQ(recorded::at(patch, 1).method, "PATCH");
         EXPECT_EQ(
-            keysInOrder(patch[1].body),
+            keysInOrder(recorded::at(patch, 1).body),
             (QStringList{"partnerDiscount", "discountMake", "partnerSubventionServiceContract",
                          "partnerSubventionLeasing", "costs", "pricePartner"}));
-        const QJsonObject sent = body(patch[1]);
+        const QJsonObject sent = body(recorded::at(patch, 1));
         EXPECT_EQ(sent["partnerDiscount"].toDouble(), 1000);
         EXPECT_TRUE(sent["partnerSubventionLeasing"].isNull());
         EXPECT_TRUE(sent["costs"].isNull());
-        EXPECT_EQ(QString::fromUtf8(patch[1].body)
+        EXPECT_EQ(QString::fromUtf8(recorded::at(patch, 1).body)
                       .contains(QStringLiteral("\"pricePartner\":%1").arg(c.pricePartner)),
                   true)
-            << patch[1].body.constData();
+            << recorded::at(patch, 1).body.constData();
         const auto put = requestsTo("qfleet/offers/501/calculation");
         ASSERT_EQ(put.size(), 1u);
-        EXPECT_EQ(put[0].method, "PUT");
-        EXPECT_EQ(QString::fromUtf8(put[0].body),
+        EXPECT_EQ(recorded::at(put, 0).method, "PUT");
+        EXPECT_EQ(QString::fromUtf8(recorded::at(put, 0).body),
                   R"({"truckConfiguration":[{"ekNetto":80000,"vkPartner":90000,"id":11}]})");
         w->closeWindow();
         settle();
@@ -244,7 +245,7 @@ TEST_F(ExportTest, FoldersAreRememberedPerKindAndNamesAreSafe) {
     EXPECT_EQ(readTestFile(dir.filePath("orders/b.xlsx")), "PK order");
     const auto sent = requestsTo("qfleet/offers/501");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].header("accept"),
+    EXPECT_EQ(recorded::at(sent, 0).header("accept"),
               "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
 }
 
@@ -338,7 +339,7 @@ TEST_F(FinanceTest, RecalculateSendsTheInputsWithoutTheFinanceAmount) {
     control<QPushButton>(w, "btnFinanceCalculation")->click();
     const auto sent = requestsTo("qfleet/finance/calculate");
     ASSERT_EQ(sent.size(), 1u);
-    const QJsonObject b = body(sent[0]);
+    const QJsonObject b = body(recorded::at(sent, 0));
     EXPECT_FALSE(b.contains("financeAmount"));
     EXPECT_EQ(b["deposit"].toDouble(), 15000);
     EXPECT_TRUE(b["swap"].isNull()) << "an emptied input sends null";
@@ -368,8 +369,9 @@ TEST_F(FinanceTest, SaveCalculatesFirstAndStopsWhenThatFails) {
     control<QPushButton>(w, "btnSaveFinance")->click();
     const auto saved = requestsTo("qfleet/finance/801");
     ASSERT_EQ(saved.size(), 2u);
-    EXPECT_EQ(saved[1].method, "POST");
-    EXPECT_EQ(body(saved[1])["financeAmount"].toDouble(), 90000) << "the calculated figures";
+    EXPECT_EQ(recorded::at(saved, 1).method, "POST");
+    EXPECT_EQ(body(recorded::at(saved, 1))["financeAmount"].toDouble(), 90000)
+        << "the calculated figures";
     EXPECT_EQ(input(w, "financeAnnuity")->text(), "1700") << "the save's answer";
     control<QPushButton>(w, "closeFinance")->click();
     EXPECT_EQ(control<QTreeWidget>(w, "financeTable")->topLevelItem(0)->text(7), "1650.4")

@@ -1,5 +1,6 @@
 #include "order_fixture.h"
 #include "platform/widgets/numberedit.h"
+#include "support/recorded.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -127,7 +128,7 @@ protected:
         reply("PUT", "qfleet/orders/3001/calculation", "{}");
         tool(w, "save")->trigger();
         const auto p = patches();
-        return p.empty() ? QByteArray() : p.back().body;
+        return p.empty() ? QByteArray() : recorded::last(p).body;
     }
 };
 
@@ -160,7 +161,7 @@ TEST_F(OrderSaveTest, TheBodyFollowsTheStatus) {
         }
         const auto put = requestsTo("qfleet/orders/3001/calculation");
         ASSERT_EQ(put.size(), 1u) << "the rows go also outside \"new\"";
-        EXPECT_EQ(QString::fromUtf8(put[0].body),
+        EXPECT_EQ(QString::fromUtf8(recorded::at(put, 0).body),
                   R"({"truckConfiguration":[{"ekNetto":72000,"vkPartner":80500,"id":11},)"
                   R"({"ekNetto":6500,"vkPartner":7300,"id":12}]})");
         w->closeWindow();
@@ -206,7 +207,7 @@ TEST_F(OrderSaveTest, NullConfigurationSendsNoRowsAndAFailedPatchNoPut) {
     saved(w);
     const auto put = requestsTo("qfleet/orders/3001/calculation");
     ASSERT_EQ(put.size(), 1u);
-    EXPECT_EQ(QString::fromUtf8(put[0].body), R"({"truckConfiguration":[]})");
+    EXPECT_EQ(QString::fromUtf8(recorded::at(put, 0).body), R"({"truckConfiguration":[]})");
 
     saved(w, 422);
     EXPECT_TRUE(requestsTo("qfleet/orders/3001/calculation").empty());

@@ -1,5 +1,6 @@
 #include "order_fixture.h"
 #include "print/pdfprinter.h"
+#include "support/recorded.h"
 
 #include <QHeaderView>
 
@@ -85,7 +86,8 @@ TEST_F(InvoiceTest, AnInvoiceSavedForTheOrderOffersTheInvoicedStatus) {
                 "Soll der Rechnungsstatus der Fahrzeug-Bestellung auf 'Berechnet' gesetzt werden?");
             EXPECT_EQ(answers.asked()[0].title, "Rechnungsstatus setzen?");
             ASSERT_EQ(patches().size(), 1u);
-            EXPECT_EQ(QString::fromUtf8(patches()[0].body), R"({"paymentStatus":"invoiced"})");
+            EXPECT_EQ(QString::fromUtf8(recorded::at(patches(), 0).body),
+                      R"({"paymentStatus":"invoiced"})");
             EXPECT_EQ(control<QComboBox>(w, "paymentStatus")->currentText(), "Berechnet");
             EXPECT_EQ(w->getDataValue("paymentStatus"), "invoiced");
         } else {
@@ -124,7 +126,8 @@ TEST_F(InvoiceTest, InvoicePrintAndTheServersPages) {
     tool(w, "print")->trigger();
     const auto printed = requestsTo("qfleet/orders/3001/print/confirmation");
     ASSERT_EQ(printed.size(), 1u);
-    EXPECT_EQ(printed[0].queryValue("__printBriefpapier"), "1") << "letterhead shown and ticked";
+    EXPECT_EQ(recorded::at(printed, 0).queryValue("__printBriefpapier"), "1")
+        << "letterhead shown and ticked";
     const auto windows = haupt->findChildren<PDFPrinter *>();
     ASSERT_FALSE(windows.isEmpty());
     EXPECT_EQ(windows.last()->storedFileName(), "Auftragsbestätigung_B-2026-0031.pdf");
@@ -136,16 +139,16 @@ TEST_F(InvoiceTest, InvoicePrintAndTheServersPages) {
     tool(w, "documents")->trigger();
     tool(w, "remind")->trigger();
     ASSERT_EQ(webModules.size(), 3u);
-    EXPECT_EQ(webModules[0].module, "NoticesController");
-    EXPECT_EQ(webModules[0].params, "object=qfleet_order&object_id=3001");
-    EXPECT_EQ(webModules[0].title, "Notizen zu Bestellung B-2026-0031");
-    EXPECT_TRUE(webModules[0].sharedWindow);
-    EXPECT_EQ(webModules[1].module, "DocumentsController");
-    EXPECT_FALSE(webModules[1].sharedWindow);
-    EXPECT_EQ(webModules[2].module, "MerklisteController");
-    EXPECT_EQ(webModules[2].action, "doEdit");
-    EXPECT_EQ(webModules[2].params, "object=qfleet_order&id_object=3001");
-    EXPECT_EQ(webModules[2].title, "Merkzettel Bestellung B-2026-0031");
+    EXPECT_EQ(recorded::at(webModules, 0).module, "NoticesController");
+    EXPECT_EQ(recorded::at(webModules, 0).params, "object=qfleet_order&object_id=3001");
+    EXPECT_EQ(recorded::at(webModules, 0).title, "Notizen zu Bestellung B-2026-0031");
+    EXPECT_TRUE(recorded::at(webModules, 0).sharedWindow);
+    EXPECT_EQ(recorded::at(webModules, 1).module, "DocumentsController");
+    EXPECT_FALSE(recorded::at(webModules, 1).sharedWindow);
+    EXPECT_EQ(recorded::at(webModules, 2).module, "MerklisteController");
+    EXPECT_EQ(recorded::at(webModules, 2).action, "doEdit");
+    EXPECT_EQ(recorded::at(webModules, 2).params, "object=qfleet_order&id_object=3001");
+    EXPECT_EQ(recorded::at(webModules, 2).title, "Merkzettel Bestellung B-2026-0031");
 }
 
 TEST_F(InvoiceTest, TheSharedWindowServesTheInvoiceEditorsOriginButton) {

@@ -1,5 +1,6 @@
 #include "distribution/sales/vertriebzuvdialog.h"
 #include "order_fixture.h"
+#include "support/recorded.h"
 #include "workflow/crmnotice.h"
 
 #include <QPlainTextEdit>
@@ -158,8 +159,9 @@ TEST_F(StatusTest, ConfirmAsksTwiceAndSendsANoteOnlyWhenOneWasTaken) {
         EXPECT_EQ(answers.asked()[0].text, "Soll dieser Auftrag wirklich bestätigt werden?");
         EXPECT_EQ(answers.asked()[0].title, "Auftrag bestätigen");
         if (c.withBody) {
-            EXPECT_EQ(keysInOrder(sent[0].body), (QStringList{"message", "title", "isPublic"}));
-            const QJsonObject b = body(sent[0]);
+            EXPECT_EQ(keysInOrder(recorded::at(sent, 0).body),
+                      (QStringList{"message", "title", "isPublic"}));
+            const QJsonObject b = body(recorded::at(sent, 0));
             EXPECT_EQ(b["message"].toString(), *c.note);
             EXPECT_EQ(b["title"].toString(), "Auftrag bestätigen");
             EXPECT_TRUE(b["isPublic"].toBool());
@@ -167,7 +169,7 @@ TEST_F(StatusTest, ConfirmAsksTwiceAndSendsANoteOnlyWhenOneWasTaken) {
             EXPECT_TRUE(locked.back()) << "the subject is locked";
             EXPECT_EQ(notesShown.back(), QString()) << "the note starts empty";
         } else {
-            EXPECT_TRUE(sent[0].body.isEmpty());
+            EXPECT_TRUE(recorded::at(sent, 0).body.isEmpty());
         }
         EXPECT_EQ(text(w, "status"), "confirmed") << "reloaded";
         EXPECT_EQ(shownSteps(w),
@@ -208,7 +210,7 @@ TEST_F(StatusTest, RejectAndStornoNeedTheNoteFirst) {
         EXPECT_TRUE((w->*c.step)());
         const auto sent = statusPatches(c.status);
         ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(body(sent[0])["title"].toString(), c.subject);
+        EXPECT_EQ(body(recorded::at(sent, 0))["title"].toString(), c.subject);
         EXPECT_EQ(answers.asked().back().text, c.question);
         EXPECT_EQ(subjects.back(), c.subject);
         EXPECT_EQ(shownSteps(w), (std::set<std::string>{"save", "invoice"}));
@@ -227,12 +229,12 @@ TEST_F(StatusTest, HandoverSendsTheDeliveryStatusUnlessCompleted) {
         EXPECT_TRUE(w->grantHandoverPermission());
         const auto sent = patches();
         ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(keysInOrder(sent[0].body), keys);
-        EXPECT_TRUE(body(sent[0])["handoverPermission"].toBool());
+        EXPECT_EQ(keysInOrder(recorded::at(sent, 0).body), keys);
+        EXPECT_TRUE(body(recorded::at(sent, 0))["handoverPermission"].toBool());
         if (keys.size() == 2)
-            EXPECT_EQ(body(sent[0])["status"].toString(), "delivery");
+            EXPECT_EQ(body(recorded::at(sent, 0))["status"].toString(), "delivery");
         EXPECT_EQ(answers.asked().back().title, "Abholberechtigung erteilen");
-        EXPECT_EQ(requestsTo("qfleet/orders/3001").back().method, "GET") << "reloaded";
+        EXPECT_EQ(recorded::last(requestsTo("qfleet/orders/3001")).method, "GET") << "reloaded";
     }
     VertriebBestellung *w = openOrder(orderWith({{"status", "delivery"}}));
     rest.server().clearRequests();
@@ -280,11 +282,11 @@ TEST_F(StatusTest, ZuvNumbersFromTheDialog) {
             continue;
         }
         ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(keysInOrder(sent[0].body),
+        EXPECT_EQ(keysInOrder(recorded::at(sent, 0).body),
                   (QStringList{"status", "makeOfferNumber", "makeOrderNumber"}));
-        EXPECT_EQ(body(sent[0])["status"].toString(), "ordered");
-        EXPECT_EQ(body(sent[0])["makeOfferNumber"].toString("x"), c.offer);
-        EXPECT_EQ(body(sent[0])["makeOrderNumber"].toString("x"), c.order);
+        EXPECT_EQ(body(recorded::at(sent, 0))["status"].toString(), "ordered");
+        EXPECT_EQ(body(recorded::at(sent, 0))["makeOfferNumber"].toString("x"), c.offer);
+        EXPECT_EQ(body(recorded::at(sent, 0))["makeOrderNumber"].toString("x"), c.order);
     }
     // Cancelled, by its button or by Escape: nothing.
     rest.server().clearRequests();

@@ -3,6 +3,7 @@
 #include "distribution/sales/vertriebbestellungenliste.h"
 #include "distribution/sales/vertriebtrucksliste.h"
 #include "sales_fixture.h"
+#include "support/recorded.h"
 #include "support/testfiles.h"
 
 #include <QAction>
@@ -48,7 +49,7 @@ protected:
         w->search();
         const auto r = requestsTo(path);
         EXPECT_FALSE(r.empty());
-        return r.empty() ? Query() : query(r.back());
+        return r.empty() ? Query() : query(recorded::last(r));
     }
     void pickTenant(VertriebListe *w, int row) {
         service.on("mandant", "doGetList",
@@ -174,7 +175,7 @@ TEST_F(ListTest, OrderListSendsTheThreeValuesOfOneBox) {
     edit(w, "makeOrderNumber")->setText("ZUV");
     pickTenant(w, 0);
     control<QToolButton>(w, "btn_search")->click();
-    EXPECT_EQ(query(requestsTo("qfleet/orders").back()),
+    EXPECT_EQ(query(recorded::last(requestsTo("qfleet/orders"))),
               (Query{{"filter[status][]", "production"},
                      {"filter[status][]", "terminals"},
                      {"filter[status][]", "delivery"},
@@ -294,11 +295,11 @@ TEST_F(ListTest, ExportSendsTheSearchParametersAndWritesTheBytesUnchanged) {
     const auto sent = requestsTo("qfleet/offers");
     ASSERT_EQ(sent.size(), 2u);
     const Query expected = {{"filter[status][]", "new"}, {"filter[offerNumber]", "A-2026-0017"}};
-    EXPECT_EQ(query(sent[0]), expected);
-    EXPECT_EQ(sent[0].header("accept"),
+    EXPECT_EQ(query(recorded::at(sent, 0)), expected);
+    EXPECT_EQ(recorded::at(sent, 0).header("accept"),
               "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
-    EXPECT_EQ(query(sent[1]), expected) << "the search sends the same";
-    EXPECT_EQ(sent[1].header("accept"), "application/json");
+    EXPECT_EQ(query(recorded::at(sent, 1)), expected) << "the search sends the same";
+    EXPECT_EQ(recorded::at(sent, 1).header("accept"), "application/json");
     EXPECT_EQ(readTestFile(target), sheet);
 
     // A failed export leaves the file as it was.

@@ -3,6 +3,7 @@
 #include "net/module4_rights.h"
 #include "platform/widgets/numberedit.h"
 #include "sales_fixture.h"
+#include "support/recorded.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -143,7 +144,7 @@ TEST_F(TruckTest, SaveWritesTheControlsIntoTheWholeTree) {
                            "customerId", "company", "street", "address", "zip", "city", "contact",
                            "salutation", "email", "telephone", "sellingPrice"}));
     // After the save the truck is loaded again.
-    EXPECT_EQ(r.back().method, "GET");
+    EXPECT_EQ(recorded::last(r).method, "GET");
 }
 
 TEST_F(TruckTest, CustomerNumberTextIsANumberOrRefused) {
@@ -232,17 +233,17 @@ TEST_F(TruckTest, OrderAndWebModulesNameTheTruck) {
     tool(w, "documents")->trigger();
     tool(w, "remind")->trigger();
     ASSERT_EQ(webModules.size(), 3u);
-    EXPECT_EQ(webModules[0].module, "NoticesController");
-    EXPECT_EQ(webModules[0].params, "object=qfleet_truck&object_id=7");
-    EXPECT_EQ(webModules[0].title, "Notizen zu Fahrzeug YV2RT40A8PB123457");
-    EXPECT_TRUE(webModules[0].sharedWindow);
-    EXPECT_TRUE(webModules[0].modal);
-    EXPECT_EQ(webModules[1].module, "DocumentsController");
-    EXPECT_FALSE(webModules[1].sharedWindow);
-    EXPECT_EQ(webModules[2].module, "MerklisteController");
-    EXPECT_EQ(webModules[2].action, "doEdit");
-    EXPECT_EQ(webModules[2].params, "object=qfleet_truck&id_object=7");
-    EXPECT_EQ(webModules[2].widthTwips, Module4::pixelToTwipsX(500));
+    EXPECT_EQ(recorded::at(webModules, 0).module, "NoticesController");
+    EXPECT_EQ(recorded::at(webModules, 0).params, "object=qfleet_truck&object_id=7");
+    EXPECT_EQ(recorded::at(webModules, 0).title, "Notizen zu Fahrzeug YV2RT40A8PB123457");
+    EXPECT_TRUE(recorded::at(webModules, 0).sharedWindow);
+    EXPECT_TRUE(recorded::at(webModules, 0).modal);
+    EXPECT_EQ(recorded::at(webModules, 1).module, "DocumentsController");
+    EXPECT_FALSE(recorded::at(webModules, 1).sharedWindow);
+    EXPECT_EQ(recorded::at(webModules, 2).module, "MerklisteController");
+    EXPECT_EQ(recorded::at(webModules, 2).action, "doEdit");
+    EXPECT_EQ(recorded::at(webModules, 2).params, "object=qfleet_truck&id_object=7");
+    EXPECT_EQ(recorded::at(webModules, 2).widthTwips, Module4::pixelToTwipsX(500));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "restfixture.h"
 
 #include "core/zttranslator.h"
+#include "support/recorded.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -37,7 +38,7 @@ TEST_F(RestFixture, QueryTextAsSent) {
         EXPECT_TRUE(net.Success()) << c.label;
         const auto reqs = rest.requestsTo("/api/kunden");
         ASSERT_EQ(reqs.size(), 1u) << c.label;
-        EXPECT_EQ(reqs[0].rawTarget, c.target) << c.label;
+        EXPECT_EQ(recorded::at(reqs, 0).rawTarget, c.target) << c.label;
     }
 }
 
@@ -68,7 +69,7 @@ TEST_F(RestFixture, FirstRequestFetchesTheTokenAndSendsTheHeaders) {
 
     const auto all = rest.server().requests();
     ASSERT_EQ(all.size(), 2u);
-    const RecordedRequest &token = all[0];
+    const RecordedRequest &token = recorded::at(all, 0);
     EXPECT_EQ(token.method, "POST");
     EXPECT_EQ(token.rawTarget, "/api/login_check");
     EXPECT_EQ(token.body, QByteArray(R"({"username":"u","password":"p"})"));
@@ -76,7 +77,7 @@ TEST_F(RestFixture, FirstRequestFetchesTheTokenAndSendsTheHeaders) {
     EXPECT_FALSE(token.hasHeader("Authorization"));
     EXPECT_FALSE(token.hasHeader("accept"));
 
-    const RecordedRequest &get = all[1];
+    const RecordedRequest &get = recorded::at(all, 1);
     EXPECT_EQ(get.method, "GET");
     EXPECT_EQ(get.header("Authorization"), "Bearer tok-1");
     EXPECT_EQ(get.header("Content-Type"), "application/json");
@@ -116,12 +117,12 @@ TEST_F(RestFixture, ExpiredTokenRenewsOnceAndRetriesOnce) {
     EXPECT_EQ(bag->Item(QStringLiteral("id")).toInt64(), 12);
     const auto all = rest.server().requests();
     ASSERT_EQ(all.size(), 3u);
-    EXPECT_EQ(all[0].header("Authorization"), "Bearer tok-1");
-    EXPECT_EQ(all[1].path, "/api/login_check");
+    EXPECT_EQ(recorded::at(all, 0).header("Authorization"), "Bearer tok-1");
+    EXPECT_EQ(recorded::at(all, 1).path, "/api/login_check");
     // The repetition is the same request with the new token.
-    EXPECT_EQ(all[2].header("Authorization"), "Bearer tok-2");
-    EXPECT_EQ(all[2].rawTarget, all[0].rawTarget);
-    EXPECT_EQ(all[2].body, all[0].body);
+    EXPECT_EQ(recorded::at(all, 2).header("Authorization"), "Bearer tok-2");
+    EXPECT_EQ(recorded::at(all, 2).rawTarget, recorded::at(all, 0).rawTarget);
+    EXPECT_EQ(recorded::at(all, 2).body, recorded::at(all, 0).body);
     EXPECT_TRUE(answers.asked().empty());
 }
 
@@ -382,11 +383,11 @@ TEST_F(RestFixture, RawRepliesAndAcceptType) {
     EXPECT_EQ(net.requestBytes(QStringLiteral("export")), QByteArray::fromStdString(json));
     EXPECT_TRUE(net.Success());
     EXPECT_EQ(net.getJson()->Count(), 0);
-    EXPECT_EQ(rest.requestsTo("/api/export").back().header("accept"), "application/json");
+    EXPECT_EQ(recorded::last(rest.requestsTo("/api/export")).header("accept"), "application/json");
 
     net.accept(QStringLiteral("xlsx"));
     net.requestBytes(QStringLiteral("export"));
-    EXPECT_EQ(rest.requestsTo("/api/export").back().header("accept"),
+    EXPECT_EQ(recorded::last(rest.requestsTo("/api/export")).header("accept"),
               "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
 }
 
@@ -429,7 +430,7 @@ TEST_F(RestFixture, FailedTokenFetchKeepsThePreviousToken) {
         EXPECT_EQ(settingsStore().text(QStringLiteral("netApiToken")), QStringLiteral("alt"));
         const std::vector<RecordedRequest> sent = rest.requestsTo("/api/kunden");
         ASSERT_EQ(sent.size(), 2u) << "one repetition";
-        EXPECT_EQ(sent.back().header("Authorization"), "Bearer alt");
+        EXPECT_EQ(recorded::last(sent).header("Authorization"), "Bearer alt");
         EXPECT_EQ(titles(), std::vector<QString>{QStringLiteral("Fehlende Berechtigung")});
     }
 }

@@ -2,6 +2,7 @@
 
 #include "net/waiting.h"
 #include "shell/haupt.h"
+#include "support/recorded.h"
 #include "support/testfiles.h"
 
 #include <QFile>
@@ -22,8 +23,8 @@ TEST_F(TransactionFixture, BodyIsFramedExactlyAndSemicolonsBecomeBlanks) {
 
     const auto got = transactions.received();
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].contentType, "multipart/form-data, boundary=AaB03x");
-    EXPECT_EQ(got[0].version, "HTTP/1.0");
+    EXPECT_EQ(recorded::at(got, 0).contentType, "multipart/form-data, boundary=AaB03x");
+    EXPECT_EQ(recorded::at(got, 0).version, "HTTP/1.0");
     const QByteArray expected =
         "--AaB03x\r\nContent-Disposition: name=\"transid\"\r\n\r\n40\r\n"
         "--AaB03x\r\n"
@@ -38,7 +39,7 @@ TEST_F(TransactionFixture, BodyIsFramedExactlyAndSemicolonsBecomeBlanks) {
         "--AaB03x\r\nContent-Disposition: name=\"md5pass\"\r\n\r\n"
         "900150983cd24fb0d6963f7d28e17f72\r\n"
         "--AaB03x\r\n";
-    EXPECT_EQ(got[0].body, expected);
+    EXPECT_EQ(recorded::at(got, 0).body, expected);
     EXPECT_TRUE(shown.errors.empty());
 }
 

@@ -10,6 +10,7 @@
 #include "net/ztnetconsumer.h"
 #include "platform/codepage/cp1252.h"
 #include "platform/http/httpclient.h"
+#include "support/recorded.h"
 #include "support/shownwindows.h"
 #include "support/testfiles.h"
 
@@ -141,9 +142,9 @@ TEST_F(MultipartAsPhpReadsIt, RestBody) {
         http::Request forward;
         forward.method = "POST";
         forward.url = QStringLiteral("http://") + php.hostPort() + QStringLiteral("/api/uploads");
-        forward.headers << "Content-Type: " +
-                               QByteArray::fromStdString(sent.back().header("Content-Type"));
-        forward.body = sent.back().body;
+        forward.headers << "Content-Type: " + QByteArray::fromStdString(
+                                                  recorded::last(sent).header("Content-Type"));
+        forward.body = recorded::last(sent).body;
         const http::Response read = http::perform(forward);
         ASSERT_TRUE(read.ok()) << read.errorText.toStdString();
         expectWhole(PhpServer::parts(QString::fromLatin1(read.body)), layout);

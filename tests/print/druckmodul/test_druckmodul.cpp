@@ -1,4 +1,5 @@
 #include "druckmodulfixture.h"
+#include "support/recorded.h"
 
 #include <QCheckBox>
 #include <QTreeWidget>
@@ -228,8 +229,8 @@ TEST_F(DruckmodulFixture, ChecklistPdfHasOneNameForEveryContract) {
     Druckmodul::druckCheckliste(QStringLiteral("MV-12"), 0);
     Druckmodul::druckCheckliste(QStringLiteral("MV-13"), 1);
     ASSERT_EQ(pdfs.count(), 2u);
-    EXPECT_EQ(pdfs.requests()[0].queryValue("id"), "MV-12");
-    EXPECT_EQ(pdfs.requests()[1].queryValue("id"), "MV-13");
+    EXPECT_EQ(recorded::at(pdfs.requests(), 0).queryValue("id"), "MV-12");
+    EXPECT_EQ(recorded::at(pdfs.requests(), 1).queryValue("id"), "MV-13");
     for (PDFPrinter *w : pdfWindows()) {
         EXPECT_EQ(w->storedFileName(), "Checkliste.pdf");
         EXPECT_TRUE(w->letterheadShown());

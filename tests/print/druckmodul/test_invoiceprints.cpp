@@ -1,5 +1,6 @@
 #include "druckmodulfixture.h"
 
+#include "support/recorded.h"
 #include "support/transactionserver.h"
 
 #include <QPointer>
@@ -175,9 +176,9 @@ TEST_F(InvoicePrints, HeaderHoldsTheAccountsOfTransaction800) {
     Druckmodul::druckRechnung(QStringLiteral("12"), 0);
     const std::vector<ReceivedTransaction> sent = transactions.received();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].value("transid"), "800");
-    EXPECT_EQ(sent[0].value("arg1"), "12");
-    EXPECT_EQ(sent[0].value("arg2"), "");
+    EXPECT_EQ(recorded::at(sent, 0).value("transid"), "800");
+    EXPECT_EQ(recorded::at(sent, 0).value("arg1"), "12");
+    EXPECT_EQ(recorded::at(sent, 0).value("arg2"), "");
     const QString root = Module4::getReportPath();
     for (const QString &declared :
          {QStringLiteral("defineVariable(Debitorennr|D-10001|0x10000000)"),
@@ -279,8 +280,9 @@ TEST_F(InvoicePrints, OutputSettingsComeBeforeTheMode) {
         EXPECT_EQ(engine->callsStartingWith(QStringLiteral("startPrintWithBox")).size(),
                   c.out == Local ? 1u : 0u);
         if (c.out == Page) {
-            EXPECT_EQ(pages.back().text(), "RechnungController/printRechnung [Rechnung]");
-            EXPECT_TRUE(pages.back().params.startsWith(u"ids=12;13&_printLanguage=de&_tst_="));
+            EXPECT_EQ(recorded::last(pages).text(), "RechnungController/printRechnung [Rechnung]");
+            EXPECT_TRUE(
+                recorded::last(pages).params.startsWith(u"ids=12;13&_printLanguage=de&_tst_="));
         }
         if (c.out == Pdf) {
             const RecordedRequest r = posts.last();
@@ -339,7 +341,7 @@ TEST_F(InvoicePrints, ServerPdfsOfInvoicesAndProformas) {
         EXPECT_EQ(pdfWindows().back()->storedFileName(), QString::fromLatin1(c.file));
         EXPECT_EQ(pdfWindows().back()->letterheadShown(), c.letterheadShown);
     }
-    EXPECT_TRUE(posted(posts.requests().front(), "id_rechnungen", "12;13"));
+    EXPECT_TRUE(posted(recorded::first(posts.requests()), "id_rechnungen", "12;13"));
     EXPECT_EQ(service.count(), 0u);
 }
 

@@ -3,6 +3,7 @@
 #include "core/zttranslator.h"
 #include "platform/report/htmlreportengine.h"
 #include "platform/report/reportoptionsdialog.h"
+#include "support/recorded.h"
 #include "support/testfiles.h"
 #include "support/transactionserver.h"
 
@@ -114,7 +115,7 @@ protected:
     // engine's job, with the project folder left out.
     QString outcome(size_t pagesBefore, size_t pdfsBefore) const {
         if (size_t(pages.size()) > pagesBefore)
-            return QStringLiteral("page ") + pages.back().text();
+            return QStringLiteral("page ") + recorded::last(pages).text();
         if (pdfWindows().size() > pdfsBefore) {
             const RecordedRequest r = pdfs.last();
             return QStringLiteral("pdf %1/%2 %3")
@@ -280,8 +281,9 @@ TEST_F(RentalDocuments, OutputBySettingAndMode) {
                                                     : r.local[mode];
                 EXPECT_EQ(outcome(pagesBefore, pdfsBefore), expected);
                 if (out == P) {
-                    EXPECT_TRUE(pages.back().params.startsWith(u"id= 5 &_printLanguage=de&_tst_="))
-                        << pages.back().params.toStdString();
+                    EXPECT_TRUE(
+                        recorded::last(pages).params.startsWith(u"id= 5 &_printLanguage=de&_tst_="))
+                        << recorded::last(pages).params.toStdString();
                 }
                 if (out == F) {
                     EXPECT_EQ(pdfs.last().queryValue("id"), " 5 ");
@@ -321,13 +323,14 @@ TEST_F(RentalDocuments, NumbersGoAsGivenAndProtocolRowsAreAskedWithMinusOneInDes
         c.print(QStringLiteral(" 5 "), c.mode, QString());
         const std::vector<ClientRequest> requests = service.requests();
         ASSERT_EQ(requests.size(), before + (c.rowsModule ? 2 : 1));
-        EXPECT_EQ(requests[before].module(), "mietvertrag");
-        EXPECT_EQ(requests[before].action(), "doGetPrintData");
-        EXPECT_EQ(requests[before].param(QStringLiteral("vertragsnummer")), " 5 ");
+        EXPECT_EQ(recorded::at(requests, before).module(), "mietvertrag");
+        EXPECT_EQ(recorded::at(requests, before).action(), "doGetPrintData");
+        EXPECT_EQ(recorded::at(requests, before).param(QStringLiteral("vertragsnummer")), " 5 ");
         if (c.rowsModule) {
-            EXPECT_EQ(requests[before + 1].module(), QString::fromLatin1(c.rowsModule));
-            EXPECT_EQ(requests[before + 1].action(), "doGetList");
-            EXPECT_EQ(requests[before + 1].param(QStringLiteral("vertragsnummer")),
+            EXPECT_EQ(recorded::at(requests, before + 1).module(),
+                      QString::fromLatin1(c.rowsModule));
+            EXPECT_EQ(recorded::at(requests, before + 1).action(), "doGetList");
+            EXPECT_EQ(recorded::at(requests, before + 1).param(QStringLiteral("vertragsnummer")),
                       QString::fromLatin1(c.rowsFor));
         }
     }

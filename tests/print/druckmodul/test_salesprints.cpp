@@ -1,5 +1,6 @@
 #include "druckmodulfixture.h"
 
+#include "support/recorded.h"
 #include "support/testfiles.h"
 #include "support/transactionserver.h"
 
@@ -33,8 +34,8 @@ protected:
         QStringList out;
         const auto sent = transactions.received();
         for (size_t i = from; i < sent.size(); ++i)
-            if (sent[i].value("transid") == transid)
-                out << QString::fromLatin1(sent[i].value("arg1"));
+            if (recorded::at(sent, i).value("transid") == transid)
+                out << QString::fromLatin1(recorded::at(sent, i).value("arg1"));
         return out;
     }
 

@@ -1,5 +1,6 @@
 #include "druckmodulfixture.h"
 
+#include "support/recorded.h"
 #include "support/testfiles.h"
 #include "support/transactionserver.h"
 
@@ -34,8 +35,8 @@ protected:
         QStringList out;
         const auto sent = transactions.received();
         for (size_t i = from; i < sent.size(); ++i)
-            if (sent[i].value("transid") == "300")
-                out << QString::fromLatin1(sent[i].value("arg1"));
+            if (recorded::at(sent, i).value("transid") == "300")
+                out << QString::fromLatin1(recorded::at(sent, i).value("arg1"));
         return out;
     }
     QString picture(int n) const {
@@ -90,10 +91,10 @@ TEST_F(VehiclePrints, RepairOrderAsksForTheCostsFirst) {
         const QString costs = QString::fromLatin1(c.withCosts);
         if (c.setting && QByteArray(c.setting) == "1") {
             ASSERT_EQ(pages.size(), pagesBefore + 1);
-            EXPECT_EQ(pages.back().title, "Bestellung 77");
-            EXPECT_TRUE(pages.back().params.startsWith("id=77&withCosts=" + costs +
-                                                       "&_printLanguage=de&_tst_="))
-                << pages.back().params.toStdString();
+            EXPECT_EQ(recorded::last(pages).title, "Bestellung 77");
+            EXPECT_TRUE(recorded::last(pages).params.startsWith("id=77&withCosts=" + costs +
+                                                                "&_printLanguage=de&_tst_="))
+                << recorded::last(pages).params.toStdString();
         } else if (c.setting) {
             EXPECT_EQ(pdfs.last().queryValue("id"), "77");
             EXPECT_EQ(QString::fromStdString(pdfs.last().queryValue("withCosts")), costs);
@@ -104,7 +105,7 @@ TEST_F(VehiclePrints, RepairOrderAsksForTheCostsFirst) {
                 engine->calls.contains("defineVariable(withCosts|" + costs + "|0x10000000)"));
             // The designer shows the example order 3, whatever id it was given.
             const char *order = c.mode == 1 ? "3" : "77";
-            EXPECT_EQ(transactions.received().back().value("arg1"), order);
+            EXPECT_EQ(recorded::last(transactions.received()).value("arg1"), order);
             EXPECT_EQ(service.last().param(QStringLiteral("id_auftrag")), order);
             const QString path =
                 projectPath(QStringLiteral("de"), QStringLiteral("bestellung.lst"));
@@ -172,7 +173,7 @@ TEST_F(VehiclePrints, RepairOrderDesignerAlwaysOpens) {
         const size_t before = transactions.received().size();
         Druckmodul::druckBestellung(0, 1);
         ASSERT_EQ(transactions.received().size(), before + 1);
-        EXPECT_EQ(transactions.received().back().value("arg1"), "3");
+        EXPECT_EQ(recorded::last(transactions.received()).value("arg1"), "3");
         EXPECT_EQ(engineSteps(), QStringList{designer});
         EXPECT_EQ(engine->calls.contains("defineVariable(auftragsnr|RA-3|0x10000000)"),
                   c.headerVariable);

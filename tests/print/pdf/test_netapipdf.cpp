@@ -2,6 +2,7 @@
 
 #include "core/credentials.h"
 #include "net/ztnetconsumer.h"
+#include "support/recorded.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -39,7 +40,7 @@ TEST_F(NetApiPdf, FetchesWithTheDocumentQueryAndRefetchesOnTheLetterhead) {
 
     auto requests = rest.requestsTo(path);
     ASSERT_EQ(requests.size(), 1u);
-    const RecordedRequest &r = requests[0];
+    const RecordedRequest &r = recorded::at(requests, 0);
     EXPECT_EQ(r.method, "GET") << "post data is kept, not sent";
     EXPECT_TRUE(r.body.isEmpty());
     EXPECT_EQ(r.queryValue("_ZTlanguage_"), "de");
@@ -56,7 +57,7 @@ TEST_F(NetApiPdf, FetchesWithTheDocumentQueryAndRefetchesOnTheLetterhead) {
     w->briefpapier()->click();
     requests = rest.requestsTo(path);
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[1].queryValue("__printBriefpapier"), "0");
+    EXPECT_EQ(recorded::at(requests, 1).queryValue("__printBriefpapier"), "0");
     EXPECT_NE(w->shownFile(), first);
     EXPECT_FALSE(QFile::exists(first));
     EXPECT_TRUE(answers.asked().empty());

@@ -1,4 +1,5 @@
 #include "mietneu_fixture.h"
+#include "support/recorded.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -258,7 +259,7 @@ TEST_F(MietneuCustomer, TheRecipientBoxPicksCancelsAndUnchecks) {
     EXPECT_TRUE(w->mv_maut_abweichend->isEnabled());
     const auto priced = requestsOf("MietpreiseController", "doGetPreise");
     ASSERT_EQ(priced.size(), 1u);
-    EXPECT_EQ(priced[0].param("id_kunde"), "600");
+    EXPECT_EQ(recorded::at(priced, 0).param("id_kunde"), "600");
 
     // Unchecked: the renter comes back with his own bank data; the tariff goes.
     w->mv_kd_abweichend->click();
@@ -271,7 +272,7 @@ TEST_F(MietneuCustomer, TheRecipientBoxPicksCancelsAndUnchecks) {
     EXPECT_EQ(w->bank->text(), "Bank 501");
     EXPECT_EQ(Mietneu::chosenOption(w->lastschrift_ja_nein), 1);
     EXPECT_EQ(w->id_tarif->text(), "");
-    const ClientRequest reload = requestsOf("KundenController", "getKunde").back();
+    const ClientRequest reload = recorded::last(requestsOf("KundenController", "getKunde"));
     EXPECT_EQ(reload.param("id_kunde"), "501");
 
     // Cancelled: the block stays empty and the renter is taken again.

@@ -4,6 +4,7 @@
 #include "net/web/onlinemodul.h"
 #include "platform/widgets/dateedit.h"
 #include "rental/contracts/registration.h"
+#include "support/recorded.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -321,9 +322,10 @@ TEST_F(MietneuOpen, ACopyIsANewExternalContractWithTheSourcesTerms) {
     EXPECT_EQ(w->fahrzeugMandant, "Demo Logistik Nord GmbH");
     const auto priced = requestsOf("MietpreiseController", "doGetPreise");
     ASSERT_EQ(priced.size(), 1u);
-    EXPECT_EQ(priced[0].param("id_kunde"), "20002");
-    EXPECT_EQ(priced[0].param("is_intern"), "0");
-    EXPECT_EQ(requestsOf("Mietvertrag", "doGetContract")[0].param("vertragsnummer"), "4711");
+    EXPECT_EQ(recorded::at(priced, 0).param("id_kunde"), "20002");
+    EXPECT_EQ(recorded::at(priced, 0).param("is_intern"), "0");
+    EXPECT_EQ(recorded::at(requestsOf("Mietvertrag", "doGetContract"), 0).param("vertragsnummer"),
+              "4711");
 }
 
 TEST_F(MietneuOpen, AnUnknownContractToCopyLeavesANewContract) {
@@ -362,8 +364,8 @@ TEST_F(MietneuOpen, AnInternalContractTakesTheExternalOneAndTheOwnersTerms) {
     EXPECT_EQ(w->vorgabeSbKasko, "1000");
     const auto priced = requestsOf("MietpreiseController", "doGetPreise");
     ASSERT_EQ(priced.size(), 1u);
-    EXPECT_EQ(priced[0].param("is_intern"), "1");
-    EXPECT_EQ(priced[0].param("id_tarif"), "3");
+    EXPECT_EQ(recorded::at(priced, 0).param("is_intern"), "1");
+    EXPECT_EQ(recorded::at(priced, 0).param("id_tarif"), "3");
     EXPECT_TRUE(requestsOf("mietvertrag", "doGetContractList").size() == 1u);
 }
 

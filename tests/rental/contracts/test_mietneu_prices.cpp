@@ -1,4 +1,5 @@
 #include "mietneu_fixture.h"
+#include "support/recorded.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -62,7 +63,7 @@ TEST_F(MietneuPrices, TheRequestNamesTariffContractVehicleAndPayerInOrder) {
         w->mv_kd_abweichend->setChecked(c.recipient);
         w->isLoading = false;
         pickTariff(w, 1);
-        const ClientRequest r = requestsOf("MietpreiseController", "doGetPreise").back();
+        const ClientRequest r = recorded::last(requestsOf("MietpreiseController", "doGetPreise"));
         QStringList names = r.names();
         names = names.mid(names.indexOf("__ZT_VERSION") + 1, 4);
         EXPECT_EQ(names, QStringList({"id_tarif", "is_intern", "id_fahrzeug", "id_kunde"}));

@@ -1,4 +1,5 @@
 #include "mietneu_fixture.h"
+#include "support/recorded.h"
 
 #include "platform/widgets/dateedit.h"
 
@@ -189,7 +190,7 @@ TEST_F(MietneuSave, TheBodyIsTheFormThenTheConfirmationThenThePage) {
     Mietneu *w = completeForm();
     w->saveClientMietvertrag();
     ASSERT_EQ(saves().size(), 1u);
-    const ClientRequest r = saves()[0];
+    const ClientRequest r = recorded::at(saves(), 0);
     const QStringList names = r.names();
     const auto at = [&](const char *name) { return names.indexOf(name); };
     EXPECT_EQ(names.mid(0, 3), QStringList({"module", "action", "__ZT_VERSION"}));
@@ -290,7 +291,7 @@ TEST_F(MietneuSave, ConfirmationQuestionsResendTheWholeBody) {
             EXPECT_EQ(q.buttons, ZTBox::vbOKCancel);
         const auto all = saves();
         ASSERT_EQ(all.size(), before + c.sends);
-        const ClientRequest &last = all.back();
+        const ClientRequest &last = recorded::last(all);
         EXPECT_EQ(last.values("confirm_internal_contract"), c.internalValues);
         EXPECT_EQ(last.has("confirm_credit_limit"), c.creditConfirmed);
         EXPECT_EQ(last.values("mitarbeiterid").size(), int(c.sends)) << "identity on every send";
@@ -361,7 +362,7 @@ TEST_F(MietneuSave, TheOwnersCancellationFeesAreAskedForExternalContractsOnForei
         const auto owners = requestsOf("Mandant", "hasInternalStornoCondition");
         EXPECT_EQ(owners.size(), asked + (c.asks ? 1 : 0));
         if (c.asks) {
-            EXPECT_EQ(owners.back().param("mandant"), c.owner);
+            EXPECT_EQ(recorded::last(owners).param("mandant"), c.owner);
         }
         if (c.answer) {
             ASSERT_EQ(answers.texts(), std::vector<QString>{question});
@@ -443,7 +444,7 @@ TEST_F(MietneuSave, EmptyPlannedLocationsAreAskedForOrFilled) {
         EXPECT_EQ(w->id_standort_out_geplant->text(), c.outText);
         EXPECT_EQ(tagOf(w->id_standort_out_geplant), c.outTag);
         if (c.sent) {
-            EXPECT_EQ(saves().back().param("id_standort_out_geplant"), c.outTag);
+            EXPECT_EQ(recorded::last(saves()).param("id_standort_out_geplant"), c.outTag);
         }
         w->closeWindow();
     }
@@ -459,8 +460,8 @@ TEST_F(MietneuSave, ASecondSaveSendsTheNumberOfTheFirst) {
     EXPECT_TRUE(w->isVisible());
     w->saveClientMietvertrag();
     ASSERT_EQ(saves().size(), 2u);
-    EXPECT_EQ(saves()[0].param("vertragsnr"), "");
-    EXPECT_EQ(saves()[1].param("vertragsnr"), "5001");
+    EXPECT_EQ(recorded::at(saves(), 0).param("vertragsnr"), "");
+    EXPECT_EQ(recorded::at(saves(), 1).param("vertragsnr"), "5001");
 }
 
 TEST_F(MietneuSave, TheInternalCheckLosesItsRowOnTheFirstSaveOnly) {
@@ -568,9 +569,9 @@ TEST_F(MietneuSave, AUserFillsAContractThroughThePickersAndSavesIt) {
     EXPECT_TRUE(answers.asked().empty()) << answers.texts().front().toStdString();
     EXPECT_EQ(w->vertragsnr->text(), "5001");
     ASSERT_EQ(saves().size(), 1u);
-    EXPECT_EQ(saves()[0].param("internefznr"), "77");
-    EXPECT_EQ(saves()[0].param("kundennr"), "10001");
-    EXPECT_EQ(saves()[0].param("id_standort_in_geplant"), "1");
+    EXPECT_EQ(recorded::at(saves(), 0).param("internefznr"), "77");
+    EXPECT_EQ(recorded::at(saves(), 0).param("kundennr"), "10001");
+    EXPECT_EQ(recorded::at(saves(), 0).param("id_standort_in_geplant"), "1");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "print/printstate.h"
 #include "print/report/recordingengine.h"
 #include "shell/haupt_services.h"
+#include "support/recorded.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -141,7 +142,7 @@ TEST_F(MietneuToolbar, EachPrintEntryGoesToItsRoutineInItsLanguage) {
     }
     const auto printData = requestsOf("mietvertrag", "doGetPrintData");
     ASSERT_FALSE(printData.empty());
-    EXPECT_EQ(printData.back().param("vertragsnummer"), "5001");
+    EXPECT_EQ(recorded::last(printData).param("vertragsnummer"), "5001");
 }
 
 TEST_F(MietneuToolbar, Form178IsAServerPdfWhenTheSettingSaysSo) {
@@ -167,7 +168,7 @@ TEST_F(MietneuToolbar, Form178IsAServerPdfWhenTheSettingSaysSo) {
             ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
             ASSERT_GT(pageCount(), before);
             std::lock_guard lock(pagesMutex);
-            const httplib::Params &fetched = pageRequests.back();
+            const httplib::Params &fetched = recorded::last(pageRequests);
             EXPECT_EQ(param(fetched, "action"), "popupPrintFormular178");
             EXPECT_EQ(param(fetched, "processPrint"), "1");
             EXPECT_EQ(param(fetched, "typ"), entry == 7 ? "1" : "2");
@@ -183,7 +184,7 @@ TEST_F(MietneuToolbar, TheBookmarkPageOfASavedContract) {
     Mietneu *w = savedContract();
     w->actionMerkliste->trigger();
     ASSERT_EQ(webModules.size(), 1u);
-    const shell::WebModuleRequest &r = webModules[0];
+    const shell::WebModuleRequest &r = recorded::at(webModules, 0);
     EXPECT_EQ(r.module, "MerklisteController");
     EXPECT_EQ(r.action, "doEdit");
     EXPECT_TRUE(r.modal);

@@ -1,6 +1,7 @@
 #include "mietneu_fixture.h"
 
 #include "net/module4_pickers.h"
+#include "support/recorded.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -146,7 +147,7 @@ TEST_F(MietneuVehicle, AnEditedContractKeepsItsTermsAndRefreshesThePrices) {
     EXPECT_EQ(w->fahrzeugMandant, "Eigentümer alt");
     const auto priced = requestsOf("MietpreiseController", "doGetPreise");
     ASSERT_EQ(priced.size(), 1u);
-    EXPECT_EQ(priced[0].param("id_fahrzeug"), "77");
+    EXPECT_EQ(recorded::at(priced, 0).param("id_fahrzeug"), "77");
     EXPECT_EQ(pageCount(), pagesBefore) << "the contract's own components stay";
 }
 
@@ -175,7 +176,7 @@ TEST_F(MietneuVehicle, TheVehiclesContractsAreListedAndWarnedAboutOnExternalCont
         w->intern->setText(intern);
         answers.clear();
         w->fahrzeugLaden("77");
-        const ClientRequest r = requestsOf("mietvertrag", "doGetContractList").back();
+        const ClientRequest r = recorded::last(requestsOf("mietvertrag", "doGetContractList"));
         EXPECT_EQ(r.module(), "mietvertrag");
         EXPECT_EQ(r.param("id_fahrzeug"), "77");
         EXPECT_EQ(r.param("status"), "0,1");

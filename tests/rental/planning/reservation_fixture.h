@@ -4,6 +4,7 @@
 #include "platform/widgets/dateedit.h"
 #include "print/filedownload.h"
 #include "rental/planning/reservierung.h"
+#include "support/recorded.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -187,7 +188,7 @@ protected:
         QStringList out;
         const auto all = service.requests();
         for (size_t i = from; i < all.size(); ++i)
-            out << all[i].action();
+            out << recorded::at(all, i).action();
         return out;
     }
 

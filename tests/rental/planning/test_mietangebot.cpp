@@ -5,6 +5,7 @@
 #include "platform/webview/webview.h"
 #include "platform/widgets/dateedit.h"
 #include "rental/planning/registration.h"
+#include "support/recorded.h"
 
 #include <QAction>
 #include <QLabel>
@@ -107,8 +108,8 @@ TEST_F(OfferTest, CreateMietangebotTakesWhatItsArgumentsGive) {
         const auto sent = service.requests();
         bool customer = false, vehicle = false;
         for (size_t i = before; i < sent.size(); ++i) {
-            customer |= sent[i].action() == u"getKunde";
-            vehicle |= sent[i].action() == u"doGetFahrzeug";
+            customer |= recorded::at(sent, i).action() == u"getKunde";
+            vehicle |= recorded::at(sent, i).action() == u"doGetFahrzeug";
         }
         EXPECT_EQ(customer, c.customerRequest) << c.what;
         EXPECT_FALSE(vehicle) << c.what;
@@ -151,13 +152,13 @@ TEST_F(OfferTest, FahrzeugLadenFillsTheVehicleAndItsContracts) {
 
     const auto fetched = requestsOf("fahrzeuge", "doGetFahrzeug");
     ASSERT_EQ(fetched.size(), 1u);
-    EXPECT_EQ(callerParams(fetched[0]), QStringList{"id_fahrzeug"});
-    EXPECT_EQ(fetched[0].param("id_fahrzeug"), "77");
+    EXPECT_EQ(callerParams(recorded::at(fetched, 0)), QStringList{"id_fahrzeug"});
+    EXPECT_EQ(recorded::at(fetched, 0).param("id_fahrzeug"), "77");
     const auto contracts = requestsOf("mietvertrag", "doGetContractList");
     ASSERT_EQ(contracts.size(), 1u);
-    EXPECT_EQ(callerParams(contracts[0]), (QStringList{"id_fahrzeug", "status"}));
-    EXPECT_EQ(contracts[0].param("id_fahrzeug"), "77");
-    EXPECT_EQ(contracts[0].param("status"), "0,1");
+    EXPECT_EQ(callerParams(recorded::at(contracts, 0)), (QStringList{"id_fahrzeug", "status"}));
+    EXPECT_EQ(recorded::at(contracts, 0).param("id_fahrzeug"), "77");
+    EXPECT_EQ(recorded::at(contracts, 0).param("status"), "0,1");
 
     EXPECT_EQ(text(w, "internefznr"), "77");
     EXPECT_EQ(text(w, "fznr"), "F-1077");
@@ -236,7 +237,7 @@ TEST_F(OfferTest, AddKundeWarnsAboutTheCreditRatingAndKeepsTheCustomer) {
         w->addKunde(c.kdnr);
         const auto sent = requestsOf("KundenController", "getKunde");
         ASSERT_FALSE(sent.empty());
-        EXPECT_EQ(sent.back().param("id_kunde"), c.kdnr);
+        EXPECT_EQ(recorded::last(sent).param("id_kunde"), c.kdnr);
         if (c.message) {
             ASSERT_EQ(answers.asked().size(), 1u) << c.kdnr;
             EXPECT_EQ(answers.asked()[0].text, c.message);
@@ -364,8 +365,8 @@ TEST_F(OfferTest, ShowAngebotShowsTheSavedOfferLocked) {
     w->showAngebot("1001");
     const auto load = requestsOf("MietangebotController", "doGetMietangebot");
     ASSERT_EQ(load.size(), 1u);
-    EXPECT_EQ(callerParams(load[0]), QStringList{"id_mietangebot"});
-    EXPECT_EQ(load[0].param("id_mietangebot"), "1001");
+    EXPECT_EQ(callerParams(recorded::at(load, 0)), QStringList{"id_mietangebot"});
+    EXPECT_EQ(recorded::at(load, 0).param("id_mietangebot"), "1001");
 
     EXPECT_EQ(w->windowTitle(), "Mietangebot");
     EXPECT_TRUE(w->angebotGesperrt());
@@ -445,7 +446,8 @@ TEST_F(OfferTest, PricesFollowTariffAndPeriod) {
     EXPECT_EQ(text(w, "inclkm"), "200");
     EXPECT_EQ(text(w, "kmextra"), "0,25");
     ASSERT_EQ(requestsOf("MietpreiseController", "doGetPreise").size(), 1u);
-    EXPECT_EQ(requestsOf("MietpreiseController", "doGetPreise")[0].param("id_tarif"), "");
+    EXPECT_EQ(recorded::at(requestsOf("MietpreiseController", "doGetPreise"), 0).param("id_tarif"),
+              "");
 
     // A tariff before a period: message, tariff cleared, no request.
     chooseDialogRow(0);
@@ -465,12 +467,12 @@ TEST_F(OfferTest, PricesFollowTariffAndPeriod) {
     w->findChild<QPushButton *>("btn_tarif")->click();
     const auto sent = requestsOf("MietpreiseController", "doGetPreise");
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(callerParams(sent[1]),
+    EXPECT_EQ(callerParams(recorded::at(sent, 1)),
               (QStringList{"id_tarif", "is_intern", "id_fahrzeug", "id_kunde"}));
-    EXPECT_EQ(sent[1].param("id_tarif"), "3");
-    EXPECT_EQ(sent[1].param("is_intern"), "0");
-    EXPECT_EQ(sent[1].param("id_fahrzeug"), "77");
-    EXPECT_EQ(sent[1].param("id_kunde"), "");
+    EXPECT_EQ(recorded::at(sent, 1).param("id_tarif"), "3");
+    EXPECT_EQ(recorded::at(sent, 1).param("is_intern"), "0");
+    EXPECT_EQ(recorded::at(sent, 1).param("id_fahrzeug"), "77");
+    EXPECT_EQ(recorded::at(sent, 1).param("id_kunde"), "");
     EXPECT_EQ(text(w, "id_tarif"), "Standard");
     EXPECT_EQ(text(w, "mietpreis"), "500");
     EXPECT_EQ(chosenOption(w, "kmbegr_ja_nein"), 1);
@@ -639,7 +641,7 @@ TEST_F(OfferTest, TheTenantDecidesWhoInsures) {
         QPointer<Mietangebot> w = newOffer();
         const auto sent = requestsOf("mandant", "doGetOptions");
         ASSERT_FALSE(sent.empty());
-        EXPECT_EQ(sent.back().param("id_mandant"), "3");
+        EXPECT_EQ(recorded::last(sent).param("id_mandant"), "3");
         EXPECT_EQ(chosenOption(w, "versicherung"), c.chosen) << c.what;
         EXPECT_EQ(text(w, "sb_kasko"), c.kasko) << c.what;
         EXPECT_EQ(text(w, "sb_haftpflicht"), c.haftpflicht) << c.what;
@@ -688,9 +690,9 @@ TEST_F(OfferTest, TheComponentsPageFollowsTheOffer) {
         const std::string &t = r.rawTarget;
         return QString::fromStdString(t.substr(t.find('&', t.find("_ZTlanguage_="))));
     };
-    EXPECT_EQ(tail(loads[0]), "&id=0");
-    EXPECT_EQ(tail(loads[1]), "&id=0&id_fahrzeug=77");
-    EXPECT_EQ(tail(loads[2]), "&id=1001");
+    EXPECT_EQ(tail(recorded::at(loads, 0)), "&id=0");
+    EXPECT_EQ(tail(recorded::at(loads, 1)), "&id=0&id_fahrzeug=77");
+    EXPECT_EQ(tail(recorded::at(loads, 2)), "&id=1001");
     for (const auto &r : loads) {
         EXPECT_EQ(r.queryValue("module"), "MietangebotController");
         EXPECT_EQ(r.queryValue("webmodule"), "1");
@@ -747,7 +749,8 @@ TEST_F(OfferTest, AUserWritesAnOfferForTheDemoVehicleAndCustomer) {
     EXPECT_EQ(text(w, "mietpreis"), "500");
     EXPECT_EQ(text(w, "inclkm"), "1500");
     EXPECT_EQ(text(w, "kmextra"), "0,20");
-    EXPECT_EQ(requestsOf("MietpreiseController", "doGetPreise").back().param("id_kunde"), "10042");
+    EXPECT_EQ(recorded::last(requestsOf("MietpreiseController", "doGetPreise")).param("id_kunde"),
+              "10042");
     EXPECT_TRUE(shown.errors.empty());
 }
 
@@ -819,7 +822,7 @@ TEST_F(OfferTest, ARequestsOfferInTheSharedWindowStartsFresh) {
     EXPECT_EQ(w->anfrageId(), 9);
     EXPECT_EQ(w->findChild<QLabel *>("Label6")->text(), "pro Tag");
     w->bausteinePage()->waitForLoad();
-    EXPECT_EQ(pageRequests("getBausteineTab").back().queryValue("id_fahrzeug"), "");
+    EXPECT_EQ(recorded::last(pageRequests("getBausteineTab")).queryValue("id_fahrzeug"), "");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "net/binding.h"
 #include "platform/webview/webview.h"
 #include "rental/planning/rentalforms.h"
+#include "support/recorded.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -281,7 +282,7 @@ TEST_F(OfferSaveTest, TheSaveSendsTheRecordInItsOrderThenThePageInputs) {
     w->bausteinePage()->evaluate("document.getElementsByName('baustein_12')[0].checked = false;");
     save(w);
     ASSERT_EQ(saves().size(), 1u);
-    const ClientRequest r = saves()[0];
+    const ClientRequest r = recorded::at(saves(), 0);
     const QStringList expected = {"valid_to",
                                   "sb_haftpflicht",
                                   "sb_kasko",
@@ -374,7 +375,7 @@ TEST_F(OfferSaveTest, ASavedOfferShowsItsNumberAndItsActions) {
     EXPECT_FALSE(w->angebotGesperrt());
     save(w); // a second save sends the number
     ASSERT_EQ(saves().size(), 2u);
-    EXPECT_EQ(saves()[1].param("vertragsnr"), "1001");
+    EXPECT_EQ(recorded::at(saves(), 1).param("vertragsnr"), "1001");
     EXPECT_TRUE(shown.errors.empty());
 }
 
@@ -451,9 +452,9 @@ TEST_F(OfferSaveTest, TheFirstSaveLinksTheRequestOnce) {
     save(w);
     const auto links = requestsOf("MietanfrageController", "doSetMietangebot");
     ASSERT_EQ(links.size(), 1u);
-    EXPECT_EQ(callerParams(links[0]), (QStringList{"id", "id_angebot"}));
-    EXPECT_EQ(links[0].param("id"), "9");
-    EXPECT_EQ(links[0].param("id_angebot"), "1001");
+    EXPECT_EQ(callerParams(recorded::at(links, 0)), (QStringList{"id", "id_angebot"}));
+    EXPECT_EQ(recorded::at(links, 0).param("id"), "9");
+    EXPECT_EQ(recorded::at(links, 0).param("id_angebot"), "1001");
     EXPECT_EQ(same.shown, QStringList{"9"});
     EXPECT_EQ(padded.shown, QStringList{"9"});
     EXPECT_TRUE(other.shown.isEmpty());

@@ -4,6 +4,7 @@
 #include "print/pdfprinter.h"
 #include "rental/planning/mietangverw.h"
 #include "rental/planning/registration.h"
+#include "support/recorded.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -83,8 +84,8 @@ TEST_F(OfferToolbarTest, ACopyIsANewOfferWithTheSameContent) {
     EXPECT_EQ(text(w, "num_notices"), "2");
     const auto prices = requestsOf("MietpreiseController", "doGetPreise");
     ASSERT_EQ(prices.size(), priceRequests + 1);
-    EXPECT_EQ(prices.back().param("id_tarif"), "3");
-    EXPECT_EQ(prices.back().param("id_kunde"), "10042");
+    EXPECT_EQ(recorded::last(prices).param("id_tarif"), "3");
+    EXPECT_EQ(recorded::last(prices).param("id_kunde"), "10042");
     EXPECT_EQ(service.count(), before + 1); // no offer is made by copying
 
     // Unlocked: the period rules work again.
@@ -118,7 +119,7 @@ TEST_F(OfferToolbarTest, ACopyKeepsItsRequestAndSavesAsASecondOffer) {
     EXPECT_EQ(text(w, "vertragsnr"), "1003");
     const auto links = requestsOf("MietanfrageController", "doSetMietangebot");
     ASSERT_EQ(links.size(), 2u); // the first save of the copy links it too
-    EXPECT_EQ(links[1].param("id"), "9");
+    EXPECT_EQ(recorded::at(links, 1).param("id"), "9");
 }
 
 TEST_F(OfferToolbarTest, PrintAndMailGoInTheChosenLanguage) {
@@ -133,13 +134,14 @@ TEST_F(OfferToolbarTest, PrintAndMailGoInTheChosenLanguage) {
     EXPECT_EQ(pdfs[0]->language(), "en");
     const auto fetched = pageRequests("popupPrintMietangebot");
     ASSERT_FALSE(fetched.empty());
-    EXPECT_EQ(fetched.back().queryValue("id"), "1001");
-    EXPECT_EQ(fetched.back().queryValue("_printLanguage"), "3");
+    EXPECT_EQ(recorded::last(fetched).queryValue("id"), "1001");
+    EXPECT_EQ(recorded::last(fetched).queryValue("_printLanguage"), "3");
 
     language->setCurrentIndex(4);
     w->toolbarClick("email");
     EXPECT_EQ(pdfWindows().size(), 2);
-    EXPECT_EQ(pageRequests("popupPrintMietangebot").back().queryValue("_printLanguage"), "4");
+    EXPECT_EQ(recorded::last(pageRequests("popupPrintMietangebot")).queryValue("_printLanguage"),
+              "4");
 }
 
 TEST_F(OfferToolbarTest, EachContractClickMakesAContractFromTheOffer) {
@@ -163,7 +165,7 @@ TEST_F(OfferToolbarTest, NotesAndReminderOpenTheirPages) {
     w->toolbarClick("notices");
     w->toolbarClick("merkliste");
     ASSERT_EQ(webModules.size(), 2u);
-    const shell::WebModuleRequest &notes = webModules[0];
+    const shell::WebModuleRequest &notes = recorded::at(webModules, 0);
     EXPECT_EQ(notes.module, "NoticesController");
     EXPECT_EQ(notes.action, "doShow");
     EXPECT_EQ(notes.params, "object=mietangebot&object_id=1001");
@@ -172,7 +174,7 @@ TEST_F(OfferToolbarTest, NotesAndReminderOpenTheirPages) {
     EXPECT_TRUE(notes.sharedWindow);
     EXPECT_EQ(notes.widthTwips, 0);
     EXPECT_EQ(notes.heightTwips, 0);
-    const shell::WebModuleRequest &reminder = webModules[1];
+    const shell::WebModuleRequest &reminder = recorded::at(webModules, 1);
     EXPECT_EQ(reminder.module, "MerklisteController");
     EXPECT_EQ(reminder.action, "doEdit");
     EXPECT_EQ(reminder.params, "object=mietangebot&id_object=1001");

@@ -4,6 +4,7 @@
 #include "rental/planning/mietangebot.h"
 #include "rental/planning/mietangverw.h"
 #include "rental/planning/registration.h"
+#include "support/recorded.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,7 +57,7 @@ protected:
     }
     ClientRequest search() {
         list()->toolbarClick("suchen");
-        return requestsOf("MietangebotController", "getMietangebotListe").back();
+        return recorded::last(requestsOf("MietangebotController", "getMietangebotListe"));
     }
 };
 
@@ -231,7 +232,7 @@ TEST_F(OfferListTest, EachDoubleClickOpensAnotherOfferWindow) {
     }
     const auto loads = requestsOf("MietangebotController", "doGetMietangebot");
     ASSERT_EQ(loads.size(), 2u);
-    EXPECT_EQ(loads[1].param("id_mietangebot"), "1002");
+    EXPECT_EQ(recorded::at(loads, 1).param("id_mietangebot"), "1002");
     for (Mietangebot *o : offers())
         o->bausteinePage()->waitForLoad();
 }

@@ -3,6 +3,7 @@
 #include "masterdata/lieferanten.h"
 #include "rental/planning/registration.h"
 #include "rental/planning/rentalforms.h"
+#include "support/recorded.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -68,7 +69,7 @@ TEST_F(ReservationTest, AReusedWindowKeepsReasonNoteExpiryAndOpenEnd) {
     // The lessee's ids go with their texts.
     EXPECT_EQ(controlTag(edit(w, "id_kunde")), "");
     EXPECT_EQ(toolbar(w), "100000000");
-    EXPECT_EQ(requestsOf("fahrzeuge", "doGetFahrzeug").back().param("id_fahrzeug"), "78");
+    EXPECT_EQ(recorded::last(requestsOf("fahrzeuge", "doGetFahrzeug")).param("id_fahrzeug"), "78");
 }
 
 TEST_F(ReservationTest, AVehicleWithoutDataStopsAfterTheTimes) {
@@ -108,12 +109,12 @@ TEST_F(ReservationTest, ShowResDecidesOwnerAndToolbar) {
         const auto checks = requestsOf("MitarbeiterController", "checkVertretungsberechtigung");
         ASSERT_EQ(checks.size(), before + (c.checked ? 1 : 0)) << c.nr;
         if (c.checked) {
-            EXPECT_EQ(callerParams(checks.back()), QStringList{"mandant"}) << c.nr;
-            EXPECT_EQ(checks.back().param("mandant"), text(w, "mandant")) << c.nr;
+            EXPECT_EQ(callerParams(recorded::last(checks)), QStringList{"mandant"}) << c.nr;
+            EXPECT_EQ(recorded::last(checks).param("mandant"), text(w, "mandant")) << c.nr;
         }
         const auto loads = requestsOf("ReservierungController", "doGetReservierung");
-        EXPECT_EQ(callerParams(loads.back()), QStringList{"id"});
-        EXPECT_EQ(loads.back().param("id"), c.nr);
+        EXPECT_EQ(callerParams(recorded::last(loads)), QStringList{"id"});
+        EXPECT_EQ(recorded::last(loads).param("id"), c.nr);
         w->closeWindow();
     }
 }
@@ -237,7 +238,7 @@ TEST_F(ReservationTest, LesseesReplaceEachOther) {
     EXPECT_EQ(text(w, "telefon"), "0431 9");
     EXPECT_EQ(text(w, "email"), "info@reifen.example");
     EXPECT_FALSE(edit(w, "id_lieferant")->isHidden());
-    EXPECT_EQ(callerParams(requestsOf("LieferantController", "getLieferant").back()),
+    EXPECT_EQ(callerParams(recorded::last(requestsOf("LieferantController", "getLieferant"))),
               QStringList{"id_lieferant"});
 
     customerAnswer = QStringLiteral("10042#Spedition Nord");

@@ -2,6 +2,7 @@
 
 #include "rental/contracts/mietneu.h"
 #include "rental/planning/rentalforms.h"
+#include "support/recorded.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST_F(ReservationChangeTest, TheSaveSendsEveryControl) {
 
     const auto saves = requestsOf("ReservierungController", "doSaveReservierung");
     ASSERT_EQ(saves.size(), 1u);
-    const ClientRequest &r = saves[0];
+    const ClientRequest &r = recorded::at(saves, 0);
     const std::pair<const char *, const char *> values[] = {{"id", ""},
                                                             {"id_mid", "4711"},
                                                             {"id_standort", "5"},
@@ -158,9 +159,12 @@ TEST_F(ReservationChangeTest, TheSaveSendsEveryControl) {
 
     noend(w)->setChecked(false);
     w->toolbarClick("Speichern");
-    EXPECT_EQ(requestsOf("ReservierungController", "doSaveReservierung").back().param("noend"),
-              "0");
-    EXPECT_EQ(requestsOf("ReservierungController", "doSaveReservierung").back().param("id"), "30");
+    EXPECT_EQ(
+        recorded::last(requestsOf("ReservierungController", "doSaveReservierung")).param("noend"),
+        "0");
+    EXPECT_EQ(
+        recorded::last(requestsOf("ReservierungController", "doSaveReservierung")).param("id"),
+        "30");
 }
 
 // D16: an answer without a usable number is no saved reservation, and the
@@ -264,12 +268,12 @@ TEST_F(ReservationChangeTest, AVehicleChangeBooksTheNewVehicleBeforeCancellingTh
         EXPECT_EQ(messages, c.messages) << c.what;
         if (!c.sequence.isEmpty() && c.sequence.size() == 3) {
             const auto saves = requestsOf("ReservierungController", "doSaveReservierung");
-            EXPECT_EQ(saves.back().param("id"), "") << c.what;
-            EXPECT_EQ(saves.back().param("fzintern"), "78") << c.what;
-            EXPECT_EQ(saves.back().param("firma"), "Spedition Nord") << c.what;
+            EXPECT_EQ(recorded::last(saves).param("id"), "") << c.what;
+            EXPECT_EQ(recorded::last(saves).param("fzintern"), "78") << c.what;
+            EXPECT_EQ(recorded::last(saves).param("firma"), "Spedition Nord") << c.what;
             const auto cancels = requestsOf("ReservierungController", "doStornoReservierung");
-            EXPECT_EQ(callerParams(cancels.back()), QStringList{"id"}) << c.what;
-            EXPECT_EQ(cancels.back().param("id"), "17") << c.what;
+            EXPECT_EQ(callerParams(recorded::last(cancels)), QStringList{"id"}) << c.what;
+            EXPECT_EQ(recorded::last(cancels).param("id"), "17") << c.what;
         }
         ASSERT_FALSE(answers.asked().empty());
         EXPECT_EQ(answers.asked()[0].title, "Bestehende Reservierung stornieren?") << c.what;
@@ -284,9 +288,9 @@ TEST_F(ReservationChangeTest, ExtensionTakesTheServersDate) {
     w->toolbarClick("longer"); // closed without a choice: the current date goes out
     auto longer = requestsOf("ReservierungController", "doLongerReservierung");
     ASSERT_EQ(longer.size(), 1u);
-    EXPECT_EQ(callerParams(longer[0]), (QStringList{"ablauf", "id"}));
-    EXPECT_EQ(longer[0].param("ablauf"), "2099-06-30");
-    EXPECT_EQ(longer[0].param("id"), "17");
+    EXPECT_EQ(callerParams(recorded::at(longer, 0)), (QStringList{"ablauf", "id"}));
+    EXPECT_EQ(recorded::at(longer, 0).param("ablauf"), "2099-06-30");
+    EXPECT_EQ(recorded::at(longer, 0).param("id"), "17");
     EXPECT_TRUE(answers.asked().empty());
 
     correctedExpiry = QStringLiteral("2099-06-28");
@@ -325,15 +329,17 @@ TEST_F(ReservationChangeTest, EndingReloadsAndCancellingStartsANewOne) {
         const size_t before = service.count();
         w->toolbarClick("stop");
         EXPECT_EQ(sequence(before), (QStringList{"doStopReservierung", "doGetReservierung"}));
-        EXPECT_EQ(requestsOf("ReservierungController", "doStopReservierung").back().param("id"),
-                  "18");
+        EXPECT_EQ(
+            recorded::last(requestsOf("ReservierungController", "doStopReservierung")).param("id"),
+            "18");
         EXPECT_EQ(text(w, "id"), "18");
     }
     {
         ZTBoxAnswers answers;
         answers.push(ZTBox::vbOK);
         w->toolbarClick("stornieren");
-        const auto cancel = requestsOf("ReservierungController", "doStornoReservierung").back();
+        const auto cancel =
+            recorded::last(requestsOf("ReservierungController", "doStornoReservierung"));
         EXPECT_EQ(callerParams(cancel), (QStringList{"id", "mietvertrag"}));
         EXPECT_EQ(cancel.param("mietvertrag"), "0");
         EXPECT_EQ(text(w, "id"), "");
@@ -370,8 +376,8 @@ TEST_F(ReservationChangeTest, AConversionCancelsThenOpensTheContract) {
         EXPECT_EQ(answers.asked()[0].title, "In Mietvertrag umwandeln") << c.what;
         const auto cancels = requestsOf("ReservierungController", "doStornoReservierung");
         ASSERT_FALSE(cancels.empty()) << c.what;
-        EXPECT_EQ(cancels.back().param("mietvertrag"), "1") << c.what;
-        EXPECT_EQ(cancels.back().param("id"), c.nr) << c.what;
+        EXPECT_EQ(recorded::last(cancels).param("mietvertrag"), "1") << c.what;
+        EXPECT_EQ(recorded::last(cancels).param("id"), c.nr) << c.what;
         Mietneu *contract = ZTWindow::sharedIfOpen<Mietneu>();
         EXPECT_EQ(contract != nullptr, c.contract) << c.what;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -386,7 +392,7 @@ TEST_F(ReservationChangeTest, AConversionCancelsThenOpensTheContract) {
             const auto customers = requestsOf("KundenController", "getKunde");
             EXPECT_EQ(customers.size(), before + (c.customer ? 1 : 0)) << c.what;
             if (c.customer)
-                EXPECT_EQ(customers.back().param("id_kunde"), "10042");
+                EXPECT_EQ(recorded::last(customers).param("id_kunde"), "10042");
             contract->closeWindow();
         }
         if (w)

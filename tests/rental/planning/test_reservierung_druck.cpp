@@ -3,6 +3,7 @@
 #include "net/module4_rights.h"
 #include "print/pdfprinter.h"
 #include "rental/planning/registration.h"
+#include "support/recorded.h"
 
 #include <QFileInfo>
 #include <QTabBar>
@@ -30,9 +31,9 @@ TEST_F(ReservationPrintTest, PrintShowsTheServersPdf) {
     EXPECT_TRUE(pdfs[0]->letterheadShown());
     const auto fetched = pageRequests("doPrintReservierung");
     ASSERT_EQ(fetched.size(), 1u);
-    EXPECT_EQ(fetched[0].queryValue("module"), "ReservierungController");
-    EXPECT_EQ(fetched[0].queryValue("id"), "17");
-    EXPECT_EQ(fetched[0].queryValue("print"), "");
+    EXPECT_EQ(recorded::at(fetched, 0).queryValue("module"), "ReservierungController");
+    EXPECT_EQ(recorded::at(fetched, 0).queryValue("id"), "17");
+    EXPECT_EQ(recorded::at(fetched, 0).queryValue("print"), "");
 }
 
 TEST_F(ReservationPrintTest, NotesDocumentsAndReminderOpenTheirPages) {
@@ -52,7 +53,7 @@ TEST_F(ReservationPrintTest, NotesDocumentsAndReminderOpenTheirPages) {
          "Merkzettel Reservierung 17", false},
     };
     for (size_t i = 0; i < 3; ++i) {
-        const shell::WebModuleRequest &r = webModules[i];
+        const shell::WebModuleRequest &r = recorded::at(webModules, i);
         EXPECT_EQ(r.module, expected[i].module);
         EXPECT_EQ(r.action, expected[i].action);
         EXPECT_EQ(r.params, expected[i].params);
@@ -60,9 +61,9 @@ TEST_F(ReservationPrintTest, NotesDocumentsAndReminderOpenTheirPages) {
         EXPECT_TRUE(r.modal);
         EXPECT_EQ(r.sharedWindow, expected[i].shared);
     }
-    EXPECT_EQ(webModules[0].widthTwips, 0);
-    EXPECT_EQ(webModules[2].widthTwips, Module4::pixelToTwipsX(500));
-    EXPECT_EQ(webModules[2].heightTwips, Module4::pixelToTwipsY(500));
+    EXPECT_EQ(recorded::at(webModules, 0).widthTwips, 0);
+    EXPECT_EQ(recorded::at(webModules, 2).widthTwips, Module4::pixelToTwipsX(500));
+    EXPECT_EQ(recorded::at(webModules, 2).heightTwips, Module4::pixelToTwipsY(500));
 
     QPointer<Reservierung> fresh = Reservierung::create();
     fresh->res_neu(0);
@@ -82,7 +83,7 @@ TEST_F(ReservationPrintTest, TheConfirmationIsMailedAsAFileOfItsOwn) {
 
     const auto fetched = pageRequests("doPrintReservierung");
     ASSERT_EQ(fetched.size(), 1u);
-    const std::string &target = fetched[0].rawTarget;
+    const std::string &target = recorded::at(fetched, 0).rawTarget;
     EXPECT_NE(target.find("webmodule=1"), std::string::npos);
     EXPECT_EQ(target.substr(target.size() - 14), "&id=17&print=1");
     ASSERT_EQ(programs.size(), 2); // outlook, thunderbird: neither here
@@ -148,19 +149,21 @@ TEST_F(ReservationPrintTest, AUserReservesAVehicleExtendsAndCancels) {
     };
     click("Speichern");
     ASSERT_EQ(text(w, "id"), "30");
-    const auto saved = requestsOf("ReservierungController", "doSaveReservierung").back();
+    const auto saved = recorded::last(requestsOf("ReservierungController", "doSaveReservierung"));
     EXPECT_EQ(saved.param("bis"), end.toString("yyyy-MM-dd"));
     EXPECT_EQ(saved.param("id_kunde"), "10042");
     EXPECT_EQ(saved.param("grund"), "0");
 
     Kalender::setShowHook([](Kalender &k) { k.reject(); });
     click("longer");
-    EXPECT_EQ(requestsOf("ReservierungController", "doLongerReservierung").back().param("ablauf"),
+    EXPECT_EQ(recorded::last(requestsOf("ReservierungController", "doLongerReservierung"))
+                  .param("ablauf"),
               "2026-12-31");
     answers.push(ZTBox::vbOK);
     click("stornieren");
-    EXPECT_EQ(requestsOf("ReservierungController", "doStornoReservierung").back().param("id"),
-              "30");
+    EXPECT_EQ(
+        recorded::last(requestsOf("ReservierungController", "doStornoReservierung")).param("id"),
+        "30");
     EXPECT_EQ(text(w, "id"), "");
     EXPECT_EQ(toolbar(w), "100000000");
     EXPECT_TRUE(shown.errors.empty());

@@ -2,6 +2,7 @@
 
 #include "core/zttranslator.h"
 #include "net/translationreport.h"
+#include "support/recorded.h"
 #include "support/shownwindows.h"
 #include "support/standin_server.h"
 
@@ -180,22 +181,23 @@ TEST_F(HauptTest, StatusPanelClicksOpenNotepadAndUserAccount) {
 
     click(5);
     ASSERT_EQ(webRequests.size(), 1);
-    EXPECT_EQ(webRequests[0].module, QStringLiteral("MerklisteController"));
-    EXPECT_EQ(webRequests[0].action, QStringLiteral("doEdit"));
-    EXPECT_TRUE(webRequests[0].modal);
-    EXPECT_EQ(webRequests[0].params, QStringLiteral("object=notizblock&id_object=1"));
-    EXPECT_EQ(webRequests[0].title, QStringLiteral("Notizblock"));
-    EXPECT_EQ(webRequests[0].widthTwips, shell::pixelToTwipsX(500));
-    EXPECT_EQ(webRequests[0].heightTwips, shell::pixelToTwipsY(500));
+    EXPECT_EQ(recorded::at(webRequests, 0).module, QStringLiteral("MerklisteController"));
+    EXPECT_EQ(recorded::at(webRequests, 0).action, QStringLiteral("doEdit"));
+    EXPECT_TRUE(recorded::at(webRequests, 0).modal);
+    EXPECT_EQ(recorded::at(webRequests, 0).params, QStringLiteral("object=notizblock&id_object=1"));
+    EXPECT_EQ(recorded::at(webRequests, 0).title, QStringLiteral("Notizblock"));
+    EXPECT_EQ(recorded::at(webRequests, 0).widthTwips, shell::pixelToTwipsX(500));
+    EXPECT_EQ(recorded::at(webRequests, 0).heightTwips, shell::pixelToTwipsY(500));
 
     click(3);
     ASSERT_EQ(webRequests.size(), 2);
-    EXPECT_EQ(webRequests[1].module, QStringLiteral("MitarbeiterController"));
-    EXPECT_EQ(webRequests[1].action, QStringLiteral("doUserEdit"));
-    EXPECT_FALSE(webRequests[1].modal);
-    EXPECT_EQ(webRequests[1].params, QStringLiteral("enableMandant=1&mitarbeiterid=17"));
-    EXPECT_EQ(webRequests[1].title, QStringLiteral("Benutzerkonto bearbeiten"));
-    EXPECT_EQ(webRequests[1].widthTwips, 0);
+    EXPECT_EQ(recorded::at(webRequests, 1).module, QStringLiteral("MitarbeiterController"));
+    EXPECT_EQ(recorded::at(webRequests, 1).action, QStringLiteral("doUserEdit"));
+    EXPECT_FALSE(recorded::at(webRequests, 1).modal);
+    EXPECT_EQ(recorded::at(webRequests, 1).params,
+              QStringLiteral("enableMandant=1&mitarbeiterid=17"));
+    EXPECT_EQ(recorded::at(webRequests, 1).title, QStringLiteral("Benutzerkonto bearbeiten"));
+    EXPECT_EQ(recorded::at(webRequests, 1).widthTwips, 0);
     settingsStore().set(QStringLiteral("User:mitarbeiterid"), Variant());
 }
 
@@ -221,7 +223,7 @@ TEST_F(HauptTest, UserAccountPanelOpensOnlyForAWellFormedEmployeeId) {
         QTest::mouseClick(label, Qt::LeftButton);
         ASSERT_EQ(webRequests.size(), c.params ? 1 : 0);
         if (c.params)
-            EXPECT_EQ(webRequests[0].params, QString::fromUtf8(c.params));
+            EXPECT_EQ(recorded::at(webRequests, 0).params, QString::fromUtf8(c.params));
     }
     settingsStore().set(QStringLiteral("User:mitarbeiterid"), Variant());
 }

@@ -2,6 +2,7 @@
 
 #include "shell/mainmenu.h"
 #include "support/clientservice.h"
+#include "support/recorded.h"
 #include "support/shownwindows.h"
 #include "support/standin_server.h"
 
@@ -48,10 +49,10 @@ TEST_F(MenuTest, GlobalConfigIsForAdministratorsOnly) {
     trigger("globalConfig");
     EXPECT_EQ(answers.asked().size(), 1u);
     ASSERT_EQ(webRequests.size(), 1);
-    EXPECT_EQ(webRequests[0].module, QStringLiteral("AdminController"));
-    EXPECT_EQ(webRequests[0].action, QStringLiteral("doShow"));
-    EXPECT_TRUE(webRequests[0].modal);
-    EXPECT_EQ(webRequests[0].title, QStringLiteral("Globale Administration"));
+    EXPECT_EQ(recorded::at(webRequests, 0).module, QStringLiteral("AdminController"));
+    EXPECT_EQ(recorded::at(webRequests, 0).action, QStringLiteral("doShow"));
+    EXPECT_TRUE(recorded::at(webRequests, 0).modal);
+    EXPECT_EQ(recorded::at(webRequests, 0).title, QStringLiteral("Globale Administration"));
 }
 
 TEST_F(MenuTest, DispatchCalendarSizeFollowsTheMainWindow) {
@@ -62,15 +63,15 @@ TEST_F(MenuTest, DispatchCalendarSizeFollowsTheMainWindow) {
     const QSize frame = haupt->frameGeometry().size();
     trigger("DispoKalender");
     ASSERT_EQ(webRequests.size(), 1);
-    EXPECT_EQ(webRequests[0].module, QStringLiteral("DispositionController"));
-    EXPECT_EQ(webRequests[0].action, QStringLiteral("doShowWebcalendar"));
-    EXPECT_FALSE(webRequests[0].modal);
-    EXPECT_EQ(webRequests[0].title, QStringLiteral("Dispositionskalender"));
+    EXPECT_EQ(recorded::at(webRequests, 0).module, QStringLiteral("DispositionController"));
+    EXPECT_EQ(recorded::at(webRequests, 0).action, QStringLiteral("doShowWebcalendar"));
+    EXPECT_FALSE(recorded::at(webRequests, 0).modal);
+    EXPECT_EQ(recorded::at(webRequests, 0).title, QStringLiteral("Dispositionskalender"));
     // 12000 by 9000 twips at 96 dpi.
     ASSERT_EQ(frame, QSize(800, 600));
     ASSERT_EQ(shell::pixelToTwipsX(800), 12000);
-    EXPECT_EQ(webRequests[0].widthTwips, 11000);
-    EXPECT_EQ(webRequests[0].heightTwips, 7500);
+    EXPECT_EQ(recorded::at(webRequests, 0).widthTwips, 11000);
+    EXPECT_EQ(recorded::at(webRequests, 0).heightTwips, 7500);
 }
 
 TEST_F(MenuTest, WebModuleEntriesAskForTheirPages) {
@@ -98,7 +99,7 @@ TEST_F(MenuTest, WebModuleEntriesAskForTheirPages) {
         webRequests.clear();
         trigger(c.entry);
         ASSERT_EQ(webRequests.size(), 1);
-        const shell::WebModuleRequest &r = webRequests[0];
+        const shell::WebModuleRequest &r = recorded::at(webRequests, 0);
         EXPECT_EQ(r.module, QString::fromUtf8(c.module));
         EXPECT_EQ(r.action, QString::fromUtf8(c.action));
         EXPECT_EQ(r.modal, c.modal);

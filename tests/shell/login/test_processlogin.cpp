@@ -5,6 +5,7 @@
 #include "net/web/linkarguments.h"
 #include "shell/haupt.h"
 #include "shell/serverlist.h"
+#include "support/recorded.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -98,7 +99,7 @@ TEST_F(LoginTest, NoAnswerSaysTheServerDoesNotAnswer) {
 TEST_F(LoginTest, LoginRequestCarriesUserPasswordAndVersion) {
     answerLogin();
     runLogin();
-    const ClientRequest r = service.requests().front();
+    const ClientRequest r = recorded::first(service.requests());
     EXPECT_EQ(r.module(), QStringLiteral("login"));
     EXPECT_EQ(r.action(), QStringLiteral("doLogin"));
     EXPECT_EQ(r.param(QStringLiteral("user")), QStringLiteral("erika"));
@@ -389,7 +390,7 @@ TEST_F(LoginTest, ReloginThroughTheWindowRegistry) {
     EXPECT_TRUE(
         windows::call(QStringLiteral("login"), QStringLiteral("processLogin"), Variant(args)));
     ASSERT_EQ(requestsFor("doLogin"), 1u);
-    EXPECT_EQ(service.requests().front().param(QStringLiteral("password")), kPassword);
+    EXPECT_EQ(recorded::first(service.requests()).param(QStringLiteral("password")), kPassword);
     EXPECT_EQ(startUps.size(), 1);
     EXPECT_EQ(getSetting(QStringLiteral("Server"), QStringLiteral("server_name")),
               QStringLiteral("Zentrale"))

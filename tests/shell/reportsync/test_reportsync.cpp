@@ -5,6 +5,7 @@
 #include "platform/registry/registry.h"
 #include "shell/haupt.h"
 #include "shell/reportsync.h"
+#include "support/recorded.h"
 #include "support/shownwindows.h"
 #include "support/testfiles.h"
 #include "support/transactionserver.h"
@@ -191,8 +192,8 @@ TEST_F(ReportSyncTest, LocationDataOnlyWhenTheLoginBroughtNoneAndNeverBlanked) {
                         "Muster GmbH;Hauptstr. 1;12345;Berlin;030 1;030 2;info@muster.de;extra"));
     ReportSync::loadLocationData();
     ASSERT_EQ(tx.received().size(), 1u);
-    EXPECT_EQ(tx.received()[0].value("transid"), "70");
-    EXPECT_EQ(tx.received()[0].value("arg1"), "3");
+    EXPECT_EQ(recorded::at(tx.received(), 0).value("transid"), "70");
+    EXPECT_EQ(recorded::at(tx.received(), 0).value("arg1"), "3");
     const std::pair<const char *, const char *> expected[] = {
         {"Firma", "Muster GmbH"},   {"Strasse", "Hauptstr. 1"}, {"PLZ", "12345"},
         {"Ort", "Berlin"},          {"Telefon", "030 1"},       {"Fax", "030 2"},

@@ -10,6 +10,7 @@
 #include "shell/reportsync.h"
 #include "shell/startup.h"
 #include "support/clientservice.h"
+#include "support/recorded.h"
 #include "support/shownwindows.h"
 #include "support/transactionserver.h"
 #include "support/updateservice.h"
@@ -318,9 +319,9 @@ TEST_F(StartUpTest, NewsPageOpensByTheOnlineSettingAndTheLastShownId) {
         }
         ASSERT_EQ(pages.size(), 1);
         EXPECT_EQ(pageActions(), QStringList{"news/doDisplayLatest"});
-        EXPECT_FALSE(pages[0].modal);
-        EXPECT_EQ(pages[0].params, "");
-        EXPECT_EQ(pages[0].title, "News");
+        EXPECT_FALSE(recorded::at(pages, 0).modal);
+        EXPECT_EQ(recorded::at(pages, 0).params, "");
+        EXPECT_EQ(recorded::at(pages, 0).title, "News");
         EXPECT_EQ(statuses.last(), "Lade aktuelle News");
         EXPECT_EQ(getSetting("Options", "lastnews"), c.latest);
     }
@@ -356,9 +357,9 @@ TEST_F(StartUpTest, IncompleteProfileOpensTheProfileEditorModally) {
         }
         ASSERT_EQ(pages.size(), 1);
         EXPECT_EQ(pageActions(), QStringList{"MitarbeiterController/doUserEdit"});
-        EXPECT_TRUE(pages[0].modal);
-        EXPECT_EQ(pages[0].params, "error=1&mitarbeiterid=42");
-        EXPECT_EQ(pages[0].title, "Benutzerkonto bearbeiten");
+        EXPECT_TRUE(recorded::at(pages, 0).modal);
+        EXPECT_EQ(recorded::at(pages, 0).params, "error=1&mitarbeiterid=42");
+        EXPECT_EQ(recorded::at(pages, 0).title, "Benutzerkonto bearbeiten");
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/today.h"
 #include "platform/webview/webview.h"
 #include "platform/widgets/formcontrols.h"
+#include "support/recorded.h"
 #include "vehicles/deletetruck.h"
 #include "vehicles/registration.h"
 
@@ -288,8 +289,8 @@ TEST_F(VehicleCommands, DeleteClearsTheFormOnlyWhenTheDialogSaysTrue) {
         if (r.action() == u"doDeleteTruck")
             deletes.push_back(r);
     ASSERT_EQ(deletes.size(), 2u);
-    EXPECT_EQ(deletes[0].param("id_fahrzeug"), "12");
-    EXPECT_EQ(deletes[0].param("stillegung"), "2026-11-30");
+    EXPECT_EQ(recorded::at(deletes, 0).param("id_fahrzeug"), "12");
+    EXPECT_EQ(recorded::at(deletes, 0).param("stillegung"), "2026-11-30");
 
     // No stored vehicle, no dialog: after a copy the key may still be on.
     int dialogs = 0;

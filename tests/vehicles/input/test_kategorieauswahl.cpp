@@ -5,6 +5,7 @@
 
 #include "support/dialogdriver.h"
 #include "support/layoutcheck.h"
+#include "support/recorded.h"
 #include "vehicles/kategorieauswahl.h"
 
 #include <QPushButton>
@@ -82,7 +83,7 @@ TEST_F(KategorieAuswahlTest, SaveHandsBackTheMainAndTheTickedRowsInListOrder) {
     EXPECT_EQ(r->main, KategorieAuswahl::Category("3", "Sattelzug"));
     EXPECT_EQ(r->extras, KategorieAuswahl::Extras({{"9", "Kühl"}, {"3", "Sattelzug"}}));
     ASSERT_FALSE(service.requests().empty());
-    const ClientRequest request = service.requests().front();
+    const ClientRequest request = recorded::first(service.requests());
     EXPECT_EQ(request.module(), "Kategorien");
     EXPECT_EQ(request.action(), "doGetList");
 }

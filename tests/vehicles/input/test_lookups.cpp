@@ -8,6 +8,7 @@
 #include "shell/haupt_services.h"
 #include "shell/popupmenus.h"
 #include "support/dialogdriver.h"
+#include "support/recorded.h"
 #include "vehicles/fahrzeughistory.h"
 #include "vehicles/kategorieauswahl.h"
 
@@ -258,13 +259,13 @@ TEST_F(Lookups, InfoPagesNeedTheirFieldAndEncodeIt) {
     click("btnMandantInfo");
     click("btnStandortInfo");
     ASSERT_EQ(pagesShown.size(), 2u);
-    EXPECT_EQ(pagesShown[0].module, "Mandant");
-    EXPECT_EQ(pagesShown[0].params, "mandant=Demo%20%26%20Co");
-    EXPECT_EQ(pagesShown[0].title, "Mandant Information Demo & Co");
-    EXPECT_EQ(pagesShown[1].module, "Standort");
-    EXPECT_EQ(pagesShown[1].action, "showInfo");
-    EXPECT_EQ(pagesShown[1].params, "label_standort=Hamburg%20Nord");
-    EXPECT_EQ(pagesShown[1].title, "Standort Information Hamburg Nord");
+    EXPECT_EQ(recorded::at(pagesShown, 0).module, "Mandant");
+    EXPECT_EQ(recorded::at(pagesShown, 0).params, "mandant=Demo%20%26%20Co");
+    EXPECT_EQ(recorded::at(pagesShown, 0).title, "Mandant Information Demo & Co");
+    EXPECT_EQ(recorded::at(pagesShown, 1).module, "Standort");
+    EXPECT_EQ(recorded::at(pagesShown, 1).action, "showInfo");
+    EXPECT_EQ(recorded::at(pagesShown, 1).params, "label_standort=Hamburg%20Nord");
+    EXPECT_EQ(recorded::at(pagesShown, 1).title, "Standort Information Hamburg Nord");
     for (const auto &p : pagesShown) {
         EXPECT_TRUE(p.modal);
         EXPECT_FALSE(p.sharedWindow);
@@ -282,17 +283,17 @@ TEST_F(Lookups, BookmarkAndMarketplacePagesOfTheShownVehicle) {
                 QStringLiteral("Nutzfahrzeugmarkt Nord"));
     click("config(0)");
     ASSERT_EQ(pagesShown.size(), 3u);
-    EXPECT_EQ(pagesShown[0].module, "MerklisteController");
-    EXPECT_EQ(pagesShown[0].action, "doEdit");
-    EXPECT_EQ(pagesShown[0].params, "object=fahrzeuge&id_object=12");
-    EXPECT_EQ(pagesShown[0].title, "Merkzettel Fahrzeug F12");
-    EXPECT_EQ(pagesShown[1].module, "InternetExport");
-    EXPECT_EQ(pagesShown[1].action, "showFarvioTruckConfiguration");
-    EXPECT_EQ(pagesShown[1].params, "id=12");
-    EXPECT_EQ(pagesShown[1].title, "Fahrzeugbörse");
-    EXPECT_EQ(pagesShown[1].widthTwips, 7000);
-    EXPECT_EQ(pagesShown[1].heightTwips, 5000);
-    EXPECT_EQ(pagesShown[2].title, "Nutzfahrzeugmarkt Nord");
+    EXPECT_EQ(recorded::at(pagesShown, 0).module, "MerklisteController");
+    EXPECT_EQ(recorded::at(pagesShown, 0).action, "doEdit");
+    EXPECT_EQ(recorded::at(pagesShown, 0).params, "object=fahrzeuge&id_object=12");
+    EXPECT_EQ(recorded::at(pagesShown, 0).title, "Merkzettel Fahrzeug F12");
+    EXPECT_EQ(recorded::at(pagesShown, 1).module, "InternetExport");
+    EXPECT_EQ(recorded::at(pagesShown, 1).action, "showFarvioTruckConfiguration");
+    EXPECT_EQ(recorded::at(pagesShown, 1).params, "id=12");
+    EXPECT_EQ(recorded::at(pagesShown, 1).title, "Fahrzeugbörse");
+    EXPECT_EQ(recorded::at(pagesShown, 1).widthTwips, 7000);
+    EXPECT_EQ(recorded::at(pagesShown, 1).heightTwips, 5000);
+    EXPECT_EQ(recorded::at(pagesShown, 2).title, "Nutzfahrzeugmarkt Nord");
     for (const auto &p : pagesShown)
         EXPECT_TRUE(p.modal);
 }

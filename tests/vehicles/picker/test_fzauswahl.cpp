@@ -7,6 +7,7 @@
 #include "platform/widgets/formcontrols.h"
 #include "support/dialogdriver.h"
 #include "support/layoutcheck.h"
+#include "support/recorded.h"
 #include "support/transactionserver.h"
 #include "vehicles/fzauswahl.h"
 #include "vehicles/registration.h"
@@ -142,9 +143,9 @@ TEST_F(Fzauswahl, ChoiceAnswersTheTenPartsOfTransaction40WithTheIdLast) {
                    }),
               "p1#p5#p6#p7#p4#p8#p9#p15#p3#7");
     ASSERT_EQ(transactions.received().size(), 1u);
-    EXPECT_EQ(transactions.received()[0].value("arg1"), "M-7");
-    EXPECT_EQ(transactions.received()[0].value("arg2"), "7");
-    EXPECT_EQ(transactions.received()[0].value("arg3"), "");
+    EXPECT_EQ(recorded::at(transactions.received(), 0).value("arg1"), "M-7");
+    EXPECT_EQ(recorded::at(transactions.received(), 0).value("arg2"), "7");
+    EXPECT_EQ(recorded::at(transactions.received(), 0).value("arg3"), "");
 
     // A short reply still gives ten parts.
     transactions.script("40", parts(10));
@@ -334,7 +335,7 @@ TEST_F(Fzauswahl, SharedPickerThroughTheRegistryLoadsOrReturnsTheId) {
     EXPECT_EQ(service.last().action(), "doGetFahrzeug");
     EXPECT_EQ(service.last().param("id_fahrzeug"), "7");
     ASSERT_FALSE(service.requests().empty());
-    EXPECT_EQ(service.requests()[0].param("fahrzeugpool"), "1");
+    EXPECT_EQ(recorded::at(service.requests(), 0).param("fahrzeugpool"), "1");
 
     const Module4::PickResult id = Module4::selectFahrzeug(false, Variant(), Variant(true), true);
     EXPECT_EQ(id.value.toString(), "7");

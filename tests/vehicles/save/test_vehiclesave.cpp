@@ -6,6 +6,7 @@
 #include "core/credentials.h"
 #include "core/filedialog.h"
 #include "platform/widgets/formcontrols.h"
+#include "support/recorded.h"
 #include "support/restserver.h"
 #include "support/testfiles.h"
 #include "vehicles/qdm_fahrzeuganlage.h"
@@ -89,7 +90,7 @@ TEST_F(VehicleSave, RequestCarriesTheFormThenItsOwnPartsLast) {
     answerSave("7", "F7");
     ASSERT_TRUE(w->saveVehicle());
     ASSERT_EQ(saves().size(), 1u);
-    const ClientRequest r = saves()[0];
+    const ClientRequest r = recorded::at(saves(), 0);
     QStringList names = r.names();
     // After the binding: these, in order, then the identity.
     const qsizetype farvio = names.lastIndexOf("farvio");
@@ -129,7 +130,7 @@ TEST_F(VehicleSave, UseCodeFromTheTwoBoxes) {
         }
         ASSERT_TRUE(w->saveVehicle());
         ASSERT_FALSE(saves().empty());
-        EXPECT_EQ(saves().back().param("fzstatus"), c.code);
+        EXPECT_EQ(recorded::last(saves()).param("fzstatus"), c.code);
     }
 }
 
@@ -153,12 +154,12 @@ TEST_F(VehicleSave, ConfirmedQuestionsGoAlongAndCancelStops) {
     ASSERT_EQ(answers.asked().size(), 2u);
     EXPECT_EQ(answers.asked()[0].title, "Bitte bestätigen");
     EXPECT_EQ(answers.asked()[0].buttons, ZTBox::vbOKCancel);
-    const ClientRequest third = saves()[2];
+    const ClientRequest third = recorded::at(saves(), 2);
     EXPECT_EQ(third.param("confirm_A"), "1");
     EXPECT_EQ(third.param("confirm_B"), "1");
     EXPECT_EQ(third.values("mitarbeiterid").size(), 3);
-    EXPECT_EQ(saves()[1].values("md5pass").size(), 2);
-    EXPECT_FALSE(saves()[1].has("confirm_B"));
+    EXPECT_EQ(recorded::at(saves(), 1).values("md5pass").size(), 2);
+    EXPECT_FALSE(recorded::at(saves(), 1).has("confirm_B"));
     EXPECT_EQ(w->findChild<QLineEdit *>("fznr")->text(), "F7-neu");
 
     // Refused at the second question: nothing more, nothing changed.
@@ -204,14 +205,14 @@ TEST_F(VehicleSave, NewVehicleSendsAnEmptyIdAndThenItsOwn) {
     answerSave("1001", "M-1001");
     ASSERT_TRUE(w->saveVehicle());
     ASSERT_EQ(saves().size(), 1u);
-    EXPECT_EQ(saves().back().param("id_fahrzeug"), "");
+    EXPECT_EQ(recorded::last(saves()).param("id_fahrzeug"), "");
     EXPECT_EQ(w->findChild<QLineEdit *>("id")->text(), "1001");
     EXPECT_EQ(w->findChild<QLineEdit *>("fznr")->text(), "M-1001");
     EXPECT_TRUE(w->findChild<QLineEdit *>("fznr")->isReadOnly());
     EXPECT_TRUE(w->toolbarKey("Kopieren")->isEnabled());
     ASSERT_TRUE(w->saveVehicle());
     ASSERT_EQ(saves().size(), 2u);
-    EXPECT_EQ(saves().back().param("id_fahrzeug"), "1001");
+    EXPECT_EQ(recorded::last(saves()).param("id_fahrzeug"), "1001");
 }
 
 TEST_F(VehicleSave, CreationReportIsDueOnlyWhenTheVehicleEntersTheStock) {
@@ -305,9 +306,10 @@ TEST_F(CreationReport, TwoDocumentsThenTheEvent) {
                     {"telvar.pdf", "%PDF-1.4 telvar", "TELVAR-Meldung", "telvar"}};
     for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(expected[i].title);
-        EXPECT_EQ(uploads[i].method, "POST");
+        EXPECT_EQ(recorded::at(uploads, i).method, "POST");
         const auto parts =
-            parseRestMultipart(uploads[i].body, boundaryOf(uploads[i].header("Content-Type")));
+            parseRestMultipart(recorded::at(uploads, i).body,
+                               boundaryOf(recorded::at(uploads, i).header("Content-Type")));
         ASSERT_EQ(parts.size(), 4u);
         EXPECT_EQ(parts[0].name, "file");
         EXPECT_EQ(parts[0].filename, expected[i].file);
@@ -321,8 +323,8 @@ TEST_F(CreationReport, TwoDocumentsThenTheEvent) {
     }
     const auto events = rest.requestsTo("/api/quindara/qdm/trucks/1001/events/create");
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].method, "GET");
-    EXPECT_TRUE(events[0].body.isEmpty());
+    EXPECT_EQ(recorded::at(events, 0).method, "GET");
+    EXPECT_TRUE(recorded::at(events, 0).body.isEmpty());
     EXPECT_TRUE(answers.asked().empty());
 }
 

@@ -8,6 +8,7 @@
 #include "platform/widgets/formcontrols.h"
 #include "shell/haupt_services.h"
 #include "shell/popupmenus.h"
+#include "support/recorded.h"
 #include "support/testfiles.h"
 #include "support/transactionserver.h"
 
@@ -264,7 +265,7 @@ TEST_F(VehiclePictures, FullSizeShowsTheServersPicture) {
     window->selectTab(7);
     menu(1, "pic_show");
     ASSERT_EQ(webRequests.size(), 1);
-    const shell::WebModuleRequest &r = webRequests[0];
+    const shell::WebModuleRequest &r = recorded::at(webRequests, 0);
     EXPECT_EQ(r.module, "ImageController");
     EXPECT_EQ(r.action, "showImage");
     EXPECT_TRUE(r.modal);

@@ -7,6 +7,7 @@
 #include "core/today.h"
 #include "shell/haupt_services.h"
 #include "support/layoutcheck.h"
+#include "support/recorded.h"
 #include "vehicles/internetexport.h"
 #include "vehicles/registration.h"
 
@@ -183,12 +184,12 @@ TEST_F(ExportTest, TheForeignVehicleFilterPageIsTheSharedModalOne) {
     internetexport *w = open();
     QTest::mouseClick(child<QPushButton>(w, "Command4"), Qt::LeftButton);
     ASSERT_EQ(pagesShown.size(), 1u);
-    EXPECT_EQ(pagesShown[0].module, "InternetExport");
-    EXPECT_EQ(pagesShown[0].action, "showPreSelectForm");
-    EXPECT_EQ(pagesShown[0].params, "");
-    EXPECT_EQ(pagesShown[0].title, "Export einschränken");
-    EXPECT_TRUE(pagesShown[0].modal);
-    EXPECT_TRUE(pagesShown[0].sharedWindow);
+    EXPECT_EQ(recorded::at(pagesShown, 0).module, "InternetExport");
+    EXPECT_EQ(recorded::at(pagesShown, 0).action, "showPreSelectForm");
+    EXPECT_EQ(recorded::at(pagesShown, 0).params, "");
+    EXPECT_EQ(recorded::at(pagesShown, 0).title, "Export einschränken");
+    EXPECT_TRUE(recorded::at(pagesShown, 0).modal);
+    EXPECT_TRUE(recorded::at(pagesShown, 0).sharedWindow);
 }
 
 TEST_F(ExportTest, TheDateStartsHalfAYearBackAndOnlyTheCalendarChangesIt) {

@@ -5,6 +5,7 @@
 
 #include "platform/widgets/formcontrols.h"
 #include "shell/haupt_services.h"
+#include "support/recorded.h"
 #include "vehicles/neuwagen.h"
 #include "vehicles/registration.h"
 
@@ -84,7 +85,7 @@ TEST_F(NeuwagenTest, ADoubleClickShowsTheVehiclesPage) {
     Neuwagen *w = windowsShown().front();
     doubleClickFirstRow(list(w));
     ASSERT_EQ(pagesShown.size(), 1u);
-    const shell::WebModuleRequest &page = pagesShown.front();
+    const shell::WebModuleRequest &page = recorded::first(pagesShown);
     EXPECT_EQ(page.module, Neuwagen::kModule);
     EXPECT_EQ(page.action, "doShow");
     EXPECT_EQ(page.params, "id=6") << "sorted by make, DAF comes first";

@@ -6,6 +6,7 @@
 #include "platform/webview/webview.h"
 #include "platform/widgets/formcontrols.h"
 #include "shell/haupt_services.h"
+#include "support/recorded.h"
 #include "workflow/registration.h"
 #include "workflow/reparatur.h"
 #include "workflow/workflow_fixture.h"
@@ -242,7 +243,7 @@ TEST_F(ReparaturTest, SaveSendsTheFormAndThePageAndReloadsThePageOnlyTheFirstTim
     EXPECT_EQ(enabledTools(w), "Speichern Drucken mail notices documents merklist done storno");
     w->workPage()->waitForLoad();
     ASSERT_EQ(workPages().size(), pagesBefore + 1);
-    EXPECT_EQ(workPages().back().queryValue("id_auftrag"), "601");
+    EXPECT_EQ(recorded::last(workPages()).queryValue("id_auftrag"), "601");
 
     w->toolButton("Speichern")->trigger();
     EXPECT_EQ(requestsOf("saveAuftrag"), 2);
@@ -282,7 +283,7 @@ TEST_F(ReparaturTest, ToolbarAndStateFollowTenantAndState) {
         EXPECT_EQ(box(w, "num_documents")->palette().color(QPalette::Base), QColor(224, 224, 224));
         EXPECT_EQ(box(w, "num_notices")->palette().color(QPalette::Base), QColor(0, 255, 0));
     }
-    EXPECT_EQ(workPages().back().queryValue("id_auftrag"), "501");
+    EXPECT_EQ(recorded::last(workPages()).queryValue("id_auftrag"), "501");
 }
 
 TEST_F(ReparaturTest, NewOrderAfterAShownOneCarriesNothingOfIt) {
@@ -417,19 +418,19 @@ TEST_F(ReparaturTest, SupplierCallbackIgnoresIdsThatAreNoIdAndWebModulesNameTheO
     w->toolButton("documents")->trigger();
     w->toolButton("merklist")->trigger();
     ASSERT_EQ(webModules.size(), 3u);
-    EXPECT_EQ(webModules[0].module, "NoticesController");
-    EXPECT_EQ(webModules[0].params, "object=reparatur&object_id=501");
-    EXPECT_EQ(webModules[0].title, "Notizen zu Reparaturauftrag R-17");
-    EXPECT_TRUE(webModules[0].sharedWindow);
-    EXPECT_TRUE(webModules[0].modal);
-    EXPECT_EQ(webModules[1].module, "DocumentsController");
-    EXPECT_EQ(webModules[1].title, "Dokumente zu Reparaturauftrag R-17");
-    EXPECT_EQ(webModules[2].module, "MerklisteController");
-    EXPECT_EQ(webModules[2].action, "doEdit");
-    EXPECT_EQ(webModules[2].params, "object=reparatur&id_object=501");
-    EXPECT_EQ(webModules[2].title, "Merkzettel Reparaturauftrag 501");
-    EXPECT_FALSE(webModules[2].sharedWindow);
-    EXPECT_EQ(webModules[2].widthTwips, Module4::pixelToTwipsX(500));
+    EXPECT_EQ(recorded::at(webModules, 0).module, "NoticesController");
+    EXPECT_EQ(recorded::at(webModules, 0).params, "object=reparatur&object_id=501");
+    EXPECT_EQ(recorded::at(webModules, 0).title, "Notizen zu Reparaturauftrag R-17");
+    EXPECT_TRUE(recorded::at(webModules, 0).sharedWindow);
+    EXPECT_TRUE(recorded::at(webModules, 0).modal);
+    EXPECT_EQ(recorded::at(webModules, 1).module, "DocumentsController");
+    EXPECT_EQ(recorded::at(webModules, 1).title, "Dokumente zu Reparaturauftrag R-17");
+    EXPECT_EQ(recorded::at(webModules, 2).module, "MerklisteController");
+    EXPECT_EQ(recorded::at(webModules, 2).action, "doEdit");
+    EXPECT_EQ(recorded::at(webModules, 2).params, "object=reparatur&id_object=501");
+    EXPECT_EQ(recorded::at(webModules, 2).title, "Merkzettel Reparaturauftrag 501");
+    EXPECT_FALSE(recorded::at(webModules, 2).sharedWindow);
+    EXPECT_EQ(recorded::at(webModules, 2).widthTwips, Module4::pixelToTwipsX(500));
 }
 
 TEST_F(ReparaturTest, PrintAsksForTheMaximumCostsAndACancelPrintsNothing) {

@@ -8,6 +8,7 @@
 #include "rental/contracts/checkinout.h"
 #include "rental/contracts/registration.h"
 #include "support/layoutcheck.h"
+#include "support/recorded.h"
 
 #include <gmock/gmock.h>
 
@@ -68,7 +69,7 @@ protected:
         if (searches.empty())
             return {};
         QStringList out;
-        const ClientRequest &r = searches.back();
+        const ClientRequest &r = recorded::last(searches);
         for (const ClientPart &p : r.parts) {
             const QString &name = p.name;
             if (known.contains(name))
@@ -268,9 +269,9 @@ TEST_F(CheckinoutTest, DoubleClickOpensThePageOfTheModeAndSaveSubmitsIt) {
     {
         std::lock_guard lock(pagesMutex);
         ASSERT_FALSE(pageRequests.empty());
-        EXPECT_EQ(param(pageRequests.back(), "module"), "checkin");
-        EXPECT_EQ(param(pageRequests.back(), "action"), "doShowCheckinForm");
-        EXPECT_EQ(param(pageRequests.back(), "vertragsnummer"), "4711");
+        EXPECT_EQ(param(recorded::last(pageRequests), "module"), "checkin");
+        EXPECT_EQ(param(recorded::last(pageRequests), "action"), "doShowCheckinForm");
+        EXPECT_EQ(param(recorded::last(pageRequests), "vertragsnummer"), "4711");
     }
     EXPECT_EQ(w->contractNumber(), "4711");
     EXPECT_TRUE(w->actionSpeichern->isEnabled());
@@ -315,8 +316,8 @@ TEST_F(CheckinoutTest, ShowForVertragOpensThePageAndRefusesANumberThatIsNoId) {
     {
         std::lock_guard lock(pagesMutex);
         ASSERT_EQ(pageRequests.size(), 1u);
-        EXPECT_EQ(param(pageRequests.back(), "module"), "checkout");
-        EXPECT_EQ(param(pageRequests.back(), "action"), "doShowCheckoutForm");
+        EXPECT_EQ(param(recorded::last(pageRequests), "module"), "checkout");
+        EXPECT_EQ(param(recorded::last(pageRequests), "action"), "doShowCheckoutForm");
     }
     Checkinout *other = Checkinout::create();
     EXPECT_NE(other, w);
@@ -350,7 +351,7 @@ TEST_F(CheckinoutTest, TheProtocolFollowsTheModeTheOtherEntriesDoNot) {
         EXPECT_EQ(projects.join(' ').toStdString(), expected.join(' ').toStdString());
         const auto printData = requestsOf("mietvertrag", "doGetPrintData");
         ASSERT_FALSE(printData.empty());
-        EXPECT_EQ(printData.back().param("vertragsnummer"), "4711");
+        EXPECT_EQ(recorded::last(printData).param("vertragsnummer"), "4711");
         w->closeWindow();
     }
 }

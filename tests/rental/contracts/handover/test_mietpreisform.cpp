@@ -3,6 +3,7 @@
 #include "rental/contracts/mietpreisform.h"
 #include "rental/contracts/registration.h"
 #include "support/layoutcheck.h"
+#include "support/recorded.h"
 #include "support/transactionserver.h"
 
 #include <gmock/gmock.h>
@@ -82,11 +83,11 @@ TEST_F(MietpreisFormTest, TheSheetComesBackAsItWasLoaded) {
     EXPECT_TRUE(closed);
     const auto loads = sent("320");
     ASSERT_EQ(loads.size(), 1u);
-    EXPECT_EQ(loads[0].value("arg1"), "42");
+    EXPECT_EQ(recorded::at(loads, 0).value("arg1"), "42");
     const auto saves = sent("330");
     ASSERT_EQ(saves.size(), 1u);
-    EXPECT_EQ(saves[0].value("arg1"), "42");
-    EXPECT_EQ(saves[0].value("arg2").toStdString(),
+    EXPECT_EQ(recorded::at(saves, 0).value("arg1"), "42");
+    EXPECT_EQ(recorded::at(saves, 0).value("arg2").toStdString(),
               (kStandard + "<" + kRepair + "<" + kAccident + "<##0#####0#####0##").toStdString());
     EXPECT_TRUE(shown.errors.empty());
 }
@@ -188,7 +189,7 @@ TEST_F(MietpreisFormTest, FailedTransactions) {
     EXPECT_FALSE(closed);
     EXPECT_EQ(shown.errors.size(), 2u);
     ASSERT_EQ(sent("330").size(), 1u);
-    EXPECT_TRUE(QString::fromLatin1(sent("330")[0].value("arg2")).startsWith("120#"));
+    EXPECT_TRUE(QString::fromLatin1(recorded::at(sent("330"), 0).value("arg2")).startsWith("120#"));
 }
 
 TEST_F(MietpreisFormTest, ThroughTheRegistryASheetIsEditedAndSaved) {
@@ -205,7 +206,8 @@ TEST_F(MietpreisFormTest, ThroughTheRegistryASheetIsEditedAndSaved) {
                               Variant(QStringLiteral("True"))));
     EXPECT_TRUE(shownOnce);
     ASSERT_EQ(sent("330").size(), 1u);
-    EXPECT_TRUE(QString::fromLatin1(sent("330")[0].value("arg2")).startsWith("99,50#0#0#250#"));
+    EXPECT_TRUE(QString::fromLatin1(recorded::at(sent("330"), 0).value("arg2"))
+                    .startsWith("99,50#0#0#250#"));
 }
 
 } // namespace

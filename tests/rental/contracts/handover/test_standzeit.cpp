@@ -4,6 +4,7 @@
 #include "rental/contracts/standzeit.h"
 #include "shell/haupt_services.h"
 #include "support/layoutcheck.h"
+#include "support/recorded.h"
 
 #include <gmock/gmock.h>
 
@@ -118,13 +119,13 @@ TEST_F(StandzeitTest, ANewPeriodIsSavedByNameAndASecondSaveSendsItsId) {
     w->btn_save->click();
     auto saves = requestsOf("StandzeitenController", "saveStandzeit");
     ASSERT_EQ(saves.size(), 1u);
-    EXPECT_EQ(saves[0].param("id"), "");
-    EXPECT_EQ(saves[0].param("id_mietvertrag"), "4711");
-    EXPECT_EQ(saves[0].param("date_from"), "2026-12-03");
-    EXPECT_EQ(saves[0].param("date_to"), "2026-12-03");
-    EXPECT_EQ(saves[0].param("notice"), "Werkstatt");
-    EXPECT_TRUE(saves[0].has("num_notices"));
-    EXPECT_FALSE(saves[0].has("btn_save"));
+    EXPECT_EQ(recorded::at(saves, 0).param("id"), "");
+    EXPECT_EQ(recorded::at(saves, 0).param("id_mietvertrag"), "4711");
+    EXPECT_EQ(recorded::at(saves, 0).param("date_from"), "2026-12-03");
+    EXPECT_EQ(recorded::at(saves, 0).param("date_to"), "2026-12-03");
+    EXPECT_EQ(recorded::at(saves, 0).param("notice"), "Werkstatt");
+    EXPECT_TRUE(recorded::at(saves, 0).has("num_notices"));
+    EXPECT_FALSE(recorded::at(saves, 0).has("btn_save"));
     EXPECT_EQ(w->id->text(), "31");
     EXPECT_TRUE(w->actionsShown());
     EXPECT_TRUE(w->btn_remove->isVisible());
@@ -133,7 +134,7 @@ TEST_F(StandzeitTest, ANewPeriodIsSavedByNameAndASecondSaveSendsItsId) {
     w->btn_save->click();
     saves = requestsOf("StandzeitenController", "saveStandzeit");
     ASSERT_EQ(saves.size(), 2u);
-    EXPECT_EQ(saves[1].param("id"), "31");
+    EXPECT_EQ(recorded::at(saves, 1).param("id"), "31");
     EXPECT_TRUE(answers.asked().empty());
 }
 
@@ -169,7 +170,8 @@ TEST_F(StandzeitTest, LoadShowsAKnownPeriodAndNothingForAnUnknownOne) {
     EXPECT_EQ(answers.asked()[0].text, "Unter dieser Nummer wurde keine Standzeit gefunden\r\n99");
     EXPECT_EQ(answers.asked()[0].title, "Keine Standzeit gefunden");
     ASSERT_EQ(requestsOf("StandzeitenController", "getStandzeit").size(), 1u);
-    EXPECT_EQ(requestsOf("StandzeitenController", "getStandzeit")[0].param("id"), "99");
+    EXPECT_EQ(recorded::at(requestsOf("StandzeitenController", "getStandzeit"), 0).param("id"),
+              "99");
 
     service.on("StandzeitenController", "getStandzeit", row(kPeriod));
     Standzeit *w = Standzeit::create();
@@ -209,8 +211,8 @@ TEST_F(StandzeitTest, CancellingAsksFirstAndClosesOnlyOnARow) {
     w->btn_remove->click();
     const auto cancels = requestsOf("StandzeitenController", "doStornoStandzeit");
     ASSERT_EQ(cancels.size(), 2u);
-    EXPECT_EQ(cancels[1].param("id"), "12");
-    EXPECT_EQ(cancels[1].param("id_mietvertrag"), "4711");
+    EXPECT_EQ(recorded::at(cancels, 1).param("id"), "12");
+    EXPECT_EQ(recorded::at(cancels, 1).param("id_mietvertrag"), "4711");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w);
 }
@@ -234,13 +236,13 @@ TEST_F(StandzeitTest, PrintNotesAndDocumentsOfASavedPeriod) {
     w->btn_notes->click();
     w->btn_documents->click();
     ASSERT_EQ(webModules.size(), 2u);
-    EXPECT_EQ(webModules[0].module, "NoticesController");
-    EXPECT_EQ(webModules[0].action, "doShow");
-    EXPECT_TRUE(webModules[0].modal);
-    EXPECT_EQ(webModules[0].params, "object=mietvertragStandzeit&object_id=12");
-    EXPECT_EQ(webModules[0].title, "Notizen zu Standzeit");
-    EXPECT_EQ(webModules[1].module, "DocumentsController");
-    EXPECT_EQ(webModules[1].title, "Dokumente zu Standzeit");
+    EXPECT_EQ(recorded::at(webModules, 0).module, "NoticesController");
+    EXPECT_EQ(recorded::at(webModules, 0).action, "doShow");
+    EXPECT_TRUE(recorded::at(webModules, 0).modal);
+    EXPECT_EQ(recorded::at(webModules, 0).params, "object=mietvertragStandzeit&object_id=12");
+    EXPECT_EQ(recorded::at(webModules, 0).title, "Notizen zu Standzeit");
+    EXPECT_EQ(recorded::at(webModules, 1).module, "DocumentsController");
+    EXPECT_EQ(recorded::at(webModules, 1).title, "Dokumente zu Standzeit");
 
     // An id that is no number goes into no address.
     w->id->setText("12&object=kunde");

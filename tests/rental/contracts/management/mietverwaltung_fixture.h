@@ -6,6 +6,7 @@
 #include "rental/contracts/mietneu_fixture.h"
 
 #include "rental/contracts/mietverwaltung.h"
+#include "support/recorded.h"
 
 #include <QLineEdit>
 
@@ -72,7 +73,7 @@ protected:
         if (sent.empty())
             return {};
         QStringList out;
-        for (const ClientPart &p : sent.back().parts)
+        for (const ClientPart &p : recorded::last(sent).parts)
             if (known.contains(p.name))
                 out << p.name + u'=' + p.text();
         return out;

@@ -6,6 +6,7 @@
 #include "rental/contracts/mietverwaltung.h"
 #include "rental/contracts/registration.h"
 #include "support/layoutcheck.h"
+#include "support/recorded.h"
 
 #include <gmock/gmock.h>
 
@@ -356,7 +357,7 @@ TEST_F(MietverwaltungTest, TheInternalContractCheck) {
         EXPECT_EQ(joined(texts), joined(c.warnings));
         const auto asked = requestsOf("Mietvertrag", "getCorrespondingContract");
         ASSERT_FALSE(asked.empty());
-        EXPECT_EQ(asked.back().param("id_mietvertrag"), "4711");
+        EXPECT_EQ(recorded::last(asked).param("id_mietvertrag"), "4711");
         w->closeWindow();
     }
     const size_t before = requestsOf("Mietvertrag", "getCorrespondingContract").size();
@@ -433,8 +434,8 @@ TEST_F(MietverwaltungTest, TabsThatNeedAContract) {
     ASSERT_TRUE(w->web->waitForLoad());
     std::lock_guard lock(pagesMutex);
     ASSERT_FALSE(pageRequests.empty());
-    EXPECT_EQ(param(pageRequests.back(), "action"), "doShowDetailsForm");
-    EXPECT_EQ(param(pageRequests.back(), "vertragsnummer"), "4711");
+    EXPECT_EQ(param(recorded::last(pageRequests), "action"), "doShowDetailsForm");
+    EXPECT_EQ(param(recorded::last(pageRequests), "vertragsnummer"), "4711");
 }
 
 TEST_F(MietverwaltungTest, TheInvoiceButtonFollowsTheState) {
@@ -605,7 +606,8 @@ TEST_F(MietverwaltungTest, ALetterAndADoubleClickShowTheContract) {
     EXPECT_EQ(w->vertragsnr->text(), "4711");
     EXPECT_TRUE(w->status[1]->isChecked());
     EXPECT_EQ(w->standzeiten->topLevelItemCount(), 2);
-    EXPECT_EQ(requestsOf("Mietvertrag", "doGetContract").back().param("vertragsnummer"), "4711");
+    EXPECT_EQ(recorded::last(requestsOf("Mietvertrag", "doGetContract")).param("vertragsnummer"),
+              "4711");
 
     // Through the registry a fresh window shows it as well.
     ASSERT_TRUE(windows::call("new:Mietverwaltung", "showmietvertrag", Variant("4711")));

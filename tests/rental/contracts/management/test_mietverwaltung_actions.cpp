@@ -11,6 +11,7 @@
 #include "rental/contracts/contractcalls.h"
 #include "rental/contracts/mietneu.h"
 #include "shell/haupt_services.h"
+#include "support/recorded.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -125,11 +126,11 @@ TEST_F(MietverwaltungActions, CancelAndExtendGuardsInTheirOrder) {
         if (c.message.isEmpty()) {
             if (QLatin1String(c.action) == u"Stornieren") {
                 ASSERT_EQ(webModules.size(), 1u);
-                EXPECT_EQ(webModules[0].module, "mietvertrag");
-                EXPECT_EQ(webModules[0].action, "showStornoDialog");
-                EXPECT_EQ(webModules[0].params, "id=4711");
-                EXPECT_TRUE(webModules[0].modal);
-                EXPECT_EQ(webModules[0].widthTwips, Module4::pixelToTwipsX(500));
+                EXPECT_EQ(recorded::at(webModules, 0).module, "mietvertrag");
+                EXPECT_EQ(recorded::at(webModules, 0).action, "showStornoDialog");
+                EXPECT_EQ(recorded::at(webModules, 0).params, "id=4711");
+                EXPECT_TRUE(recorded::at(webModules, 0).modal);
+                EXPECT_EQ(recorded::at(webModules, 0).widthTwips, Module4::pixelToTwipsX(500));
             } else {
                 ASSERT_EQ(answers.asked().size(), 1u);
                 EXPECT_EQ(answers.asked()[0].title, "Mietvertrag verlängern");
@@ -172,8 +173,8 @@ TEST_F(MietverwaltungActions, TheNewEndMustBeLater) {
         const auto sent = requestsOf("Mietvertrag", "doLongerMietvertrag");
         ASSERT_EQ(sent.size(), before + (c.sent ? 1 : 0));
         if (c.sent) {
-            EXPECT_EQ(sent.back().param("id"), "4711");
-            EXPECT_EQ(sent.back().param("_longerdate"), c.picked->toString("yyyy-MM-dd"));
+            EXPECT_EQ(recorded::last(sent).param("id"), "4711");
+            EXPECT_EQ(recorded::last(sent).param("_longerdate"), c.picked->toString("yyyy-MM-dd"));
         }
         w->closeWindow();
     }
@@ -318,16 +319,16 @@ TEST_F(MietverwaltungActions, PagesHandOverTransfersAndEditing) {
     for (const char *key : {"notices", "documents", "admin", "merkliste"})
         w->toolbarClick(QLatin1String(key));
     ASSERT_EQ(webModules.size(), 4u);
-    EXPECT_EQ(webModules[0].module, "NoticesController");
-    EXPECT_EQ(webModules[0].params, "object=mietvertrag&object_id=4711");
-    EXPECT_EQ(webModules[0].title, "Notizen zu Mietvertrag 4711");
-    EXPECT_EQ(webModules[1].module, "DocumentsController");
-    EXPECT_EQ(webModules[1].title, "Dokumente zu Mietvertrag 4711");
-    EXPECT_EQ(webModules[2].action, "doAdminFunctions");
-    EXPECT_EQ(webModules[2].params, "id=4711");
-    EXPECT_EQ(webModules[2].title, "Erweiterte Funktionen zu Mietvertrag 4711");
-    EXPECT_EQ(webModules[3].params, "object=mietvertrag&id_object=4711");
-    EXPECT_EQ(webModules[3].widthTwips, Module4::pixelToTwipsX(500));
+    EXPECT_EQ(recorded::at(webModules, 0).module, "NoticesController");
+    EXPECT_EQ(recorded::at(webModules, 0).params, "object=mietvertrag&object_id=4711");
+    EXPECT_EQ(recorded::at(webModules, 0).title, "Notizen zu Mietvertrag 4711");
+    EXPECT_EQ(recorded::at(webModules, 1).module, "DocumentsController");
+    EXPECT_EQ(recorded::at(webModules, 1).title, "Dokumente zu Mietvertrag 4711");
+    EXPECT_EQ(recorded::at(webModules, 2).action, "doAdminFunctions");
+    EXPECT_EQ(recorded::at(webModules, 2).params, "id=4711");
+    EXPECT_EQ(recorded::at(webModules, 2).title, "Erweiterte Funktionen zu Mietvertrag 4711");
+    EXPECT_EQ(recorded::at(webModules, 3).params, "object=mietvertrag&id_object=4711");
+    EXPECT_EQ(recorded::at(webModules, 3).widthTwips, Module4::pixelToTwipsX(500));
 
     // Hand-over in state 0, return in state 1, each a window of its own.
     for (const auto &[state, mode] : {std::pair{"0", 0}, {"1", 1}}) {
@@ -377,7 +378,8 @@ TEST_F(MietverwaltungActions, TheCorrespondingContractOnTheSharedWindow) {
     ASSERT_TRUE(shared);
     EXPECT_NE(shared, w);
     EXPECT_EQ(shared->vertragsnr->text(), "4700");
-    EXPECT_EQ(requestsOf("Mietvertrag", "doGetContract").back().param("vertragsnummer"), "4700");
+    EXPECT_EQ(recorded::last(requestsOf("Mietvertrag", "doGetContract")).param("vertragsnummer"),
+              "4700");
 
     // No counterpart, whether the answer is empty or names none, is said.
     for (const std::string &reply :
@@ -414,7 +416,7 @@ TEST_F(MietverwaltungActions, ARunningContractIsExtendedByTheUser) {
     EXPECT_EQ(w->Calendar2->value(), QDate(2026, 12, 31));
     const auto sent = requestsOf("Mietvertrag", "doLongerMietvertrag");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].param("_longerdate"), "2026-12-31");
+    EXPECT_EQ(recorded::at(sent, 0).param("_longerdate"), "2026-12-31");
 }
 
 } // namespace

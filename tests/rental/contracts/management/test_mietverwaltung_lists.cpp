@@ -2,6 +2,7 @@
 
 #include "rental/contracts/contractcalls.h"
 #include "rental/contracts/registration.h"
+#include "support/recorded.h"
 
 #include <QCheckBox>
 #include <QLocale>
@@ -110,7 +111,7 @@ TEST_F(MietverwaltungLists, TheInvoiceListAndThePeriodItCovers) {
         EXPECT_EQ(w->Text3[1]->text().toStdString(), c.to);
         const auto sent = requestsOf("Mietvertrag", "doGetInvoiceList");
         ASSERT_FALSE(sent.empty());
-        EXPECT_EQ(sent.back().param("id_mietvertrag"), "4711");
+        EXPECT_EQ(recorded::last(sent).param("id_mietvertrag"), "4711");
         w->closeWindow();
     }
     // Sorted by invoice date, the tag is the invoice id.
@@ -133,7 +134,7 @@ TEST_F(MietverwaltungLists, RechupdateReachesOnlyTheWindowsShowingThatContract) 
     ASSERT_TRUE(windows::call("Mietverwaltung", "rechupdate", Variant("4711")));
     auto sent = requestsOf("Mietvertrag", "doGetInvoiceList");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].param("id_mietvertrag"), "4711");
+    EXPECT_EQ(recorded::at(sent, 0).param("id_mietvertrag"), "4711");
     // An empty number does nothing.
     empty->rechupdate();
     EXPECT_EQ(requestsOf("Mietvertrag", "doGetInvoiceList").size(), 1u);
@@ -151,7 +152,8 @@ TEST_F(MietverwaltungLists, ADisplayWithTheInvoicePageInFrontReloadsItsList) {
     w->showmietvertrag("4712");
     EXPECT_EQ(w->TabStrip1->currentIndex(), 1);
     EXPECT_EQ(w->ListView2->topLevelItemCount(), 0);
-    EXPECT_EQ(requestsOf("Mietvertrag", "doGetInvoiceList").back().param("id_mietvertrag"), "4712");
+    EXPECT_EQ(recorded::last(requestsOf("Mietvertrag", "doGetInvoiceList")).param("id_mietvertrag"),
+              "4712");
 }
 
 TEST_F(MietverwaltungLists, TripColours) {
@@ -279,8 +281,9 @@ TEST_F(MietverwaltungLists, TransfersOfTheContract) {
     w->TabStrip1->setCurrentIndex(6);
     EXPECT_EQ(joined(column(w->lstTransfers, 0)), "U-1 U-2");
     EXPECT_EQ(itemTag(w->lstTransfers->topLevelItem(0)), "7");
-    EXPECT_EQ(requestsOf("UeberfuehrungController", "doGetList").back().param("id_mietvertrag"),
-              "4711");
+    EXPECT_EQ(
+        recorded::last(requestsOf("UeberfuehrungController", "doGetList")).param("id_mietvertrag"),
+        "4711");
 }
 
 TEST_F(MietverwaltungLists, TheInvoiceArguments) {

@@ -1,6 +1,7 @@
 #include "rental/contracts/management/mietverwaltung_fixture.h"
 
 #include "platform/widgets/dateedit.h"
+#include "support/recorded.h"
 #include "support/transactionserver.h"
 
 #include <QCheckBox>
@@ -23,7 +24,7 @@ TEST_F(MietverwaltungMask, TheBillingRecipientFromTransaction150) {
     customerPickerAnswers("20002#Nordbau Holding AG");
     w->mv_kd_abweichend->click();
     ASSERT_EQ(transactions.received().size(), 1u);
-    EXPECT_EQ(transactions.received()[0].value("arg1"), "20002");
+    EXPECT_EQ(recorded::at(transactions.received(), 0).value("arg1"), "20002");
     EXPECT_EQ(w->mv_rechnungan_firma->toPlainText(), "Nordbau Holding AG");
     EXPECT_EQ(w->mv_rechnungan_strasse->text(), "Hafenstr. 5");
     EXPECT_EQ(w->mv_rechnungan_plz->text(), "20457");

@@ -1,4 +1,5 @@
 #include "rental/contracts/management/mietverwaltung_fixture.h"
+#include "support/recorded.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -155,7 +156,7 @@ TEST_F(MietverwaltungSave, TheWholeMaskTravels) {
         w->toolbarClick("Speichern");
         ASSERT_FALSE(saves().empty());
         const std::vector<ClientRequest> all = saves();
-        const ClientRequest &r = all.back();
+        const ClientRequest &r = recorded::last(all);
         EXPECT_EQ(r.param("vertragsnr"), "4711");
         EXPECT_EQ(r.param("status"), "1");
         EXPECT_EQ(r.param("zeitraum"), "1");
@@ -192,7 +193,7 @@ TEST_F(MietverwaltungSave, AQuestionOfTheServerIsAskedAndTheSaveSentAgain) {
     answers.push(ZTBox::vbOK);
     w->toolbarClick("Speichern");
     ASSERT_EQ(saves().size(), 3u);
-    EXPECT_EQ(saves()[2].param("confirm_credit_limit"), "1");
+    EXPECT_EQ(recorded::at(saves(), 2).param("confirm_credit_limit"), "1");
 }
 
 TEST_F(MietverwaltungSave, AFailedSaveLeavesTheMask) {
@@ -228,7 +229,7 @@ TEST_F(MietverwaltungSave, ClosingAReturnedContract) {
     w->toolbarClick("abschluss");
     const auto sent = requestsOf("Mietvertrag", "setStatusAbgeschlossen");
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[1].param("id_mietvertrag"), "4711");
+    EXPECT_EQ(recorded::at(sent, 1).param("id_mietvertrag"), "4711");
     EXPECT_TRUE(w->status[3]->isChecked());
     EXPECT_TRUE(w->status[3]->isEnabled());
     EXPECT_FALSE(w->status[2]->isEnabled());

@@ -6,6 +6,7 @@
 #include "rental/planning/registration.h"
 #include "rental/planning/reservierung.h"
 #include "support/layoutcheck.h"
+#include "support/recorded.h"
 #include "support/transactionserver.h"
 
 #include <gmock/gmock.h>
@@ -153,10 +154,10 @@ TEST_F(DispositionTest, ChangeCarFillsTheHeaderAndDrawsTheYear) {
     Disposition *w = chart2024();
     const auto received = transactions.received();
     ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(received[0].value("transid"), "280");
-    EXPECT_EQ(received[0].value("arg1"), "90102");
-    EXPECT_EQ(received[0].value("arg2"), "");
-    EXPECT_EQ(received[0].value("arg3"), "");
+    EXPECT_EQ(recorded::at(received, 0).value("transid"), "280");
+    EXPECT_EQ(recorded::at(received, 0).value("arg1"), "90102");
+    EXPECT_EQ(recorded::at(received, 0).value("arg2"), "");
+    EXPECT_EQ(recorded::at(received, 0).value("arg3"), "");
     QStringList header;
     for (int c = 0; c < 6; ++c)
         header << w->findChild<QTableWidget *>("auto")->item(1, c)->text();
@@ -167,9 +168,9 @@ TEST_F(DispositionTest, ChangeCarFillsTheHeaderAndDrawsTheYear) {
 
     const auto requests = dispoRequests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(callerParams(requests[0]), QStringList({"id", "year"}));
-    EXPECT_EQ(requests[0].param("id"), "90102");
-    EXPECT_EQ(requests[0].param("year"), "2024");
+    EXPECT_EQ(callerParams(recorded::at(requests, 0)), QStringList({"id", "year"}));
+    EXPECT_EQ(recorded::at(requests, 0).param("id"), "90102");
+    EXPECT_EQ(recorded::at(requests, 0).param("year"), "2024");
     // Contract in March, the reservation May to December, the leasing return,
     // the unknown kind in the top lane.
     std::vector<int> rows;
@@ -184,7 +185,7 @@ TEST_F(DispositionTest, ChangeCarFillsTheHeaderAndDrawsTheYear) {
     // A later vehicle keeps the year shown.
     yearBox(w)->setText(QStringLiteral("2023"));
     w->change_car(QStringLiteral("90102"));
-    EXPECT_EQ(dispoRequests().back().param("year"), "2023");
+    EXPECT_EQ(recorded::last(dispoRequests()).param("year"), "2023");
 }
 
 TEST_F(DispositionTest, ChangeCarFailures) {
@@ -289,7 +290,7 @@ TEST_F(DispositionTest, DoubleClickOpensTheBookingByKind) {
     EXPECT_EQ(reservationWindows().size(), 2);
     const auto shows = requestsOf("ReservierungController", "doGetReservierung");
     ASSERT_EQ(shows.size(), 2u);
-    EXPECT_EQ(shows[1].param("id"), "17");
+    EXPECT_EQ(recorded::at(shows, 1).param("id"), "17");
 
     // A number that is no id opens nothing.
     bookingRows[0][3].second = QStringLiteral("47-11");
@@ -317,10 +318,10 @@ TEST_F(DispositionTest, YearButtons) {
     w->findChild<QPushButton *>("Command3")->click();
     EXPECT_EQ(yearBox(w)->text(), "1");
     ASSERT_EQ(dispoRequests().size(), 2u);
-    EXPECT_EQ(dispoRequests().back().param("year"), "1");
+    EXPECT_EQ(recorded::last(dispoRequests()).param("year"), "1");
     w->findChild<QToolButton *>("Command5")->click();
     ASSERT_EQ(dispoRequests().size(), 3u);
-    EXPECT_EQ(dispoRequests().back().param("id"), "90102");
+    EXPECT_EQ(recorded::last(dispoRequests()).param("id"), "90102");
 }
 
 TEST_F(DispositionTest, AnotherVehicleFromThePicker) {
@@ -329,9 +330,9 @@ TEST_F(DispositionTest, AnotherVehicleFromThePicker) {
     vehicleAnswer = QStringLiteral("1203#MAN#TGX#18.510#Sattel#2019#05/2019#HH-A 2#LKW#90103");
     w->findChild<QToolButton *>("Command4")->click();
     ASSERT_EQ(transactions.received().size(), 2u);
-    EXPECT_EQ(transactions.received()[1].value("arg1"), "90103");
+    EXPECT_EQ(recorded::at(transactions.received(), 1).value("arg1"), "90103");
     EXPECT_EQ(edit(w, "Text1")->text(), "90103");
-    EXPECT_EQ(dispoRequests().back().param("id"), "90103");
+    EXPECT_EQ(recorded::last(dispoRequests()).param("id"), "90103");
     ASSERT_TRUE(vehicleSearch);
     for (const QString answer : {QString(), QStringLiteral("False")}) {
         vehicleAnswer = answer;
@@ -358,5 +359,6 @@ TEST_F(DispositionTest, AUserHoversAndDoubleClicksTheBars) {
 
     QTest::mouseDClick(chart, Qt::LeftButton, {}, middleOf(w, 1));
     ASSERT_EQ(reservationWindows().size(), 1);
-    EXPECT_EQ(requestsOf("ReservierungController", "doGetReservierung").back().param("id"), "17");
+    EXPECT_EQ(recorded::last(requestsOf("ReservierungController", "doGetReservierung")).param("id"),
+              "17");
 }

@@ -11,6 +11,7 @@
 #include "print/report/recordingengine.h"
 #include "rental/planning/registration.h"
 #include "shell/ztwindow.h"
+#include "support/recorded.h"
 #include "support/transactionserver.h"
 
 #include <QAction>
@@ -76,7 +77,7 @@ protected:
     }
     // Every parameter the caller added, with its value, in order.
     std::vector<std::pair<QString, QString>> sent(const QString &module, const QString &action) {
-        const ClientRequest r = requestsOf(module, action).back();
+        const ClientRequest r = recorded::last(requestsOf(module, action));
         std::vector<std::pair<QString, QString>> out;
         for (const ClientPart &p : r.parts)
             if (callerParams(r).contains(p.name))

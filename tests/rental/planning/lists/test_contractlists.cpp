@@ -4,6 +4,7 @@
 #include "rental/planning/internmietcheck.h"
 #include "rental/planning/mvliste.h"
 #include "support/layoutcheck.h"
+#include "support/recorded.h"
 
 #include <gmock/gmock.h>
 
@@ -37,7 +38,7 @@ protected:
     mvliste *window() { return open<mvliste>("mvliste"); }
     QTreeView *view() { return window()->findChild<QTreeView *>("ListView1"); }
     const QAbstractItemModel *model() { return view()->model(); }
-    QString clause() { return QString::fromUtf8(received("570").back().value("arg1")); }
+    QString clause() { return QString::fromUtf8(recorded::last(received("570")).value("arg1")); }
     QString search() {
         window()->toolbarClick("Anzeigen");
         return clause();
@@ -151,15 +152,15 @@ TEST_F(ContractListTest, TheClauseAsTheServerReceivesIt) {
     check(w, "Check4")->setChecked(true);
     edit(w, "Text2")->setText("0815");
     search();
-    EXPECT_EQ(received("570").back().value("arg2"), "815");
+    EXPECT_EQ(recorded::last(received("570")).value("arg2"), "815");
     edit(w, "Text2")->setText("12a");
     search();
-    EXPECT_EQ(received("570").back().value("arg2"), "");
+    EXPECT_EQ(recorded::last(received("570")).value("arg2"), "");
     check(w, "Check4")->setChecked(false);
     edit(w, "Text2")->setText("77");
     search();
-    EXPECT_EQ(received("570").back().value("arg2"), "");
-    EXPECT_EQ(received("570").back().value("arg3"), "");
+    EXPECT_EQ(recorded::last(received("570")).value("arg2"), "");
+    EXPECT_EQ(recorded::last(received("570")).value("arg3"), "");
 }
 
 TEST_F(ContractListTest, FormatMessagesSendNothingAndKeepTheRows) {
@@ -245,10 +246,10 @@ TEST_F(ContractListTest, RevenuePerRowInDisplayedOrderAndTheTotal) {
     QObject::disconnect(switchReply);
     auto sent = received("580");
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].value("arg1"), "4711");
-    EXPECT_EQ(sent[1].value("arg1"), "4702");
-    EXPECT_EQ(sent[0].value("arg2"), "2");
-    EXPECT_EQ(sent[0].value("arg3"), "");
+    EXPECT_EQ(recorded::at(sent, 0).value("arg1"), "4711");
+    EXPECT_EQ(recorded::at(sent, 1).value("arg1"), "4702");
+    EXPECT_EQ(recorded::at(sent, 0).value("arg2"), "2");
+    EXPECT_EQ(recorded::at(sent, 0).value("arg3"), "");
     EXPECT_EQ(column(model(), 9),
               QStringList({QString::fromUtf8("10,50 €"), QString::fromUtf8("0,25 €")}));
     EXPECT_EQ(text(w, "Text3"), QString::fromUtf8("10,75 €"));
@@ -268,8 +269,8 @@ TEST_F(ContractListTest, RevenuePerRowInDisplayedOrderAndTheTotal) {
         w->findChild<QComboBox *>("Combo4")->setCurrentText(QString::fromLatin1(c.year));
         EXPECT_EQ(w->monthText(), QString::fromLatin1(c.text));
         w->toolbarClick("Berechnen");
-        EXPECT_EQ(received("580").back().value("arg2"), QByteArray::number(c.mode));
-        EXPECT_EQ(received("580").back().value("arg3"), QByteArray(c.text));
+        EXPECT_EQ(recorded::last(received("580")).value("arg2"), QByteArray::number(c.mode));
+        EXPECT_EQ(recorded::last(received("580")).value("arg3"), QByteArray(c.text));
     }
 
     // A new search empties the revenue and the total.
@@ -383,9 +384,9 @@ TEST_F(InternalCheckTest, TheCheckListsTheRentalsOrderedByVehicle) {
     w->findChild<QPushButton *>("Command1")->click();
     const auto sent = received("750");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].value("arg1"), "Muster Vermietung GmbH");
-    EXPECT_EQ(sent[0].value("arg2"), "");
-    EXPECT_EQ(sent[0].value("arg3"), "");
+    EXPECT_EQ(recorded::at(sent, 0).value("arg1"), "Muster Vermietung GmbH");
+    EXPECT_EQ(recorded::at(sent, 0).value("arg2"), "");
+    EXPECT_EQ(recorded::at(sent, 0).value("arg3"), "");
     EXPECT_EQ(column(0), QStringList({"F-1", "F-2", "F-3"})); // the short row is skipped
     EXPECT_EQ(column(10), QStringList({"w2", "w3", "w1"}));   // kept out of sight
     EXPECT_EQ(rows()->columnCount(), 9);
@@ -452,7 +453,7 @@ TEST_F(InternalCheckTest, TakingARentalOffTheWatchList) {
     w->showPopup(rows()->viewport()->mapToGlobal(QPoint(5, 5)));
     ASSERT_TRUE(w->popup()->findChild<QAction *>("delcheck")->isEnabled());
     w->popup()->findChild<QAction *>("delcheck")->trigger();
-    const auto sent = received("751").back();
+    const auto sent = recorded::last(received("751"));
     EXPECT_EQ(sent.value("arg1"), "4712");
     EXPECT_EQ(sent.value("arg2"), "w2");
     EXPECT_EQ(sent.value("arg3"), "");

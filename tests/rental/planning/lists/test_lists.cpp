@@ -5,6 +5,7 @@
 #include "rental/planning/reslist.h"
 #include "rental/planning/suchmietfz.h"
 #include "support/layoutcheck.h"
+#include "support/recorded.h"
 
 #include <gmock/gmock.h>
 
@@ -222,7 +223,9 @@ protected:
     mietliste *window() { return open<mietliste>("mietliste"); }
     QTreeView *view() { return window()->findChild<QTreeView *>("ListView1"); }
     const QAbstractItemModel *model() { return view()->model(); }
-    QString lastClause() { return QString::fromUtf8(transactions.received().back().value("arg2")); }
+    QString lastClause() {
+        return QString::fromUtf8(recorded::last(transactions.received()).value("arg2"));
+    }
     void pickInto(const char *button, const char *module, const char *field, const char *value,
                   const char *idField = "id") {
         service.on(module, "doGetList", ztreply::rows({{{field, value}, {idField, "1"}}}));
@@ -269,7 +272,7 @@ TEST_F(FleetListTest, TheClauseComesOnlyFromTheFiltersInTheirOrder) {
     w->findChild<QLineEdit *>("Text2")->setText("O'Neil\\");
     w->toolbarClick("Suchen");
     EXPECT_EQ(lastClause(), cases[5].clause);
-    const auto received = transactions.received().back();
+    const auto received = recorded::last(transactions.received());
     EXPECT_EQ(received.value("transid"), "540");
     EXPECT_EQ(received.value("arg1"), QDate::currentDate().toString(Qt::ISODate).toUtf8());
     EXPECT_EQ(received.value("arg3"), "1");

@@ -7,6 +7,7 @@
 #include "rental/planning/mietangebot.h"
 #include "rental/planning/registration.h"
 #include "support/layoutcheck.h"
+#include "support/recorded.h"
 #include "workflow/crmnotice.h"
 
 #include <gmock/gmock.h>
@@ -171,7 +172,9 @@ TEST_F(RequestTest, TheToolbarFollowsTheState) {
     for (const Case &c : cases) {
         state = c.code;
         QPointer<mietanfrage> w = loaded();
-        EXPECT_EQ(requestsOf("MietanfrageController", "doGetMietanfrage").back().param("id"), "42");
+        EXPECT_EQ(
+            recorded::last(requestsOf("MietanfrageController", "doGetMietanfrage")).param("id"),
+            "42");
         EXPECT_EQ(controlTag(combo(w, "crm_status")).isEmpty(), false);
         EXPECT_EQ(combo(w, "crm_status")->currentData().toString(), QString::fromLatin1(c.code));
         EXPECT_EQ(w->button("doneBtn")->isEnabled(), c.open) << c.code;
@@ -251,7 +254,8 @@ TEST_F(RequestTest, TheSaveSendsTheControlsInOrderAndLocksTheChannel) {
     w->findChild<QPlainTextEdit *>("firma")->setPlainText("Nordbau GmbH");
     edit(w, "email")->setText("nord@example.com");
     w->anfrageSpeichern();
-    const ClientRequest first = requestsOf("MietanfrageController", "doSaveMietanfrage").back();
+    const ClientRequest first =
+        recorded::last(requestsOf("MietanfrageController", "doSaveMietanfrage"));
     EXPECT_EQ(
         callerParams(first),
         QStringList({"crm_status", "id_mitarbeiter",  "id_mandant", "id_kunde", "id",    "mietende",
@@ -270,7 +274,8 @@ TEST_F(RequestTest, TheSaveSendsTheControlsInOrderAndLocksTheChannel) {
     EXPECT_TRUE(w->button("crm_note")->isEnabled());
 
     w->anfrageSpeichern();
-    EXPECT_EQ(requestsOf("MietanfrageController", "doSaveMietanfrage").back().param("id"), "42");
+    EXPECT_EQ(recorded::last(requestsOf("MietanfrageController", "doSaveMietanfrage")).param("id"),
+              "42");
     // A request opened from the list keeps its channel open.
     EXPECT_TRUE(combo(loaded(), "id_type")->isEnabled());
 }
@@ -340,7 +345,7 @@ TEST_F(RequestTest, TheTenantPickerResetsTheEmployeeOnlyForAnotherTenant) {
 
     chooseDialogRow(0);
     w->findChild<QPushButton *>("Command5")->click();
-    EXPECT_EQ(requestsOf("MitarbeiterController", "getList").back().param("mandant"),
+    EXPECT_EQ(recorded::last(requestsOf("MitarbeiterController", "getList")).param("mandant"),
               "Demo Logistik Nord GmbH");
     EXPECT_EQ(text(w, "id_mitarbeiter"), "Karl Klein");
     EXPECT_EQ(controlTag(edit(w, "id_mitarbeiter")), "12");
@@ -412,7 +417,7 @@ TEST_F(RequestTest, ANoteCarriesTheTranslatedSubjectAndReloads) {
         EXPECT_EQ(seen.note, QString::fromUtf8(c.note));
         EXPECT_EQ(seen.mail, c.mail);
         EXPECT_EQ(seen.receiver, "nord@example.com");
-        const ClientRequest saved = requestsOf("NoticesController", "addCrmNotice").back();
+        const ClientRequest saved = recorded::last(requestsOf("NoticesController", "addCrmNotice"));
         EXPECT_EQ(saved.param("object"), "mietanfragen");
         EXPECT_EQ(saved.param("object_id"), "42");
         EXPECT_EQ(saved.param("crm_status"), "16");
@@ -474,15 +479,16 @@ TEST_F(RequestTest, ClosingAsksForAnOfferOnlyWhenSuccessfulAndMissing) {
             EXPECT_EQ(seen.subject, "[Mietanfrage #42] Ihre Anfrage vom 2024-03-05 09:15:00");
             EXPECT_EQ(seen.note, QString::fromUtf8(c.note)) << c.what;
             EXPECT_EQ(seen.mail, c.mail) << c.what;
-            EXPECT_EQ(requestsOf("NoticesController", "addCrmNotice").back().param("crm_status"),
-                      QString::fromLatin1(c.state));
+            EXPECT_EQ(
+                recorded::last(requestsOf("NoticesController", "addCrmNotice")).param("crm_status"),
+                QString::fromLatin1(c.state));
             EXPECT_EQ(loads(), before + 1);
         } else {
             EXPECT_EQ(loads(), before);
         }
         w->closeWindow();
     }
-    EXPECT_EQ(requestsOf("MietanfrageController", "hasOffer").back().param("id"), "42");
+    EXPECT_EQ(recorded::last(requestsOf("MietanfrageController", "hasOffer")).param("id"), "42");
     // Keys the menu does not know do nothing.
     mietanfrage *w = loaded();
     Shown seen;
@@ -497,16 +503,16 @@ TEST_F(RequestTest, TheWebModulesCarryTheRequest) {
     for (const char *key : {"notices", "documents", "merkliste"})
         w->toolbarClick(QString::fromLatin1(key));
     ASSERT_EQ(webModules.size(), 3u);
-    EXPECT_EQ(webModules[0].module, "NoticesController");
-    EXPECT_EQ(webModules[0].params, "object=mietanfragen&object_id=42");
-    EXPECT_EQ(webModules[0].title, "Notizen zu Mietanfrage 42");
-    EXPECT_FALSE(webModules[0].sharedWindow);
-    EXPECT_EQ(webModules[1].module, "DocumentsController");
-    EXPECT_TRUE(webModules[1].sharedWindow);
-    EXPECT_EQ(webModules[2].module, "MerklisteController");
-    EXPECT_EQ(webModules[2].action, "doEdit");
-    EXPECT_EQ(webModules[2].params, "object=mietanfragen&id_object=42");
-    EXPECT_EQ(webModules[2].widthTwips, Module4::pixelToTwipsX(500));
+    EXPECT_EQ(recorded::at(webModules, 0).module, "NoticesController");
+    EXPECT_EQ(recorded::at(webModules, 0).params, "object=mietanfragen&object_id=42");
+    EXPECT_EQ(recorded::at(webModules, 0).title, "Notizen zu Mietanfrage 42");
+    EXPECT_FALSE(recorded::at(webModules, 0).sharedWindow);
+    EXPECT_EQ(recorded::at(webModules, 1).module, "DocumentsController");
+    EXPECT_TRUE(recorded::at(webModules, 1).sharedWindow);
+    EXPECT_EQ(recorded::at(webModules, 2).module, "MerklisteController");
+    EXPECT_EQ(recorded::at(webModules, 2).action, "doEdit");
+    EXPECT_EQ(recorded::at(webModules, 2).params, "object=mietanfragen&id_object=42");
+    EXPECT_EQ(recorded::at(webModules, 2).widthTwips, Module4::pixelToTwipsX(500));
     for (const auto &m : webModules)
         EXPECT_TRUE(m.modal);
 }
@@ -610,7 +616,7 @@ TEST_F(RequestListTest, TheSearchSendsTheFilledBoxesTheStateIndexAndAlwaysTheYea
     for (const Case &c : cases) {
         c.set(list());
         list()->toolbarClick("suchen");
-        const ClientRequest r = requestsOf("MietanfrageController", "doGetList").back();
+        const ClientRequest r = recorded::last(requestsOf("MietanfrageController", "doGetList"));
         std::vector<std::pair<QString, QString>> sent;
         for (const QString &name : callerParams(r))
             sent.emplace_back(name, r.param(name));
@@ -684,7 +690,8 @@ TEST_F(RequestListTest, AUserRecordsARequestAndClosesItAsSuccessful) {
     ASSERT_NE(doneButton->menu(), nullptr);
     doneButton->menu()->findChild<QAction *>("done")->trigger();
     EXPECT_TRUE(closed.opened);
-    EXPECT_EQ(requestsOf("NoticesController", "addCrmNotice").back().param("crm_status"), "128");
+    EXPECT_EQ(recorded::last(requestsOf("NoticesController", "addCrmNotice")).param("crm_status"),
+              "128");
 }
 
 } // namespace
