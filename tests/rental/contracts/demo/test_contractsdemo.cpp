@@ -79,7 +79,7 @@ TEST_F(ContractsDemoTest, ASavedIdlePeriodOpensAgainAndCanBeCancelled) {
     added->add("4711");
     added->date_from->setText("2026-12-08");
     added->date_to->setText("2026-12-09");
-    added->notice->setPlainText("Reifenwechsel");
+    typeInto(added->notice, QStringLiteral("Reifenwechsel, Öl prüfen (Straße gesperrt)"));
     added->btn_save->click();
     const QString id = added->id->text();
     ASSERT_FALSE(id.isEmpty());
@@ -89,7 +89,9 @@ TEST_F(ContractsDemoTest, ASavedIdlePeriodOpensAgainAndCanBeCancelled) {
     again->load(id);
     ASSERT_TRUE(again && again->isVisible());
     EXPECT_EQ(again->date_from->text(), "2026-12-08");
-    EXPECT_EQ(again->notice->toPlainText(), "Reifenwechsel");
+    EXPECT_EQ(again->date_to->text(), "2026-12-09");
+    EXPECT_EQ(again->notice->toPlainText(),
+              QStringLiteral("Reifenwechsel, Öl prüfen (Straße gesperrt)"));
     EXPECT_EQ(again->id_mietvertrag->text(), "4711");
 
     answers.push(ZTBox::vbOK);
