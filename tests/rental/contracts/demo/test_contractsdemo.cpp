@@ -122,6 +122,34 @@ TEST_F(ContractsDemoTest, ASavedPriceSheetIsWhatTheNextOpeningShows) {
     ASSERT_TRUE(windows::call("mietpreisForm", "showMietpreise", Variant(QStringLiteral("1"))));
     EXPECT_EQ(seen, "88");
     EXPECT_TRUE(shown.errors.empty());
+
+    // Every value typed, a flag ticked on each sheet: all of it comes back.
+    QStringList typed;
+    std::vector<bool> ticked;
+    mietpreisForm::setShowHook([&](mietpreisForm &d) {
+        for (size_t i = 0; i < d.Text1.size(); ++i)
+            typeInto(d.Text1[i], QStringLiteral("%1,%2").arg(i + 1).arg(i % 10));
+        for (size_t s = 0; s < d.Check1.size(); s += 3)
+            d.Check1[s + 1]->click();
+        for (QLineEdit *box : d.Text1)
+            typed << box->text();
+        for (QCheckBox *flag : d.Check1)
+            ticked.push_back(flag->isChecked());
+        d.Command1->click();
+    });
+    ASSERT_TRUE(windows::call("mietpreisForm", "showMietpreise", Variant(QStringLiteral("1"))));
+    QStringList reopened;
+    std::vector<bool> reticked;
+    mietpreisForm::setShowHook([&](mietpreisForm &d) {
+        for (QLineEdit *box : d.Text1)
+            reopened << box->text();
+        for (QCheckBox *flag : d.Check1)
+            reticked.push_back(flag->isChecked());
+    });
+    ASSERT_TRUE(windows::call("mietpreisForm", "showMietpreise", Variant(QStringLiteral("1"))));
+    EXPECT_EQ(reopened, typed);
+    EXPECT_EQ(reticked, ticked);
+    EXPECT_TRUE(shown.errors.empty());
 }
 
 TEST_F(ContractsDemoTest, TheManagementWindowListsAndShowsTheDemoContracts) {
