@@ -175,6 +175,14 @@ void Mietneu::copyVertrag(const QString &nr) {
     auto contract = sharedConsumer().getInstance();
     contract->request(QStringLiteral("Mietvertrag"), QStringLiteral("doGetContract"),
                       QStringList{QStringLiteral("vertragsnummer")}, {nr});
+    // Nothing of the shown contract changes before the source is there: a
+    // number emptied for a copy that never came would make the next save a
+    // second contract.
+    if (!contract->hasData) {
+        notLoaded(*contract, QStringLiteral("Unter dieser Nummer wurde kein Mietvertrag gefunden"),
+                  QStringLiteral("Kein Mietvertrag gefunden"));
+        return;
+    }
     showWindow();
     isLoading = true;
     vertragsnr->clear();
@@ -182,12 +190,6 @@ void Mietneu::copyVertrag(const QString &nr) {
     showNewContractLook();
     vertragsnr->clear();
     takeSessionDefaults();
-    if (!contract->hasData) {
-        ZTBox().show(QStringLiteral("Unter dieser Nummer wurde kein Mietvertrag gefunden"),
-                     ZTBox::vbOKOnly, QStringLiteral("Kein Mietvertrag gefunden"));
-        isLoading = false;
-        return;
-    }
     bindRecord(*contract);
     // A copy is always a new external contract of today.
     intern->setText(QStringLiteral("0"));

@@ -328,16 +328,31 @@ TEST_F(MietneuOpen, ACopyIsANewExternalContractWithTheSourcesTerms) {
               "4711");
 }
 
-TEST_F(MietneuOpen, AnUnknownContractToCopyLeavesANewContract) {
+// A copy whose source cannot be read changes nothing of the shown contract
+// (its number above all: emptied, the next save would make a second one),
+// and a form that has shown nothing goes again.
+TEST_F(MietneuOpen, AnUnknownContractToCopyChangesNothing) {
     service.on("Mietvertrag", "doGetContract", ztreply::emptyData());
-    Mietneu *w = Mietneu::create();
-    w->copyVertrag("999");
+    QPointer<Mietneu> fresh = Mietneu::create();
+    fresh->copyVertrag("999");
     ASSERT_EQ(answers.texts(),
               std::vector<QString>{"Unter dieser Nummer wurde kein Mietvertrag gefunden"});
     EXPECT_EQ(answers.asked()[0].title, "Kein Mietvertrag gefunden");
-    EXPECT_FALSE(w->isLoading);
-    EXPECT_EQ(w->id_stornobedingungen->text(), "Standard extern");
-    EXPECT_EQ(tagOf(w->id_stornobedingungen), "7");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(fresh.isNull());
+
+    Mietneu *shown = openForm();
+    fillComplete(shown);
+    shown->vertragsnr->setText("5001");
+    shown->actionPrinting->setEnabled(true);
+    shown->id_stornobedingungen->setText("Kulanz");
+    shown->copyVertrag("999");
+    EXPECT_EQ(answers.asked().size(), 2u);
+    EXPECT_FALSE(shown->isLoading);
+    EXPECT_EQ(shown->vertragsnr->text(), "5001");
+    EXPECT_TRUE(shown->actionPrinting->isEnabled());
+    EXPECT_EQ(shown->kundennr->text(), "10001");
+    EXPECT_EQ(shown->id_stornobedingungen->text(), "Kulanz");
     EXPECT_TRUE(requestsOf("MietpreiseController", "doGetPreise").empty());
 }
 
@@ -638,9 +653,10 @@ TEST_F(MietneuOpen, WithoutAServerTheMessageAndTheWindowAsItWas) {
     w->kundennr->setText("10001");
     server.stop();
     w->copyVertrag("4711");
+    // The failure says itself what went wrong; no "not found" follows for a
+    // contract that may well exist.
     EXPECT_EQ(shown.errors.size(), 1u);
-    EXPECT_EQ(answers.texts(),
-              std::vector<QString>{"Unter dieser Nummer wurde kein Mietvertrag gefunden"});
+    EXPECT_TRUE(answers.asked().empty());
     EXPECT_EQ(w->kundennr->text(), "10001");
     EXPECT_FALSE(w->isLoading);
 }
