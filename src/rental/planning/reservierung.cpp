@@ -339,22 +339,35 @@ void Reservierung::setVehicle(const Recordset &rs) {
 }
 
 void Reservierung::res_neu(qint64 fznrIntern) {
+    // The vehicle is asked for first: one the server does not know leaves
+    // the window as it was (half a new reservation on a saved one would
+    // save that one without its vehicle), and a window that has shown
+    // nothing yet goes again.
+    std::shared_ptr<ZTConsumer> vehicle;
+    if (fznrIntern > 0) {
+        vehicle = sharedConsumer().getInstance();
+        vehicle->initializeAction(session().serverHost, QStringLiteral("fahrzeuge"),
+                                  QStringLiteral("doGetFahrzeug"));
+        vehicle->addParameter(QStringLiteral("id_fahrzeug"), QString::number(fznrIntern));
+        vehicle->process();
+        if (!vehicle->hasData) {
+            rentalcontracts::reportNotFound(
+                *vehicle, QStringLiteral("Unter dieser Nummer wurde kein Fahrzeug gefunden"),
+                QStringLiteral("Kein Fahrzeug gefunden"), QString::number(fznrIntern));
+            if (!subWindow() && !isVisible())
+                deleteLater();
+            return;
+        }
+    }
     showWindow();
     setText("datum", today());
     setIdBox(box("id_mid"), userId(), userName());
     setText("fzintern", QString());
     uhrzeitAb_->setValue(timeOfDay(0, 0));
     uhrzeitBis_->setValue(timeOfDay(23, 59));
-    if (fznrIntern > 0) {
-        auto request = sharedConsumer().getInstance();
-        request->initializeAction(session().serverHost, QStringLiteral("fahrzeuge"),
-                                  QStringLiteral("doGetFahrzeug"));
-        request->addParameter(QStringLiteral("id_fahrzeug"), QString::number(fznrIntern));
-        request->process();
-        if (!request->hasData)
-            return;
-        setVehicle(*request->dataset);
-        setText("kmstand", request->dataset->text(QStringLiteral("km")));
+    if (vehicle) {
+        setVehicle(*vehicle->dataset);
+        setText("kmstand", vehicle->dataset->text(QStringLiteral("km")));
     } else {
         for (const char *name : {"fahrzeug_nummer", "fahrzeug_hersteller", "fahrzeug_modell",
                                  "fahrzeug_typ", "fahrzeug_kennzeichen", "fahrzeug_kategorie"})

@@ -72,18 +72,28 @@ TEST_F(ReservationTest, AReusedWindowKeepsReasonNoteExpiryAndOpenEnd) {
     EXPECT_EQ(recorded::last(requestsOf("fahrzeuge", "doGetFahrzeug")).param("id_fahrzeug"), "78");
 }
 
-TEST_F(ReservationTest, AVehicleWithoutDataStopsAfterTheTimes) {
+// A vehicle the server does not know is said, and the shown reservation
+// stays whole: no saved booking loses its vehicle or date halfway.
+TEST_F(ReservationTest, AVehicleWithoutDataChangesNothing) {
     QPointer<Reservierung> w = opened("17");
+    const QString datum = text(w, "datum");
+    ZTBoxAnswers answers;
     w->res_neu(99);
-    EXPECT_EQ(text(w, "fzintern"), "");
-    EXPECT_EQ(time(w, "uhrzeit_ab"), "00:00");
-    EXPECT_EQ(time(w, "uhrzeit_bis"), "23:59");
-    EXPECT_EQ(text(w, "datum"), isoToday());
-    // What follows the vehicle keeps what it held.
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(answers.asked()[0].text, "Unter dieser Nummer wurde kein Fahrzeug gefunden\r\n99");
+    EXPECT_EQ(answers.asked()[0].title, "Kein Fahrzeug gefunden");
+    EXPECT_EQ(text(w, "fzintern"), "77");
+    EXPECT_EQ(time(w, "uhrzeit_ab"), "08:00");
+    EXPECT_EQ(text(w, "datum"), datum);
     EXPECT_EQ(text(w, "id"), "17");
     EXPECT_EQ(text(w, "fahrzeug_nummer"), "F-1077");
     EXPECT_EQ(text(w, "firma"), "Spedition Nord");
     EXPECT_EQ(text(w, "id_standort"), "Bremen");
+
+    QPointer<Reservierung> fresh = Reservierung::create();
+    fresh->res_neu(99);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(fresh.isNull());
 }
 
 TEST_F(ReservationTest, ShowResDecidesOwnerAndToolbar) {
