@@ -55,8 +55,12 @@ std::optional<QString> pickedCustomer(const QString &answer) {
 
 void Mietneu::addKunde(const QString &kdnr, std::optional<bool> ignoreOtherRechnung) {
     const std::shared_ptr<ZTConsumer> c = getKunde(kdnr);
-    if (!c->hasData)
+    if (!c->hasData) {
+        rentalcontracts::reportNotFound(
+            *c, QStringLiteral("Unter dieser Nummer wurde kein Kunde gefunden"),
+            QStringLiteral("Kein Kunde gefunden"), kdnr);
         return;
+    }
     const customers::Customer renter = customers::fromRecord(*c->dataset);
     kundennr->setText(renter.kdnr);
     freiekdnr->setText(renter.freiekdnr);

@@ -35,8 +35,12 @@ void Mietneu::fahrzeugLaden(const QString &id) {
                               QStringLiteral("doGetFahrzeug"));
     vehicle->addParameter(QStringLiteral("id_fahrzeug"), id);
     vehicle->process();
-    if (!vehicle->hasData)
+    if (!vehicle->hasData) {
+        rentalcontracts::reportNotFound(
+            *vehicle, QStringLiteral("Unter dieser Nummer wurde kein Fahrzeug gefunden"),
+            QStringLiteral("Kein Fahrzeug gefunden"), id);
         return;
+    }
     const auto field = [&](const char *name) { return replyText(*vehicle, name); };
     internefznr->setText(field("id"));
     fznr->setText(field("fznr"));

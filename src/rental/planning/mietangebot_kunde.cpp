@@ -10,6 +10,7 @@
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
 #include "rental/contracts/customerreply.h"
+#include "rental/contracts/replyfields.h"
 #include "rental/planning/rentalforms.h"
 
 #include <QButtonGroup>
@@ -26,8 +27,12 @@ void Mietangebot::fahrzeugLaden(const QString &id) {
                               QStringLiteral("doGetFahrzeug"));
     request->addParameter(QStringLiteral("id_fahrzeug"), id);
     request->process();
-    if (!request->hasData)
+    if (!request->hasData) {
+        rentalcontracts::reportNotFound(
+            *request, QStringLiteral("Unter dieser Nummer wurde kein Fahrzeug gefunden"),
+            QStringLiteral("Kein Fahrzeug gefunden"), id);
         return;
+    }
     const Recordset &rs = *request->dataset;
     setText("internefznr", rs.text(QStringLiteral("id")));
     for (const char *field : {"fznr", "hersteller", "modell", "typ", "kennzeichen", "kategorie",
@@ -71,8 +76,12 @@ void Mietangebot::addKunde(const QString &kdnr) {
                               QStringLiteral("getKunde"));
     request->addParameter(QStringLiteral("id_kunde"), QString::number(*id));
     request->process();
-    if (!request->hasData)
+    if (!request->hasData) {
+        rentalcontracts::reportNotFound(
+            *request, QStringLiteral("Unter dieser Nummer wurde kein Kunde gefunden"),
+            QStringLiteral("Kein Kunde gefunden"), QString::number(*id));
         return;
+    }
     const Recordset &rs = *request->dataset;
     const customers::Customer customer = customers::fromRecord(rs);
     setText("kundennr", customer.kdnr);

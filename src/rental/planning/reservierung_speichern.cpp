@@ -120,8 +120,12 @@ void Reservierung::fahrzeugWechseln() {
                             QStringLiteral("doGetFahrzeug"));
     fetch->addParameter(QStringLiteral("id_fahrzeug"), QString::number(*vehicle));
     fetch->process();
-    if (!fetch->hasData)
+    if (!fetch->hasData) {
+        rentalcontracts::reportNotFound(
+            *fetch, QStringLiteral("Unter dieser Nummer wurde kein Fahrzeug gefunden"),
+            QStringLiteral("Kein Fahrzeug gefunden"), QString::number(*vehicle));
         return;
+    }
 
     const char *const kept[] = {"id",
                                 "fzintern",

@@ -349,13 +349,15 @@ TEST_F(MietneuCustomer, WithoutAServerTheFormStaysAsItWas) {
     EXPECT_EQ(Mietneu::chosenOption(w->lastschrift_ja_nein), 1);
 }
 
-TEST_F(MietneuCustomer, AnUnknownCustomerChangesNothing) {
+TEST_F(MietneuCustomer, AnUnknownCustomerChangesNothingAndSaysSo) {
     Mietneu *w = openForm();
     w->kundennr->setText("501");
     w->addKunde("999");
     EXPECT_EQ(w->kundennr->text(), "501");
     EXPECT_TRUE(shown.errors.empty());
-    EXPECT_TRUE(answers.asked().empty());
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(answers.asked()[0].text, "Unter dieser Nummer wurde kein Kunde gefunden\r\n999");
+    EXPECT_EQ(answers.asked()[0].title, "Kein Kunde gefunden");
 }
 
 } // namespace

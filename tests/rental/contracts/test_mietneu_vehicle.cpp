@@ -199,11 +199,14 @@ TEST_F(MietneuVehicle, TheVehiclesContractsAreListedAndWarnedAboutOnExternalCont
     }
 }
 
-TEST_F(MietneuVehicle, AnUnknownVehicleChangesNothing) {
+TEST_F(MietneuVehicle, AnUnknownVehicleChangesNothingAndSaysSo) {
     Mietneu *w = openForm();
     w->fahrzeugLaden("77");
     Mietneu::chooseOption(w->zeitraum, 1);
+    answers.clear();
     w->fahrzeugLaden("404");
+    EXPECT_EQ(answers.texts(),
+              std::vector<QString>{"Unter dieser Nummer wurde kein Fahrzeug gefunden\r\n404"});
     EXPECT_EQ(w->internefznr->text(), "77");
     EXPECT_EQ(Mietneu::chosenOption(w->zeitraum), 1);
     EXPECT_EQ(requestsOf("mietvertrag", "doGetContractList").size(), 1u);

@@ -193,8 +193,11 @@ TEST_F(OfferTest, FahrzeugLadenFillsTheVehicleAndItsContracts) {
     EXPECT_EQ(list->topLevelItemCount(), 0);
 
     const size_t before = service.count();
-    pickVehicle(w, "79"); // unknown to the server
+    ZTBoxAnswers unknownVehicle;
+    pickVehicle(w, "79"); // unknown to the server: said, and nothing changes
     EXPECT_EQ(service.count(), before + 1);
+    EXPECT_EQ(unknownVehicle.texts(),
+              std::vector<QString>{"Unter dieser Nummer wurde kein Fahrzeug gefunden\r\n79"});
     EXPECT_EQ(text(w, "internefznr"), "78");
     EXPECT_EQ(text(w, "fznr"), "F-1078");
 
@@ -259,8 +262,11 @@ TEST_F(OfferTest, AddKundeWarnsAboutTheCreditRatingAndKeepsTheCustomer) {
         EXPECT_EQ(text(w, "vertretendurch"), "Herr Meier");
     }
     const size_t before = service.count();
-    w->addKunde("99"); // unknown: nothing changes
+    ZTBoxAnswers unknown;
+    w->addKunde("99"); // unknown: said, and nothing changes
     EXPECT_EQ(service.count(), before + 1);
+    EXPECT_EQ(unknown.texts(),
+              std::vector<QString>{"Unter dieser Nummer wurde kein Kunde gefunden\r\n99"});
     EXPECT_EQ(text(w, "kundennr"), "4");
 }
 
