@@ -2,6 +2,7 @@
 
 #include "core/windows.h"
 #include "core/ztbox.h"
+#include "net/binding.h"
 #include "platform/widgets/formcontrols.h"
 #include "shell/haupt_services.h"
 
@@ -26,6 +27,8 @@ QTreeWidget *makeList(QWidget *parent, const char *name, const QStringList &head
 void checkAll(QTreeWidget *list) {
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         list->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    // The boxes take room beside the texts of the first column.
+    widenToContents(list);
 }
 
 QStringList checkedKeys(const QTreeWidget *list) {

@@ -310,7 +310,10 @@ QWidget *kundenform::buildMaster() {
     pair("Fax", edit(page, "fax", 50), 2, 2);
     ++r;
     pair("email", edit(page, "email", 50));
-    pair("www", edit(page, "www", 50), 2, 2);
+    QLineEdit *www = edit(page, "www", 50);
+    // A web address is as long as a mail address.
+    www->setMinimumWidth(22 * www->fontMetrics().averageCharWidth());
+    pair("www", www, 2, 2);
     ++r;
     rechtsform_ = combo(page, "id_rechtsform",
                         {QStringLiteral("-- Bitte wählen --"), QStringLiteral("Einzelunternehmen"),
@@ -346,7 +349,9 @@ QWidget *kundenform::buildContact() {
         for (const auto &[name, caption] : rows) {
             // The founding date has no limit; every other box 50.
             QLineEdit *e = edit(g, name, QLatin1String(name) == "gruendungsdatum" ? 0 : limit);
-            e->setMinimumWidth(12 * e->fontMetrics().averageCharWidth());
+            // A mail address is the longest value of these rows.
+            const bool mail = QLatin1String(name) == "anemail";
+            e->setMinimumWidth((mail ? 30 : 12) * e->fontMetrics().averageCharWidth());
             grid->addWidget(label(g, caption, e), r, 0);
             grid->addWidget(e, r++, 1);
         }

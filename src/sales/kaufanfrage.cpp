@@ -90,6 +90,8 @@ void Kaufanfrage::buildControls() {
     };
     QLineEdit *mitarbeiter = line("id_mitarbeiter", true);
     QLineEdit *fahrzeug = line("id_fahrzeug", true);
+    // Number, make, model and type of the vehicle show whole beside two buttons.
+    fahrzeug->setMinimumWidth(34 * fahrzeug->fontMetrics().averageCharWidth());
     QLineEdit *kategorie = line("id_kategorie", true);
     QLineEdit *crmDate = line("crm_crdate", true);
     QLineEdit *freiekdnr = line("freiekdnr", true);
@@ -505,7 +507,8 @@ void Kaufanfrage::pickFahrzeug() {
 
 // "anzeigen" opens the customer or vehicle only while one is chosen.
 void Kaufanfrage::updateShowButtons() {
-    findChild<QPushButton *>(QStringLiteral("showKunde"))->setEnabled(tagId("id_kunde").has_value());
+    findChild<QPushButton *>(QStringLiteral("showKunde"))
+        ->setEnabled(tagId("id_kunde").has_value());
     findChild<QPushButton *>(QStringLiteral("showFz"))
         ->setEnabled(tagId("id_fahrzeug").has_value());
 }

@@ -178,10 +178,9 @@ verkaufAngebot::Row *verkaufAngebot::makeRow(int index) {
     buttons->addStretch(1);
     grid->addLayout(buttons, 3, 0, 1, 3);
     grid->addWidget(r->picture, 0, 6, 4, 1, Qt::AlignTop);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(2, 1);
-    grid->setColumnStretch(4, 2);
-    grid->setColumnStretch(5, 1);
+    // The model's line is the longest text of the row.
+    for (int column : {1, 2, 4, 5})
+        grid->setColumnStretch(column, 1);
 
     // The template's remove button follows the mode; copies too.
     r->remove->setVisible(mode_ != u"show");

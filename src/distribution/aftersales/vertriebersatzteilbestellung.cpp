@@ -57,6 +57,9 @@ QWidget *zipAndCity(QWidget *parent, QLineEdit *zip, QLineEdit *city) {
     h->setContentsMargins(0, 0, 0, 0);
     zip->setParent(row);
     city->setParent(row);
+    // A postcode of the countries served and a city's name show whole.
+    zip->setMinimumWidth(zip->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
+    city->setMinimumWidth(14 * city->fontMetrics().averageCharWidth());
     h->addWidget(zip, 1);
     h->addWidget(city, 3);
     return row;
@@ -179,6 +182,7 @@ QWidget *VertriebErsatzteilBestellung::buildHeader() {
     customerZip_ = lineBox(customer, QStringLiteral("customer_zip"), true);
     customerCity_ = lineBox(customer, QStringLiteral("customer_city"), true);
     customerCountry_ = lineBox(customer, QStringLiteral("customer_country"), true);
+    customerCompany_->setMinimumWidth(26 * customerCompany_->fontMetrics().averageCharWidth());
     addRow(g2, QStringLiteral("Kundennr."),
            boxWithButton(customer, customerId_, btnCustomerSelect_));
     addRow(g2, QStringLiteral("Debitor"), customerDebitor_);
@@ -206,6 +210,10 @@ QWidget *VertriebErsatzteilBestellung::buildHeader() {
     clerk_ = lineBox(contact, QStringLiteral("clerk"), true);
     clerkEmail_ = lineBox(contact, QStringLiteral("clerkEmail"), true);
     customerReference_ = lineBox(contact, QStringLiteral("customerReference"), true);
+    // A contact's name and mail address show whole beside the long captions.
+    const int chars = clerkEmail_->fontMetrics().averageCharWidth();
+    clerk_->setMinimumWidth(20 * chars);
+    clerkEmail_->setMinimumWidth(30 * chars);
     note_ = workflowform::textBox(contact, QStringLiteral("note"), 2);
     addRow(g4, QStringLiteral("Ansprechpartner Kunde"), clerk_);
     addRow(g4, QStringLiteral("E-Mail"), clerkEmail_);

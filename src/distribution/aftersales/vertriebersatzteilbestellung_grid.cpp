@@ -113,6 +113,11 @@ void VertriebErsatzteilBestellung::addGridRow(const std::shared_ptr<jsonBag> &p,
     if (open)
         for (int c : {int(Anzahl), int(Preis), int(Status)})
             setEditable(table_->item(row, c), true);
+    // A column grows for a longer text of the new row; none gets narrower.
+    const QAbstractItemView *view = table_; // the hint is public there
+    for (int c = 0; c < table_->columnCount(); ++c)
+        if (!table_->isColumnHidden(c))
+            table_->setColumnWidth(c, qMax(table_->columnWidth(c), view->sizeHintForColumn(c)));
 }
 
 void VertriebErsatzteilBestellung::addPosition() {

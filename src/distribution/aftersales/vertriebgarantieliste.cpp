@@ -6,6 +6,7 @@
 #include "core/windows.h"
 #include "distribution/aftersales/listfiles.h"
 #include "distribution/sales/vertriebform.h"
+#include "net/binding.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
 #include "net/recordset.h"
@@ -202,6 +203,7 @@ void VertriebGarantieListe::onLoad() {
                                                                              : Qt::Unchecked);
         }
     }
+    widenToContents(partnerList_);
 }
 
 QString VertriebGarantieListe::addFilter(ZTNetConsumer &net, bool withZip) const {

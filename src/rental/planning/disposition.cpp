@@ -33,7 +33,8 @@ namespace {
 
 const char *const kMonths[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
                                "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
-const char *const kHeadings[] = {"Nummer", "Hersteller", "Modell", "Typ", "Kategorie", "Kennzeichen"};
+const char *const kHeadings[] = {"Nummer", "Hersteller", "Modell",
+                                 "Typ",    "Kategorie",  "Kennzeichen"};
 // Positions of the vehicle's values in the reply of transaction 280, by column.
 constexpr int kHeaderValues[] = {1, 5, 6, 7, 3, 15};
 const char *const kReasons[] = {"Vermietung", "Reparatur", "Verkauf", "Sonstiges", "Überführung"};
@@ -79,15 +80,17 @@ private:
             height = qMax(height, b->sizeHint().height());
         return height;
     }
-    QPoint chartOrigin() const { return {monthWidth() + chart_->toPixels({30, 0}).x(), dayHeight()}; }
+    QPoint chartOrigin() const {
+        return {monthWidth() + chart_->toPixels({30, 0}).x(), dayHeight()};
+    }
     void place() {
         const QPoint origin = chartOrigin();
         const dispolayout::Chart &c = chart_->chart();
         chart_->setGeometry(QRect(origin, chart_->sizeHint()));
         for (int i = 0; i < days_.size(); ++i) {
             const QPoint left = chart_->toPixels({20 + (c.dayWidth + 20) * i, 0});
-            const int width = chart_->toPixels({20 + (c.dayWidth + 20) * i + c.dayWidth, 0}).x() -
-                              left.x();
+            const int width =
+                chart_->toPixels({20 + (c.dayWidth + 20) * i + c.dayWidth, 0}).x() - left.x();
             days_[i]->setGeometry(origin.x() + left.x(), 0, width, dayHeight());
         }
         for (int m = 0; m < months_.size(); ++m) {
@@ -153,9 +156,7 @@ void Disposition::buildControls() {
             auto_->setItem(r, c, new QTableWidgetItem);
     }
     auto_->resizeRowsToContents();
-    const int frame = 2 * auto_->frameWidth();
-    auto_->setFixedSize(6 * Module4::twipsToPixelX(1300) + frame,
-                        auto_->rowHeight(0) + auto_->rowHeight(1) + frame);
+    fitHeaderGrid();
 
     const auto pictureButton = [this](const char *name, const QString &icon,
                                       QStyle::StandardPixmap fallback) {
@@ -166,8 +167,8 @@ void Disposition::buildControls() {
         b->setAutoRaise(false);
         return b;
     };
-    command4_ = pictureButton("Command4", QStringLiteral("edit-find"),
-                              QStyle::SP_FileDialogContentsView);
+    command4_ =
+        pictureButton("Command4", QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView);
     connect(command4_, &QToolButton::clicked, this, &Disposition::chooseVehicle);
     command5_ = pictureButton("Command5", QStringLiteral("view-refresh"), QStyle::SP_BrowserReload);
     command5_->setToolTip(QStringLiteral("Aktualisieren"));
@@ -221,6 +222,18 @@ void Disposition::buildControls() {
     tip_->hide();
 }
 
+// Each column is as wide as the form gives it, wider where a vehicle's text
+// needs more; the grid shows all of them without scrolling.
+void Disposition::fitHeaderGrid() {
+    const QAbstractItemView *view = auto_; // the hint is public there
+    int width = 2 * auto_->frameWidth();
+    for (int c = 0; c < auto_->columnCount(); ++c) {
+        auto_->setColumnWidth(c, qMax(Module4::twipsToPixelX(1300), view->sizeHintForColumn(c)));
+        width += auto_->columnWidth(c);
+    }
+    auto_->setFixedSize(width, auto_->rowHeight(0) + auto_->rowHeight(1) + 2 * auto_->frameWidth());
+}
+
 void Disposition::onLoad() {
     text2_->setText(QString::number(QDate::currentDate().year()));
     setBackground(text2_, QColor(255, 255, 128));
@@ -229,6 +242,7 @@ void Disposition::onLoad() {
         monate_[m]->setText(translateText(QString::fromUtf8(kMonths[m])));
     for (int c = 0; c < 6; ++c)
         auto_->item(0, c)->setText(translateText(QString::fromLatin1(kHeadings[c])));
+    fitHeaderGrid();
     command5_->setToolTip(translateText(QStringLiteral("Aktualisieren")));
 }
 
@@ -267,6 +281,7 @@ void Disposition::change_car(const QString &id) {
     }
     for (int c = 0; c < 6; ++c)
         auto_->item(1, c)->setText(datenteileRow(kHeaderValues[c]));
+    fitHeaderGrid();
     text1_->setText(number);
     showWindow();
     fzdispo(number);
@@ -372,8 +387,7 @@ QString Disposition::tipText(int row) const {
 void Disposition::showTip(const dispolayout::Segment &segment, QPoint twips) {
     QString text = tipText(segment.row);
     tip_->setPlainText(text.replace(kCrLf, QStringLiteral("\n")));
-    const QPoint place =
-        dispolayout::tipPlace(kAreaOrigin.y() + twips.y(), twips.x(), kArea, kTip);
+    const QPoint place = dispolayout::tipPlace(kAreaOrigin.y() + twips.y(), twips.x(), kArea, kTip);
     // The box keeps its place relative to the chart area as designed.
     tip_->move(chart_->mapTo(this, chart_->toPixels(place - kAreaOrigin)));
     tip_->show();

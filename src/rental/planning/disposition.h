@@ -71,6 +71,7 @@ private:
     friend class ZTWindow;
 
     void buildControls();
+    void fitHeaderGrid();
     void showTip(const dispolayout::Segment &segment, QPoint twips);
     void hideTip();
     bool moveToRow(int row) const;

@@ -101,6 +101,8 @@ void mietanfrage::buildControls() {
         status_->addItem(QString::fromUtf8(kStateNames[i]), QString::number(kStates[i]));
     QLineEdit *mitarbeiter = line("id_mitarbeiter", true);
     QLineEdit *mandant = line("id_mandant", true);
+    // A tenant's name shows whole beside its picker button.
+    mandant->setMinimumWidth(28 * mandant->fontMetrics().averageCharWidth());
     QLineEdit *kunde = line("id_kunde", true);
     QLineEdit *id = line("id", true);
     QLineEdit *mietende = line("mietende");

@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QTabBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -48,6 +49,24 @@ QLineEdit *lineEdit(const char *name, QWidget *parent) {
     e->setObjectName(QString::fromLatin1(name));
     return e;
 }
+
+// A wrapped text keeps the height its lines need at the width it gets; a
+// grid alone gives it one line.
+class WrappedLabel : public QLabel {
+public:
+    WrappedLabel(const QString &text, QWidget *parent)
+        : QLabel(text, parent) {
+        setWordWrap(true);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override {
+        QLabel::resizeEvent(event);
+        const int needed = heightForWidth(width());
+        if (needed > 0 && needed != minimumHeight())
+            setMinimumHeight(needed);
+    }
+};
 
 QLabel *label(const QString &text, QWidget *parent, const char *name = nullptr) {
     auto *l = new QLabel(text, parent);
@@ -416,11 +435,10 @@ void Mietangebot::buildCustomerVehicleFrame(QWidget *page) {
         cg->addWidget(edit, row, 1, 1, 2);
         ++row;
     }
-    auto *hint = label(QStringLiteral("Wenn der Interessent nicht in den Kundenstamm aufgenommen "
-                                      "werden soll, können Sie die Anschrift auch direkt hier "
-                                      "erfassen."),
-                       customer);
-    hint->setWordWrap(true);
+    auto *hint = new WrappedLabel(QStringLiteral("Wenn der Interessent nicht in den Kundenstamm "
+                                                 "aufgenommen werden soll, können Sie die "
+                                                 "Anschrift auch direkt hier erfassen."),
+                                  customer);
     cg->addWidget(hint, row, 0, 1, 3);
     cg->setColumnStretch(2, 1);
 

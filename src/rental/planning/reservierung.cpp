@@ -138,12 +138,17 @@ void Reservierung::buildControls() {
                                       {"Kategorie", "fahrzeug_kategorie"},
                                       {"Kennzeichen", "fahrzeug_kennzeichen"}}) {
         vg->addWidget(caption(label, vehicle), 0, column);
-        vg->addWidget(line(name, vehicle, true), 1, column);
+        QLineEdit *e = line(name, vehicle, true);
+        // A make, type or category of a few words shows whole.
+        e->setMinimumWidth(18 * e->fontMetrics().averageCharWidth());
+        vg->addWidget(e, 1, column);
         vg->setColumnStretch(column, 1);
         ++column;
     }
     vg->addWidget(caption("km", vehicle), 0, column);
-    vg->addWidget(line("kmstand", vehicle), 1, column++);
+    QLineEdit *km = line("kmstand", vehicle);
+    km->setMinimumWidth(km->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
+    vg->addWidget(km, 1, column++);
     selectTruck_ = button("select_truck", QStringLiteral("..."), "Fahrzeug suchen", vehicle);
     vg->addWidget(selectTruck_, 1, column);
     root->addWidget(vehicle);
