@@ -1,5 +1,7 @@
 #include "core/keyfilter.h"
 
+#include "platform/widgets/inputguard.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -109,6 +111,61 @@ int keyFilter(const QString &kind, int &keyCode, QLineEdit *box) {
     return keyCode;
 }
 
+namespace {
+
+std::optional<InputGuard::Result> typeInto(const QString &kind, const QLineEdit &box,
+                                           const QString &inserted) {
+    QLineEdit scratch;
+    scratch.setText(box.text());
+    if (box.hasSelectedText())
+        scratch.setSelection(box.selectionStart(), int(box.selectedText().size()));
+    else
+        scratch.setCursorPosition(box.cursorPosition());
+    for (const QChar c : inserted) {
+        if (c < u' ' || c == u'\x7f' || c.isSurrogate())
+            return std::nullopt;
+        int code = c.unicode();
+        const QString before = scratch.text();
+        keyFilter(kind, code, &scratch);
+        if (code != 0)
+            scratch.insert(QString(QChar(code)));
+        else if (scratch.text() == before) // swallowed, not a text the filter set itself
+            return std::nullopt;
+    }
+    return InputGuard::Result{scratch.text(), scratch.cursorPosition()};
+}
+
+} // namespace
+
+std::optional<QString> typedThrough(const QString &kind, const QLineEdit &box,
+                                    const QString &inserted) {
+    if (!isFilteredKind(kind))
+        return InputGuard::plainInsert(box, inserted).text;
+    const auto result = typeInto(kind, box, inserted);
+    return result ? std::optional<QString>(result->text) : std::nullopt;
+}
+
+QString kindDescription(const QString &kind) {
+    if (kind == u"0" || kind == u"numeric")
+        return QStringLiteral("Dieses Feld nimmt nur Ziffern an.");
+    if (kind == u"1" || kind == u"waehrung")
+        return QStringLiteral("Dieses Feld nimmt nur Ziffern und höchstens ein Dezimalzeichen "
+                              "(\".\" oder \",\") an.");
+    if (kind == u"mmyy")
+        return QStringLiteral(
+            "Dieses Feld nimmt nur ein Datum der Form MM.JJJJ oder TT.MM.JJJJ an.");
+    if (kind == u"reifenlayout")
+        return QStringLiteral(
+            "Dieses Feld nimmt nur Ziffern oder ein einzelnes \"-\" oder \"x\" an.");
+    if (kind == u"skl")
+        return QStringLiteral(
+            "Dieses Feld nimmt nur eine Ziffer von 0 bis 6 an, nach 6 auch c oder d.");
+    if (kind == u"prozent")
+        return QStringLiteral(
+            "Dieses Feld nimmt nur Ziffern, ein Dezimalkomma und ein Minus am Anfang an.");
+    return {};
+}
+
 } // namespace Module4
 
 KeyFilter::KeyFilter(const QString &kind, QLineEdit *box)
@@ -119,6 +176,13 @@ KeyFilter::KeyFilter(const QString &kind, QLineEdit *box)
 KeyFilter *KeyFilter::install(QLineEdit *box, const QString &kind) {
     auto *filter = new KeyFilter(kind, box);
     box->installEventFilter(filter);
+    if (Module4::isFilteredKind(kind))
+        InputGuard::install(
+            box,
+            [kind](const QLineEdit &b, const QString &inserted) {
+                return Module4::typeInto(kind, b, inserted);
+            },
+            Module4::kindDescription(kind));
     return filter;
 }
 

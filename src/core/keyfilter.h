@@ -3,10 +3,14 @@
 // Key filters of the text boxes: a box accepts only the characters of its
 // field kind ("numeric", "waehrung", "mmyy", "reifenlayout", "skl",
 // "prozent"; "0" and "1" are the old names of the first two). A kind that matches none accepts
-// every key.
+// every key. The filter holds for pasted, dropped and composed text as well:
+// such text goes in only when every character of it would have been taken as
+// typed; otherwise the box keeps its text and the user is told what it takes.
 
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 class QLineEdit;
 
@@ -18,6 +22,14 @@ int keyFilter(const QString &kind, int &keyCode, QLineEdit *box);
 
 // True for the kinds that filter at all.
 bool isFilteredKind(const QString &kind);
+
+// The box's text after the text was typed into it key by key (replacing its
+// selection), or nothing when the filter refuses one of its characters.
+std::optional<QString> typedThrough(const QString &kind, const QLineEdit &box,
+                                    const QString &inserted);
+
+// What a box of the kind takes, as the user is told.
+QString kindDescription(const QString &kind);
 
 } // namespace Module4
 

@@ -3,6 +3,7 @@
 #include "core/haupt_iface.h"
 #include "core/session.h"
 #include "core/zttranslator.h"
+#include "platform/widgets/inputguard.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -58,6 +59,16 @@ QMessageBox::Icon icon(int buttons) {
     }
     return QMessageBox::NoIcon;
 }
+
+// Pasted or dropped text that a box's rule refuses is told through the one
+// door for messages; the box kept its text.
+[[maybe_unused]] const bool kInputGuardReports = [] {
+    InputGuard::setReporter([](QWidget *, const QString &refused, const QString &description) {
+        ZTBox().show(description, ZTBox::vbOKOnly | ZTBox::vbExclamation,
+                     QStringLiteral("Eingabe nicht übernommen"), u'"' + refused + u'"');
+    });
+    return true;
+}();
 
 } // namespace
 

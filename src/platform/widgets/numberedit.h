@@ -4,7 +4,8 @@
 
 // The number input of the forms: a line edit that takes digits, a sign and
 // one decimal mark ("." or ","). Empty means no value. The binding reads and
-// writes it as an amount.
+// writes it as an amount. What it does not take is refused with a message
+// when pasted or dropped, as when typed.
 class NumberEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -12,3 +13,7 @@ public:
 
     bool isNull() const { return text().trimmed().isEmpty(); }
 };
+
+// Refuses with a message a pasted or dropped text that the box's validator
+// (set now or later) or its length limit would drop silently.
+void guardValidator(QLineEdit *box, const QString &description);

@@ -1,0 +1,191 @@
+// Key filters and number boxes hold for text that is pasted (Ctrl+V,
+// Shift+Insert, the context menu's "Einfügen"), dropped or composed: a text
+// the filter would not take as typed leaves the box as it was and is told.
+
+#include "core/keyfilter.h"
+#include "core/ztbox.h"
+#include "platform/widgets/numberedit.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using Way = std::function<void(QLineEdit &, const QString &)>;
+
+void ctrlV(QLineEdit &box, const QString &text) {
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+}
+
+void shiftInsert(QLineEdit &box, const QString &text) {
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
+}
+
+void contextMenuPaste(QLineEdit &box, const QString &text) {
+    QGuiApplication::clipboard()->setText(text);
+    QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(2, 2), box.mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(&box, &open);
+    QMenu *menu = box.findChild<QMenu *>();
+    ASSERT_NE(menu, nullptr) << "no context menu";
+    QAction *paste = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text().section(u'\t', 0, 0) == QCoreApplication::translate("QLineEdit", "&Paste"))
+            paste = a;
+    ASSERT_NE(paste, nullptr) << "no paste entry";
+    paste->trigger();
+    menu->close();
+    delete menu;
+}
+
+void drop(QLineEdit &box, const QString &text) {
+    QMimeData data;
+    data.setText(text);
+    // Dragged from elsewhere onto the end of the box's text.
+    const QPoint at(box.width() - 2, box.height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&box, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&box, &move);
+    QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&box, &event);
+}
+
+void composed(QLineEdit &box, const QString &text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(&box, &event);
+}
+
+struct WayIn {
+    const char *name;
+    Way put;
+};
+
+const WayIn kWays[] = {{"Ctrl+V", ctrlV},
+                       {"Shift+Insert", shiftInsert},
+                       {"context menu", contextMenuPaste},
+                       {"drop", drop}};
+
+std::unique_ptr<QLineEdit> filteredBox(const char *kind) {
+    if (QLatin1String(kind) == u"NumberEdit")
+        return std::make_unique<NumberEdit>();
+    auto box = std::make_unique<QLineEdit>();
+    KeyFilter::install(box.get(), QString::fromLatin1(kind));
+    return box;
+}
+
+struct Case {
+    const char *kind;
+    const char *before;
+    const char *pasted;
+    const char *after; // nullptr: refused, the box keeps "before"
+};
+
+// Pasted at the end of the text, as typed there.
+const Case kCases[] = {
+    {"numeric", "12", "345", "12345"},
+    {"numeric", "", " 4711\n", "4711"}, // copied with its line end
+    {"numeric", "12", "3a", nullptr},
+    {"numeric", "", "-5", nullptr},
+    {"numeric", "", "1,5", nullptr},
+    {"0", "", "1x", nullptr},
+    {"waehrung", "", "500,00", "500,00"},
+    {"waehrung", "", "1.234,50", nullptr}, // a second separator is never typed
+    {"waehrung", "12,5", "0", "12,50"},
+    {"waehrung", "12,5", ",3", nullptr},
+    {"waehrung", "", "abc", nullptr},
+    {"1", "", "12€", nullptr},
+    {"prozent", "", "12.5", "12,5"}, // the point goes in as a comma, as typed
+    {"prozent", "", "-3", "-3"},
+    {"prozent", "1", "-3", nullptr},
+    {"skl", "", "6d", "6d"},
+    {"skl", "", "7", nullptr},
+    {"skl", "6", "x", nullptr},
+    {"reifenlayout", "", "22", "22"},
+    {"reifenlayout", "", "2a", nullptr},
+    {"mmyy", "", "12.2026", "12.2026"},
+    {"mmyy", "", "12/26", nullptr},
+    {"NumberEdit", "", "-12,5", "-12,5"},
+    {"NumberEdit", "1", "2.3", "12.3"},
+    {"NumberEdit", "", "12a", nullptr},
+    {"NumberEdit", "1,5", ",5", nullptr},
+};
+
+TEST(PastedInput, EveryWayInHoldsTheFilterOfTheKind) {
+    for (const WayIn &way : kWays) {
+        for (const Case &c : kCases) {
+            ZTBoxAnswers answers;
+            auto box = filteredBox(c.kind);
+            box->resize(200, 24);
+            box->setText(QString::fromUtf8(c.before));
+            box->setCursorPosition(int(box->text().size()));
+            way.put(*box, QString::fromUtf8(c.pasted));
+            const QString expected = QString::fromUtf8(c.after ? c.after : c.before);
+            const std::string what =
+                std::string(way.name) + " " + c.kind + " '" + c.before + "' + '" + c.pasted + "'";
+            EXPECT_EQ(box->text(), expected) << what;
+            if (c.after) {
+                EXPECT_TRUE(answers.asked().empty()) << what;
+                continue;
+            }
+            ASSERT_EQ(answers.asked().size(), 1u) << what << ": refused without a word";
+            EXPECT_EQ(answers.asked()[0].title, "Eingabe nicht übernommen") << what;
+            EXPECT_TRUE(answers.asked()[0].text.contains(u"Dieses Feld nimmt nur")) << what;
+            EXPECT_TRUE(answers.asked()[0].text.contains(
+                u'"' + QString::fromUtf8(c.pasted).trimmed() + u'"'))
+                << what << ": the message names the refused text";
+        }
+    }
+}
+
+TEST(PastedInput, APasteReplacesTheSelectionAsTypingWould) {
+    ZTBoxAnswers answers;
+    QLineEdit box;
+    KeyFilter::install(&box, "waehrung");
+    box.setText("12,50");
+    box.setSelection(0, 2); // "12"
+    ctrlV(box, "3");
+    EXPECT_EQ(box.text(), "3,50");
+    box.selectAll();
+    ctrlV(box, "7,5"); // the selected comma goes away with the selection
+    EXPECT_EQ(box.text(), "7,5");
+    EXPECT_TRUE(answers.asked().empty());
+}
+
+TEST(PastedInput, ComposedTextGoesInOnlyAsTyped) {
+    ZTBoxAnswers answers;
+    QLineEdit box;
+    KeyFilter::install(&box, "numeric");
+    box.setText("1");
+    box.setCursorPosition(1);
+    composed(box, "23");
+    EXPECT_EQ(box.text(), "123");
+    composed(box, "4ä");
+    EXPECT_EQ(box.text(), "123");
+    ASSERT_EQ(answers.asked().size(), 1u);
+}
+
+TEST(PastedInput, BoxesWithoutAFilterTakeWhatIsPasted) {
+    ZTBoxAnswers answers;
+    QLineEdit box;
+    KeyFilter::install(&box, "frei");
+    ctrlV(box, "Łódź 1a");
+    EXPECT_EQ(box.text(), "Łódź 1a");
+    EXPECT_TRUE(answers.asked().empty());
+}
+
+} // namespace
