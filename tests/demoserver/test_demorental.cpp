@@ -404,6 +404,112 @@ TEST_F(DemoStory, ThePagesOfTheMenuExist) {
     EXPECT_TRUE(pdf.getAllText(0).text().contains(QStringLiteral("Dokumentation")));
 }
 
+// The shipped lists narrow by what a window sends as a server does: numbers
+// exactly, names by a part, postcodes and numbers by their beginning, a year
+// by the beginning of the rows' dates, "Datum bis" of the hand-over and return
+// search by the contracts' first day.
+TEST_F(DemoStory, TheShippedListsNarrowByWhatIsSent) {
+    struct Case {
+        const char *module, *action, *id;
+        Params params;
+        QStringList found;
+    };
+    const Params handOver = {{"status", "0"}, {"intern", "0"}};
+    const auto with = [](Params p, const Params &more) {
+        p.insert(p.end(), more.begin(), more.end());
+        return p;
+    };
+    const Case cases[] = {
+        {"mietvertrag",
+         "doGetContractList",
+         "vertragsnr",
+         handOver,
+         {"4711", "4716", "4730", "4746"}},
+        {"mietvertrag",
+         "doGetContractList",
+         "vertragsnr",
+         with(handOver, {{"search_check_datum", "2026-12-30"}, {"id_check_standort", "1"}}),
+         {"4711", "4730", "4746"}},
+        {"mietvertrag",
+         "doGetContractList",
+         "vertragsnr",
+         with(handOver, {{"search_check_datum", "2026-12-10"}}),
+         {"4711", "4730"}},
+        {"mietvertrag",
+         "doGetContractList",
+         "vertragsnr",
+         with(handOver, {{"plz", "281"}}),
+         {"4716"}},
+        {"mietvertrag",
+         "doGetContractList",
+         "vertragsnr",
+         {{"status", "1"}, {"intern", "0"}, {"search_check_datum", "2026-12-30"}},
+         {"4712", "4743"}},
+        {"MietanfrageController",
+         "doGetList",
+         "id",
+         {{"zeitraum", "2026"}},
+         {"101", "102", "103", "104"}},
+        {"MietanfrageController", "doGetList", "id", {{"zeitraum", "2025"}}, {}},
+        {"MietanfrageController",
+         "doGetList",
+         "id",
+         {{"firma", "elbe"}, {"zeitraum", "2026"}},
+         {"102"}},
+        {"MietanfrageController", "doGetList", "id", {{"plz", "281"}}, {"103"}},
+        {"MietanfrageController", "doGetList", "id", {{"id_kunde", "10002"}}, {"103"}},
+        {"KaufanfrageController", "doGetList", "id", {{"firma", "logistik"}}, {"502"}},
+        {"KaufanfrageController",
+         "doGetList",
+         "id",
+         {{"plz", "210"}, {"zeitraum", "2026"}},
+         {"502", "503"}},
+        {"KaufvertragController",
+         "doGetList",
+         "vertragsnr",
+         {{"jahr", "2026"}},
+         {"4001", "4002", "4003"}},
+        {"KaufvertragController", "doGetList", "vertragsnr", {{"kennzeichen", "zt 103"}}, {"4002"}},
+        {"KaufvertragController", "doGetList", "vertragsnr", {{"firma", "süd"}}, {"4003"}},
+        {"VerkaufsangebotController",
+         "getVerkaufangebotListe",
+         "angebotsnr",
+         {{"suche", "elbe"}, {"jahr", "2026"}},
+         {"5002"}},
+        {"VerkaufsangebotController",
+         "getVerkaufangebotListe",
+         "angebotsnr",
+         {{"jahr", "2025"}},
+         {}},
+        {"UeberfuehrungController", "doGetList", "id", {{"year", "2027"}}, {"3"}},
+        {"UeberfuehrungController", "doGetList", "id", {{"suche", "bremen"}}, {"1", "2"}},
+        {"UeberfuehrungController", "doGetList", "id", {{"id_mietvertrag", "4711"}}, {}},
+        {"MitarbeiterController", "getList", "mitarbeiter_id", {{"name", "krü"}}, {"2"}},
+        {"MitarbeiterController",
+         "getList",
+         "mitarbeiter_id",
+         {{"mandant", "Süd Nutzfahrzeuge AG"}},
+         {"4"}},
+    };
+    for (const Case &c : cases) {
+        QStringList trace{QString::fromLatin1(c.action)};
+        for (const auto &[name, value] : c.params)
+            trace << name + u'=' + value;
+        SCOPED_TRACE(trace.join(u' ').toStdString());
+        QStringList found = column(ask(c.module, c.action, c.params), c.id);
+        found.sort();
+        EXPECT_EQ(found, c.found);
+    }
+    // A request saved today is one of this year's.
+    const QString saved = first("MietanfrageController", "doSaveMietanfrage",
+                                {{"id", ""}, {"firma", "Neukunde Nord GmbH"}}, "id");
+    EXPECT_EQ(column(ask("MietanfrageController", "doGetList",
+                         {{"firma", "neukunde"},
+                          {"zeitraum", QString::number(QDate::currentDate().year())}}),
+                     "id"),
+              QStringList{saved});
+}
+
 // The rental lists (numbered transactions with their conditions) list the
 // run's vehicles and contracts that meet them.
 TEST_F(DemoStory, TheRentalListsListTheRunsRecords) {
