@@ -1,5 +1,7 @@
 #include "distribution/aftersales/gridcells.h"
 
+#include "core/betraganzeige.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -71,7 +73,8 @@ QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     }
     case Kind::Number: {
         auto *edit = new QLineEdit(parent);
-        static const QRegularExpression number(QStringLiteral("^-?[0-9]*([.,][0-9]*)?$"));
+        // Thousands marks may stand: the cell reads what was typed as an amount.
+        static const QRegularExpression number(QStringLiteral("^[+-]?[0-9., \u00a0]*$"));
         edit->setValidator(new QRegularExpressionValidator(number, edit));
         editor = edit;
         break;
@@ -106,7 +109,13 @@ void GridCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
         model->setData(index, box->currentData(), Qt::UserRole);
         model->setData(index, box->currentText(), Qt::DisplayRole);
     } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
-        model->setData(index, edit->text(), Qt::DisplayRole);
+        const Module4::Eingabe typed = Module4::readEingabe(edit->text());
+        // An amount is shown as every amount is and keeps its value; a text
+        // that is none stays as typed, so the save names it.
+        if (kind(index.column()) == Kind::Number && typed.ok())
+            Module4::setBetrag(model, index, typed.scaled);
+        else
+            model->setData(index, edit->text(), Qt::DisplayRole);
     } else {
         QStyledItemDelegate::setModelData(editor, model, index);
     }

@@ -73,6 +73,9 @@ private:
     void commitOpenEdit();
     // The first failed save check's text, or empty.
     QString saveCheck() const;
+    // Every quantity and price reads as an amount; else the first that does
+    // not is named to the user and gets the cursor.
+    bool amountsReadable();
     std::shared_ptr<jsonBag> buildBody();
     void statusCommand(const QString &title, const QString &prompt, const QString &ending);
     void inquire();

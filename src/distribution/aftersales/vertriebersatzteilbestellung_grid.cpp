@@ -1,7 +1,9 @@
 // The positions grid of the spare-part order: rows, editable cells, the
 // editors the window opens itself, copying, and adding a picked part.
 
+#include "core/betraganzeige.h"
 #include "core/jsonbag.h"
+#include "core/module4_amounts.h"
 #include "distribution/aftersales/dialogersatzteil.h"
 #include "distribution/aftersales/gridcells.h"
 #include "distribution/aftersales/vertriebersatzteilbestellung.h"
@@ -12,7 +14,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTableWidget>
@@ -28,11 +29,13 @@ QString numberCell(const Variant &v) {
     return vertriebform::shownText(v);
 }
 
-// Prices in the user's currency format ("12,50").
-QString priceCell(const Variant &v) {
-    bool ok = false;
-    const double d = v.isNumber() ? v.toDouble(&ok) : 0;
-    return ok ? QLocale().toString(d, 'f', 2) : vertriebform::shownText(v);
+// Prices in the user's currency format ("1.234,50"), the exact value kept
+// beside the text for the save.
+void setPriceCell(QTableWidgetItem *item, const Variant &v) {
+    if (const std::optional<qint64> price = v.isNumber() ? Module4::readBetrag(v) : std::nullopt)
+        Module4::setBetrag(item, *price);
+    else
+        item->setText(vertriebform::shownText(v));
 }
 
 } // namespace
@@ -104,7 +107,7 @@ void VertriebErsatzteilBestellung::addGridRow(const std::shared_ptr<jsonBag> &p,
                            numberCell(vertriebform::value(p, QStringLiteral("warehouse.id"))));
     table_->item(row, Anzahl)->setText(numberCell(p->Item("quantity")));
     table_->item(row, Anzahl)->setTextAlignment(right);
-    table_->item(row, Preis)->setText(priceCell(p->Item("price")));
+    setPriceCell(table_->item(row, Preis), p->Item("price"));
     table_->item(row, Preis)->setTextAlignment(right);
     delegate_->setListCell(table_->item(row, Status), numberCell(p->Item("status")));
     table_->item(row, Status)->setTextAlignment(right);

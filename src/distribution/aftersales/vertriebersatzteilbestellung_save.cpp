@@ -1,6 +1,7 @@
 // Saving a spare-part order: the checks in order, then the body of a new
 // order (POST) or of a stored one (PATCH, only id and positions).
 
+#include "core/betraganzeige.h"
 #include "core/jsonbag.h"
 #include "core/ztbox.h"
 #include "distribution/aftersales/gridcells.h"
@@ -16,16 +17,31 @@
 
 namespace {
 
-// The numeric value of a cell as the checks read it: empty and text count 0.
-Variant cellNumber(const QTableWidget *table, int row, int column, bool isList) {
-    const QTableWidgetItem *item = table->item(row, column);
-    const QString text = isList ? GridCellDelegate::keyOf(item) : (item ? item->text() : QString());
+// The key of a list cell as a number: empty and text count 0.
+Variant listNumber(const QTableWidget *table, int row, int column) {
+    const QString text = GridCellDelegate::keyOf(table->item(row, column));
     const std::optional<Variant> n = vertriebform::exactNumber(text.trimmed());
     return n ? *n : Variant(qint64(0));
 }
 
+// A quantity or price cell: the value it was shown with, else what was typed
+// read as an amount. Empty counts 0; a text that is no amount is refused by
+// the save with its own message, so the checks do not call it missing.
+Module4::Eingabe cellAmount(const QTableWidget *table, int row, int column) {
+    return Module4::betragOf(table->item(row, column));
+}
+
+Variant amountValue(const Module4::Eingabe &e) {
+    return Variant::currency(e.ok() ? e.scaled : 0);
+}
+
 bool isZero(const Variant &v) {
     return v.toDouble() == 0;
+}
+
+bool isZero(const Module4::Eingabe &e) {
+    return e.status == Module4::Eingabe::Status::Leer ||
+           (e.status == Module4::Eingabe::Status::Betrag && e.scaled == 0);
 }
 
 } // namespace
@@ -38,15 +54,25 @@ QString VertriebErsatzteilBestellung::saveCheck() const {
     if (table_->rowCount() == 0)
         return QStringLiteral("Bitte erfassen Sie mindestens eine Bestellposition");
     for (int row = 0; row < table_->rowCount(); ++row) {
-        if (isZero(cellNumber(table_, row, Anzahl, false)))
+        if (isZero(cellAmount(table_, row, Anzahl)))
             return QStringLiteral("Bitte erfassen Sie für jede Bestellposition die Anzahl");
-        if (isZero(cellNumber(table_, row, Lager, true)))
+        if (isZero(listNumber(table_, row, Lager)))
             return QStringLiteral("Bitte erfassen Sie für jede Bestellposition das Lager");
         const QTableWidgetItem *price = table_->item(row, Preis);
         if (!price || price->text().isEmpty())
             return QStringLiteral("Bitte erfassen Sie für jede Bestellposition den Preis");
     }
     return {};
+}
+
+bool VertriebErsatzteilBestellung::amountsReadable() {
+    for (int row = 0; row < table_->rowCount(); ++row)
+        for (const int column : {int(Anzahl), int(Preis)})
+            if (const Module4::Eingabe e = cellAmount(table_, row, column); e.melde()) {
+                table_->setCurrentCell(row, column);
+                return false;
+            }
+    return true;
 }
 
 std::shared_ptr<jsonBag> VertriebErsatzteilBestellung::buildBody() {
@@ -93,13 +119,13 @@ std::shared_ptr<jsonBag> VertriebErsatzteilBestellung::buildBody() {
             position->setItem("plovex", part ? part->Item("plovex") : Variant());
             position->setItem("sparePartId", part ? part->Item("id") : Variant());
         }
-        position->setItem("quantity", cellNumber(table_, row, Anzahl, false));
+        position->setItem("quantity", amountValue(cellAmount(table_, row, Anzahl)));
         std::shared_ptr<jsonBag> warehouse = position->bag("warehouse");
         if (!warehouse)
             warehouse = position->AddNewObject("warehouse");
-        const Variant warehouseId = cellNumber(table_, row, Lager, true);
+        const Variant warehouseId = listNumber(table_, row, Lager);
         warehouse->setItem("id", warehouseId);
-        position->setItem("price", cellNumber(table_, row, Preis, false));
+        position->setItem("price", amountValue(cellAmount(table_, row, Preis)));
         position->setItem("warehouseId", warehouseId);
         positions->append(position);
     }
@@ -116,6 +142,8 @@ bool VertriebErsatzteilBestellung::saveOrder() {
         ZTBox().show(fault, ZTBox::vbOKOnly | ZTBox::vbExclamation, QStringLiteral("Fehler"));
         return false;
     }
+    if (!amountsReadable())
+        return false;
     orderNumber_->setFocus();
     const qint64 id = orderId();
     const std::shared_ptr<jsonBag> body = buildBody();

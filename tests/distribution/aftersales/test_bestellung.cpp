@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -399,6 +400,107 @@ TEST_F(OrderTest, ExistingOrderSendsOnlyIdAndPositions) {
     EXPECT_EQ(added["status"], "open");
     EXPECT_EQ(added["warehouseId"].toInt(), 1);
     EXPECT_DOUBLE_EQ(added["price"].toDouble(), 92.9);
+}
+
+// The raw text of the price of every position in a body, as the server reads it.
+QStringList sentPrices(const QByteArray &body) {
+    QStringList out;
+    static const QRegularExpression price(QStringLiteral(R"("price":([^,}]*))"));
+    for (auto m = price.globalMatch(QString::fromUtf8(body)); m.hasNext();)
+        out << m.next().captured(1);
+    return out;
+}
+
+TEST_F(OrderTest, PricesKeepTheirValueAsShownAndAsTyped) {
+    const QByteArray large = QByteArray(kOrder)
+                                 .replace(R"("price":12.5)", R"("price":1234.5)")
+                                 .replace(R"("price":30)", R"("price":1234567.89)");
+    reply("PATCH", "qfleet/spareparts/order/4711", R"({"id":4711})");
+    const auto patches = [this] {
+        std::vector<RecordedRequest> out;
+        for (const RecordedRequest &r : requestsTo("qfleet/spareparts/order/4711"))
+            if (r.method == "PATCH")
+                out.push_back(r);
+        return out;
+    };
+    {
+        SCOPED_TRACE("as the grid shows them, saved untouched");
+        auto *w = loaded(large.constData());
+        EXPECT_EQ(grid(w)->item(0, VertriebErsatzteilBestellung::Preis)->text(), "1.234,50");
+        EXPECT_EQ(grid(w)->item(1, VertriebErsatzteilBestellung::Preis)->text(), "1.234.567,89");
+        setCell(w, 1, VertriebErsatzteilBestellung::Lager, "Morvane", "1");
+        ASSERT_TRUE(w->saveOrder());
+        EXPECT_EQ(sentPrices(recorded::last(patches()).body),
+                  QStringList({"1234.5", "1234567.89"}));
+        w->closeWindow();
+        settle();
+    }
+    struct Typed {
+        const char *text;
+        const char *shown;
+        const char *sent;
+    };
+    const Typed typed[] = {
+        {"1234,50", "1.234,50", "1234.5"},
+        {"1.234,50", "1.234,50", "1234.5"},
+        {"1 234,50", "1.234,50", "1234.5"},
+        {"1234567,89", "1.234.567,89", "1234567.89"},
+        {"1.234.567,89", "1.234.567,89", "1234567.89"},
+        {"1234", "1.234,00", "1234"},
+        {"12.50", "12,50", "12.5"},
+    };
+    for (const Typed &t : typed) {
+        SCOPED_TRACE(t.text);
+        rest.server().clearRequests();
+        auto *w = loaded();
+        setCell(w, 1, VertriebErsatzteilBestellung::Lager, "Morvane", "1");
+        QTableWidget *g = grid(w);
+        g->setCurrentCell(0, VertriebErsatzteilBestellung::Preis);
+        QTest::keyClick(g, Qt::Key_Return);
+        auto *editor = g->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(t.text));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the edit ends queued
+        EXPECT_EQ(g->item(0, VertriebErsatzteilBestellung::Preis)->text(), t.shown);
+        ASSERT_TRUE(w->saveOrder());
+        EXPECT_TRUE(answers.asked().empty());
+        EXPECT_EQ(sentPrices(recorded::last(patches()).body).value(0), t.sent);
+        w->closeWindow();
+        settle();
+    }
+}
+
+TEST_F(OrderTest, APriceThatCouldMeanTwoAmountsIsRefusedNamingBoth) {
+    struct Case {
+        int column;
+        const char *text;
+        const char *readings;
+    };
+    const Case cases[] = {
+        {VertriebErsatzteilBestellung::Preis, "1.234", "„1.234“: 1.234,00 oder 1,234"},
+        {VertriebErsatzteilBestellung::Anzahl, "1.000", "„1.000“: 1.000,00 oder 1,000"},
+        {VertriebErsatzteilBestellung::Preis, "12,5,0", "„12,5,0“"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        answers.clear();
+        rest.server().clearRequests();
+        auto *w = loaded();
+        setCell(w, 1, VertriebErsatzteilBestellung::Lager, "Morvane", "1");
+        setCell(w, 0, c.column, QString::fromUtf8(c.text));
+        EXPECT_FALSE(w->saveOrder());
+        ASSERT_EQ(answers.asked().size(), 1u);
+        EXPECT_EQ(answers.asked()[0].title, "Betrag");
+        EXPECT_TRUE(answers.asked()[0].text.contains(QString::fromUtf8(c.readings)))
+            << answers.asked()[0].text.toStdString();
+        for (const RecordedRequest &r : requestsTo("qfleet/spareparts/order/4711"))
+            EXPECT_NE(r.method, "PATCH");
+        EXPECT_EQ(grid(w)->currentColumn(), c.column);
+        w->closeWindow();
+        settle();
+    }
 }
 
 TEST_F(OrderTest, EditabilityFollowsTheOrderState) {

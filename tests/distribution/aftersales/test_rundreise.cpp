@@ -223,6 +223,38 @@ TEST_F(RoundTripTest, SparePartOrderPositionsOfAStoredOrder) {
     EXPECT_EQ(row(grid, 1, 6), second);
 }
 
+TEST_F(RoundTripTest, SparePartPricesFromAThousandUpComeBackAsTypedAndAsShown) {
+    const auto open = [this] {
+        EXPECT_TRUE(
+            windows::call("new:VertriebErsatzteilBestellung", "showOrder", Variant(qint64(5001))));
+        return haupt->findChildren<VertriebErsatzteilBestellung *>().last();
+    };
+    const auto prices = [](VertriebErsatzteilBestellung *w) {
+        QTableWidget *grid = control<QTableWidget>(w, "sparepartTable");
+        return QStringList({grid->item(0, VertriebErsatzteilBestellung::Preis)->text(),
+                            grid->item(1, VertriebErsatzteilBestellung::Preis)->text()});
+    };
+    const QStringList expected = {"1.234,50", "1.234.567,89"};
+    auto *order = open();
+    QTableWidget *grid = control<QTableWidget>(order, "sparepartTable");
+    ASSERT_EQ(grid->rowCount(), 2);
+    editCell(grid, 0, VertriebErsatzteilBestellung::Preis, "1.234,50");
+    editCell(grid, 1, VertriebErsatzteilBestellung::Preis, "1234567,89");
+    ASSERT_TRUE(order->saveOrder());
+    expectNoMessage();
+    order->closeWindow();
+    settle();
+    // Saved again as the grid shows them, untouched.
+    order = open();
+    EXPECT_EQ(prices(order), expected);
+    ASSERT_TRUE(order->saveOrder());
+    expectNoMessage();
+    order->closeWindow();
+    settle();
+    order = open();
+    EXPECT_EQ(prices(order), expected);
+}
+
 TEST_F(RoundTripTest, StoredGoodsReceipt) {
     auto *receipt = open<Wareneingang>("Wareneingang");
     receipt->showReceipt(31);
