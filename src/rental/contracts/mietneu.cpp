@@ -48,7 +48,8 @@ int storedIndex(const QString &key, int count) {
 } // namespace
 
 Mietneu::Mietneu()
-    : ZTWindow(QStringLiteral("Mietneu"), {16500, 11500}) {
+    : ZTWindow(QStringLiteral("Mietneu"), {16500, 11500})
+    , ContractMask(Look::NewContract) {
     setWindowTitle(QString::fromUtf8("Neuer Mietvertrag"));
     buildControls();
     ListView3->setHeaderLabels({QStringLiteral("Mietbeginn"), QStringLiteral("Mietende"),

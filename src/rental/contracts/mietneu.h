@@ -7,8 +7,9 @@
 //     w->ensureLoaded();
 //     w->makemietvertrag(vehicleId);
 //
-// The contract is the set of named controls below: each is sent under its
-// objectName and filled by the reply field of that name (docs/binding.md).
+// The contract is the set of named controls below and of ContractMask (those
+// the management window shares): each is sent under its objectName and
+// filled by the reply field of that name (docs/binding.md).
 // Easy to get wrong: an option group chosen by code runs its rule like a
 // click (D20), so anything that fills the form from a record sets isLoading
 // first; the calendars run their handling only for a date the user chose.
@@ -17,6 +18,7 @@
 // (period, km, invoicing, payment, insurance), mietneu_prices.cpp (tariff
 // prices), mietneu_customer.cpp (renter and billing recipient).
 
+#include "rental/contracts/contractmask.h"
 #include "shell/ztwindow.h"
 
 #include <QList>
@@ -45,7 +47,7 @@ class WebView;
 class Recordset;
 class ZTConsumer;
 
-class Mietneu : public ZTWindow {
+class Mietneu : public ZTWindow, public ContractMask {
     Q_OBJECT
 public:
     Mietneu();
@@ -73,83 +75,30 @@ public:
     void makeFromAngebot(const QString &angebotnr);
 
     // --- header --------------------------------------------------------------
-    QLineEdit *vertragsnr;
-    QLineEdit *vertragsdatum;
     QToolButton *Command1;
-    QLineEdit *mandant;
     QToolButton *btnVermieterSelect;
-    QLineEdit *id_standort;
-    QToolButton *btn_getmandant_standort;
 
     QTabBar *TabStrip2;
     QList<QWidget *> Frame6;
 
-    // --- tab 1: customer -----------------------------------------------------
-    QLineEdit *kundennr, *freiekdnr;
-    QPlainTextEdit *firma;
-    QLineEdit *strasse, *plz, *ort, *land;
-    QLineEdit *vertretendurch, *bestellnr;
-    QPlainTextEdit *vermerk;
-    QCheckBox *mv_kd_abweichend;
-    QLineEdit *mv_kdnr_abweichend;
+    // --- tab 1: customer and vehicle -----------------------------------------
     QList<QWidget *> kdrech; // index 0 unused: kdrech(1) … kdrech(6)
-    QCheckBox *mv_maut_abweichend;
-    QGroupBox *frame_bank;
-    QLineEdit *bank, *konto, *blz;
-    QGroupBox *frame_kreditkarte;
-    QComboBox *cc_typ;
-    QLineEdit *cc_nummer, *cc_valid;
     QToolButton *btn_select_kunde, *btn_add_kunde;
     QLabel *labelNeuanlage;
-
-    // --- tab 1: vehicle ------------------------------------------------------
-    QLineEdit *fznr, *freiefznr, *hersteller, *modell, *typ;
-    QLineEdit *kategorie, *kategoriedetail, *kennzeichen, *fgnr;
-    QLineEdit *internefznr; // hidden; empty: no vehicle
+    QLineEdit *freiefznr, *kategorie, *kategoriedetail, *fgnr;
     QToolButton *select_truck;
     QTreeWidget *ListView3;
 
     // --- tab 2: terms --------------------------------------------------------
-    QLineEdit *mietbeginn, *mietende;
-    DateEdit *Calendar1, *Calendar2;
-    QList<QRadioButton *> zeitraum;
-    QLineEdit *id_tarif;
-    QToolButton *btn_tarif;
-    QLineEdit *mietpreis;
-    QLabel *labelNetto;
-    QLabel *Label6, *Label8, *Label9, *Label10, *Label11, *Label12, *Label13;
-    QList<QRadioButton *> kmbegr_ja_nein;
-    QLineEdit *inclkm, *kmextra;
-    QList<QRadioButton *> versicherung_ja_nein;
-    QLineEdit *sb_kasko, *sb_haftpflicht;
+    QLabel *Label6, *Label13;
     QCheckBox *zulassung;
-    QLineEdit *id_stornobedingungen;
     QToolButton *Command2;
-    QLineEdit *kaution, *wbw;
-    QPlainTextEdit *sonstiges;
-    QList<QRadioButton *> lastschrift_ja_nein;
-    QList<QRadioButton *> teilrech_ja_nein;
-    QLineEdit *rechnung_tag;
     QToolButton *Command13, *Command16;
-    QCheckBox *rechnung_monatsende, *rechnung_rueckwirkend, *exclude_billing_run;
-    QLineEdit *id_standort_out_geplant, *id_standort_in_geplant;
-    QToolButton *btn_id_standort_out_geplant, *btn_id_standort_in_geplant;
     QLineEdit *intern;    // hidden: "1" internal contract
     QLineEdit *vn_extern; // hidden: the external contract of an internal one
 
-    // --- tab 3: components page ----------------------------------------------
-    QToolButton *btn_add_mietbaustein;
-    WebView *web_mietbausteine;
-
-    // --- tab 4: language, agreements, notes ----------------------------------
-    QComboBox *mv_language, *mv_waehrung;
-    QPlainTextEdit *zusatzvereinbarungen;
-    QPlainTextEdit *uebernotiz, *uebertodo, *ruecknotiz, *ruecktodo, *abrechnotiz, *abrechtodo;
-
     // --- toolbar -------------------------------------------------------------
-    QToolBar *Toolbar1;
-    QAction *actionSave, *actionMerkliste, *actionPrinting;
-    QComboBox *ReportLanguage, *ReportSelect;
+    QAction *actionSave;
 
     // --- form state ----------------------------------------------------------
     bool isLoading = false;
@@ -215,7 +164,6 @@ private:
     void buildHeader(QWidget *parent);
     QWidget *buildCustomerVehicleTab();
     QWidget *buildTermsTab();
-    QWidget *buildComponentsTab();
     QWidget *buildNotesTab();
     void buildToolbar();
     void connectHandlers();

@@ -56,7 +56,8 @@ void showMessage(const QString &text, const QString &title, int buttons = ZTBox:
 } // namespace
 
 Mietverwaltung::Mietverwaltung()
-    : ZTWindow(QStringLiteral("Mietverwaltung"), {16800, 11400}) {
+    : ZTWindow(QStringLiteral("Mietverwaltung"), {16800, 11400})
+    , ContractMask(Look::Management) {
     setWindowTitle(u8("Mietvertrag Verwaltung"));
     setProperty("tag", QStringLiteral("mietvertrag"));
     buildControls();
@@ -81,14 +82,11 @@ void Mietverwaltung::connectHandlers() {
     connectToolbar();
     connectMask();
     connect(TabStrip1, &QTabBar::currentChanged, this, &Mietverwaltung::tabClicked);
-    connect(ListView1->header(), &QHeaderView::sectionClicked, this,
-            &Mietverwaltung::sortColumn);
+    connect(ListView1->header(), &QHeaderView::sectionClicked, this, &Mietverwaltung::sortColumn);
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &Mietverwaltung::openContractRow);
     connect(ListView2, &QTreeWidget::itemDoubleClicked, this, &Mietverwaltung::openInvoiceRow);
-    connect(standzeiten, &QTreeWidget::itemDoubleClicked, this,
-            &Mietverwaltung::openStandzeitRow);
-    connect(lstTransfers, &QTreeWidget::itemDoubleClicked, this,
-            &Mietverwaltung::openTransferRow);
+    connect(standzeiten, &QTreeWidget::itemDoubleClicked, this, &Mietverwaltung::openStandzeitRow);
+    connect(lstTransfers, &QTreeWidget::itemDoubleClicked, this, &Mietverwaltung::openTransferRow);
     connect(btn_standzeit_add, &QToolButton::clicked, this, &Mietverwaltung::addStandzeit);
     connect(btnMakeMautRechnung, &QToolButton::clicked, this, &Mietverwaltung::makeMautRechnung);
     connect(Command3, &QToolButton::clicked, this, &Mietverwaltung::mietrechnungErstellen);
@@ -100,10 +98,10 @@ void Mietverwaltung::connectHandlers() {
         list->header()->setSectionsClickable(true);
         connect(list->header(), &QHeaderView::sectionClicked, list, [list](int column) {
             const bool same = list->sortColumn() == column;
-            const Qt::SortOrder order = same && list->header()->sortIndicatorOrder() ==
-                                                    Qt::AscendingOrder
-                                            ? Qt::DescendingOrder
-                                            : Qt::AscendingOrder;
+            const Qt::SortOrder order =
+                same && list->header()->sortIndicatorOrder() == Qt::AscendingOrder
+                    ? Qt::DescendingOrder
+                    : Qt::AscendingOrder;
             list->sortItems(column, order);
         });
     }
@@ -132,8 +130,7 @@ void Mietverwaltung::connectHandlers() {
     });
     connect(btn_search_vermieter_delete, &QToolButton::clicked, search_vermieter,
             &QLineEdit::clear);
-    connect(btn_search_standort_delete, &QToolButton::clicked, search_standort,
-            &QLineEdit::clear);
+    connect(btn_search_standort_delete, &QToolButton::clicked, search_standort, &QLineEdit::clear);
 
     // Option rules run also when code chooses (D20); the insurance rule
     // zeroes the deductibles only for the user's click.
@@ -165,8 +162,8 @@ void Mietverwaltung::onLoad() {
     ReportSelect->setCurrentIndex(0);
     selectTab(0);
     const bool tkm = settingOn(QStringLiteral("MAUT_TKM"));
-    for (QWidget *w : std::initializer_list<QWidget *>{mv_tkm_out, mv_tkm_in, labelTkmOut,
-                                                        labelTkmIn})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{mv_tkm_out, mv_tkm_in, labelTkmOut, labelTkmIn})
         w->setVisible(tkm);
     if (settingOn(QStringLiteral("User:Settings:Mietvertrag:Verwaltung:PrefillStandort"))) {
         search_standort->setText(settingsStore().text(QStringLiteral("User:standort_label")));

@@ -6,9 +6,10 @@
 //     Mietverwaltung::instance()->showmietvertrag("4711");   // shared window
 //     Mietverwaltung::create()->showmietvertrag("4711");     // one of its own
 //
-// The contract is the set of named controls below, filled by the reply
-// field of each name and sent back by name (docs/binding.md); the search
-// fields, counters and print lists travel with a save as well. Easy to get
+// The contract is the set of named controls below and of ContractMask (those
+// the contract form shares), filled by the reply field of each name and sent
+// back by name (docs/binding.md); the search fields, counters and print
+// lists travel with a save as well. Easy to get
 // wrong: option groups chosen by code run their rules (D20), so a display
 // sets wirdGeladen first, and the insurance rule zeroes the deductibles
 // only for a click of the user.
@@ -20,6 +21,7 @@
 // extend, prints), mietverwaltung_toolbar.cpp, mietverwaltung_save.cpp (save
 // and close) and mietverwaltung_mask.cpp (pickers and small handlers).
 
+#include "rental/contracts/contractmask.h"
 #include "rental/contracts/contractrules.h"
 #include "shell/ztwindow.h"
 
@@ -49,7 +51,7 @@ class QTreeWidget;
 class WebView;
 class ZTConsumer;
 
-class Mietverwaltung : public ZTWindow {
+class Mietverwaltung : public ZTWindow, public ContractMask {
     Q_OBJECT
 public:
     Mietverwaltung();
@@ -81,41 +83,23 @@ public:
     QTreeWidget *ListView1;
 
     // page 1: contract
-    QLineEdit *vertragsnr, *vertragsdatum;
     QListWidget *intern;
     QToolButton *Command7;
-    QLineEdit *id_standort;
-    QToolButton *btn_getmandant_standort;
-    QLineEdit *internefznr, *fznr, *hersteller, *modell, *typ, *kennzeichen;
     QToolButton *Command5;
     QLineEdit *sachbearbeiter;
     QToolButton *Command1;
-    QLineEdit *mandant;
-    QLineEdit *kundennr, *freiekdnr;
     QToolButton *Command6;
-    QPlainTextEdit *firma;
-    QLineEdit *strasse, *plz, *ort, *land;
     QList<QRadioButton *> status; // by index; only 0 … 3 and 10 exist
     QLineEdit *ueberdatum, *ueberzeit, *kmueber, *tankinhalt, *mv_standort_out, *mv_mid_out,
         *mv_adblue_out, *mv_tkm_out;
     QLineEdit *rueckdatum, *rueckzeit, *kmrueck, *ruecktank, *rueckmandant, *mv_mid_in,
         *mv_adblue_in, *mv_tkm_in;
     QLabel *labelTkmOut, *labelTkmIn;
-    QGroupBox *frame_bank, *frame_kreditkarte;
-    QLineEdit *bank, *konto, *blz;
-    QComboBox *cc_typ;
-    QLineEdit *cc_nummer, *cc_valid;
 
     // page 2: invoices and notes
-    QCheckBox *mv_kd_abweichend;
-    QLineEdit *mv_kdnr_abweichend, *mv_rechnungan_freiekdnr;
+    QLineEdit *mv_rechnungan_freiekdnr;
     QPlainTextEdit *mv_rechnungan_firma;
-    QLineEdit *mv_rechnungan_strasse, *mv_rechnungan_plz, *mv_rechnungan_ort,
-        *mv_rechnungan_land;
-    QCheckBox *mv_maut_abweichend;
-    QLineEdit *vertretendurch, *bestellnr;
-    QPlainTextEdit *vermerk;
-    QPlainTextEdit *uebertodo, *uebernotiz, *ruecktodo, *ruecknotiz, *abrechtodo, *abrechnotiz;
+    QLineEdit *mv_rechnungan_strasse, *mv_rechnungan_plz, *mv_rechnungan_ort, *mv_rechnungan_land;
     QList<QLineEdit *> Text3;
     QTreeWidget *ListView2;
     QToolButton *Command3, *Command4, *btnMakeMautRechnung;
@@ -123,35 +107,11 @@ public:
     QToolButton *btn_standzeit_add;
 
     // page 3: terms
-    QLineEdit *id_standort_out_geplant, *id_standort_in_geplant;
-    QToolButton *btn_id_standort_out_geplant, *btn_id_standort_in_geplant;
-    QComboBox *mv_language, *mv_waehrung;
-    QList<QRadioButton *> zeitraum;
-    QLineEdit *mietbeginn, *mietende;
-    DateEdit *Calendar1, *Calendar2;
-    QLineEdit *id_tarif;
-    QToolButton *btn_tarif;
-    QLineEdit *mietpreis;
-    QLabel *Label14, *labelNetto;
-    QList<QRadioButton *> kmbegr_ja_nein;
-    QLineEdit *inclkm, *kmextra;
-    QLabel *Label8, *Label9, *Label10, *Label11, *Label12;
-    QList<QRadioButton *> versicherung_ja_nein;
-    QLineEdit *sb_kasko, *sb_haftpflicht;
-    QLineEdit *id_stornobedingungen;
+    QLabel *Label14;
     QToolButton *btn_storbo_select;
-    QLineEdit *wbw, *kaution;
-    QCheckBox *exclude_billing_run, *rechnung_rueckwirkend, *rechnung_monatsende;
-    QLineEdit *rechnung_tag;
     QToolButton *Command8, *Command9;
-    QList<QRadioButton *> teilrech_ja_nein;
-    QPlainTextEdit *sonstiges;
-    QList<QRadioButton *> lastschrift_ja_nein;
 
     // pages 4 to 8
-    WebView *web_mietbausteine;
-    QToolButton *btn_add_mietbaustein;
-    QPlainTextEdit *zusatzvereinbarungen;
     WebView *web;
     QTreeWidget *lstTransfers;
     QTreeWidget *listEFN;
@@ -159,12 +119,9 @@ public:
     QCheckBox *exclude_toll_automatic;
 
     // --- toolbar -------------------------------------------------------------
-    QToolBar *Toolbar1;
     QAction *actionStornieren, *actionDate, *actionSpeichern, *actionAbschluss, *actionNewedit,
-        *actionNotices, *actionDocuments, *actionDocheck, *actionTransfer, *actionMerkliste,
-        *actionAdmin, *actionPrinting;
+        *actionNotices, *actionDocuments, *actionDocheck, *actionTransfer, *actionAdmin;
     QLineEdit *num_notices, *num_documents;
-    QComboBox *ReportSelect, *ReportLanguage;
 
     // --- form state ----------------------------------------------------------
     bool eigenerVertrag = false;

@@ -35,21 +35,6 @@ using namespace maskwidgets;
 
 namespace {
 
-// A row "label | field [buttons]" of a grid.
-void addRow(QGridLayout *g, int row, QWidget *parent, const char *caption, QWidget *field,
-            std::initializer_list<QWidget *> extra = {}) {
-    g->addWidget(label(parent, u8(caption)), row, 0);
-    if (extra.size() == 0) {
-        g->addWidget(field, row, 1);
-        return;
-    }
-    auto *h = new QHBoxLayout;
-    h->addWidget(field, 1);
-    for (QWidget *w : extra)
-        h->addWidget(w);
-    g->addLayout(h, row, 1);
-}
-
 QPlainTextEdit *noteBox(QWidget *parent, const char *name) {
     return multiLine(parent, name, 3, 250);
 }
@@ -67,12 +52,16 @@ void Mietverwaltung::buildControls() {
     TabStrip1->setExpanding(false);
     pages = new QStackedWidget(this);
     Frame2 << buildContractPage() << buildInvoicesPage() << buildTermsPage()
-           << buildComponentsPage() << buildAgreementsPage() << buildDetailsPage()
+           << componentsPage("Frame2(3)") << buildAgreementsPage() << buildDetailsPage()
            << buildTransfersPage() << buildTollPage();
-    const char *captions[] = {"Mietvertrag",        "Rechnungen und Bearbeitungsvermerke",
-                              "Mietbedingungen",    "Mietbausteine",
-                              "weitere Vereinbarungen", "Checkin / Checkout Details",
-                              "Überführungen",      "Maut"};
+    const char *captions[] = {"Mietvertrag",
+                              "Rechnungen und Bearbeitungsvermerke",
+                              "Mietbedingungen",
+                              "Mietbausteine",
+                              "weitere Vereinbarungen",
+                              "Checkin / Checkout Details",
+                              "Überführungen",
+                              "Maut"};
     for (int i = 0; i < Frame2.size(); ++i) {
         TabStrip1->addTab(u8(captions[i]));
         // A page scrolls inside the window, so that nothing is squeezed.
@@ -152,7 +141,8 @@ QWidget *Mietverwaltung::buildContractPage() {
 
         auto *letters = new QHBoxLayout;
         letters->setSpacing(1);
-        letters->addWidget(label(suche, u8("Suche nach Mietvertrag für Firma mit Anfangsbuchstaben")));
+        letters->addWidget(
+            label(suche, u8("Suche nach Mietvertrag für Firma mit Anfangsbuchstaben")));
         for (int i = 0; i <= 26; ++i) {
             const QString caption = i == 0 ? u8("alle") : QString(QChar(u'A' + i - 1));
             QToolButton *b =
@@ -174,9 +164,16 @@ QWidget *Mietverwaltung::buildContractPage() {
     v->addWidget(suche);
 
     ListView1 = reportList(page, "ListView1",
-                           {{"Nr.", 1200}, {"Fahrzeug", 0}, {"Hersteller", 0}, {"Modell", 0},
-                            {"Kennzeichen", 0}, {"Mieter", 0}, {"Vermieter", 0},
-                            {"Mietbeginn", 0}, {"Mietende", 0}, {"Übergabe", 0},
+                           {{"Nr.", 1200},
+                            {"Fahrzeug", 0},
+                            {"Hersteller", 0},
+                            {"Modell", 0},
+                            {"Kennzeichen", 0},
+                            {"Mieter", 0},
+                            {"Vermieter", 0},
+                            {"Mietbeginn", 0},
+                            {"Mietende", 0},
+                            {"Übergabe", 0},
                             {"Rücknahme", 0}});
     ListView1->setMinimumHeight(120);
     v->addWidget(ListView1, 1);
@@ -204,22 +201,17 @@ QWidget *Mietverwaltung::buildContractPage() {
         intern->addItems({u8("extern"), u8("intern")});
         intern->setEnabled(false);
         intern->setMaximumHeight(intern->sizeHintForRow(0) * 2 + 2 * intern->frameWidth() + 2);
-        Command7 = button(art, "Command7", QStringLiteral("..."),
-                          u8("Zeige korrespondierenden Vertrag"));
+        Command7 =
+            button(art, "Command7", QStringLiteral("..."), u8("Zeige korrespondierenden Vertrag"));
         h->addWidget(intern, 1);
         h->addWidget(Command7);
     }
     head->addWidget(art);
     left->addLayout(head);
 
-    QGroupBox *standort = group(page, u8("bearbeitender Standort"));
-    {
-        auto *h = new QHBoxLayout(standort);
-        id_standort = box(standort, "id_standort", true);
-        btn_getmandant_standort = button(standort, "btn_getmandant_standort", QStringLiteral("..."));
-        h->addWidget(id_standort, 1);
-        h->addWidget(btn_getmandant_standort);
-    }
+    QGroupBox *standort =
+        pickerGroup(page, "bearbeitender Standort", id_standort, "id_standort",
+                    btn_getmandant_standort, "btn_getmandant_standort", QStringLiteral("..."));
     left->addWidget(standort);
 
     QGroupBox *fahrzeug = group(page, u8("Fahrzeug"));
@@ -242,41 +234,20 @@ QWidget *Mietverwaltung::buildContractPage() {
     left->addWidget(fahrzeug);
 
     auto *people = new QHBoxLayout;
-    QGroupBox *sb = group(page, u8("Sachbearbeiter"));
-    {
-        auto *h = new QHBoxLayout(sb);
-        sachbearbeiter = box(sb, "sachbearbeiter", true);
-        Command1 = button(sb, "Command1", QStringLiteral("?"));
-        h->addWidget(sachbearbeiter, 1);
-        h->addWidget(Command1);
-    }
+    QGroupBox *sb = pickerGroup(page, "Sachbearbeiter", sachbearbeiter, "sachbearbeiter", Command1,
+                                "Command1", QStringLiteral("?"));
     people->addWidget(sb);
     QGroupBox *vermieter = group(page, u8("Vermieter"));
     (new QVBoxLayout(vermieter))->addWidget(mandant = box(vermieter, "mandant", true));
     people->addWidget(vermieter);
     left->addLayout(people);
 
-    QGroupBox *mieter = group(page, u8("Mieter"));
+    QGroupBox *mieter = tenantGroup(
+        page, [this](QGroupBox *m) { Command6 = button(m, "Command6", QStringLiteral("?")); });
     {
-        auto *g = new QGridLayout(mieter);
-        kundennr = box(mieter, "kundennr", true);
-        freiekdnr = box(mieter, "freiekdnr");
-        Command6 = button(mieter, "Command6", QStringLiteral("?"));
-        firma = multiLine(mieter, "firma", 2, 0, true);
-        strasse = box(mieter, "strasse");
-        plz = box(mieter, "plz");
-        ort = box(mieter, "ort");
-        land = box(mieter, "land");
+        QGridLayout *g = gridOf(mieter);
         addRow(g, 0, mieter, "Kundennr.:", kundennr, {freiekdnr, Command6});
-        g->addWidget(label(mieter, u8("Firma")), 1, 0, Qt::AlignTop);
-        g->addWidget(firma, 1, 1);
-        addRow(g, 2, mieter, "Strasse", strasse);
-        g->addWidget(label(mieter, u8("PLZ Ort")), 3, 0);
-        auto *po = new QHBoxLayout;
-        po->addWidget(plz, 1);
-        po->addWidget(ort, 3);
-        g->addLayout(po, 3, 1);
-        addRow(g, 4, mieter, "Land", land);
+        addressRows(g, 1, mieter, firma, strasse, plz, ort, land);
     }
     left->addWidget(mieter);
     left->addStretch(1);
@@ -328,12 +299,12 @@ QWidget *Mietverwaltung::buildContractPage() {
              {"Datum", "Uhrzeit", "km-Stand", "Tankinhalt %", "Übergabe in", "durch", "AdBlue %",
               "t-km"},
              out, labelTkmOut);
-    handData("Rücknahmedaten",
-             {"rueckdatum", "rueckzeit", "kmrueck", "ruecktank", "rueckmandant", "mv_mid_in",
-              "mv_adblue_in", "mv_tkm_in"},
-             {"Datum", "Uhrzeit", "km-Stand", "Tankinhalt %", "zurück in", "durch", "AdBlue %",
-              "t-km"},
-             in, labelTkmIn);
+    handData(
+        "Rücknahmedaten",
+        {"rueckdatum", "rueckzeit", "kmrueck", "ruecktank", "rueckmandant", "mv_mid_in",
+         "mv_adblue_in", "mv_tkm_in"},
+        {"Datum", "Uhrzeit", "km-Stand", "Tankinhalt %", "zurück in", "durch", "AdBlue %", "t-km"},
+        in, labelTkmIn);
     ueberdatum = out[0], ueberzeit = out[1], kmueber = out[2], tankinhalt = out[3];
     mv_standort_out = out[4], mv_mid_out = out[5], mv_adblue_out = out[6], mv_tkm_out = out[7];
     rueckdatum = in[0], rueckzeit = in[1], kmrueck = in[2], ruecktank = in[3];
@@ -341,31 +312,8 @@ QWidget *Mietverwaltung::buildContractPage() {
 
     // Bank and card share one place; the payment method shows one of them.
     auto *payment = new QGridLayout;
-    frame_bank = group(page, u8("Bankverbindung"), "frame_bank");
-    {
-        auto *g = new QGridLayout(frame_bank);
-        bank = box(frame_bank, "bank", false, 50);
-        konto = box(frame_bank, "konto", false, 50);
-        blz = box(frame_bank, "blz", false, 50);
-        addRow(g, 0, frame_bank, "Bank", bank);
-        addRow(g, 1, frame_bank, "IBAN", konto);
-        addRow(g, 2, frame_bank, "BIC", blz);
-    }
-    frame_kreditkarte = group(page, u8("Kreditkarte"), "frame_kreditkarte");
-    {
-        auto *g = new QGridLayout(frame_kreditkarte);
-        cc_typ = new QComboBox(frame_kreditkarte);
-        cc_typ->setObjectName(QStringLiteral("cc_typ"));
-        cc_typ->addItems({u8("MasterCard"), u8("Visa"), u8("American Express"),
-                          u8("Diners Club International"), u8("EC-Karte")});
-        cc_typ->setCurrentIndex(-1);
-        cc_nummer = box(frame_kreditkarte, "cc_nummer", false, 50);
-        cc_valid = box(frame_kreditkarte, "cc_valid", false, 50);
-        addRow(g, 0, frame_kreditkarte, "Kartentyp", cc_typ);
-        addRow(g, 1, frame_kreditkarte, "Nummer", cc_nummer);
-        addRow(g, 2, frame_kreditkarte, "Gültig bis", cc_valid);
-    }
-    frame_kreditkarte->hide();
+    bankGroup(page);
+    cardGroup(page);
     payment->addWidget(frame_bank, 0, 0);
     payment->addWidget(frame_kreditkarte, 0, 0);
     right->addLayout(payment);
@@ -386,8 +334,13 @@ QWidget *Mietverwaltung::buildInvoicesPage() {
     {
         auto *g = new QVBoxLayout(rechnungen);
         ListView2 = reportList(rechnungen, "ListView2",
-                               {{"Rechnungsnr", 1200}, {"Art", 0}, {"Betrag", 1200}, {"Von", 0},
-                                {"Bis", 0}, {"Datum", 0}, {"Mandant", 0}});
+                               {{"Rechnungsnr", 1200},
+                                {"Art", 0},
+                                {"Betrag", 1200},
+                                {"Von", 0},
+                                {"Bis", 0},
+                                {"Datum", 0},
+                                {"Mandant", 0}});
         g->addWidget(ListView2, 1);
         auto *period = new QHBoxLayout;
         period->addWidget(label(rechnungen, u8("Gesamter abgerechneter Zeitraum:")));
@@ -413,48 +366,19 @@ QWidget *Mietverwaltung::buildInvoicesPage() {
     }
     left->addWidget(rechnungen, 1);
 
-    QGroupBox *empfaenger = group(page, u8("Rechnungsempfänger"));
-    {
-        auto *g = new QGridLayout(empfaenger);
-        mv_kd_abweichend = new QCheckBox(u8("abweichend"), empfaenger);
-        mv_kd_abweichend->setObjectName(QStringLiteral("mv_kd_abweichend"));
-        mv_kdnr_abweichend = box(empfaenger, "mv_kdnr_abweichend", true);
-        mv_rechnungan_freiekdnr = box(empfaenger, "mv_rechnungan_freiekdnr", true);
-        mv_rechnungan_firma = multiLine(empfaenger, "mv_rechnungan_firma", 2, 0, true);
-        mv_rechnungan_strasse = box(empfaenger, "mv_rechnungan_strasse", true);
-        mv_rechnungan_plz = box(empfaenger, "mv_rechnungan_plz", true);
-        mv_rechnungan_ort = box(empfaenger, "mv_rechnungan_ort", true);
-        mv_rechnungan_land = box(empfaenger, "mv_rechnungan_land", true);
-        mv_maut_abweichend =
-            new QCheckBox(u8("auch Mautrechnungen an diesen Debitor"), empfaenger);
-        mv_maut_abweichend->setObjectName(QStringLiteral("mv_maut_abweichend"));
-        mv_maut_abweichend->setEnabled(false);
-        g->addWidget(mv_kd_abweichend, 0, 0, 1, 2);
-        addRow(g, 1, empfaenger, "Kundennr.:", mv_kdnr_abweichend, {mv_rechnungan_freiekdnr});
-        g->addWidget(label(empfaenger, u8("Firma")), 2, 0, Qt::AlignTop);
-        g->addWidget(mv_rechnungan_firma, 2, 1);
-        addRow(g, 3, empfaenger, "Strasse", mv_rechnungan_strasse);
-        g->addWidget(label(empfaenger, u8("PLZ Ort")), 4, 0);
-        auto *po = new QHBoxLayout;
-        po->addWidget(mv_rechnungan_plz, 1);
-        po->addWidget(mv_rechnungan_ort, 3);
-        g->addLayout(po, 4, 1);
-        addRow(g, 5, empfaenger, "Land", mv_rechnungan_land);
-        g->addWidget(mv_maut_abweichend, 6, 0, 1, 2);
-    }
+    QGroupBox *empfaenger = recipientGroup(page, [this](QGroupBox *e) {
+        mv_rechnungan_freiekdnr = box(e, "mv_rechnungan_freiekdnr", true);
+        mv_rechnungan_firma = multiLine(e, "mv_rechnungan_firma", 2, 0, true);
+        mv_rechnungan_strasse = box(e, "mv_rechnungan_strasse", true);
+        mv_rechnungan_plz = box(e, "mv_rechnungan_plz", true);
+        mv_rechnungan_ort = box(e, "mv_rechnungan_ort", true);
+        mv_rechnungan_land = box(e, "mv_rechnungan_land", true);
+        return QList<QWidget *>{mv_rechnungan_freiekdnr, mv_rechnungan_firma, mv_rechnungan_strasse,
+                                mv_rechnungan_plz,       mv_rechnungan_ort,   mv_rechnungan_land};
+    });
     left->addWidget(empfaenger);
 
-    QGroupBox *debitor = group(page, u8("Debitoren-Informationen"));
-    {
-        auto *g = new QGridLayout(debitor);
-        vertretendurch = box(debitor, "vertretendurch");
-        bestellnr = box(debitor, "bestellnr", false, 50);
-        vermerk = multiLine(debitor, "vermerk", 2, 120);
-        addRow(g, 0, debitor, "Auftraggeber", vertretendurch);
-        addRow(g, 1, debitor, "Bestellnummer", bestellnr);
-        g->addWidget(label(debitor, u8("Vermerk")), 2, 0, Qt::AlignTop);
-        g->addWidget(vermerk, 2, 1);
-    }
+    QGroupBox *debitor = debtorGroup(page);
     right->addWidget(debitor);
 
     const auto notes = [&](const char *title, QPlainTextEdit *&todo, const char *todoName,
@@ -496,113 +420,21 @@ QWidget *Mietverwaltung::buildTermsPage() {
     columns->addLayout(left, 1);
     columns->addLayout(right, 1);
 
-    QGroupBox *orte = group(page, u8("geplanter Übergabe / Rücknahme-Ort"));
-    {
-        auto *g = new QGridLayout(orte);
-        id_standort_out_geplant = box(orte, "id_standort_out_geplant", true);
-        btn_id_standort_out_geplant =
-            button(orte, "btn_id_standort_out_geplant", QStringLiteral("..."));
-        id_standort_in_geplant = box(orte, "id_standort_in_geplant", true);
-        btn_id_standort_in_geplant =
-            button(orte, "btn_id_standort_in_geplant", QStringLiteral("..."));
-        addRow(g, 0, orte, "Übergabe", id_standort_out_geplant, {btn_id_standort_out_geplant});
-        addRow(g, 1, orte, "Rücknahme", id_standort_in_geplant, {btn_id_standort_in_geplant});
-    }
+    QGroupBox *orte = plannedPlacesGroup(page);
     left->addWidget(orte);
 
-    QGroupBox *sprache = group(page, u8("Vertragssprache und Währung"));
-    {
-        auto *h = new QHBoxLayout(sprache);
-        mv_language = new QComboBox(sprache);
-        mv_language->setObjectName(QStringLiteral("mv_language"));
-        // The four languages of the contract form: a contract saved here
-        // keeps its language.
-        mv_language->addItems(
-            {u8("Deutsch"), u8("Italienisch"), u8("Französisch"), u8("Englisch")});
-        mv_waehrung = new QComboBox(sprache);
-        mv_waehrung->setObjectName(QStringLiteral("mv_waehrung"));
-        mv_waehrung->addItems({u8("Euro"), u8("SFr")});
-        h->addWidget(mv_language, 1);
-        h->addWidget(mv_waehrung, 1);
-    }
+    QGroupBox *sprache = languageGroup(page);
     left->addWidget(sprache);
 
-    QGroupBox *periode = group(page, u8("Berechnungszeitraum"));
-    {
-        auto *h = new QHBoxLayout(periode);
-        zeitraum = options(periode, "zeitraum", {u8("täglich"), u8("wöchentlich"), u8("monatlich")});
-        for (QRadioButton *r : zeitraum)
-            h->addWidget(r);
-    }
-    left->addWidget(periode);
+    left->addWidget(billingPeriodGroup(page));
+    left->addWidget(rentalPeriodGroup(page));
+    left->addWidget(tariffGroup(page));
+    left->addWidget(priceGroup(page, "Label14", Label14));
+    left->addWidget(kmGroup(page));
 
-    QGroupBox *mietzeit = group(page, u8("Mietzeitraum"));
+    QGroupBox *versicherung = insuranceGroup(page);
     {
-        auto *g = new QGridLayout(mietzeit);
-        mietbeginn = box(mietzeit, "mietbeginn", true);
-        mietende = box(mietzeit, "mietende", true);
-        Calendar1 = new DateEdit(mietzeit);
-        Calendar1->setObjectName(QStringLiteral("Calendar1"));
-        Calendar2 = new DateEdit(mietzeit);
-        Calendar2->setObjectName(QStringLiteral("Calendar2"));
-        addRow(g, 0, mietzeit, "Mietbeginn", mietbeginn, {Calendar1});
-        addRow(g, 1, mietzeit, "Mietende", mietende, {Calendar2});
-    }
-    left->addWidget(mietzeit);
-
-    QGroupBox *tarif = group(page, u8("Miettarif"));
-    {
-        auto *h = new QHBoxLayout(tarif);
-        id_tarif = box(tarif, "id_tarif", true);
-        btn_tarif = button(tarif, "btn_tarif", QStringLiteral("..."));
-        h->addWidget(id_tarif, 1);
-        h->addWidget(btn_tarif);
-    }
-    left->addWidget(tarif);
-
-    QGroupBox *preis = group(page, u8("Mietpreis"));
-    {
-        auto *h = new QHBoxLayout(preis);
-        mietpreis = box(preis, "mietpreis");
-        Label14 = label(preis, u8("pro"), "Label14");
-        labelNetto = label(preis, u8("(netto)"), "labelNetto");
-        h->addWidget(mietpreis, 1);
-        h->addWidget(Label14);
-        h->addWidget(labelNetto);
-    }
-    left->addWidget(preis);
-
-    QGroupBox *km = group(page, u8("km-Preis"));
-    {
-        auto *g = new QGridLayout(km);
-        kmbegr_ja_nein = options(km, "kmbegr_ja_nein", {u8("km unbegrenzt"), u8("km-Abrechnung")});
-        inclkm = box(km, "inclkm");
-        kmextra = box(km, "kmextra");
-        Label9 = label(km, u8("incl."), "Label9");
-        Label11 = label(km, u8("km"), "Label11");
-        Label8 = label(km, u8("pro"), "Label8");
-        Label12 = label(km, u8("zzgl."), "Label12");
-        Label10 = label(km, u8("jeder weitere km"), "Label10");
-        g->addWidget(kmbegr_ja_nein[0], 0, 0, 1, 2);
-        g->addWidget(kmbegr_ja_nein[1], 0, 2, 1, 3);
-        g->addWidget(Label9, 1, 0);
-        g->addWidget(inclkm, 1, 1);
-        g->addWidget(Label11, 1, 2);
-        g->addWidget(Label8, 1, 3);
-        g->addWidget(Label12, 2, 0);
-        g->addWidget(kmextra, 2, 1);
-        g->addWidget(Label10, 2, 2, 1, 2);
-        g->setColumnStretch(1, 1);
-    }
-    left->addWidget(km);
-
-    QGroupBox *versicherung = group(page, u8("Versicherung"));
-    {
-        auto *g = new QGridLayout(versicherung);
-        versicherung_ja_nein =
-            options(versicherung, "versicherung_ja_nein", {u8("durch Mieter"), u8("durch Vermieter")});
-        sb_kasko = box(versicherung, "sb_kasko");
-        sb_haftpflicht = box(versicherung, "sb_haftpflicht");
+        QGridLayout *g = gridOf(versicherung);
         g->addWidget(versicherung_ja_nein[0], 0, 0, 1, 2);
         g->addWidget(versicherung_ja_nein[1], 0, 2, 1, 2);
         g->addWidget(label(versicherung, u8("Selbstbeteiligung bei")), 1, 0, 1, 4);
@@ -614,41 +446,16 @@ QWidget *Mietverwaltung::buildTermsPage() {
     left->addWidget(versicherung);
     left->addStretch(1);
 
-    QGroupBox *sonst = group(page, u8("Sonstiges"));
-    {
-        auto *g = new QGridLayout(sonst);
-        id_stornobedingungen = box(sonst, "id_stornobedingungen", true);
-        btn_storbo_select = button(sonst, "btn_storbo_select(27)", QStringLiteral("..."));
-        wbw = box(sonst, "wbw");
-        kaution = box(sonst, "kaution");
-        addRow(g, 0, sonst, "Stornobedingungen", id_stornobedingungen, {btn_storbo_select});
-        addRow(g, 1, sonst, "Wiederbeschaffungswert", wbw);
-        addRow(g, 2, sonst, "Kaution", kaution);
-    }
-    right->addWidget(sonst);
+    right->addWidget(otherTermsGroup(page, "btn_storbo_select(27)", btn_storbo_select));
 
     QGroupBox *rechnung = group(page, u8("Rechnungsstellung"));
     {
         auto *g = new QGridLayout(rechnung);
-        exclude_billing_run = new QCheckBox(u8("In Rechnungslauf nicht berücksichtigen"), rechnung);
-        exclude_billing_run->setObjectName(QStringLiteral("exclude_billing_run"));
-        exclude_billing_run->setToolTip(
-            u8("Markieren Sie diese Option wenn Rechnungen nicht automatisch im Rechnungslauf "
-               "erzeugt werden sollen"));
-        rechnung_rueckwirkend = new QCheckBox(u8("Rechnung rückwirkend"), rechnung);
-        rechnung_rueckwirkend->setObjectName(QStringLiteral("rechnung_rueckwirkend"));
-        rechnung_rueckwirkend->setToolTip(
-            u8("Markieren Sie diese Option wenn Rechnungen über den zurückliegenden Zeitraum und "
-               "nicht im Vorraus erstellt werden sollen"));
-        rechnung_monatsende = new QCheckBox(u8("kein Monatsabschluss"), rechnung);
-        rechnung_monatsende->setObjectName(QStringLiteral("rechnung_monatsende"));
-        rechnung_monatsende->setToolTip(
-            u8("Makieren Sie diese Option wenn Rechnungen immer über einen ganzen Monat erstellt "
-               "werden sollen "));
-        teilrech_ja_nein = options(rechnung, "teilrech_ja_nein", {u8("Gesamtrechnung"), u8("Monatlich")});
-        rechnung_tag = box(rechnung, "rechnung_tag", true);
-        rechnung_tag->setText(QStringLiteral("1"));
-        rechnung_tag->setMaximumWidth(rechnung_tag->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+        makeExcludeFromRun(rechnung);
+        makeInArrears(rechnung);
+        makeMonthEnd(rechnung);
+        makeInvoicingOptions(rechnung);
+        makeInvoiceDay(rechnung);
         Command8 = button(rechnung, "Command8", QStringLiteral("<"));
         Command9 = button(rechnung, "Command9", QStringLiteral(">"));
         g->addWidget(exclude_billing_run, 0, 0, 1, 2);
@@ -667,35 +474,9 @@ QWidget *Mietverwaltung::buildTermsPage() {
     }
     right->addWidget(rechnung);
 
-    QGroupBox *weitere = group(page, u8("Weitere Vereinbarungen"));
-    (new QVBoxLayout(weitere))->addWidget(sonstiges = multiLine(weitere, "sonstiges", 3, 250));
-    right->addWidget(weitere);
-
-    QGroupBox *zahlung = group(page, u8("Zahlungsweise"));
-    {
-        auto *g = new QGridLayout(zahlung);
-        lastschrift_ja_nein = options(
-            zahlung, "lastschrift_ja_nein",
-            {u8("per Überweisung"), u8("SEPA Basis Lastschrift"), u8("bar"), u8("Factoring"),
-             u8("Kreditkarte"), u8("Vorauskasse"), u8("SEPA B2B Lastschrift")});
-        for (int i = 0; i < lastschrift_ja_nein.size(); ++i)
-            g->addWidget(lastschrift_ja_nein[i], i / 2, i % 2);
-    }
-    right->addWidget(zahlung);
+    right->addWidget(agreementsGroup(page));
+    right->addWidget(paymentGroup(page));
     right->addStretch(1);
-    return page;
-}
-
-QWidget *Mietverwaltung::buildComponentsPage() {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("Frame2(3)"));
-    auto *v = new QVBoxLayout(page);
-    btn_add_mietbaustein = button(page, "btn_add_mietbaustein", u8("Mietbaustein hinzufügen"));
-    web_mietbausteine = new WebView(page);
-    web_mietbausteine->setObjectName(QStringLiteral("web_mietbausteine"));
-    web_mietbausteine->setMinimumHeight(300);
-    v->addWidget(btn_add_mietbaustein, 0, Qt::AlignLeft);
-    v->addWidget(web_mietbausteine, 1);
     return page;
 }
 
@@ -703,10 +484,7 @@ QWidget *Mietverwaltung::buildAgreementsPage() {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("Frame2(4)"));
     auto *v = new QVBoxLayout(page);
-    QLabel *l = label(page, u8("Zusatzvereinbarungen"));
-    l->setToolTip(u8("Dieses Feld steht Ihnen als Extra-Druckmodul \"Zusatzvereinbarungen\" zum "
-                     "Ausdruck zur Verfügung"));
-    zusatzvereinbarungen = multiLine(page, "zusatzvereinbarungen", 12);
+    QLabel *l = makeAdditionalAgreements(page);
     v->addWidget(l);
     v->addWidget(zusatzvereinbarungen, 1);
     return page;
@@ -729,9 +507,15 @@ QWidget *Mietverwaltung::buildTransfersPage() {
     auto *v = new QVBoxLayout(page);
     v->addWidget(label(page, u8("Geplante Überführungen für diesen Mietvertrag")));
     lstTransfers = reportList(page, "lstTransfers",
-                              {{"Nr.", 800}, {"Überführung am", 1200}, {"Von", 3200},
-                               {"Nach", 3200}, {"Überführer", 3000}, {"Mandant", 2000},
-                               {"Fahrzeug Nr.", 600}, {"Fahrzeug", 2200}, {"Kennzeichen", 1500}});
+                              {{"Nr.", 800},
+                               {"Überführung am", 1200},
+                               {"Von", 3200},
+                               {"Nach", 3200},
+                               {"Überführer", 3000},
+                               {"Mandant", 2000},
+                               {"Fahrzeug Nr.", 600},
+                               {"Fahrzeug", 2200},
+                               {"Kennzeichen", 1500}});
     v->addWidget(lstTransfers, 1);
     return page;
 }
@@ -740,14 +524,31 @@ QWidget *Mietverwaltung::buildTollPage() {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("Frame2(7)"));
     auto *v = new QVBoxLayout(page);
-    listEFN = reportList(
-        page, "listEFN",
-        {{"Nr", 500},         {"Kfz-Kennzeichen", 500}, {"Datum", 0},        {"Start", 0},
-         {"Buchungsnr", 0},   {"Art", 0},               {"Teilfahrt", 0},    {"Auffahrt", 0},
-         {"über", 0},         {"Abfahrt", 0},           {"Kostenstelle", 0}, {"Tarifversion", 0},
-         {"Ortsklasse", 0},   {"Zeitklasse", 0},        {"Achsklasse", 0},   {"Gewichtsklasse", 0},
-         {"Schadstoffklasse", 0}, {"Betreiber-ID", 0},  {"Verfahren", 0},    {"km", 0},
-         {"Euro", 0},         {"Vertragsnr", 0},        {"Rechnungsnr", 0},  {"Anmerkung", 0}});
+    listEFN = reportList(page, "listEFN",
+                         {{"Nr", 500},
+                          {"Kfz-Kennzeichen", 500},
+                          {"Datum", 0},
+                          {"Start", 0},
+                          {"Buchungsnr", 0},
+                          {"Art", 0},
+                          {"Teilfahrt", 0},
+                          {"Auffahrt", 0},
+                          {"über", 0},
+                          {"Abfahrt", 0},
+                          {"Kostenstelle", 0},
+                          {"Tarifversion", 0},
+                          {"Ortsklasse", 0},
+                          {"Zeitklasse", 0},
+                          {"Achsklasse", 0},
+                          {"Gewichtsklasse", 0},
+                          {"Schadstoffklasse", 0},
+                          {"Betreiber-ID", 0},
+                          {"Verfahren", 0},
+                          {"km", 0},
+                          {"Euro", 0},
+                          {"Vertragsnr", 0},
+                          {"Rechnungsnr", 0},
+                          {"Anmerkung", 0}});
     v->addWidget(listEFN, 1);
     auto *sums = new QHBoxLayout;
     efn_maut_km = box(page, "efn_maut_km", true);
@@ -766,60 +567,49 @@ QWidget *Mietverwaltung::buildTollPage() {
 }
 
 void Mietverwaltung::buildToolbar() {
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    HauptInterface *main = mainWindow();
-    const auto add = [&](const char *key, const char *caption, const char *tooltip,
-                         const char *image) {
-        QAction *a = Toolbar1->addAction(
-            main && image ? main->imageListIcon(QLatin1String(image)) : QIcon(), u8(caption));
-        a->setObjectName(QLatin1String(key));
-        if (tooltip)
-            a->setToolTip(u8(tooltip));
-        return a;
-    };
-    actionStornieren = add("Stornieren", "Stornieren", "Mietvertrag stornieren", "cancel");
-    actionDate = add("Date", "Verlängern", "Mietvertrag verlängern", "calendar_add");
-    actionSpeichern = add("Speichern", "Speichern", "Änderungen speichern", "save");
-    actionAbschluss = add("abschluss", "Abschliessen",
-                          "Mietvertrag als abgeschlossen in die History übernehmen", "erledigt");
-    actionNewedit = add("newedit", "Bearbeiten", "Mietvertrag bearbeiten", "edit");
-    actionNotices = add("notices", "Notizen", "Notizen anzeigen / bearbeiten", "notices");
+    makeToolbar(this, true);
+    actionStornieren = addTool("Stornieren", "Stornieren", "Mietvertrag stornieren", "cancel");
+    actionDate = addTool("Date", "Verlängern", "Mietvertrag verlängern", "calendar_add");
+    actionSpeichern = addTool("Speichern", "Speichern", "Änderungen speichern", "save");
+    actionAbschluss =
+        addTool("abschluss", "Abschliessen",
+                "Mietvertrag als abgeschlossen in die History übernehmen", "erledigt");
+    actionNewedit = addTool("newedit", "Bearbeiten", "Mietvertrag bearbeiten", "edit");
+    actionNotices = addTool("notices", "Notizen", "Notizen anzeigen / bearbeiten", "notices");
     num_notices = box(Toolbar1, "num_notices", true);
     num_notices->setToolTip(u8("Anzahl hinterlegter Notizen"));
-    actionDocuments = add("documents", "Dokumente", "Dokumente zum Mietvertrag", "documents");
+    actionDocuments = addTool("documents", "Dokumente", "Dokumente zum Mietvertrag", "documents");
     num_documents = box(Toolbar1, "num_documents", true);
     num_documents->setToolTip(u8("Anzahl hinterlegter Dokumente"));
     for (QLineEdit *counter : {num_notices, num_documents}) {
         counter->setText(QStringLiteral("0"));
         counter->setAlignment(Qt::AlignCenter);
-        counter->setFixedWidth(counter->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8);
+        counter->setFixedWidth(counter->fontMetrics().horizontalAdvance(QStringLiteral("00000")) +
+                               8);
     }
     Toolbar1->insertWidget(actionDocuments, num_notices);
-    actionDocheck = add("docheck", "Checkin/out", nullptr, "inout");
+    actionDocheck = addTool("docheck", "Checkin/out", nullptr, "inout");
     actionDocheck->setStatusTip(u8("Übergabe oder Rücknahme buchen"));
     Toolbar1->insertWidget(actionDocheck, num_documents);
-    actionTransfer = add("btnTransfer", "Überführung", "Überführung anlegen", nullptr);
+    actionTransfer = addTool("btnTransfer", "Überführung", "Überführung anlegen", nullptr);
     actionTransfer->setStatusTip(u8("Überführung"));
     auto *transferMenu = new QMenu(this);
     transferMenu->setObjectName(QStringLiteral("btnTransferMenu"));
     transferMenu->addAction(u8("zum Kunden"))->setObjectName(QStringLiteral("transferTo"));
     transferMenu->addAction(u8("vom Kunden"))->setObjectName(QStringLiteral("transferFrom"));
     actionTransfer->setMenu(transferMenu);
-    actionMerkliste = add("merkliste", "Wiedervorlage", nullptr, "bookmark");
-    actionAdmin = add("admin", "Erweitert", "Erweiterte Funktionen anzeigen", "admin");
+    addBookmarkTool();
+    actionAdmin = addTool("admin", "Erweitert", "Erweiterte Funktionen anzeigen", "admin");
     ReportSelect = new QComboBox(Toolbar1);
     ReportSelect->setObjectName(QStringLiteral("ReportSelect"));
     ReportSelect->addItems({u8("Mietvertrag"), u8("Bericht"), u8("Zusatzvereinbarungen"),
                             u8("Überlassungsvertrag"), u8("Nutzungshinweise"), u8("Übergabe"),
                             u8("Rücknahme"), u8("AGB"), u8("CH: Zession"), u8("CH: LSVA"),
                             u8("CH: F178 Eintrag"), u8("CH: F178 Löschung")});
-    ReportLanguage = new QComboBox(Toolbar1);
-    ReportLanguage->setObjectName(QStringLiteral("ReportLanguage"));
+    makeReportLanguage();
     Toolbar1->addWidget(ReportSelect);
     Toolbar1->addWidget(ReportLanguage);
-    actionPrinting = add("printing", "     Formulardruck  ", "Mietvertrag drucken", "print");
+    addPrintingTool();
     if (auto *b = qobject_cast<QToolButton *>(Toolbar1->widgetForAction(actionTransfer)))
         b->setPopupMode(QToolButton::MenuButtonPopup);
 }

@@ -1,0 +1,431 @@
+#include "rental/contracts/contractmask.h"
+
+#include "rental/contracts/maskwidgets.h"
+
+#include "core/haupt_iface.h"
+#include "core/session.h"
+#include "platform/webview/webview.h"
+#include "platform/widgets/dateedit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+using namespace maskwidgets;
+
+QGridLayout *ContractMask::gridOf(QGroupBox *group) {
+    return qobject_cast<QGridLayout *>(group->layout());
+}
+
+void ContractMask::addRow(QGridLayout *g, int row, QWidget *parent, const char *caption,
+                          QWidget *field, std::initializer_list<QWidget *> extra) {
+    g->addWidget(label(parent, u8(caption)), row, 0);
+    if (extra.size() == 0) {
+        g->addWidget(field, row, 1);
+        return;
+    }
+    auto *h = new QHBoxLayout;
+    h->addWidget(field, 1);
+    for (QWidget *w : extra)
+        h->addWidget(w);
+    g->addLayout(h, row, 1);
+}
+
+void ContractMask::addressRows(QGridLayout *g, int row, QWidget *parent, QWidget *company,
+                               QWidget *street, QWidget *postcode, QWidget *town,
+                               QWidget *country) {
+    g->addWidget(label(parent, u8("Firma")), row, 0, Qt::AlignTop);
+    g->addWidget(company, row, 1);
+    addRow(g, row + 1, parent, "Strasse", street);
+    g->addWidget(label(parent, u8("PLZ Ort")), row + 2, 0);
+    auto *plzOrt = new QHBoxLayout;
+    plzOrt->addWidget(postcode, 1);
+    plzOrt->addWidget(town, 3);
+    g->addLayout(plzOrt, row + 2, 1);
+    addRow(g, row + 3, parent, "Land", country);
+}
+
+QGroupBox *ContractMask::tenantGroup(QWidget *page,
+                                     const std::function<void(QGroupBox *)> &afterNumbers) {
+    QGroupBox *mieter = group(page, u8("Mieter"));
+    new QGridLayout(mieter);
+    // The management window's address boxes take typing; the form's are
+    // filled by the customer picker only.
+    const bool fromRecord = !management();
+    kundennr = box(mieter, "kundennr", true);
+    freiekdnr = box(mieter, "freiekdnr", fromRecord);
+    if (afterNumbers)
+        afterNumbers(mieter);
+    firma = multiLine(mieter, "firma", 2, 0, true);
+    strasse = box(mieter, "strasse", fromRecord);
+    plz = box(mieter, "plz", fromRecord);
+    ort = box(mieter, "ort", fromRecord);
+    land = box(mieter, "land", fromRecord);
+    return mieter;
+}
+
+QGroupBox *
+ContractMask::recipientGroup(QWidget *page,
+                             const std::function<QList<QWidget *>(QGroupBox *)> &address) {
+    QGroupBox *empfaenger =
+        group(page, management() ? u8("Rechnungsempfänger") : u8("Rechnungsempfänger  "));
+    auto *g = new QGridLayout(empfaenger);
+    mv_kd_abweichend = new QCheckBox(u8("abweichend"), empfaenger);
+    mv_kd_abweichend->setObjectName(QStringLiteral("mv_kd_abweichend"));
+    mv_kdnr_abweichend = box(empfaenger, "mv_kdnr_abweichend", true);
+    const QList<QWidget *> boxes = address(empfaenger);
+    mv_maut_abweichend = new QCheckBox(u8("auch Mautrechnungen an diesen Debitor"), empfaenger);
+    mv_maut_abweichend->setObjectName(QStringLiteral("mv_maut_abweichend"));
+    if (!management())
+        mv_maut_abweichend->setToolTip(
+            u8("Markieren Sie dieses Feld, wenn Mautabrechnungen nicht an den Endkunden, sondern "
+               "an den Rechnungsempfänger gestellt werden sollen."));
+    mv_maut_abweichend->setEnabled(false);
+    g->addWidget(mv_kd_abweichend, 0, 0, 1, 2);
+    g->addWidget(label(empfaenger, u8("Kundennr.:")), 1, 0);
+    auto *nr = new QHBoxLayout;
+    nr->addWidget(mv_kdnr_abweichend, management() ? 1 : 0);
+    nr->addWidget(boxes[0]);
+    g->addLayout(nr, 1, 1);
+    addressRows(g, 2, empfaenger, boxes[1], boxes[2], boxes[3], boxes[4], boxes[5]);
+    g->addWidget(mv_maut_abweichend, 6, 0, 1, 2);
+    return empfaenger;
+}
+
+QGroupBox *ContractMask::debtorGroup(QWidget *page) {
+    QGroupBox *debitor = group(page, u8("Debitoren-Informationen"));
+    auto *g = new QGridLayout(debitor);
+    vertretendurch = box(debitor, "vertretendurch", false, management() ? 0 : 70);
+    bestellnr = box(debitor, "bestellnr", false, 50);
+    vermerk = multiLine(debitor, "vermerk", 2, 120);
+    addRow(g, 0, debitor, "Auftraggeber", vertretendurch);
+    addRow(g, 1, debitor, "Bestellnummer", bestellnr);
+    g->addWidget(label(debitor, u8("Vermerk")), 2, 0, Qt::AlignTop);
+    g->addWidget(vermerk, 2, 1);
+    return debitor;
+}
+
+QGroupBox *ContractMask::bankGroup(QWidget *page) {
+    frame_bank = group(page, u8("Bankverbindung"), "frame_bank");
+    auto *g = new QGridLayout(frame_bank);
+    bank = box(frame_bank, "bank", false, 50);
+    konto = box(frame_bank, "konto", false, 50);
+    blz = box(frame_bank, "blz", false, 50);
+    addRow(g, 0, frame_bank, "Bank", bank);
+    addRow(g, 1, frame_bank, "IBAN", konto);
+    addRow(g, 2, frame_bank, "BIC", blz);
+    return frame_bank;
+}
+
+QGroupBox *ContractMask::cardGroup(QWidget *page) {
+    frame_kreditkarte = group(page, u8("Kreditkarte"), "frame_kreditkarte");
+    auto *g = new QGridLayout(frame_kreditkarte);
+    cc_typ = new QComboBox(frame_kreditkarte);
+    cc_typ->setObjectName(QStringLiteral("cc_typ"));
+    cc_typ->addItems({u8("MasterCard"), u8("Visa"), u8("American Express"),
+                      u8("Diners Club International"), u8("EC-Karte")});
+    cc_typ->setCurrentIndex(-1);
+    cc_nummer = box(frame_kreditkarte, "cc_nummer", false, 50);
+    cc_valid = box(frame_kreditkarte, "cc_valid", false, 50);
+    addRow(g, 0, frame_kreditkarte, "Kartentyp", cc_typ);
+    addRow(g, 1, frame_kreditkarte, "Nummer", cc_nummer);
+    addRow(g, 2, frame_kreditkarte, "Gültig bis", cc_valid);
+    frame_kreditkarte->setVisible(false);
+    return frame_kreditkarte;
+}
+
+QGroupBox *ContractMask::rentalPeriodGroup(QWidget *page) {
+    QGroupBox *periode = group(page, u8("Mietzeitraum"));
+    auto *g = new QGridLayout(periode);
+    mietbeginn = box(periode, "mietbeginn", true);
+    mietende = box(periode, "mietende", true);
+    Calendar1 = new DateEdit(periode);
+    Calendar1->setObjectName(QStringLiteral("Calendar1"));
+    Calendar2 = new DateEdit(periode);
+    Calendar2->setObjectName(QStringLiteral("Calendar2"));
+    if (management()) {
+        addRow(g, 0, periode, "Mietbeginn", mietbeginn, {Calendar1});
+        addRow(g, 1, periode, "Mietende", mietende, {Calendar2});
+        return periode;
+    }
+    for (DateEdit *c : {Calendar1, Calendar2})
+        c->setKeyboardTracking(false); // a typed date counts once it is complete
+    g->addWidget(label(periode, u8("Mietbeginn")), 0, 0);
+    g->addWidget(mietbeginn, 0, 1);
+    g->addWidget(Calendar1, 0, 2);
+    g->addWidget(label(periode, u8("Mietende")), 1, 0);
+    g->addWidget(mietende, 1, 1);
+    g->addWidget(Calendar2, 1, 2);
+    return periode;
+}
+
+QGroupBox *ContractMask::billingPeriodGroup(QWidget *page) {
+    QGroupBox *berechnung = group(page, u8("Berechnungszeitraum"));
+    auto *h = new QHBoxLayout(berechnung);
+    zeitraum = options(berechnung, "zeitraum", {u8("täglich"), u8("wöchentlich"), u8("monatlich")});
+    for (QRadioButton *r : zeitraum)
+        h->addWidget(r);
+    return berechnung;
+}
+
+QGroupBox *ContractMask::pickerGroup(QWidget *page, const char *title, QLineEdit *&field,
+                                     const char *fieldName, QToolButton *&picker,
+                                     const char *pickerName, const QString &pickerText) {
+    QGroupBox *frame = group(page, u8(title));
+    auto *h = new QHBoxLayout(frame);
+    field = box(frame, fieldName, true);
+    picker = button(frame, pickerName, pickerText);
+    h->addWidget(field, 1);
+    h->addWidget(picker);
+    return frame;
+}
+
+QGroupBox *ContractMask::tariffGroup(QWidget *page) {
+    return pickerGroup(page, "Miettarif", id_tarif, "id_tarif", btn_tarif, "btn_tarif",
+                       QStringLiteral("..."));
+}
+
+QGroupBox *ContractMask::priceGroup(QWidget *page, const char *perName, QLabel *&per) {
+    QGroupBox *preis = group(page, u8("Mietpreis"));
+    auto *h = new QHBoxLayout(preis);
+    mietpreis = box(preis, "mietpreis");
+    per = label(preis, u8("pro"), perName);
+    labelNetto = label(preis, u8("(netto)"), "labelNetto");
+    h->addWidget(mietpreis, 1);
+    h->addWidget(per);
+    h->addWidget(labelNetto);
+    return preis;
+}
+
+QGroupBox *ContractMask::kmGroup(QWidget *page) {
+    QGroupBox *km = group(page, u8("km-Preis"));
+    auto *g = new QGridLayout(km);
+    kmbegr_ja_nein = options(km, "kmbegr_ja_nein", {u8("km unbegrenzt"), u8("km-Abrechnung")});
+    Label9 = label(km, u8("incl."), "Label9");
+    inclkm = box(km, "inclkm");
+    Label11 = label(km, u8("km"), "Label11");
+    Label8 = label(km, u8("pro"), "Label8");
+    Label12 = label(km, u8("zzgl."), "Label12");
+    kmextra = box(km, "kmextra");
+    Label10 = label(km, u8("jeder weitere km"), "Label10");
+    g->addWidget(kmbegr_ja_nein[0], 0, 0, 1, 2);
+    g->addWidget(kmbegr_ja_nein[1], 0, 2, 1, management() ? 3 : 2);
+    g->addWidget(Label9, 1, 0);
+    g->addWidget(inclkm, 1, 1);
+    g->addWidget(Label11, 1, 2);
+    g->addWidget(Label8, 1, 3);
+    g->addWidget(Label12, 2, 0);
+    g->addWidget(kmextra, 2, 1);
+    g->addWidget(Label10, 2, 2, 1, 2);
+    g->setColumnStretch(1, 1);
+    return km;
+}
+
+QGroupBox *ContractMask::insuranceGroup(QWidget *page) {
+    QGroupBox *versicherung = group(page, u8("Versicherung"));
+    new QGridLayout(versicherung);
+    versicherung_ja_nein =
+        options(versicherung, "versicherung_ja_nein", {u8("durch Mieter"), u8("durch Vermieter")});
+    sb_kasko = box(versicherung, "sb_kasko");
+    sb_haftpflicht = box(versicherung, "sb_haftpflicht");
+    return versicherung;
+}
+
+QGroupBox *ContractMask::otherTermsGroup(QWidget *page, const char *pickerName,
+                                         QToolButton *&picker) {
+    QGroupBox *sonst = group(page, u8("Sonstiges"));
+    auto *g = new QGridLayout(sonst);
+    id_stornobedingungen = box(sonst, "id_stornobedingungen", true);
+    picker = button(sonst, pickerName, QStringLiteral("..."));
+    // The form asks the deposit first, the management window the
+    // replacement value; each sends them in that order.
+    if (management()) {
+        wbw = box(sonst, "wbw");
+        kaution = box(sonst, "kaution");
+    } else {
+        kaution = box(sonst, "kaution");
+        wbw = box(sonst, "wbw");
+    }
+    addRow(g, 0, sonst, "Stornobedingungen", id_stornobedingungen, {picker});
+    const std::pair<const char *, QLineEdit *> rows[] = {{"Kaution", kaution},
+                                                         {"Wiederbeschaffungswert", wbw}};
+    const bool valueFirst = management();
+    addRow(g, 1, sonst, rows[valueFirst].first, rows[valueFirst].second);
+    addRow(g, 2, sonst, rows[!valueFirst].first, rows[!valueFirst].second);
+    return sonst;
+}
+
+QGroupBox *ContractMask::agreementsGroup(QWidget *page) {
+    QGroupBox *weitere = group(page, u8("Weitere Vereinbarungen"));
+    auto *v = new QVBoxLayout(weitere);
+    sonstiges = multiLine(weitere, "sonstiges", management() ? 3 : 4, 250);
+    v->addWidget(sonstiges);
+    return weitere;
+}
+
+QGroupBox *ContractMask::paymentGroup(QWidget *page) {
+    QGroupBox *zahlung = group(page, u8("Zahlungsweise"));
+    const QStringList captions = {u8("per Überweisung"),
+                                  u8("SEPA Basis Lastschrift"),
+                                  u8("bar"),
+                                  u8("Factoring"),
+                                  u8("Kreditkarte"),
+                                  u8("Vorauskasse"),
+                                  u8("SEPA B2B Lastschrift")};
+    if (management()) {
+        auto *g = new QGridLayout(zahlung);
+        lastschrift_ja_nein = options(zahlung, "lastschrift_ja_nein", captions);
+        for (int i = 0; i < lastschrift_ja_nein.size(); ++i)
+            g->addWidget(lastschrift_ja_nein[i], i / 2, i % 2);
+        return zahlung;
+    }
+    auto *v = new QVBoxLayout(zahlung);
+    lastschrift_ja_nein = options(zahlung, "lastschrift_ja_nein", captions);
+    for (QRadioButton *r : lastschrift_ja_nein)
+        v->addWidget(r);
+    return zahlung;
+}
+
+QGroupBox *ContractMask::plannedPlacesGroup(QWidget *page) {
+    QGroupBox *orte = group(page, u8("geplanter Übergabe / Rücknahme-Ort"));
+    auto *g = new QGridLayout(orte);
+    id_standort_out_geplant = box(orte, "id_standort_out_geplant", true);
+    btn_id_standort_out_geplant =
+        button(orte, "btn_id_standort_out_geplant", QStringLiteral("..."));
+    id_standort_in_geplant = box(orte, "id_standort_in_geplant", true);
+    btn_id_standort_in_geplant = button(orte, "btn_id_standort_in_geplant", QStringLiteral("..."));
+    if (management()) {
+        addRow(g, 0, orte, "Übergabe", id_standort_out_geplant, {btn_id_standort_out_geplant});
+        addRow(g, 1, orte, "Rücknahme", id_standort_in_geplant, {btn_id_standort_in_geplant});
+        return orte;
+    }
+    g->addWidget(label(orte, u8("Übergabe")), 0, 0);
+    g->addWidget(id_standort_out_geplant, 0, 1);
+    g->addWidget(btn_id_standort_out_geplant, 0, 2);
+    g->addWidget(label(orte, u8("Rücknahme")), 1, 0);
+    g->addWidget(id_standort_in_geplant, 1, 1);
+    g->addWidget(btn_id_standort_in_geplant, 1, 2);
+    g->setColumnStretch(1, 1);
+    return orte;
+}
+
+QGroupBox *ContractMask::languageGroup(QWidget *page) {
+    QGroupBox *sprache = group(page, u8("Vertragssprache und Währung"));
+    auto *h = new QHBoxLayout(sprache);
+    mv_language = new QComboBox(sprache);
+    mv_language->setObjectName(QStringLiteral("mv_language"));
+    // The same four languages in both windows: a contract keeps its language
+    // whichever window saves it.
+    mv_language->addItems({u8("Deutsch"), u8("Italienisch"), u8("Französisch"), u8("Englisch")});
+    mv_waehrung = new QComboBox(sprache);
+    mv_waehrung->setObjectName(QStringLiteral("mv_waehrung"));
+    mv_waehrung->addItems({u8("Euro"), u8("SFr")});
+    const int stretch = management() ? 1 : 0;
+    h->addWidget(mv_language, stretch);
+    h->addWidget(mv_waehrung, stretch);
+    if (!management())
+        h->addStretch(1);
+    return sprache;
+}
+
+void ContractMask::makeInvoicingOptions(QWidget *parent) {
+    teilrech_ja_nein = options(parent, "teilrech_ja_nein", {u8("Gesamtrechnung"), u8("Monatlich")});
+}
+
+void ContractMask::makeInvoiceDay(QWidget *parent) {
+    rechnung_tag = box(parent, "rechnung_tag", true);
+    rechnung_tag->setText(QStringLiteral("1"));
+    const int width =
+        management() ? rechnung_tag->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12
+                     : rechnung_tag->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 16;
+    rechnung_tag->setMaximumWidth(width);
+}
+
+void ContractMask::makeMonthEnd(QWidget *parent) {
+    rechnung_monatsende = new QCheckBox(u8("kein Monatsabschluss"), parent);
+    rechnung_monatsende->setObjectName(QStringLiteral("rechnung_monatsende"));
+    rechnung_monatsende->setToolTip(u8("Makieren Sie diese Option wenn Rechnungen immer über "
+                                       "einen ganzen Monat erstellt werden sollen "));
+}
+
+void ContractMask::makeInArrears(QWidget *parent) {
+    rechnung_rueckwirkend = new QCheckBox(u8("Rechnung rückwirkend"), parent);
+    rechnung_rueckwirkend->setObjectName(QStringLiteral("rechnung_rueckwirkend"));
+    rechnung_rueckwirkend->setToolTip(
+        u8("Markieren Sie diese Option wenn Rechnungen über den zurückliegenden Zeitraum und "
+           "nicht im Vorraus erstellt werden sollen"));
+}
+
+void ContractMask::makeExcludeFromRun(QWidget *parent) {
+    exclude_billing_run = new QCheckBox(u8("In Rechnungslauf nicht berücksichtigen"), parent);
+    exclude_billing_run->setObjectName(QStringLiteral("exclude_billing_run"));
+    if (management())
+        exclude_billing_run->setToolTip(
+            u8("Markieren Sie diese Option wenn Rechnungen nicht automatisch im Rechnungslauf "
+               "erzeugt werden sollen"));
+}
+
+QWidget *ContractMask::componentsPage(const char *frameName) {
+    auto *page = new QWidget;
+    page->setObjectName(QLatin1String(frameName));
+    auto *v = new QVBoxLayout(page);
+    btn_add_mietbaustein = button(page, "btn_add_mietbaustein", u8("Mietbaustein hinzufügen"));
+    web_mietbausteine = new WebView(page);
+    web_mietbausteine->setObjectName(QStringLiteral("web_mietbausteine"));
+    if (management())
+        web_mietbausteine->setMinimumHeight(300);
+    v->addWidget(btn_add_mietbaustein, 0, Qt::AlignLeft);
+    v->addWidget(web_mietbausteine, 1);
+    return page;
+}
+
+QLabel *ContractMask::makeAdditionalAgreements(QWidget *parent) {
+    QLabel *caption = label(parent, u8("Zusatzvereinbarungen"));
+    caption->setToolTip(u8("Dieses Feld steht Ihnen als Extra-Druckmodul "
+                           "\"Zusatzvereinbarungen\" zum Ausdruck zur Verfügung"));
+    zusatzvereinbarungen = multiLine(parent, "zusatzvereinbarungen", management() ? 12 : 5);
+    return caption;
+}
+
+void ContractMask::makeToolbar(QWidget *owner, bool textUnderIcon) {
+    Toolbar1 = new QToolBar(owner);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(textUnderIcon ? Qt::ToolButtonTextUnderIcon
+                                               : Qt::ToolButtonTextBesideIcon);
+}
+
+QAction *ContractMask::addTool(const char *key, const char *caption, const char *tooltip,
+                               const char *image) {
+    HauptInterface *main = mainWindow();
+    QAction *a = Toolbar1->addAction(
+        main && image ? main->imageListIcon(QLatin1String(image)) : QIcon(), u8(caption));
+    a->setObjectName(QLatin1String(key));
+    if (tooltip)
+        a->setToolTip(u8(tooltip));
+    return a;
+}
+
+void ContractMask::addBookmarkTool() {
+    actionMerkliste = addTool("merkliste", "Wiedervorlage", nullptr, "bookmark");
+}
+
+void ContractMask::addPrintingTool() {
+    actionPrinting = addTool("printing", "     Formulardruck  ", "Mietvertrag drucken", "print");
+}
+
+void ContractMask::makeReportLanguage() {
+    ReportLanguage = new QComboBox(Toolbar1);
+    ReportLanguage->setObjectName(QStringLiteral("ReportLanguage"));
+}
