@@ -4,6 +4,7 @@
 #include "net/recordset.h"
 #include "net/ztconsumer.h"
 #include "platform/registry/registry.h"
+#include "platform/widgets/forms_twips.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,14 +45,6 @@ QString safeFolderName(const QString &text) {
         out.remove(0, 1);
     out.replace(QLatin1String(".."), QLatin1String("_"));
     return out.left(120);
-}
-
-double twipsPerPixel(bool horizontal) {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const double dpi =
-        screen ? (horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY())
-               : 96.0;
-    return 1440.0 / (dpi > 0 ? dpi : 96.0);
 }
 
 } // namespace
@@ -104,16 +97,16 @@ bool isFormInstanceLoaded(const QWidget *form) {
 }
 
 int pixelToTwipsX(int pixels) {
-    return qRound(pixels * twipsPerPixel(true));
+    return forms::pixelToTwipsX(pixels);
 }
 int pixelToTwipsY(int pixels) {
-    return qRound(pixels * twipsPerPixel(false));
+    return forms::pixelToTwipsY(pixels);
 }
 int twipsToPixelX(int twips) {
-    return qRound(twips / twipsPerPixel(true));
+    return forms::twipsToPixelX(twips);
 }
 int twipsToPixelY(int twips) {
-    return qRound(twips / twipsPerPixel(false));
+    return forms::twipsToPixelY(twips);
 }
 
 std::shared_ptr<Recordset> getMandantList() {

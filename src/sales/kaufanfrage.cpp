@@ -1,6 +1,7 @@
 #include "sales/kaufanfrage.h"
 
 #include "core/dialog.h"
+#include "core/imagelist.h"
 #include "core/session.h"
 #include "core/today.h"
 #include "core/windows.h"
@@ -10,8 +11,8 @@
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/plaintextedit.h"
-#include "rental/planning/rentalforms.h"
 #include "shell/haupt_services.h"
 #include "workflow/crmnotice.h"
 
@@ -225,18 +226,19 @@ QToolBar *Kaufanfrage::buildToolbar() {
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    using rentalforms::addButton;
-    QAction *save = addButton(toolbar_, "save", QStringLiteral("Speichern"), "save",
+    using forms::addButton;
+    QAction *save = addButton(toolbar_, "save", QStringLiteral("Speichern"), imageListIcon("save"),
                               QStringLiteral("Speichern"));
-    QAction *offerAction = addButton(toolbar_, "offer", QStringLiteral("Kaufangebot"), "angebot");
+    QAction *offerAction =
+        addButton(toolbar_, "offer", QStringLiteral("Kaufangebot"), imageListIcon("angebot"));
     QAction *note =
-        addButton(toolbar_, "crm_note", QStringLiteral("Notiz"), "notices",
+        addButton(toolbar_, "crm_note", QStringLiteral("Notiz"), imageListIcon("notices"),
                   QStringLiteral("Erfasst eine Notiz zu diesem Vorgang und setzt den Status auf  "
                                  "\"In Bearbeitung\""));
-    QAction *mail = addButton(toolbar_, "crm_mail", QStringLiteral("E-Mail"), "email",
-                              QStringLiteral("Notiz an Kunde versenden"));
-    QAction *done = addButton(toolbar_, "doneBtn", QStringLiteral("Abschliessen"), "ok",
-                              QStringLiteral("Anfrage abschließen"));
+    QAction *mail = addButton(toolbar_, "crm_mail", QStringLiteral("E-Mail"),
+                              imageListIcon("email"), QStringLiteral("Notiz an Kunde versenden"));
+    QAction *done = addButton(toolbar_, "doneBtn", QStringLiteral("Abschliessen"),
+                              imageListIcon("ok"), QStringLiteral("Anfrage abschließen"));
     auto *menu = new QMenu(this);
     const std::pair<const char *, const char *> entries[] = {
         {"done", "Erfolgreich abgeschlossen"},
@@ -253,11 +255,13 @@ QToolBar *Kaufanfrage::buildToolbar() {
     // The button itself does nothing: it only opens its entries.
     if (auto *b = qobject_cast<QToolButton *>(toolbar_->widgetForAction(done)))
         b->setPopupMode(QToolButton::InstantPopup);
-    QAction *notices = addButton(toolbar_, "notices", QStringLiteral("Notizen"), "notices",
-                                 QStringLiteral("Notizen anzeigen / erstellen"));
-    QAction *documents = addButton(toolbar_, "documents", QStringLiteral("Dokumente"), "documents");
-    QAction *merkliste =
-        addButton(toolbar_, "merkliste", QStringLiteral("Wiedervorlage"), "merkliste");
+    QAction *notices =
+        addButton(toolbar_, "notices", QStringLiteral("Notizen"), imageListIcon("notices"),
+                  QStringLiteral("Notizen anzeigen / erstellen"));
+    QAction *documents =
+        addButton(toolbar_, "documents", QStringLiteral("Dokumente"), imageListIcon("documents"));
+    QAction *merkliste = addButton(toolbar_, "merkliste", QStringLiteral("Wiedervorlage"),
+                                   imageListIcon("merkliste"));
 
     connect(save, &QAction::triggered, this, &Kaufanfrage::anfrageSpeichern);
     connect(offerAction, &QAction::triggered, this, &Kaufanfrage::offer);

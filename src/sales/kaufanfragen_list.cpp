@@ -1,6 +1,7 @@
 #include "sales/kaufanfragen_list.h"
 
 #include "core/dialog.h"
+#include "core/imagelist.h"
 #include "core/session.h"
 #include "core/today.h"
 #include "core/ztbox.h"
@@ -8,7 +9,7 @@
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
-#include "rental/planning/rentalforms.h"
+#include "platform/widgets/forms.h"
 #include "sales/kaufanfrage.h"
 
 #include <QAction>
@@ -31,7 +32,6 @@ const char *const kColumns[] = {"Nr.", "Datum", "Firma", "Strasse", "PLZ", "Ort"
 const char *const kStates[] = {"Neu", "In Bearbeitung", "Abgeschlossen mit Kaufabschluss",
                                "Abgeschlossen ohne Kaufabschluss", "Alle"};
 constexpr int kAll = 4;
-constexpr unsigned kLightYellow = 0xC0FFFF;
 
 } // namespace
 
@@ -53,10 +53,10 @@ void kaufanfragen_list::buildControls() {
     root->setContentsMargins(0, 0, 0, 0);
     auto *toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    QAction *search =
-        rentalforms::addButton(toolbar, "suchen", QString(), "search", QStringLiteral("Suchen"));
-    QAction *create = rentalforms::addButton(toolbar, "new", QString(), "new",
-                                             QStringLiteral("Neue Kaufanfrage erfassen"));
+    QAction *search = forms::addButton(toolbar, "suchen", QString(), imageListIcon("search"),
+                                       QStringLiteral("Suchen"));
+    QAction *create = forms::addButton(toolbar, "new", QString(), imageListIcon("new"),
+                                       QStringLiteral("Neue Kaufanfrage erfassen"));
     // Without a picture a key still needs something to show.
     for (QAction *a : {search, create})
         if (a->icon().isNull())
@@ -99,7 +99,7 @@ void kaufanfragen_list::buildControls() {
     mandant_ = new QLineEdit(tenantFrame);
     mandant_->setObjectName(QStringLiteral("mandant"));
     mandant_->setReadOnly(true);
-    rentalforms::setBackground(mandant_, rentalforms::fromBgr(kLightYellow));
+    forms::setPaletteColour(mandant_, forms::kLightYellow);
     auto *select = new QPushButton(QStringLiteral("..."), tenantFrame);
     select->setObjectName(QStringLiteral("btnMandantSelect"));
     auto *remove = new QPushButton(QStringLiteral("x"), tenantFrame);

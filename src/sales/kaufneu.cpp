@@ -1,6 +1,7 @@
 #include "sales/kaufneu.h"
 
 #include "core/dialog.h"
+#include "core/imagelist.h"
 #include "core/keyfilter.h"
 #include "core/session.h"
 #include "core/today.h"
@@ -12,8 +13,8 @@
 #include "net/recordset.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/plaintextedit.h"
-#include "rental/planning/rentalforms.h"
 #include "shell/haupt_services.h"
 
 #include <QAction>
@@ -34,17 +35,9 @@
 
 namespace {
 
-constexpr unsigned kLightYellow = 0xC0FFFF;
-
 QLineEdit *line(QWidget *parent, const char *name, bool readOnly, int maxLength = 0) {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    if (readOnly)
-        rentalforms::setBackground(e, rentalforms::fromBgr(kLightYellow));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
+    return forms::lineBox(parent, QString::fromLatin1(name),
+                          readOnly ? forms::Look::Locked : forms::Look::Edit, maxLength);
 }
 
 PlainTextEdit *multi(QWidget *parent, const char *name, int maxLength, int heightTwips) {
@@ -162,7 +155,7 @@ void Kaufneu::buildControls() {
     PlainTextEdit *firma = multi(kunde, "firma", 0, 500);
     firma->setReadOnly(true);
     // Read-only like the boxes beside it, and in their colour.
-    rentalforms::setBackground(firma, rentalforms::fromBgr(kLightYellow));
+    forms::setPaletteColour(firma, forms::kLightYellow);
     kg->addWidget(firma, 1, 1, 1, 3);
     kg->addWidget(label1(kunde, "Strasse"), 2, 0);
     kg->addWidget(line(kunde, "strasse", true), 2, 1, 1, 3);
@@ -357,29 +350,33 @@ QToolBar *Kaufneu::buildToolbar() {
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    using rentalforms::addButton;
-    QAction *save = addButton(toolbar_, "Speichern", QStringLiteral("Speichern"), "save",
-                              QStringLiteral("Speichern"));
-    QAction *storno = addButton(toolbar_, "storno", QStringLiteral("Stornieren"), "storno");
+    using forms::addButton;
+    QAction *save = addButton(toolbar_, "Speichern", QStringLiteral("Speichern"),
+                              imageListIcon("save"), QStringLiteral("Speichern"));
+    QAction *storno =
+        addButton(toolbar_, "storno", QStringLiteral("Stornieren"), imageListIcon("storno"));
     toolbar_->addSeparator();
-    QAction *print = addButton(toolbar_, "Drucken", QStringLiteral("Drucken"), "print",
-                               QStringLiteral("Drucken"));
+    QAction *print = addButton(toolbar_, "Drucken", QStringLiteral("Drucken"),
+                               imageListIcon("print"), QStringLiteral("Drucken"));
     printReport_ = new QComboBox(toolbar_);
     printReport_->setObjectName(QStringLiteral("print_report"));
     printReport_->addItems({QStringLiteral("Kaufvertrag"), QStringLiteral("Auftragsbestätigung"),
                             QStringLiteral("Lieferschein")});
     toolbar_->addWidget(printReport_);
     toolbar_->addSeparator();
-    QAction *invoice = addButton(toolbar_, "Rechnung", QStringLiteral("Verkaufsrechnung"),
-                                 "rechnung", QStringLiteral("Verkaufsrechnung erstellen "));
-    QAction *extra =
-        addButton(toolbar_, "zusatzrechnung", QStringLiteral("Zusatzrechnung"), "rechnung",
-                  QStringLiteral("Zusatzrechnung zu diesem Kaufvertrag erstellen"));
-    QAction *pro = addButton(toolbar_, "Proforma", QStringLiteral("Pro-Forma"), "rechnung",
-                             QStringLiteral("Pro-Forma-Rechnung erstellen"));
+    QAction *invoice =
+        addButton(toolbar_, "Rechnung", QStringLiteral("Verkaufsrechnung"),
+                  imageListIcon("rechnung"), QStringLiteral("Verkaufsrechnung erstellen "));
+    QAction *extra = addButton(toolbar_, "zusatzrechnung", QStringLiteral("Zusatzrechnung"),
+                               imageListIcon("rechnung"),
+                               QStringLiteral("Zusatzrechnung zu diesem Kaufvertrag erstellen"));
+    QAction *pro =
+        addButton(toolbar_, "Proforma", QStringLiteral("Pro-Forma"), imageListIcon("rechnung"),
+                  QStringLiteral("Pro-Forma-Rechnung erstellen"));
     toolbar_->addSeparator();
-    QAction *notes = addButton(toolbar_, "Notizen", QStringLiteral("Notizen"), "notices",
-                               QStringLiteral("Notizen anzeigen / erfassen"));
+    QAction *notes =
+        addButton(toolbar_, "Notizen", QStringLiteral("Notizen"), imageListIcon("notices"),
+                  QStringLiteral("Notizen anzeigen / erfassen"));
     connect(save, &QAction::triggered, this, &Kaufneu::kaufvertragSpeichern);
     connect(storno, &QAction::triggered, this, &Kaufneu::stornieren);
     connect(print, &QAction::triggered, this, &Kaufneu::drucken);

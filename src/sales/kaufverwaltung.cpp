@@ -1,13 +1,14 @@
 #include "sales/kaufverwaltung.h"
 
+#include "core/imagelist.h"
 #include "core/session.h"
 #include "core/today.h"
 #include "core/windows.h"
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/listsort.h"
-#include "rental/planning/rentalforms.h"
 #include "sales/kaufneu.h"
 
 #include <QAction>
@@ -31,7 +32,6 @@ const char *const kFields[] = {
 const char *const kHeaders[] = {"Nr",         "Datum",  "Firma", "Strasse",     "PLZ",        "Ort",
                                 "Hersteller", "Modell", "Typ",   "Kennzeichen", "Preis netto"};
 constexpr int kFirma = 2;
-constexpr unsigned kYearYellow = 0x80FFFF;
 constexpr unsigned kLabelColour = 0xC00000;
 
 } // namespace
@@ -59,7 +59,7 @@ void Kaufverwaltung::buildControls() {
     const auto caption = [this](const char *text) {
         auto *l = new QLabel(QString::fromUtf8(text), this);
         QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, rentalforms::fromBgr(kLabelColour));
+        p.setColor(QPalette::WindowText, forms::fromBgr(kLabelColour));
         l->setPalette(p);
         return l;
     };
@@ -91,7 +91,7 @@ void Kaufverwaltung::buildControls() {
     year_->setReadOnly(true);
     year_->setAlignment(Qt::AlignCenter);
     year_->setMaximumWidth(Module4::twipsToPixelX(800));
-    rentalforms::setBackground(year_, rentalforms::fromBgr(kYearYellow));
+    forms::setPaletteColour(year_, forms::kDataYellow);
     auto *forward = new QPushButton(QStringLiteral(">"), this);
     forward->setObjectName(QStringLiteral("Command3"));
     years->addWidget(back);
@@ -119,8 +119,8 @@ void Kaufverwaltung::buildControls() {
     toolbar->setObjectName(QStringLiteral("Toolbar1"));
     toolbar->setOrientation(Qt::Vertical);
     toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    search_ = rentalforms::addButton(toolbar, "Suchen", QStringLiteral("Suchen"), "search",
-                                     QStringLiteral("Kaufvertrag suchen"));
+    search_ = forms::addButton(toolbar, "Suchen", QStringLiteral("Suchen"), imageListIcon("search"),
+                               QStringLiteral("Kaufvertrag suchen"));
     root->addWidget(toolbar);
 
     connect(search_, &QAction::triggered, this, &Kaufverwaltung::kaufvertragSuchen);

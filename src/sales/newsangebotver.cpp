@@ -1,6 +1,7 @@
 #include "sales/newsangebotver.h"
 
 #include "core/haupt_iface.h"
+#include "core/imagelist.h"
 #include "core/session.h"
 #include "core/today.h"
 #include "core/windows.h"
@@ -10,10 +11,10 @@
 #include "net/module4_rights.h"
 #include "net/transaction.h"
 #include "net/whereclause.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/listsort.h"
 #include "platform/widgets/plaintextedit.h"
 #include "print/druckmodul.h"
-#include "rental/planning/rentalforms.h"
 #include "shell/haupt_services.h"
 
 #include <QAction>
@@ -34,8 +35,6 @@
 #include <map>
 
 namespace {
-
-constexpr unsigned kLightYellow = 0xC0FFFF;
 
 // Only the price column of the offer's vehicles is edited in place.
 class PriceDelegate : public QStyledItemDelegate {
@@ -97,7 +96,7 @@ void newsAngebotver::buildControls() {
         e->setObjectName(QStringLiteral("Text2(%1)").arg(index));
         e->setReadOnly(true);
         e->setMinimumWidth(Module4::twipsToPixelX(widthTwips));
-        rentalforms::setBackground(e, rentalforms::fromBgr(kLightYellow));
+        forms::setPaletteColour(e, forms::kLightYellow);
         return e;
     };
     head->addWidget(new QLabel(QStringLiteral("Angebotsnr.:"), this));
@@ -162,8 +161,8 @@ void newsAngebotver::buildControls() {
     toolbar->setOrientation(Qt::Vertical);
     toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     toolbar->setMinimumWidth(Module4::twipsToPixelX(900));
-    print_ = rentalforms::addButton(toolbar, "drucken", QStringLiteral("Angebot"), "print",
-                                    QStringLiteral("Angebot drucken"));
+    print_ = forms::addButton(toolbar, "drucken", QStringLiteral("Angebot"), imageListIcon("print"),
+                              QStringLiteral("Angebot drucken"));
     print_->setEnabled(false); // nothing to print before an offer is opened
     root->addWidget(toolbar);
 

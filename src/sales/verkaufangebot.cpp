@@ -1,15 +1,16 @@
 #include "sales/verkaufangebot.h"
 
 #include "core/haupt_iface.h"
+#include "core/imagelist.h"
 #include "core/session.h"
 #include "core/today.h"
 #include "core/ztbox.h"
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
+#include "platform/ui/uifonts.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/plaintextedit.h"
-#include "rental/planning/rentalforms.h"
-#include "sales/salesforms.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -21,7 +22,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-using namespace salesforms;
+using namespace forms;
 
 namespace {
 
@@ -48,7 +49,7 @@ verkaufAngebot::verkaufAngebot()
     setFixedBorder(true);
     setTranslateOnLoad(false);
     setAutoFillBackground(true);
-    setBackground(this, rentalforms::fromBgr(kWindow), QPalette::Window);
+    setPaletteColour(this, forms::fromBgr(kWindow), QPalette::Window);
     buildControls();
 }
 
@@ -57,7 +58,8 @@ void verkaufAngebot::buildControls() {
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(buildToolbar());
     auto *body = new QHBoxLayout;
-    body->setContentsMargins(twipsX(120), twipsY(120), twipsX(120), twipsY(120));
+    body->setContentsMargins(twipsToPixelX(120), twipsToPixelY(120), twipsToPixelX(120),
+                             twipsToPixelY(120));
     body->addWidget(buildHeader(), 0, Qt::AlignTop);
     body->addWidget(buildRows(), 1, Qt::AlignTop);
     root->addLayout(body, 1);
@@ -70,19 +72,19 @@ QWidget *verkaufAngebot::buildToolbar() {
     frame1_ = new QFrame(this);
     frame1_->setObjectName(QStringLiteral("Frame1"));
     frame1_->setAutoFillBackground(true);
-    setBackground(frame1_, rentalforms::fromBgr(kBand), QPalette::Window);
-    frame1_->setFixedHeight(twipsY(615));
+    setPaletteColour(frame1_, forms::fromBgr(kBand), QPalette::Window);
+    frame1_->setFixedHeight(twipsToPixelY(615));
     auto *band = new QHBoxLayout(frame1_);
-    band->setContentsMargins(twipsX(kBandLeft), 0, 0, 0);
+    band->setContentsMargins(twipsToPixelX(kBandLeft), 0, 0, 0);
     band->setSpacing(0);
 
     const auto slot = [this, band](QWidget *&slotWidget, QPushButton *&button, const char *name,
                                    const char *icon, const char *tip, QSize twips) {
         slotWidget = new QWidget(frame1_);
-        slotWidget->setFixedSize(twipsX(kBandStep), twipsY(615));
-        button = imageButton(slotWidget, name, icon, QString::fromUtf8(tip));
-        button->setFixedSize(twipsX(twips.width()), twipsY(twips.height()));
-        button->move(0, twipsY(kBandTop));
+        slotWidget->setFixedSize(twipsToPixelX(kBandStep), twipsToPixelY(615));
+        button = imageButton(slotWidget, name, imageListIcon(icon), icon, QString::fromUtf8(tip));
+        button->setFixedSize(twipsToPixelX(twips.width()), twipsToPixelY(twips.height()));
+        button->move(0, twipsToPixelY(kBandTop));
         band->addWidget(slotWidget);
     };
     slot(slotSave_, btnSave_, "btn_save", "save", "Speichern", {480, 480});
@@ -100,9 +102,9 @@ QWidget *verkaufAngebot::buildToolbar() {
         b->setFrame(false);
         b->setAlignment(Qt::AlignCenter);
         b->setTextMargins(0, 0, 0, 0);
-        b->setFont(verdana(6));
-        b->setFixedSize(twipsX(200), twipsY(225));
-        b->move(twipsX(kBadgeOffset), twipsY(kBandTop + 495 - 225));
+        b->setFont(uifonts::verdana(6));
+        b->setFixedSize(twipsToPixelX(200), twipsToPixelY(225));
+        b->move(twipsToPixelX(kBadgeOffset), twipsToPixelY(kBandTop + 495 - 225));
         connect(b, &QLineEdit::textChanged, this, [this, b](const QString &t) { setBadge(b, t); });
         return b;
     };
@@ -125,22 +127,23 @@ QWidget *verkaufAngebot::buildHeader() {
 
     auto *top = new QGridLayout;
     QLineEdit *nr = lineBox(header, "angebotsnr", Look::ReadOnly);
-    QLineEdit *datum = lineBox(header, "datum", Look::Data);
-    btnDate_ = imageButton(header, "bntDateSelect", "calendar", QStringLiteral("Datum wählen"));
+    QLineEdit *datum = lineBox(header, "datum", Look::Locked);
+    btnDate_ = imageButton(header, "bntDateSelect", imageListIcon("calendar"), "calendar",
+                           QStringLiteral("Datum wählen"));
     QLineEdit *mandant = lineBox(header, "id_mandant", Look::ReadOnly);
     QLineEdit *mitarbeiter = lineBox(header, "id_mitarbeiter", Look::ReadOnly);
-    nr->setMinimumWidth(twipsX(1065));
-    datum->setMinimumWidth(twipsX(1065));
-    mandant->setMinimumWidth(twipsX(2505));
-    mitarbeiter->setMinimumWidth(twipsX(2505));
-    top->addWidget(caption(header, "Angebotsnr.:"), 0, 0);
+    nr->setMinimumWidth(twipsToPixelX(1065));
+    datum->setMinimumWidth(twipsToPixelX(1065));
+    mandant->setMinimumWidth(twipsToPixelX(2505));
+    mitarbeiter->setMinimumWidth(twipsToPixelX(2505));
+    top->addWidget(label(header, "Angebotsnr.:"), 0, 0);
     top->addWidget(nr, 0, 1);
-    top->addWidget(caption(header, "Datum"), 1, 0);
+    top->addWidget(label(header, "Datum"), 1, 0);
     top->addWidget(datum, 1, 1);
     top->addWidget(btnDate_, 1, 2, Qt::AlignLeft);
-    top->addWidget(caption(header, "Mandant"), 2, 0);
+    top->addWidget(label(header, "Mandant"), 2, 0);
     top->addWidget(mandant, 2, 1, 1, 3);
-    top->addWidget(caption(header, "Sachbearbeiter"), 3, 0);
+    top->addWidget(label(header, "Sachbearbeiter"), 3, 0);
     top->addWidget(mitarbeiter, 3, 1, 1, 3);
     top->setColumnStretch(3, 1);
     column->addLayout(top);
@@ -148,28 +151,28 @@ QWidget *verkaufAngebot::buildHeader() {
     auto *kunde = new QGroupBox(QStringLiteral("Kunde"), header);
     kunde->setObjectName(QStringLiteral("Frame2"));
     auto *grid = new QGridLayout(kunde);
-    QLineEdit *kdnr = lineBox(kunde, "kdnr", Look::Data);
-    QLineEdit *freiekdnr = lineBox(kunde, "freiekdnr", Look::Data);
-    btnSelectKunde_ =
-        imageButton(kunde, "btn_select_kunde", "add_person", QStringLiteral("Kunden suchen"));
-    grid->addWidget(caption(kunde, "Kundennr.:"), 0, 0);
+    QLineEdit *kdnr = lineBox(kunde, "kdnr", Look::Locked);
+    QLineEdit *freiekdnr = lineBox(kunde, "freiekdnr", Look::Locked);
+    btnSelectKunde_ = imageButton(kunde, "btn_select_kunde", imageListIcon("add_person"),
+                                  "add_person", QStringLiteral("Kunden suchen"));
+    grid->addWidget(label(kunde, "Kundennr.:"), 0, 0);
     grid->addWidget(kdnr, 0, 1);
     grid->addWidget(freiekdnr, 0, 2);
     grid->addWidget(btnSelectKunde_, 0, 3);
-    grid->addWidget(caption(kunde, "Firma"), 1, 0);
-    grid->addWidget(lineBox(kunde, "kunde", Look::Data), 1, 1, 1, 3);
-    grid->addWidget(caption(kunde, "Ansprechpartner"), 2, 0);
+    grid->addWidget(label(kunde, "Firma"), 1, 0);
+    grid->addWidget(lineBox(kunde, "kunde", Look::Locked), 1, 1, 1, 3);
+    grid->addWidget(label(kunde, "Ansprechpartner"), 2, 0);
     grid->addWidget(lineBox(kunde, "ansprechpartner", Look::Edit), 2, 1, 1, 3);
-    grid->addWidget(caption(kunde, "Strasse"), 3, 0);
-    grid->addWidget(lineBox(kunde, "strasse", Look::Data), 3, 1, 1, 3);
-    grid->addWidget(caption(kunde, "PLZ / Ort"), 4, 0);
-    grid->addWidget(lineBox(kunde, "plz", Look::Data), 4, 1);
-    grid->addWidget(lineBox(kunde, "ort", Look::Data), 4, 2, 1, 2);
-    grid->addWidget(caption(kunde, "Land"), 5, 0);
-    grid->addWidget(lineBox(kunde, "land", Look::Data), 5, 1, 1, 3);
+    grid->addWidget(label(kunde, "Strasse"), 3, 0);
+    grid->addWidget(lineBox(kunde, "strasse", Look::Locked), 3, 1, 1, 3);
+    grid->addWidget(label(kunde, "PLZ / Ort"), 4, 0);
+    grid->addWidget(lineBox(kunde, "plz", Look::Locked), 4, 1);
+    grid->addWidget(lineBox(kunde, "ort", Look::Locked), 4, 2, 1, 2);
+    grid->addWidget(label(kunde, "Land"), 5, 0);
+    grid->addWidget(lineBox(kunde, "land", Look::Locked), 5, 1, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
-    kunde->setMinimumWidth(twipsX(4125));
+    kunde->setMinimumWidth(twipsToPixelX(4125));
     column->addWidget(kunde);
 
     auto *remark = new QGroupBox(QStringLiteral("Anmerkung"), header);
@@ -178,7 +181,7 @@ QWidget *verkaufAngebot::buildHeader() {
     anmerkung_ = new PlainTextEdit(remark);
     anmerkung_->setObjectName(QStringLiteral("anmerkung"));
     anmerkung_->setMaxLength(250);
-    anmerkung_->setMinimumHeight(twipsY(2595));
+    anmerkung_->setMinimumHeight(twipsToPixelY(2595));
     remarkLayout->addWidget(anmerkung_);
     column->addWidget(remark);
     column->addStretch(1);
@@ -278,7 +281,7 @@ void verkaufAngebot::setMode(const QString &mode) {
 
 void verkaufAngebot::setBadge(QLineEdit *badge, const QString &text) {
     const unsigned colour = text == u"0" ? 0xE0E0E0 : 0x00FF00;
-    setBackground(badge, rentalforms::fromBgr(colour), QPalette::Base);
+    setPaletteColour(badge, forms::fromBgr(colour), QPalette::Base);
 }
 
 QLineEdit *verkaufAngebot::box(const char *name) const {

@@ -3,14 +3,14 @@
 
 #include "sales/verkaufangebot.h"
 
+#include "core/imagelist.h"
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/plaintextedit.h"
-#include "rental/planning/rentalforms.h"
-#include "sales/salesforms.h"
 #include "shell/haupt_services.h"
 #include "vehicles/fahrzeugbilder.h"
 
@@ -29,7 +29,7 @@
 
 #include <cmath>
 
-using namespace salesforms;
+using namespace forms;
 
 namespace {
 
@@ -42,10 +42,10 @@ QString arrayName(const char *base, int index) {
 }
 
 QLabel *rowLabel(QWidget *frame, const char *base, const char *text, int index) {
-    QLabel *l = caption(frame, text);
+    QLabel *l = label(frame, text);
     l->setObjectName(arrayName(base, index));
     QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, rentalforms::fromBgr(kLabelColour));
+    p.setColor(QPalette::WindowText, forms::fromBgr(kLabelColour));
     l->setPalette(p);
     return l;
 }
@@ -76,12 +76,12 @@ QWidget *verkaufAngebot::buildRows() {
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *head = new QHBoxLayout;
-    QLabel *title = caption(column, "Fahrzeuge");
+    QLabel *title = label(column, "Fahrzeuge");
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    selectTruck_ =
-        imageButton(column, "select_truck", "car_add", QStringLiteral("Fahrzeug suchen"));
+    selectTruck_ = imageButton(column, "select_truck", imageListIcon("car_add"), "car_add",
+                               QStringLiteral("Fahrzeug suchen"));
     head->addWidget(title);
     head->addWidget(selectTruck_);
     head->addStretch(1);
@@ -92,15 +92,16 @@ QWidget *verkaufAngebot::buildRows() {
     scrollOuter_ = new QFrame(column);
     scrollOuter_->setObjectName(QStringLiteral("scrollOuter"));
     scrollOuter_->setFrameShape(QFrame::NoFrame);
-    scrollOuter_->setFixedSize(twipsX(kOuterWidth), twipsY(kOuterHeight));
+    scrollOuter_->setFixedSize(twipsToPixelX(kOuterWidth), twipsToPixelY(kOuterHeight));
     scrollInner_ = new QWidget(scrollOuter_);
     scrollInner_->setObjectName(QStringLiteral("scrollInner"));
     scrollInner_->setToolTip(
         QStringLiteral("Finanzierungsangebot erstellen, beantragen und bearbeiten"));
-    scrollInner_->setGeometry(0, 0, twipsX(kInnerWidth), 0);
+    scrollInner_->setGeometry(0, 0, twipsToPixelX(kInnerWidth), 0);
     scroll_ = new QScrollBar(Qt::Vertical, scrollOuter_);
     scroll_->setObjectName(QStringLiteral("VScroll1"));
-    scroll_->setGeometry(twipsX(9000), twipsY(120), twipsX(255), twipsY(kOuterHeight - 120));
+    scroll_->setGeometry(twipsToPixelX(9000), twipsToPixelY(120), twipsToPixelX(255),
+                         twipsToPixelY(kOuterHeight - 120));
     scroll_->setRange(0, 0);
     layout->addWidget(scrollOuter_);
     layout->addStretch(1);
@@ -120,44 +121,46 @@ verkaufAngebot::Row *verkaufAngebot::makeRow(int index) {
     r->frame = new QFrame(scrollInner_);
     r->frame->setObjectName(arrayName("truckFrame", index));
     r->frame->setFrameShape(QFrame::StyledPanel);
-    r->frame->setFixedSize(twipsX(kInnerWidth), twipsY(kRowHeight));
+    r->frame->setFixedSize(twipsToPixelX(kInnerWidth), twipsToPixelY(kRowHeight));
     QWidget *f = r->frame;
 
-    r->remove =
-        imageButton(f, "btn_truck_remove", "car_delete", QStringLiteral("Fahrzeug entfernen"));
+    r->remove = imageButton(f, "btn_truck_remove", imageListIcon("car_delete"), "car_delete",
+                            QStringLiteral("Fahrzeug entfernen"));
     r->remove->setObjectName(arrayName("btn_truck_remove", index));
     r->truckId = rowBox(f, "truck_id", index, Look::Edit);
-    r->fznr = rowBox(f, "truck_fznr", index, Look::Data);
-    r->freiefznr = rowBox(f, "truck_freiefznr", index, Look::Data);
-    r->kennzeichen = rowBox(f, "truck_kennzeichen", index, Look::Data);
-    r->modell = rowBox(f, "truck_modell", index, Look::Data);
+    r->fznr = rowBox(f, "truck_fznr", index, Look::Locked);
+    r->freiefznr = rowBox(f, "truck_freiefznr", index, Look::Locked);
+    r->kennzeichen = rowBox(f, "truck_kennzeichen", index, Look::Locked);
+    r->modell = rowBox(f, "truck_modell", index, Look::Locked);
     r->picture = new QLabel(f);
     r->picture->setObjectName(arrayName("truck_picture", index));
     r->picture->setScaledContents(true);
-    r->picture->setFixedSize(twipsX(1575), twipsY(1215));
+    r->picture->setFixedSize(twipsToPixelX(1575), twipsToPixelY(1215));
     r->notice = new PlainTextEdit(f);
     r->notice->setObjectName(arrayName("truck_notice", index));
     r->notice->setMaxLength(250);
     r->price = rowBox(f, "truck_price", index, Look::Edit);
-    r->kategorie = rowBox(f, "truck_kategorie", index, Look::Data);
+    r->kategorie = rowBox(f, "truck_kategorie", index, Look::Locked);
     QLabel *lblNotice = rowLabel(f, "lbl_notice", "Anmerkung", index);
     QLabel *lblFznr = rowLabel(f, "lbl_fznr", "Fahrzeug Nr.", index);
     QLabel *lblKategorie = rowLabel(f, "lbl_kategorie", "Kategorie", index);
     QLabel *lblPrice = rowLabel(f, "lbl_price", "Preis", index);
     QLabel *lblKennzeichen = rowLabel(f, "lbl_kennzeichen", "Kennzeichen", index);
     r->detailId = rowBox(f, "angebot_detail_id", index, Look::Edit);
-    r->link = imageButton(f, "btn_truck_link", "car", QStringLiteral("Fahrzeug anzeigen"));
+    r->link = imageButton(f, "btn_truck_link", imageListIcon("car"), "car",
+                          QStringLiteral("Fahrzeug anzeigen"));
     r->link->setObjectName(arrayName("btn_truck_link", index));
     r->finance = new QPushButton(QStringLiteral("Finanzierung und Leasing"), f);
     r->finance->setObjectName(arrayName("btn_truck_finance", index));
-    setBackground(r->finance, Qt::white, QPalette::Button);
+    setPaletteColour(r->finance, Qt::white, QPalette::Button);
     r->truckId->hide();
     r->detailId->hide();
 
     auto *grid = new QGridLayout(f);
-    grid->setContentsMargins(twipsX(60), twipsY(60), twipsX(60), twipsY(45));
-    grid->setHorizontalSpacing(twipsX(90));
-    grid->setVerticalSpacing(twipsY(30));
+    grid->setContentsMargins(twipsToPixelX(60), twipsToPixelY(60), twipsToPixelX(60),
+                             twipsToPixelY(45));
+    grid->setHorizontalSpacing(twipsToPixelX(90));
+    grid->setVerticalSpacing(twipsToPixelY(30));
     grid->addWidget(r->modell, 0, 0, 1, 3);
     grid->addWidget(lblKategorie, 0, 3);
     grid->addWidget(r->kategorie, 0, 4, 1, 2);
@@ -171,7 +174,7 @@ verkaufAngebot::Row *verkaufAngebot::makeRow(int index) {
     grid->addWidget(lblNotice, 2, 3, Qt::AlignTop);
     grid->addWidget(r->notice, 2, 4, 2, 2);
     auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(twipsX(15));
+    buttons->setSpacing(twipsToPixelX(15));
     buttons->addWidget(r->link);
     buttons->addWidget(r->remove);
     buttons->addWidget(r->finance);
@@ -264,7 +267,7 @@ void verkaufAngebot::layoutTruckRows() {
         if (row->frame->isHidden())
             continue;
         row->topTwips = p * (rowHeight_ + kRowGap);
-        row->frame->move(0, twipsY(row->topTwips));
+        row->frame->move(0, twipsToPixelY(row->topTwips));
         ++p;
     }
     innerHeight_ = p * (rowHeight_ + kRowGap);
@@ -282,7 +285,8 @@ void verkaufAngebot::layoutTruckRows() {
 
 void verkaufAngebot::placeInner() {
     innerTop_ = -scroll_->value() * (rowHeight_ + kScrollGap);
-    scrollInner_->setGeometry(0, twipsY(innerTop_), twipsX(kInnerWidth), twipsY(innerHeight_));
+    scrollInner_->setGeometry(0, twipsToPixelY(innerTop_), twipsToPixelX(kInnerWidth),
+                              twipsToPixelY(innerHeight_));
 }
 
 void verkaufAngebot::scrolled(int) {

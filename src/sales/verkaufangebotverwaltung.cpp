@@ -1,14 +1,14 @@
 #include "sales/verkaufangebotverwaltung.h"
 
+#include "core/imagelist.h"
 #include "core/processmodule.h"
 #include "core/session.h"
 #include "core/today.h"
 #include "core/ztbox.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/listsort.h"
-#include "rental/planning/rentalforms.h"
-#include "sales/salesforms.h"
 #include "sales/verkaufangebot.h"
 
 #include <QButtonGroup>
@@ -26,7 +26,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using namespace salesforms;
+using namespace forms;
 
 namespace {
 
@@ -37,7 +37,7 @@ constexpr unsigned kBand = 0xD08B42;
 constexpr unsigned kCaption = 0xC00000;
 
 void captionColour(QWidget *w) {
-    setBackground(w, rentalforms::fromBgr(kCaption), QPalette::WindowText);
+    setPaletteColour(w, forms::fromBgr(kCaption), QPalette::WindowText);
 }
 
 } // namespace
@@ -62,23 +62,24 @@ void verkaufAngebotVerwaltung::buildControls() {
     auto *band = new QFrame(this);
     band->setObjectName(QStringLiteral("Frame3"));
     band->setAutoFillBackground(true);
-    setBackground(band, rentalforms::fromBgr(kBand), QPalette::Window);
-    band->setFixedHeight(twipsY(615));
+    setPaletteColour(band, forms::fromBgr(kBand), QPalette::Window);
+    band->setFixedHeight(twipsToPixelY(615));
     auto *bandLayout = new QHBoxLayout(band);
-    bandLayout->setContentsMargins(twipsX(50), 0, 0, 0);
-    QPushButton *search = imageButton(band, "btn_search", "edit-find", QStringLiteral("Suchen"));
-    search->setFixedSize(twipsX(480), twipsY(480));
-    QPushButton *create =
-        imageButton(band, "btn_new", "mietvertrag_neu", QStringLiteral("Neues Angebot erstellen"));
-    create->setFixedSize(twipsX(615), twipsY(495));
+    bandLayout->setContentsMargins(twipsToPixelX(50), 0, 0, 0);
+    QPushButton *search = imageButton(band, "btn_search", imageListIcon("edit-find"), "edit-find",
+                                      QStringLiteral("Suchen"));
+    search->setFixedSize(twipsToPixelX(480), twipsToPixelY(480));
+    QPushButton *create = imageButton(band, "btn_new", imageListIcon("mietvertrag_neu"),
+                                      "mietvertrag_neu", QStringLiteral("Neues Angebot erstellen"));
+    create->setFixedSize(twipsToPixelX(615), twipsToPixelY(495));
     bandLayout->addWidget(search);
-    bandLayout->addSpacing(twipsX(190));
+    bandLayout->addSpacing(twipsToPixelX(190));
     bandLayout->addWidget(create);
     bandLayout->addStretch(1);
     root->addWidget(band);
 
     auto *filters = new QHBoxLayout;
-    filters->setContentsMargins(twipsX(120), twipsY(105), twipsX(120), 0);
+    filters->setContentsMargins(twipsToPixelX(120), twipsToPixelY(105), twipsToPixelX(120), 0);
     auto *scope = new QGroupBox(QStringLiteral("Anzeigen"), this);
     scope->setObjectName(QStringLiteral("Frame1"));
     captionColour(scope);
@@ -103,7 +104,7 @@ void verkaufAngebotVerwaltung::buildControls() {
     captionColour(by);
     auto *grid = new QGridLayout(by);
     const auto row = [this, by, grid](int r, int c, const char *label, const char *name) {
-        QLabel *l = caption(by, label);
+        QLabel *l = forms::label(by, label);
         captionColour(l);
         QLineEdit *e = lineBox(by, name, Look::Edit);
         connect(e, &QLineEdit::returnPressed, this, &verkaufAngebotVerwaltung::angeboteSuchen);
@@ -143,7 +144,7 @@ void verkaufAngebotVerwaltung::buildControls() {
     list_->setHeaderLabels(headers);
     installHeaderSortRule(list_);
     auto *listBox = new QVBoxLayout;
-    listBox->setContentsMargins(0, twipsY(180), 0, 0);
+    listBox->setContentsMargins(0, twipsToPixelY(180), 0, 0);
     listBox->addWidget(list_);
     root->addLayout(listBox, 1);
 
@@ -154,8 +155,8 @@ void verkaufAngebotVerwaltung::buildControls() {
 }
 
 void verkaufAngebotVerwaltung::onLoad() {
-    list_->header()->resizeSection(0, twipsX(500));
-    list_->header()->resizeSection(5, twipsX(4000));
+    list_->header()->resizeSection(0, twipsToPixelX(500));
+    list_->header()->resizeSection(5, twipsToPixelX(4000));
     list_->sortByColumn(2, Qt::AscendingOrder);
     list_->setSortingEnabled(true);
     const int year = today().year();

@@ -2,6 +2,7 @@
 
 #include "core/haupt_iface.h"
 #include "core/session.h"
+#include "core/windows.h"
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
 #include "net/module4_rights.h"
@@ -48,6 +49,14 @@ void notAvailable(const QString &caption) {
     ZTBox messageBox;
     messageBox.show(Variant(QStringLiteral("Diese Funktion ist noch nicht verfügbar.")), 64,
                     ZTBox::defaultTitle(), caption);
+}
+
+void openById(const QString &window, const QString &operation, const QString &id) {
+    const Variant value(id.trimmed());
+    if (!windows::parseId(value))
+        return;
+    if (!windows::call(window, operation, value))
+        notAvailable(window + u'.' + operation);
 }
 
 QString showWebModule(const WebModuleRequest &request) {

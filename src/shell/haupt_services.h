@@ -23,6 +23,11 @@ int box(const QString &prompt, int buttons = 0, const QString &title = QStringLi
 // caption is what the user chose, as shown ("Vermietung › Mietvertrag › neu").
 void notAvailable(const QString &caption);
 
+// Opens a record through the window registry with an id from a list or a
+// reply: only a positive whole number goes (anything else does nothing); a
+// window not built yet says so.
+void openById(const QString &window, const QString &operation, const QString &id);
+
 // One server web module in a web-module window.
 struct WebModuleRequest {
     QString module;

@@ -37,4 +37,10 @@ QFont arial(int pointSize, int weight) {
     return font;
 }
 
+QFont verdana(int pointSize) {
+    QFont f(QStringLiteral("Verdana"), pointSize);
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
 } // namespace uifonts

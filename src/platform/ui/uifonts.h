@@ -17,5 +17,7 @@ void install();
 // The family installed fonts resolve to ("Liberation Sans" when present).
 QString sansFamily();
 QFont arial(int pointSize, int weight = QFont::Normal);
+// Verdana, or the sans-serif family that stands in for it.
+QFont verdana(int pointSize);
 
 } // namespace uifonts

@@ -1,10 +1,9 @@
 #include "rental/planning/dispochart.h"
-
-#include "rental/planning/rentalforms.h"
+#include "platform/widgets/forms.h"
 
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
+#include <QPaintEvent>
 
 DispoChart::DispoChart(QSize areaTwips, QWidget *parent)
     : QWidget(parent)
@@ -40,8 +39,8 @@ QSize DispoChart::sizeHint() const {
     return {qRound(chart_.area.width() * scaleX()), qRound(chart_.area.height() * scaleY())};
 }
 
-void DispoChart::paint(QPainter &painter, const dispolayout::Chart &chart,
-                       const QPalette &palette, double sx, double sy) {
+void DispoChart::paint(QPainter &painter, const dispolayout::Chart &chart, const QPalette &palette,
+                       double sx, double sy) {
     painter.save();
     painter.scale(sx, sy);
     painter.fillRect(QRectF(0, 0, chart.area.width(), chart.area.height()), QColor(64, 64, 64));
@@ -55,7 +54,7 @@ void DispoChart::paint(QPainter &painter, const dispolayout::Chart &chart,
     barPen.setCosmetic(true);
     painter.setPen(barPen);
     for (const dispolayout::Segment &s : chart.segments) {
-        painter.setBrush(rentalforms::fromBgr(s.colour));
+        painter.setBrush(forms::fromBgr(s.colour));
         painter.drawRect(QRectF(s.rect()));
     }
     painter.restore();

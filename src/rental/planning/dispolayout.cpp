@@ -1,7 +1,7 @@
 #include "rental/planning/dispolayout.h"
 
 #include "core/module4_amounts.h"
-#include "rental/planning/rentalforms.h"
+#include "platform/widgets/forms.h"
 
 #include <algorithm>
 #include <utility>
@@ -10,8 +10,8 @@ namespace dispolayout {
 
 namespace {
 
-constexpr int kEdge = 20;      // first cell's offset and the gap between columns
-constexpr int kRowGap = 25;    // gap between month rows
+constexpr int kEdge = 20;       // first cell's offset and the gap between columns
+constexpr int kRowGap = 25;     // gap between month rows
 constexpr int kLeapYear = 2004; // the cells are those of a leap year
 
 int laneOffset(double typ, int barHeight) {
@@ -56,7 +56,8 @@ Chart emptyChart(QSize area) {
     for (int m = 1; m <= 12; ++m)
         for (int d = 1; d <= QDate(kLeapYear, m, 1).daysInMonth(); ++d)
             chart.days.push_back(
-                {m, d, QRect(kEdge + (W + kEdge) * (d - 1), kEdge + (H + kRowGap) * (m - 1), W, H)});
+                {m, d,
+                 QRect(kEdge + (W + kEdge) * (d - 1), kEdge + (H + kRowGap) * (m - 1), W, H)});
     return chart;
 }
 
@@ -75,12 +76,12 @@ Chart layoutYear(const std::vector<Booking> &bookings, int year, QSize area) {
     for (int k = 0; k < int(bookings.size()); ++k) {
         const Booking &b = bookings[std::size_t(k)];
         const double typ = typOf(b.typ);
-        std::optional<QDate> begin = rentalforms::readDate(b.beginn);
+        std::optional<QDate> begin = forms::readDate(b.beginn);
         if (!begin)
             continue;
         // An open end never ends before its begin.
-        std::optional<QDate> end = isOpenEnd(b.ende) ? std::max(*begin, yearEnd)
-                                                     : rentalforms::readDate(b.ende);
+        std::optional<QDate> end =
+            isOpenEnd(b.ende) ? std::max(*begin, yearEnd) : forms::readDate(b.ende);
         if (!end)
             continue;
         if (*end < *begin)
@@ -129,8 +130,8 @@ const Segment *segmentAt(const Chart &chart, QPoint twips) {
 }
 
 QPoint tipPlace(int pointerY, int pointerX, QSize area, QSize box) {
-    const int top = pointerY <= area.height() / 2.0 ? pointerY + 300
-                                                    : pointerY + 300 - box.height() - 600;
+    const int top =
+        pointerY <= area.height() / 2.0 ? pointerY + 300 : pointerY + 300 - box.height() - 600;
     const int left = pointerX <= area.width() / 2.0 ? pointerX : pointerX - box.width() / 2;
     return {left, top};
 }

@@ -11,8 +11,8 @@
 #include "net/transaction.h"
 #include "net/ztconsumer.h"
 #include "platform/ui/uilanguage.h"
+#include "platform/widgets/forms.h"
 #include "rental/planning/dispochart.h"
-#include "rental/planning/rentalforms.h"
 #include "shell/haupt_services.h"
 
 #include <QDate>
@@ -27,7 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace rentalforms;
+using namespace forms;
 
 namespace {
 
@@ -236,8 +236,8 @@ void Disposition::fitHeaderGrid() {
 
 void Disposition::onLoad() {
     text2_->setText(QString::number(QDate::currentDate().year()));
-    setBackground(text2_, QColor(255, 255, 128));
-    setBackground(tip_, QColor(255, 255, 192));
+    setPaletteColour(text2_, QColor(255, 255, 128));
+    setPaletteColour(tip_, QColor(255, 255, 192));
     for (int m = 0; m < 12; ++m)
         monate_[m]->setText(translateText(QString::fromUtf8(kMonths[m])));
     for (int c = 0; c < 6; ++c)

@@ -5,7 +5,7 @@
 #include "core/ztbox.h"
 #include "net/datenteile.h"
 #include "net/transaction.h"
-#include "rental/planning/rentalforms.h"
+#include "platform/widgets/forms.h"
 #include "shell/haupt_services.h"
 
 #include <QAction>
@@ -42,7 +42,7 @@ internmietcheck::internmietcheck()
     connect(run, &QPushButton::clicked, this, &internmietcheck::mietcheckDurchfuehren);
     root->addWidget(run, 0, Qt::AlignLeft);
 
-    list_ = rentalforms::resultList(this, false);
+    list_ = forms::resultList(this, false);
     list_->setToolTip(QStringLiteral(
         "Anzeige von Fahrzeugen, die durch andere Mandanten extern vermietet wurden"));
     // Ordered by the first column; the headers do not sort.
@@ -112,8 +112,8 @@ void internmietcheck::makeintern() {
     const QTreeWidgetItem *item = list_->currentItem();
     if (!item)
         return;
-    rentalforms::openById(QStringLiteral("Mietneu"), QStringLiteral("makeintern"),
-                          item->text(kContractCell));
+    shell::openById(QStringLiteral("Mietneu"), QStringLiteral("makeintern"),
+                    item->text(kContractCell));
 }
 
 void internmietcheck::ueberwachungEntfernen() {

@@ -2,6 +2,7 @@
 
 #include "core/dialog.h"
 #include "core/haupt_iface.h"
+#include "core/imagelist.h"
 #include "core/session.h"
 #include "core/today.h"
 #include "core/ztbox.h"
@@ -11,9 +12,9 @@
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "rental/contracts/replyfields.h"
 #include "rental/planning/mietangebot.h"
-#include "rental/planning/rentalforms.h"
 #include "shell/haupt_services.h"
 
 #include <QAction>
@@ -32,7 +33,7 @@
 
 #include <functional>
 
-using namespace rentalforms;
+using namespace forms;
 
 namespace {
 
@@ -222,13 +223,14 @@ void mietanfrage::buildToolbar() {
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    addButton(toolbar_, "save", QStringLiteral("Speichern"), "save", QStringLiteral("Speichern"));
-    addButton(toolbar_, "offer", QStringLiteral("Mietangebot"), "mietvertrag_add",
+    addButton(toolbar_, "save", QStringLiteral("Speichern"), imageListIcon("save"),
+              QStringLiteral("Speichern"));
+    addButton(toolbar_, "offer", QStringLiteral("Mietangebot"), imageListIcon("mietvertrag_add"),
               QStringLiteral("Mietangebot erstellen"));
-    addButton(toolbar_, "crm_note", QStringLiteral("Notiz"), "notices",
+    addButton(toolbar_, "crm_note", QStringLiteral("Notiz"), imageListIcon("notices"),
               QStringLiteral("Erfasst eine Notiz zu diesem Vorgang und setzt den Status auf  "
                              "\"In Bearbeitung\""));
-    addButton(toolbar_, "crm_mail", QStringLiteral("E-Mail"), "mail",
+    addButton(toolbar_, "crm_mail", QStringLiteral("E-Mail"), imageListIcon("mail"),
               QStringLiteral("Rückfrage an Kunde per Mail"));
 
     // The close button only drops its menu; its items carry the keys.
@@ -253,10 +255,10 @@ void mietanfrage::buildToolbar() {
         done->setIcon(main->imageListIcon(QStringLiteral("ok")));
     toolbar_->addWidget(doneButton_);
 
-    addButton(toolbar_, "notices", QStringLiteral("Notizen"), "notices",
+    addButton(toolbar_, "notices", QStringLiteral("Notizen"), imageListIcon("notices"),
               QStringLiteral("Notizen anzeigen / erstellen"));
-    addButton(toolbar_, "documents", QStringLiteral("Dokumente"), "documents");
-    addButton(toolbar_, "merkliste", QStringLiteral("Wiedervorlage"), "bookmark");
+    addButton(toolbar_, "documents", QStringLiteral("Dokumente"), imageListIcon("documents"));
+    addButton(toolbar_, "merkliste", QStringLiteral("Wiedervorlage"), imageListIcon("bookmark"));
     dispatchKeys(toolbar_, [this](const QString &key) { toolbarClick(key); });
 }
 

@@ -8,7 +8,7 @@
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
 #include "net/ztconsumer.h"
-#include "rental/planning/rentalforms.h"
+#include "platform/widgets/forms.h"
 #include "workflow/crmnotice.h"
 
 #include <QLineEdit>
@@ -21,8 +21,9 @@ const QString kObject = QStringLiteral("mietanfragen");
 // counts as none.
 bool hasOffer(const QString &nr) {
     auto c = sharedConsumer().getInstance();
-    c->request(Variant(QStringLiteral("MietanfrageController")), Variant(QStringLiteral("hasOffer")),
-               QStringList{QStringLiteral("id")}, QStringList{nr});
+    c->request(Variant(QStringLiteral("MietanfrageController")),
+               Variant(QStringLiteral("hasOffer")), QStringList{QStringLiteral("id")},
+               QStringList{nr});
     if (!c->hasData)
         return false;
     const Variant value = c->getValue(Variant(QStringLiteral("hasOffer")));
@@ -40,7 +41,7 @@ void mietanfrage::anfrageNotiz(bool withMail) {
         return;
     const QString note =
         withMail ? settingsStore().text(QStringLiteral("EMail:Mietanfrage:Notice")) : QString();
-    const auto date = rentalforms::readDate(text("datum"));
+    const auto date = forms::readDate(text("datum"));
     const QString subject = u'[' + translateText(QStringLiteral("Mietanfrage")) +
                             QStringLiteral(" #") + nr + QStringLiteral("] ") +
                             translateText(QStringLiteral("Ihre Anfrage vom")) + u' ' +
@@ -76,11 +77,11 @@ void mietanfrage::anfrageStatusSetzen(int code) {
     const QString note =
         close->template_ ? settingsStore().text(QString::fromLatin1(close->template_)) : QString();
     // The close subject goes out as written, with the request's date and time.
-    const QString subject =
-        QStringLiteral("[Mietanfrage #") + nr + QStringLiteral("] Ihre Anfrage vom ") + text("datum");
-    const Variant saved = crmNotice::noticeDialog(
-        Variant(kObject), Variant(nr), Variant(note), Variant(close->mail), Variant(text("email")),
-        Variant(subject), Variant(QString::number(code)));
+    const QString subject = QStringLiteral("[Mietanfrage #") + nr +
+                            QStringLiteral("] Ihre Anfrage vom ") + text("datum");
+    const Variant saved = crmNotice::noticeDialog(Variant(kObject), Variant(nr), Variant(note),
+                                                  Variant(close->mail), Variant(text("email")),
+                                                  Variant(subject), Variant(QString::number(code)));
     if (!(saved == Variant(false)))
         showAnfrage(nr);
 }

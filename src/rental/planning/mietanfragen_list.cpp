@@ -1,13 +1,14 @@
 #include "rental/planning/mietanfragen_list.h"
 
+#include "core/imagelist.h"
 #include "core/session.h"
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/listsort.h"
 #include "rental/planning/mietanfrage.h"
-#include "rental/planning/rentalforms.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -45,11 +46,11 @@ mietanfragen_list::mietanfragen_list()
     auto *root = new QVBoxLayout(this);
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
-    rentalforms::addButton(toolbar_, "suchen", QString(), "search",
-                           QStringLiteral("Mietangebot suchen"));
-    rentalforms::addButton(toolbar_, "new", QString(), "new",
-                           QStringLiteral("Neue Mietanfrage erfassen"));
-    rentalforms::dispatchKeys(toolbar_, [this](const QString &key) { toolbarClick(key); });
+    forms::addButton(toolbar_, "suchen", QString(), imageListIcon("search"),
+                     QStringLiteral("Mietangebot suchen"));
+    forms::addButton(toolbar_, "new", QString(), imageListIcon("new"),
+                     QStringLiteral("Neue Mietanfrage erfassen"));
+    forms::dispatchKeys(toolbar_, [this](const QString &key) { toolbarClick(key); });
     root->addWidget(toolbar_);
 
     auto *filters = new QHBoxLayout;
@@ -96,7 +97,7 @@ mietanfragen_list::mietanfragen_list()
     filters->addWidget(period, 1);
     root->addLayout(filters);
 
-    list_ = rentalforms::resultList(this);
+    list_ = forms::resultList(this);
     connect(list_, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item) { open(item); });
     root->addWidget(list_, 1);

@@ -1,7 +1,9 @@
 #include "rental/planning/mietangebot.h"
 
+#include "core/imagelist.h"
 #include "core/keyfilter.h"
 #include "core/session.h"
+#include "core/sessionuser.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
@@ -11,8 +13,8 @@
 #include "platform/webview/webview.h"
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "rental/contracts/replyfields.h"
-#include "rental/planning/rentalforms.h"
 #include "shell/startup.h"
 
 #include <QAction>
@@ -33,7 +35,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using namespace rentalforms;
+using namespace forms;
 
 namespace {
 
@@ -479,16 +481,17 @@ void Mietangebot::buildToolbar() {
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     addButton(toolbar_, "Speichern",
-              QString(7, u' ') + QStringLiteral("Speichern") + QString(9, u' '), "save",
-              QStringLiteral("Speichern"));
-    addButton(toolbar_, "copy", QStringLiteral("Kopieren"), "copy");
-    addButton(toolbar_, "notices", QStringLiteral("Notizen"), "notices");
-    addButton(toolbar_, "do_mietvertrag", QStringLiteral("Mietvertrag"), "mietvertrag_add",
+              QString(7, u' ') + QStringLiteral("Speichern") + QString(9, u' '),
+              imageListIcon("save"), QStringLiteral("Speichern"));
+    addButton(toolbar_, "copy", QStringLiteral("Kopieren"), imageListIcon("copy"));
+    addButton(toolbar_, "notices", QStringLiteral("Notizen"), imageListIcon("notices"));
+    addButton(toolbar_, "do_mietvertrag", QStringLiteral("Mietvertrag"),
+              imageListIcon("mietvertrag_add"),
               QStringLiteral("Mietvertrag aus Mietangebot erstellen"));
-    addButton(toolbar_, "merkliste", QStringLiteral("Wiedervorlage"), "bookmark");
-    addButton(toolbar_, "Drucken", QStringLiteral("Mietangebot"), "print",
+    addButton(toolbar_, "merkliste", QStringLiteral("Wiedervorlage"), imageListIcon("bookmark"));
+    addButton(toolbar_, "Drucken", QStringLiteral("Mietangebot"), imageListIcon("print"),
               QStringLiteral("Mietangebot drucken"));
-    addButton(toolbar_, "email", QStringLiteral("Mietangebot"), "email",
+    addButton(toolbar_, "email", QStringLiteral("Mietangebot"), imageListIcon("email"),
               QStringLiteral("Mietangebot per email versenden"));
     toolbar_->addSeparator();
     numNotices_ = new QLineEdit(QStringLiteral("0"), toolbar_);
@@ -590,7 +593,7 @@ void Mietangebot::applyLoadDefaults() {
 }
 
 void Mietangebot::setCurrentUser() {
-    setIdBox(box("id_mitarbeiter"), userId(), userName());
+    setIdBox(box("id_mitarbeiter"), sessionUserId(), sessionUserName());
 }
 
 // The tenant decides who insures and the standard deductibles.
@@ -732,7 +735,7 @@ void Mietangebot::showAngebot(const QString &nr) {
 
 void Mietangebot::setNoticesCount(const QString &count) {
     numNotices_->setText(count);
-    setBackground(numNotices_, fromBgr(count.toLongLong() > 0 ? kNoticesGreen : kNoticesGrey));
+    setPaletteColour(numNotices_, fromBgr(count.toLongLong() > 0 ? kNoticesGreen : kNoticesGrey));
 }
 
 // saved: the actions that need a number are on; "Speichern" stays on.

@@ -9,16 +9,16 @@
 #include "masterdata/replyrecords.h"
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
+#include "platform/widgets/forms.h"
 #include "rental/contracts/customerreply.h"
 #include "rental/contracts/replyfields.h"
-#include "rental/planning/rentalforms.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
-using namespace rentalforms;
+using namespace forms;
 using rentalcontracts::creditRatingWarning;
 
 void Mietangebot::fahrzeugLaden(const QString &id) {

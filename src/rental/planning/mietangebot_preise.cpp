@@ -10,14 +10,14 @@
 #include "net/ztconsumer.h"
 #include "platform/webview/webview.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "rental/contracts/tariffprices.h"
-#include "rental/planning/rentalforms.h"
 
 #include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
 
-using namespace rentalforms;
+using namespace forms;
 using namespace rentalcontracts;
 
 namespace {

@@ -3,14 +3,15 @@
 
 #include "rental/planning/mietangebot.h"
 
+#include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
 #include "net/ztconsumer.h"
 #include "platform/webview/webview.h"
+#include "platform/widgets/forms.h"
 #include "rental/contracts/replyfields.h"
 #include "rental/contracts/termchecks.h"
-#include "rental/planning/rentalforms.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -19,7 +20,7 @@
 #include <QTreeWidget>
 #include <QVariantMap>
 
-using namespace rentalforms;
+using namespace forms;
 
 namespace {
 
@@ -32,6 +33,11 @@ const char *const kPageCheck = R"((function () {
         ? '' : String(validation_error);
     return {checked: true, error: error};
 })())";
+
+// A plain number as the user or the server wrote it ("12", "12,5", "0.25").
+bool isNumber(const QString &text) {
+    return !text.trimmed().isEmpty() && Module4::readDecimal(text, 4).has_value();
+}
 
 bool message(const char *text, const char *title) {
     ZTBox().show(QString::fromUtf8(text), ZTBox::vbOKOnly, QString::fromUtf8(title));

@@ -6,8 +6,8 @@
 #include "core/windows.h"
 #include "core/zttranslator.h"
 #include "net/module4_rights.h"
+#include "platform/widgets/forms.h"
 #include "print/druckmodul.h"
-#include "rental/planning/rentalforms.h"
 #include "shell/haupt_services.h"
 #include "shell/startup.h"
 
@@ -17,7 +17,7 @@
 
 #include <functional>
 
-using namespace rentalforms;
+using namespace forms;
 
 void Mietangebot::toolbarClick(const QString &key) {
     const std::pair<const char *, std::function<void()>> actions[] = {

@@ -8,9 +8,9 @@
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/listsort.h"
 #include "rental/planning/mietangebot.h"
-#include "rental/planning/rentalforms.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -32,7 +32,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using namespace rentalforms;
+using namespace forms;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "core/dialog.h"
 #include "core/haupt_iface.h"
+#include "core/imagelist.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/windows.h"
@@ -12,9 +13,9 @@
 #include "net/module4_rights.h"
 #include "net/transaction.h"
 #include "net/whereclause.h"
+#include "platform/widgets/forms.h"
 #include "print/druckmodul.h"
 #include "print/listenquellen.h"
-#include "rental/planning/rentalforms.h"
 #include "shell/haupt_services.h"
 
 #include <QAction>
@@ -29,7 +30,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-using namespace rentalforms;
+using namespace forms;
 
 namespace {
 
@@ -130,14 +131,14 @@ mietliste::mietliste()
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    addButton(toolbar_, "Suchen", QStringLiteral("Suchen"), "search",
+    addButton(toolbar_, "Suchen", QStringLiteral("Suchen"), imageListIcon("search"),
               QStringLiteral("Fahrzeuge suchen"));
     toolbar_->addSeparator();
-    addButton(toolbar_, "Drucken", QStringLiteral("Drucken"), "print",
+    addButton(toolbar_, "Drucken", QStringLiteral("Drucken"), imageListIcon("print"),
               QStringLiteral("Liste drucken"));
     toolbar_->addSeparator();
     toolbar_->addSeparator();
-    addButton(toolbar_, "Abbrechen", QStringLiteral("Abbrechen"), "close",
+    addButton(toolbar_, "Abbrechen", QStringLiteral("Abbrechen"), imageListIcon("close"),
               QStringLiteral("Modul schliessen"));
     dispatchKeys(toolbar_, [this](const QString &key) { toolbarClick(key); });
     root->addWidget(toolbar_);
@@ -200,7 +201,7 @@ mietliste::mietliste()
         const Status &s = kStatuses[kLegendOrder[i]];
         auto *sample = new QLabel(legend);
         sample->setFixedSize(Module4::twipsToPixelX(270), Module4::twipsToPixelY(195));
-        setBackground(sample, s.colour);
+        setPaletteColour(sample, s.colour);
         lg->addWidget(sample, i, 0);
         lg->addWidget(new QLabel(QString::fromUtf8(s.text), legend), i, 1);
     }
@@ -222,7 +223,7 @@ QLineEdit *mietliste::text1(int index) const {
 }
 
 void mietliste::onLoad() {
-    verfuegbarAb_->setText(rentalforms::today());
+    verfuegbarAb_->setText(forms::isoToday());
     QStringList headings;
     for (const char *c : kColumns)
         headings << translateText(QString::fromUtf8(c));
@@ -289,6 +290,6 @@ void mietliste::openRow(int row) {
     if (row < 0 || row >= int(model_->rows().size()))
         return;
     // The cell also shows dates ("2024-05-31"): only a whole id opens.
-    openById(QStringLiteral("Fahrzeugverwaltung"), QStringLiteral("showFz"),
-             model_->rows()[std::size_t(row)].cells.value(kVehicleIdColumn));
+    shell::openById(QStringLiteral("Fahrzeugverwaltung"), QStringLiteral("showFz"),
+                    model_->rows()[std::size_t(row)].cells.value(kVehicleIdColumn));
 }

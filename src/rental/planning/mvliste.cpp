@@ -1,6 +1,7 @@
 #include "rental/planning/mvliste.h"
 
 #include "core/haupt_iface.h"
+#include "core/imagelist.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/ztbox.h"
@@ -10,8 +11,8 @@
 #include "net/module4_rights.h"
 #include "net/transaction.h"
 #include "net/whereclause.h"
+#include "platform/widgets/forms.h"
 #include "print/druckmodul.h"
-#include "rental/planning/rentalforms.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -33,7 +34,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-using namespace rentalforms;
+using namespace forms;
 
 namespace {
 
@@ -41,16 +42,14 @@ struct Column {
     const char *heading;
     int twips; // 0: the default width
 };
-const Column kColumns[] = {{"Nr.", 900},       {"Fahrzeug", 900}, {"Hersteller", 0},
-                           {"Modell", 0},      {"Kennzeichen", 0}, {"Mieter", 0},
-                           {"Vermieter", 0},   {"Mietbeginn", 0}, {"Mietende", 0},
-                           {"Umsatz", 0}};
+const Column kColumns[] = {
+    {"Nr.", 900},  {"Fahrzeug", 900}, {"Hersteller", 0}, {"Modell", 0},   {"Kennzeichen", 0},
+    {"Mieter", 0}, {"Vermieter", 0},  {"Mietbeginn", 0}, {"Mietende", 0}, {"Umsatz", 0}};
 constexpr int kCells = 9;
 constexpr int kRevenueColumn = 9;
-const char *const kMonths[] = {"Januar",    "Februar", "März",     "April",
-                               "Mai",       "Juni",    "Juli",     "August",
-                               "September", "Oktober", "November", "Dezember",
-                               "-"};
+const char *const kMonths[] = {"Januar",   "Februar",  "März",   "April",     "Mai",
+                               "Juni",     "Juli",     "August", "September", "Oktober",
+                               "November", "Dezember", "-"};
 // Check7(i) and its status code; the clause tests them in this order.
 constexpr std::pair<int, int> kStatusBoxes[] = {{0, 1}, {1, 2}, {2, 0}, {3, 3}};
 const char *const kStatusTexts[] = {"aktiv", "zurück", "nicht aktiv", "abgeschlossen"};
@@ -72,14 +71,13 @@ QString mvliste::whereClause(const Filter &f) {
         const QString &to = f.period->second;
         parts.push_back(W::anyOf({
             W::allOf({W::between("mietbeginn", from, to), W::equalsNumber("status", "0")}),
-            W::allOf({W::between("mietende", from, to),
-                      W::compareNumber("status", Op::Less, "2")}),
-            W::allOf({W::between("rueckdatum", from, to),
-                      W::compareNumber("status", Op::Greater, "1")}),
-            W::allOf({W::between("ueberdatum", from, to),
-                      W::compareNumber("status", Op::Greater, "0")}),
-            W::allOf({W::compare("ueberdatum", Op::LessOrEqual, to),
-                      W::equalsNumber("status", "1")}),
+            W::allOf({W::between("mietende", from, to), W::compareNumber("status", Op::Less, "2")}),
+            W::allOf(
+                {W::between("rueckdatum", from, to), W::compareNumber("status", Op::Greater, "1")}),
+            W::allOf(
+                {W::between("ueberdatum", from, to), W::compareNumber("status", Op::Greater, "0")}),
+            W::allOf(
+                {W::compare("ueberdatum", Op::LessOrEqual, to), W::equalsNumber("status", "1")}),
             W::allOf({W::compare("ueberdatum", Op::LessOrEqual, from),
                       W::compare("rueckdatum", Op::GreaterOrEqual, to),
                       W::compareNumber("status", Op::Greater, "1")}),
@@ -156,13 +154,13 @@ void mvliste::buildControls() {
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    addButton(toolbar_, "Anzeigen", QStringLiteral("Anzeigen"), "search",
+    addButton(toolbar_, "Anzeigen", QStringLiteral("Anzeigen"), imageListIcon("search"),
               QStringLiteral("Mietverträge anzeigen"));
-    addButton(toolbar_, "Berechnen", QStringLiteral("Umsätze"), "calculator",
+    addButton(toolbar_, "Berechnen", QStringLiteral("Umsätze"), imageListIcon("calculator"),
               QStringLiteral("Umsätze berechnen"));
-    addButton(toolbar_, "Drucken", QStringLiteral("Liste"), "print",
+    addButton(toolbar_, "Drucken", QStringLiteral("Liste"), imageListIcon("print"),
               QStringLiteral("Liste drucken"));
-    addButton(toolbar_, "Abbrechen", QStringLiteral("Abbrechen"), "close",
+    addButton(toolbar_, "Abbrechen", QStringLiteral("Abbrechen"), imageListIcon("close"),
               QStringLiteral("Modul schliessen"));
     dispatchKeys(toolbar_, [this](const QString &key) { toolbarClick(key); });
     root->addWidget(toolbar_);
@@ -225,8 +223,8 @@ void mvliste::buildControls() {
     }
     {
         auto [g, grid] = frame("Frame6", "Vertragsdatum", "Check3");
-        auto *label = new QLabel(
-            QStringLiteral("Der Mietvertrag wurde in diesem Jahr abgeschlossen"), g);
+        auto *label =
+            new QLabel(QStringLiteral("Der Mietvertrag wurde in diesem Jahr abgeschlossen"), g);
         label->setObjectName(QStringLiteral("Label5"));
         label->setWordWrap(true);
         grid->addWidget(label, 0, 1);
@@ -405,7 +403,8 @@ void mvliste::toolbarClick(const QString &key) {
 mvliste::Filter mvliste::filter() const {
     Filter f;
     if (check(QStringLiteral("Check1"))->isChecked())
-        f.period = {box(QStringLiteral("Text5(0)"))->text(), box(QStringLiteral("Text5(1)"))->text()};
+        f.period = {box(QStringLiteral("Text5(0)"))->text(),
+                    box(QStringLiteral("Text5(1)"))->text()};
     if (check(QStringLiteral("Check3"))->isChecked())
         f.year = QString::number(qint64(Module4::leadingNumber(combo2_->currentText().trimmed())));
     if (check(QStringLiteral("Check2"))->isChecked())

@@ -2,7 +2,9 @@
 
 #include "core/dialog.h"
 #include "core/haupt_iface.h"
+#include "core/imagelist.h"
 #include "core/session.h"
+#include "core/sessionuser.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
@@ -13,9 +15,9 @@
 #include "net/ztconsumer.h"
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/plaintextedit.h"
 #include "rental/contracts/replyfields.h"
-#include "rental/planning/rentalforms.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,11 +33,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-using namespace rentalforms;
+using namespace forms;
 
 namespace {
-
-constexpr unsigned kReadOnlyYellow = 0xC0FFFF;
 
 const char *const kReasons[] = {"Vermietung", "Reparatur / technisch nicht verfügbar", "Verkauf",
                                 "Sonstiges", "Überführung"};
@@ -76,7 +76,7 @@ void Reservierung::buildControls() {
         e->setObjectName(QString::fromLatin1(name));
         if (readOnly) {
             e->setReadOnly(true);
-            setBackground(e, fromBgr(kReadOnlyYellow));
+            setPaletteColour(e, kLightYellow);
         }
         return e;
     };
@@ -246,16 +246,16 @@ void Reservierung::buildToolbar() {
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    addButton(toolbar_, "Speichern", QStringLiteral("Speichern"), "save");
-    addButton(toolbar_, "print", QStringLiteral("Drucken"), "print");
+    addButton(toolbar_, "Speichern", QStringLiteral("Speichern"), imageListIcon("save"));
+    addButton(toolbar_, "print", QStringLiteral("Drucken"), imageListIcon("print"));
     addButton(toolbar_, "stop", QStringLiteral("Beenden"));
-    addButton(toolbar_, "stornieren", QStringLiteral("Stornieren"), "cancel");
-    addButton(toolbar_, "exit", QStringLiteral("Mietvertrag"), "mietvertrag_add",
+    addButton(toolbar_, "stornieren", QStringLiteral("Stornieren"), imageListIcon("cancel"));
+    addButton(toolbar_, "exit", QStringLiteral("Mietvertrag"), imageListIcon("mietvertrag_add"),
               QStringLiteral("Mietvertrag anlegen"));
-    addButton(toolbar_, "longer", QStringLiteral("Gültigkeit"), "calendar_add");
-    addButton(toolbar_, "notices", QStringLiteral("Notizen"), "notices");
-    addButton(toolbar_, "documents", QStringLiteral("Dokumente"), "documents");
-    addButton(toolbar_, "merkliste", QStringLiteral("Wiedervorlage"), "bookmark");
+    addButton(toolbar_, "longer", QStringLiteral("Gültigkeit"), imageListIcon("calendar_add"));
+    addButton(toolbar_, "notices", QStringLiteral("Notizen"), imageListIcon("notices"));
+    addButton(toolbar_, "documents", QStringLiteral("Dokumente"), imageListIcon("documents"));
+    addButton(toolbar_, "merkliste", QStringLiteral("Wiedervorlage"), imageListIcon("bookmark"));
     for (QAction *a : toolbar_->actions())
         connect(a, &QAction::triggered, this, [this, a] { toolbarClick(a->objectName()); });
 }
@@ -365,8 +365,8 @@ void Reservierung::res_neu(qint64 fznrIntern) {
         }
     }
     showWindow();
-    setText("datum", today());
-    setIdBox(box("id_mid"), userId(), userName());
+    setText("datum", isoToday());
+    setIdBox(box("id_mid"), sessionUserId(), sessionUserName());
     setText("fzintern", QString());
     uhrzeitAb_->setValue(timeOfDay(0, 0));
     uhrzeitBis_->setValue(timeOfDay(23, 59));

@@ -10,9 +10,9 @@
 #include "net/ztconsumer.h"
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "rental/contracts/mietneu.h"
 #include "rental/contracts/replyfields.h"
-#include "rental/planning/rentalforms.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +21,7 @@
 
 #include <memory>
 
-using namespace rentalforms;
+using namespace forms;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "core/dialog.h"
 #include "core/haupt_iface.h"
+#include "core/imagelist.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/windows.h"
@@ -11,7 +12,7 @@
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
-#include "rental/planning/rentalforms.h"
+#include "platform/widgets/forms.h"
 #include "shell/haupt_services.h"
 
 #include <QAction>
@@ -29,7 +30,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using namespace rentalforms;
+using namespace forms;
 
 namespace {
 
@@ -37,12 +38,17 @@ struct Column {
     const char *heading;
     int twips;
 };
-const Column kColumns[] = {{"Nr.", 800},        {"Fahrzeug", 1000},         {"Kennzeichen", 1500},
-                           {"von", 1000},       {"bis", 1000},              {"Grund", 1500},
-                           {"Reserviert durch", 2000}, {"Angelegt durch", 2000},
+const Column kColumns[] = {{"Nr.", 800},
+                           {"Fahrzeug", 1000},
+                           {"Kennzeichen", 1500},
+                           {"von", 1000},
+                           {"bis", 1000},
+                           {"Grund", 1500},
+                           {"Reserviert durch", 2000},
+                           {"Angelegt durch", 2000},
                            {"Storniert durch", 2000}};
 const QString kReasons = QStringLiteral("Vermietung,Reparatur,Verkauf,Sonstiges,Überführung");
-const QColor kCaptionColour = rentalforms::fromBgr(0xC00000);
+const QColor kCaptionColour = forms::fromBgr(0xC00000);
 
 void captionColour(QWidget *w) {
     QPalette p = w->palette();
@@ -69,7 +75,7 @@ reslist::reslist()
     : ZTWindow(QStringLiteral("reslist"), {11400, 6720}) {
     setWindowTitle(QStringLiteral("Reservierungen Übersicht"));
     setFixedBorder(true);
-    setBackground(this, fromBgr(0xF0F0F0));
+    setPaletteColour(this, fromBgr(0xF0F0F0));
 
     auto *root = new QHBoxLayout(this);
     auto *body = new QVBoxLayout;
@@ -110,7 +116,7 @@ reslist::reslist()
         e->setObjectName(QString::fromLatin1(name));
         e->setReadOnly(locked);
         if (locked)
-            setBackground(e, fromBgr(0xC0FFFF));
+            setPaletteColour(e, kLightYellow);
         else
             connect(e, &QLineEdit::returnPressed, this, &reslist::reservierungenAnzeigen);
         return e;
@@ -138,7 +144,8 @@ reslist::reslist()
     fg->addWidget(box("id_reservierung", false), 4, 1, 1, 3);
     fg->addWidget(caption("Standort"), 5, 0);
     QLineEdit *standort = box("standort", true);
-    standort->setToolTip(QStringLiteral("Nur Reservierungen für Fahrzeuge dieses Standorts anzeigen"));
+    standort->setToolTip(
+        QStringLiteral("Nur Reservierungen für Fahrzeuge dieses Standorts anzeigen"));
     fg->addWidget(standort, 5, 1);
     auto *command5 = new QPushButton(QStringLiteral("..."), filter);
     command5->setObjectName(QStringLiteral("Command5"));
@@ -159,7 +166,8 @@ reslist::reslist()
     // The list stays in reply order until a header is clicked.
     connect(list_->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (column == sortColumn_)
-            sortOrder_ = sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+            sortOrder_ =
+                sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
         sortColumn_ = column;
         list_->sortItems(sortColumn_, sortOrder_);
         list_->header()->setSortIndicator(sortColumn_, sortOrder_);
@@ -171,8 +179,9 @@ reslist::reslist()
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     toolbar_->setOrientation(Qt::Vertical);
-    addButton(toolbar_, "show", QString(), "search", QStringLiteral("Reservierungen anzeigen"));
-    addButton(toolbar_, "close", QString(), "close", QStringLiteral("Schliessen"));
+    addButton(toolbar_, "show", QString(), imageListIcon("search"),
+              QStringLiteral("Reservierungen anzeigen"));
+    addButton(toolbar_, "close", QString(), imageListIcon("close"), QStringLiteral("Schliessen"));
     dispatchKeys(toolbar_, [this](const QString &key) { toolbarClick(key); });
     root->addWidget(toolbar_);
 
@@ -267,5 +276,5 @@ void reslist::reservierungenAnzeigen() {
 void reslist::open(QTreeWidgetItem *item) {
     if (list_->topLevelItemCount() == 0 || !item)
         return;
-    openById(QStringLiteral("Reservierung"), QStringLiteral("show_res"), item->text(0));
+    shell::openById(QStringLiteral("Reservierung"), QStringLiteral("show_res"), item->text(0));
 }

@@ -2,6 +2,7 @@
 
 #include "core/dialog.h"
 #include "core/haupt_iface.h"
+#include "core/imagelist.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/windows.h"
@@ -11,9 +12,9 @@
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/listsort.h"
 #include "print/druckmodul.h"
-#include "rental/planning/rentalforms.h"
 #include "shell/haupt_services.h"
 
 #include <QAction>
@@ -30,7 +31,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using namespace rentalforms;
+using namespace forms;
 
 namespace {
 
@@ -126,7 +127,7 @@ suchmietfz::suchmietfz()
     text1_->setReadOnly(true);
     auto *command1 = new QPushButton(QStringLiteral("..."), this);
     command1->setObjectName(QStringLiteral("Command1"));
-    setBackground(command1, QColor(255, 0, 0));
+    setPaletteColour(command1, QColor(255, 0, 0));
     connect(command1, &QPushButton::clicked, this, &suchmietfz::kategorieClicked);
     filters->addWidget(text1_, 0, 1);
     filters->addWidget(command1, 0, 2);
@@ -188,11 +189,11 @@ suchmietfz::suchmietfz()
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     toolbar_->setOrientation(Qt::Vertical);
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    addButton(toolbar_, "Suchen", QStringLiteral("Suchen"), "search",
+    addButton(toolbar_, "Suchen", QStringLiteral("Suchen"), imageListIcon("search"),
               QStringLiteral("Fahrzeuge suchen"));
-    addButton(toolbar_, "Drucken", QStringLiteral("Liste"), "print",
+    addButton(toolbar_, "Drucken", QStringLiteral("Liste"), imageListIcon("print"),
               QStringLiteral("Liste drucken"));
-    addButton(toolbar_, "Abbrechen", QStringLiteral("Abbrechen"), "close",
+    addButton(toolbar_, "Abbrechen", QStringLiteral("Abbrechen"), imageListIcon("close"),
               QStringLiteral("Modul schliessen"));
     dispatchKeys(toolbar_, [this](const QString &key) { toolbarClick(key); });
     root->addWidget(toolbar_);
@@ -272,6 +273,6 @@ void suchmietfz::suchen() {
 void suchmietfz::open(QTreeWidgetItem *item) {
     if (!item)
         return;
-    openById(QStringLiteral("Fahrzeugverwaltung"), QStringLiteral("showFz"),
-             item->text(kVehicleIdCell));
+    shell::openById(QStringLiteral("Fahrzeugverwaltung"), QStringLiteral("showFz"),
+                    item->text(kVehicleIdCell));
 }

@@ -1,9 +1,9 @@
 #include "offer_fixture.h"
+#include "platform/widgets/forms.h"
 #include "requestwindow.h"
 
 #include "net/binding.h"
 #include "platform/webview/webview.h"
-#include "rental/planning/rentalforms.h"
 #include "support/recorded.h"
 
 #include <QAction>
@@ -38,7 +38,7 @@ protected:
         return w;
     }
     static void noChoice(Mietangebot *w, const char *array) {
-        rentalforms::clearChoice(option(w, array, 0)->group());
+        forms::clearChoice(option(w, array, 0)->group());
     }
     void save(Mietangebot *w) { w->toolbarClick(QStringLiteral("Speichern")); }
     std::vector<ClientRequest> saves() const {

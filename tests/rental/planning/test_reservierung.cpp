@@ -1,8 +1,8 @@
 #include "reservation_fixture.h"
 
 #include "masterdata/lieferanten.h"
+#include "platform/widgets/forms.h"
 #include "rental/planning/registration.h"
-#include "rental/planning/rentalforms.h"
 #include "support/recorded.h"
 
 #include <QMdiArea>

@@ -1,7 +1,7 @@
 #include "reservation_fixture.h"
 
+#include "platform/widgets/forms.h"
 #include "rental/contracts/mietneu.h"
-#include "rental/planning/rentalforms.h"
 #include "support/recorded.h"
 
 namespace {
