@@ -329,6 +329,127 @@ TEST_F(DemoStory, ASavedInvoiceShowsInEveryListAndPrintsItself) {
     EXPECT_TRUE(shown.errors.empty());
 }
 
+// The papers of other records made in the run carry them too: the print
+// data of a rental offer and a purchase contract, the server's documents of
+// a sales offer, a reservation and an idle period. The fixtures' records
+// keep their canned ones.
+TEST_F(DemoStory, OtherRecordsOfTheRunPrintThemselves) {
+    const QString offer = first("MietangebotController", "doSaveMietangebot",
+                                {{"vertragsnr", ""},
+                                 {"vertragsdatum", "2026-12-02"},
+                                 {"firma", "Neukunde Nord GmbH"},
+                                 {"strasse", "Deichweg 4"},
+                                 {"plz", "25813"},
+                                 {"ort", "Husum"},
+                                 {"internefznr", "1"},
+                                 {"hersteller", "MAN"},
+                                 {"modell", "TGX"},
+                                 {"mietbeginn", "2027-01-04"},
+                                 {"mietende", "2027-03-31"},
+                                 {"zeitraum", "2"},
+                                 {"mietpreis", "2.450,00"},
+                                 {"kmbegr_ja_nein", "1"},
+                                 {"inclkm", "8000"},
+                                 {"kaution", "2000"}},
+                                "angebotsnr");
+    const auto offerPrint =
+        ask("MietangebotController", "getDruckdaten", {{"id_mietangebot", offer}});
+    for (const auto &[name, value] : {std::pair{"angebotsnr", offer.toUtf8()},
+                                      {"kunde_name", "Neukunde Nord GmbH"},
+                                      {"kunde_ort", "Husum"},
+                                      {"mietbeginn", "04.01.2027"},
+                                      {"preis_monat", "2.450,00 €"},
+                                      {"preis_tag", ""},
+                                      {"km_frei", "8.000 km je Monat"},
+                                      {"kaution", "2.000,00 €"},
+                                      {"ez", "15.03.2022"}})
+        EXPECT_EQ(offerPrint->text(QLatin1String(name)), QString::fromUtf8(value)) << name;
+    EXPECT_EQ(
+        first("MietangebotController", "getDruckdaten", {{"id_mietangebot", "7"}}, "angebotsnr"),
+        QStringLiteral("MA-2026-0007"));
+
+    const QString purchase = first("KaufvertragController", "doSaveKaufvertrag",
+                                   {{"vertragsnr", ""},
+                                    {"firma", "Neukunde Nord GmbH"},
+                                    {"fzinternid", "1"},
+                                    {"fznr", "M-1001"},
+                                    {"hersteller", "MAN"},
+                                    {"km", "184200"},
+                                    {"preisnetto", "80000"},
+                                    {"mwst", "1"}},
+                                   "vertragsnr");
+    const auto purchasePrint =
+        ask("KaufvertragController", "getDruckdaten", {{"id_kaufvertrag", purchase}});
+    for (const auto &[name, value] :
+         {std::pair{"vertragsnr", purchase.toUtf8()},
+          {"kaeufer", "Neukunde Nord GmbH"},
+          {"km", "184.200 km"},
+          {"preis_netto", "80.000,00 €"},
+          {"mwst", "15.200,00 €"},
+          {"preis_brutto", "95.200,00 €"},
+          {"ez", "15.03.2022"},
+          {"datum", QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toUtf8()}})
+        EXPECT_EQ(purchasePrint->text(QLatin1String(name)), QString::fromUtf8(value)) << name;
+
+    const QString salesOffer = first("VerkaufsangebotController", "doSaveVerkaufsangebot",
+                                     {{"angebotsnr", ""},
+                                      {"datum", "2026-12-20"},
+                                      {"kunde", "Neukunde Nord GmbH"},
+                                      {"id_truck[0]", "1"},
+                                      {"price[0]", "98500.00"},
+                                      {"notice[0]", "mit Standklima"},
+                                      {"id_truck[1]", "2"},
+                                      {"price[1]", "44000"}},
+                                     "angebotsnr");
+    const QString reservation = first("ReservierungController", "doSaveReservierung",
+                                      {{"id", ""},
+                                       {"firma", "Neukunde Nord GmbH"},
+                                       {"fzintern", "1"},
+                                       {"von", "2027-01-04"},
+                                       {"bis", "2027-01-08"}},
+                                      "id");
+    const QString contract =
+        newContract(QStringLiteral("2026-11-02"), QStringLiteral("2026-11-30"));
+    const QString idle = first("StandzeitenController", "saveStandzeit",
+                               {{"id", ""},
+                                {"id_mietvertrag", contract},
+                                {"date_from", "2026-11-10"},
+                                {"date_to", "2026-11-12"},
+                                {"notice", "Werkstatt"}},
+                               "id");
+    struct Paper {
+        const char *module, *action;
+        QString id;
+        std::vector<const char *> texts;
+    };
+    const Paper papers[] = {
+        {"VerkaufsangebotController",
+         "popupPrintAngebot",
+         salesOffer,
+         {"Angebot", "Neukunde Nord GmbH", "M-1001 MAN TGX", "mit Standklima", "98.500,00 €",
+          "44.000,00 €", "Summe netto 142.500,00 €"}},
+        {"ReservierungController",
+         "doPrintReservierung",
+         reservation,
+         {"Reservierung Nr.", "Neukunde Nord GmbH", "M-1001 MAN TGX", "04.01.2027", "08.01.2027"}},
+        {"StandzeitenController",
+         "doPrintStandzeit",
+         idle,
+         {"Standzeit Nr.", "Nordbau Transporte GmbH", "10.11.2026 – 12.11.2026", "Werkstatt",
+          "02.11.2026 – 30.11.2026"}},
+    };
+    for (const Paper &p : papers) {
+        SCOPED_TRACE(p.action);
+        const QString text =
+            pdfText(QString::fromLatin1(p.module), QString::fromLatin1(p.action), {{"id", p.id}});
+        for (const char *t : p.texts)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n" << text.toStdString();
+    }
+    // A fixture offer keeps its canned document.
+    EXPECT_FALSE(pdfText("VerkaufsangebotController", "popupPrintAngebot", {{"id", "5001"}})
+                     .contains(QStringLiteral("Neukunde")));
+}
+
 // The dispatch calendar and a vehicle's bookings show what the run made.
 TEST_F(DemoStory, TheDispatchCalendarShowsTheRunsVehiclesAndContracts) {
     const QDate today = QDate::currentDate();

@@ -1,7 +1,8 @@
 // The server's documents of the records the run made or changed, laid out
 // as HTML and written with Qt's PDF writer: the invoice, the rental
-// contract and the hand-over and return protocols. Records only the
-// fixtures define keep their canned files.
+// contract and the hand-over and return protocols, a sales offer, a
+// reservation and an idle period. Records only the fixtures define keep
+// their canned files.
 
 #include "demoinvoice.h"
 #include "demopdf.h"
@@ -156,9 +157,120 @@ QByteArray contractPdf(DemoAsk &ask, Paper kind) {
     return htmlPdf(page(title.arg(of("vertragsnummer")), body));
 }
 
+// The customer's address block of a saved record.
+QString address(const Record &r) {
+    const auto of = [&r](const char *name) { return esc(field(r, QLatin1String(name))); };
+    return QStringLiteral("<p>%1<br>%2<br>%3 %4</p>")
+        .arg(of("firma"), of("strasse"), of("plz"), of("ort"));
+}
+
+// "M-1001 MAN TGX 18.470, HH-ZT 101" of a vehicle id.
+QString vehicleLine(DemoData &data, const QString &id) {
+    const auto v = data.record(kVehicles, id);
+    if (!v)
+        return id;
+    const auto of = [&v](const char *name) { return field(*v, QLatin1String(name)); };
+    return (QStringList{of("fznr"), of("hersteller"), of("modell"), of("typ")}.join(u' ') +
+            QStringLiteral(", ") + of("kennzeichen"))
+        .simplified();
+}
+
+inline constexpr Kind kSalesOffers{"verkaufsangebot", "angebotsnr", "VerkaufsangebotController",
+                                   "doGetVerkaufsangebot"};
+inline constexpr Kind kIdlePeriods{"standzeiten", "id", "StandzeitenController", "getStandzeit"};
+
+// A saved record of the run by the document's "id"; none for the fixtures'.
+std::optional<Record> runRecord(DemoAsk &ask, const Kind &kind) {
+    const QString id = ask.param(QStringLiteral("id")).trimmed();
+    return ask.data.madeInRun(kind, id) ? ask.data.record(kind, id) : std::nullopt;
+}
+
+// A sales offer: its vehicles with their prices and notes, and the sum.
+QByteArray salesOfferPdf(DemoAsk &ask) {
+    const auto offer = runRecord(ask, kSalesOffers);
+    if (!offer)
+        return {};
+    const auto of = [&offer](const QString &name) { return field(*offer, name); };
+    const QString number = of(QStringLiteral("angebotsnr"));
+    QString body = letterhead(ask.data) + address(*offer);
+    body += QStringLiteral("<h2>Angebot %1</h2>").arg(esc(number));
+    body += facts({{QStringLiteral("Datum"), germanDate(of(QStringLiteral("datum")))},
+                   {QStringLiteral("Kundennummer"), of(QStringLiteral("kdnr"))},
+                   {QStringLiteral("Ansprechpartner"), of(QStringLiteral("ansprechpartner"))}});
+    body += QStringLiteral("<br><table width=\"100%\" cellpadding=\"4\" cellspacing=\"0\" "
+                           "border=\"1\" style=\"border-collapse:collapse\"><tr>"
+                           "<th align=\"left\">Fahrzeug</th><th align=\"left\">Hinweis</th>"
+                           "<th align=\"right\">Preis netto</th></tr>");
+    qint64 sum = 0;
+    for (int i = 0; hasField(*offer, QStringLiteral("id_truck[%1]").arg(i)); ++i) {
+        const qint64 price = centsOf(of(QStringLiteral("price[%1]").arg(i))).value_or(0);
+        sum += price;
+        body += QStringLiteral("<tr><td>%1</td><td>%2</td><td align=\"right\">%3</td></tr>")
+                    .arg(esc(vehicleLine(ask.data, of(QStringLiteral("id_truck[%1]").arg(i)))),
+                         esc(of(QStringLiteral("notice[%1]").arg(i))), esc(euro(price)));
+    }
+    body +=
+        QStringLiteral("</table><p align=\"right\"><b>Summe netto %1</b></p>").arg(esc(euro(sum)));
+    if (!of(QStringLiteral("anmerkung")).isEmpty())
+        body += QStringLiteral("<p>%1</p>").arg(esc(of(QStringLiteral("anmerkung"))));
+    return htmlPdf(page(QStringLiteral("Angebot ") + number, body));
+}
+
+// A reservation: who, which vehicle, from when to when.
+QByteArray reservationPdf(DemoAsk &ask) {
+    const auto r = runRecord(ask, kReservations);
+    if (!r)
+        return {};
+    const auto of = [&r](const char *name) { return field(*r, QLatin1String(name)); };
+    const QString until = of("noend") == u"1" ? QStringLiteral("offen")
+                                              : germanDate(of("bis")) + u' ' + of("uhrzeit_bis");
+    QString body = letterhead(ask.data) + address(*r);
+    body += QStringLiteral("<h2>Reservierung Nr. %1</h2>").arg(esc(of("id")));
+    body +=
+        facts({{QStringLiteral("Fahrzeug"), vehicleLine(ask.data, of("fzintern"))},
+               {QStringLiteral("Von"), (germanDate(of("von")) + u' ' + of("uhrzeit_ab")).trimmed()},
+               {QStringLiteral("Bis"), until.trimmed()},
+               {QStringLiteral("Standort"), of("standort_label")},
+               {QStringLiteral("Sachbearbeiter"), of("mid_label")},
+               {QStringLiteral("Anmerkung"), of("anmerkung")}});
+    return htmlPdf(page(QStringLiteral("Reservierung ") + of("id"), body));
+}
+
+// An idle period of a contract: the contract's customer and vehicle, the days.
+QByteArray idlePeriodPdf(DemoAsk &ask) {
+    const auto idle = runRecord(ask, kIdlePeriods);
+    if (!idle)
+        return {};
+    const auto of = [&idle](const char *name) { return field(*idle, QLatin1String(name)); };
+    const auto contract = ask.data.record(kContracts, of("id_mietvertrag"));
+    const auto c = [&contract](const char *name) {
+        return contract ? field(*contract, QLatin1String(name)) : QString();
+    };
+    QString body = letterhead(ask.data);
+    if (contract)
+        body += address(*contract);
+    body += QStringLiteral("<h2>Standzeit Nr. %1 zum Mietvertrag Nr. %2</h2>")
+                .arg(esc(of("id")), esc(of("id_mietvertrag")));
+    body += facts(
+        {{QStringLiteral("Fahrzeug"), vehicleLine(ask.data, c("internefznr"))},
+         {QStringLiteral("Mietzeitraum"),
+          contract ? germanDate(c("mietbeginn")) + QStringLiteral(" – ") + germanDate(c("mietende"))
+                   : QString()},
+         {QStringLiteral("Standzeit"),
+          germanDate(of("date_from")) + QStringLiteral(" – ") + germanDate(of("date_to"))},
+         {QStringLiteral("Bemerkung"), of("notice")}});
+    return htmlPdf(page(QStringLiteral("Standzeit ") + of("id"), body));
+}
+
 } // namespace
 
 void installDocumentRules(DemoRules &rules) {
+    rules.document(QStringLiteral("VerkaufsangebotController"), QStringLiteral("popupPrintAngebot"),
+                   salesOfferPdf);
+    rules.document(QStringLiteral("ReservierungController"), QStringLiteral("doPrintReservierung"),
+                   reservationPdf);
+    rules.document(QStringLiteral("StandzeitenController"), QStringLiteral("doPrintStandzeit"),
+                   idlePeriodPdf);
     rules.document(QStringLiteral("RechnungController"), QStringLiteral("printRechnung"),
                    printInvoice);
     rules.document(QStringLiteral("Mietvertrag"), QStringLiteral("popupPrintMietvertrag"),

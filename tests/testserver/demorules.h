@@ -105,5 +105,7 @@ std::optional<qint64> wholeNumber(const QString &text);
 void installRentalRules(DemoRules &rules);
 void installInvoiceRules(DemoRules &rules);
 void installListRules(DemoRules &rules);
-// The documents of the run's records (demodocuments.cpp).
+// The documents of the run's records (demodocuments.cpp) and their print
+// data for the report projects (demoprintdata.cpp).
 void installDocumentRules(DemoRules &rules);
+void installPrintDataRules(DemoRules &rules);

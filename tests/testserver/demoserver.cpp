@@ -63,6 +63,7 @@ DemoServer::DemoServer(QString root)
     installInvoiceRules(rules_);
     installListRules(rules_);
     installDocumentRules(rules_);
+    installPrintDataRules(rules_);
 }
 
 void DemoServer::install(httplib::Server &server) {
