@@ -42,33 +42,54 @@ std::unique_ptr<QTemporaryDir> freshFolder() {
     return dir;
 }
 
-// What the last exact layout of the open page told, so that rows which
-// surely fit need no layout of their own.
+// What the exact layouts of the open page told, so that most rows need no
+// layout of their own: a row like those measured (no text longer, or, to be
+// taken as full, shorter than theirs) surely fits while a tallest row leaves
+// a row's room, and surely does not once even the lowest row overruns the
+// page by half its height. Everything in between is laid out exactly.
 struct PageFit {
     qreal used = 0;
     qreal available = 0;
-    qreal rowHeight = 0;               // the tallest row measured
-    int unmeasured = 0;                // rows taken since the last layout
-    QHash<QString, qsizetype> longest; // per field, the longest text measured
+    qreal tallest = 0; // per row, of the rows measured
+    qreal lowest = 0;
+    int unmeasured = 0;                                      // rows taken since the last layout
+    QHash<QString, std::pair<qsizetype, qsizetype>> lengths; // per field: shortest, longest
 
-    bool surelyFits(const ReportValues &row) const {
-        if (rowHeight <= 0)
+    bool like(const ReportValues &row, bool shorter) const {
+        if (tallest <= 0)
             return false;
         for (const ReportValue &f : row) {
+            const auto it = lengths.constFind(f.name);
             // A longer text could widen its column and every row with it.
-            if (f.text.size() > longest.value(f.name, -1) || f.text.contains(u'\n'))
+            if (it == lengths.constEnd() || f.text.contains(u'\n') || f.text.size() > it->second ||
+                (shorter && f.text.size() < it->first))
                 return false;
         }
-        return available - used - (unmeasured + 1) * rowHeight > 3 * rowHeight;
+        return true;
+    }
+    bool surelyFits(const ReportValues &row) const {
+        return like(row, false) && available - used - (unmeasured + 1) * tallest > tallest;
+    }
+    // Only right after a layout: the page as it stands is then known to fit.
+    bool surelyFull(const ReportValues &row) const {
+        return unmeasured == 0 && like(row, true) && used + lowest - available > lowest / 2;
     }
     void measured(const ReportValues &row, qreal nowUsed, qreal nowAvailable, int rows) {
-        if (rows > 1)
-            rowHeight = qMax(rowHeight, (nowUsed - used) / (unmeasured + 1));
+        if (rows > 1) {
+            const qreal height = (nowUsed - used) / (unmeasured + 1);
+            tallest = qMax(tallest, height);
+            lowest = lowest > 0 ? qMin(lowest, height) : height;
+        }
         used = nowUsed;
         available = nowAvailable;
         unmeasured = 0;
-        for (const ReportValue &f : row)
-            longest[f.name] = qMax(longest.value(f.name, -1), f.text.size());
+        for (const ReportValue &f : row) {
+            auto it = lengths.find(f.name);
+            if (it == lengths.end())
+                lengths.insert(f.name, {f.text.size(), f.text.size()});
+            else
+                *it = {qMin(it->first, f.text.size()), qMax(it->second, f.text.size())};
+        }
     }
 };
 
@@ -286,10 +307,13 @@ int HtmlReportEngine::printRow() {
     if (!job_->pageOpen)
         openPage();
     ReportPage &page = job_->pages.last();
-    page.rows.append(fields_);
     PageFit &fit = job_->fit;
+    if (page.rows.size() > 0 && fit.surelyFull(fields_))
+        return RepeatData;
+    page.rows.append(fields_);
     if (fit.surelyFits(fields_)) {
         ++fit.unmeasured;
+        page.sheets = 0;
         return Ok;
     }
     const ReportLayout::Fit now = job_->layout->measure(page);
@@ -299,6 +323,7 @@ int HtmlReportEngine::printRow() {
         page.rows.removeLast();
         return RepeatData;
     }
+    page.sheets = now.sheets;
     fit.measured(fields_, now.used, now.available, int(page.rows.size()));
     return Ok;
 }
@@ -312,12 +337,17 @@ int HtmlReportEngine::printTableEnd() {
     if (page.tableEnd)
         return Ok;
     page.tableEnd = true;
-    if (!page.rows.isEmpty() && !job_->layout->fits(page)) {
+    page.sheets = 0;
+    if (page.rows.isEmpty())
+        return Ok;
+    const ReportLayout::Fit now = job_->layout->measure(page);
+    if (!now.fits) {
         page.tableEnd = false;
         job_->pageOpen = false;
         openPage();
         return RepeatData;
     }
+    page.sheets = now.sheets;
     return Ok;
 }
 

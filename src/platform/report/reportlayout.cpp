@@ -94,19 +94,26 @@ bool blank(const QString &part) {
 } // namespace
 
 struct ReportLayout::Templates {
-    mustache::mustache header;
-    mustache::mustache body;
-    mustache::mustache footer;
+    struct Part {
+        mustache::mustache tmpl;
+        // A part that never names the rows needs none of them built.
+        bool rows;
+        bool lastRow;
+        explicit Part(const QString &source)
+            : tmpl(utf8(withValueFlags(source)))
+            , rows(source.contains(QLatin1String("_rows")))
+            , lastRow(source.contains(QLatin1String("_lastRow"))) {
+            // Values are escaped before they reach the template (ReportHtml).
+            tmpl.set_custom_escape([](const std::string &s) { return s; });
+        }
+    };
+    Part header;
+    Part body;
+    Part footer;
     Templates(const ReportProject &p)
-        : header(utf8(withValueFlags(p.header())))
-        , body(utf8(withValueFlags(p.body())))
-        , footer(utf8(withValueFlags(p.footer()))) {
-        // Values are escaped before they reach the template (ReportHtml).
-        const auto identity = [](const std::string &s) { return s; };
-        header.set_custom_escape(identity);
-        body.set_custom_escape(identity);
-        footer.set_custom_escape(identity);
-    }
+        : header(p.header())
+        , body(p.body())
+        , footer(p.footer()) {}
 };
 
 ReportLayout::ReportLayout(const ReportProject &project, const QString &title)
@@ -159,9 +166,13 @@ QString ReportLayout::render(Part part, const ReportPage &page, const Numbers &n
         names << f.name;
         fieldNames.push_back(utf8(ReportHtml::escapeText(f.name)));
     }
+    Templates::Part &tmpl = part == Part::Header   ? templates_->header
+                            : part == Part::Footer ? templates_->footer
+                                                   : templates_->body;
     const auto rowData = [&names](const ReportValues &row) {
         mustache::data r(mustache::data::type::object);
         QHash<QString, QString> byName;
+        byName.reserve(row.size());
         for (const ReportValue &f : row) {
             const QString value = ReportHtml::valueForTemplate(f.text, f.type);
             setValue(r, f.name, value);
@@ -170,12 +181,14 @@ QString ReportLayout::render(Part part, const ReportPage &page, const Numbers &n
         mustache::data cells(mustache::data::type::list);
         for (const QString &name : names)
             cells.push_back(utf8(byName.value(name)));
-        r.set("_cells", cells);
+        r["_cells"] = std::move(cells);
         return r;
     };
     mustache::data rows(mustache::data::type::list);
-    for (const ReportValues &row : page.rows)
-        rows.push_back(rowData(row));
+    if (tmpl.rows) {
+        for (const ReportValues &row : page.rows)
+            rows.push_back(rowData(row));
+    }
     setValue(ctx, QStringLiteral("_title"), ReportHtml::escapeText(title_));
     ctx.set("_page", utf8(QString::number(n.page)));
     ctx.set("_pages", utf8(QString::number(n.pages)));
@@ -183,17 +196,14 @@ QString ReportLayout::render(Part part, const ReportPage &page, const Numbers &n
     ctx.set("_firstPage", mustache::data(n.first));
     ctx.set("_lastPage", mustache::data(n.last));
     ctx.set("_tableEnd", mustache::data(page.tableEnd));
-    ctx.set("_variables", variables);
-    ctx.set("_fieldNames", fieldNames);
+    ctx["_variables"] = std::move(variables);
+    ctx["_fieldNames"] = std::move(fieldNames);
     ctx.set("_hasFields", mustache::data(!names.isEmpty()));
-    ctx.set("_rows", rows);
-    if (!page.rows.isEmpty())
-        ctx.set("_lastRow", rowData(page.rows.last()));
+    ctx["_rows"] = std::move(rows);
+    if (tmpl.lastRow && !page.rows.isEmpty())
+        ctx["_lastRow"] = rowData(page.rows.last());
 
-    mustache::mustache &tmpl = part == Part::Header   ? templates_->header
-                               : part == Part::Footer ? templates_->footer
-                                                      : templates_->body;
-    return QString::fromStdString(tmpl.render(ctx));
+    return QString::fromStdString(tmpl.tmpl.render(ctx));
 }
 
 std::unique_ptr<QTextDocument> ReportLayout::document(const QString &html, qreal width,
@@ -217,12 +227,25 @@ std::unique_ptr<QTextDocument> ReportLayout::document(const QString &html, qreal
     return doc;
 }
 
+QTextDocument &ReportLayout::partDocument(Part part, const ReportPage &page,
+                                          const Numbers &n) const {
+    // Headers and footers repeat on every sheet, mostly with the same text.
+    QString html = render(part, page, n);
+    auto it = partDocuments_.find(html);
+    if (it == partDocuments_.end()) {
+        if (partDocuments_.size() > 64)
+            partDocuments_.clear();
+        auto doc = document(html, pageSize_.width() - 2 * margin_);
+        it = partDocuments_.insert(std::move(html), std::shared_ptr<QTextDocument>(doc.release()));
+    }
+    return **it;
+}
+
 qreal ReportLayout::partHeight(Part part, const ReportPage &page, const Numbers &n) const {
     const QString &source = part == Part::Header ? project_.header() : project_.footer();
     if (blank(source))
         return 0;
-    const qreal width = pageSize_.width() - 2 * margin_;
-    return document(render(part, page, n), width)->size().height() + partGap;
+    return partDocument(part, page, n).size().height() + partGap;
 }
 
 qreal ReportLayout::bodyHeight(const ReportPage &page, const Numbers &n) const {
@@ -237,7 +260,8 @@ ReportLayout::Fit ReportLayout::measure(const ReportPage &page) const {
     Fit fit;
     fit.available = bodyHeight(page, n);
     const auto doc = document(render(Part::Body, page, n), width, fit.available);
-    fit.fits = doc->pageCount() <= 1;
+    fit.sheets = qMax(1, doc->pageCount());
+    fit.fits = fit.sheets <= 1;
     fit.used = doc->documentLayout()->blockBoundingRect(doc->lastBlock()).bottom();
     return fit;
 }
@@ -246,6 +270,10 @@ QList<int> ReportLayout::sheetCounts(const QList<ReportPage> &pages) const {
     QList<int> counts;
     const qreal width = pageSize_.width() - 2 * margin_;
     for (const ReportPage &page : pages) {
+        if (page.sheets > 0) {
+            counts << page.sheets;
+            continue;
+        }
         const Numbers n;
         counts << qMax(
             1, document(render(Part::Body, page, n), width, bodyHeight(page, n))->pageCount());
@@ -300,10 +328,10 @@ bool ReportLayout::paint(QPagedPaintDevice &device, const QList<ReportPage> &pag
             firstSheet = false;
             const Numbers n = numbers(k);
             if (!blank(project_.header())) {
-                const auto header = document(render(Part::Header, page, n), width);
+                QTextDocument &header = partDocument(Part::Header, page, n);
                 painter.save();
                 painter.translate(margin_, margin_);
-                header->drawContents(&painter);
+                header.drawContents(&painter);
                 painter.restore();
             }
             painter.save();
@@ -311,10 +339,10 @@ bool ReportLayout::paint(QPagedPaintDevice &device, const QList<ReportPage> &pag
             body->drawContents(&painter, QRectF(0, k * height, width, height));
             painter.restore();
             if (!blank(project_.footer())) {
-                const auto footer = document(render(Part::Footer, page, n), width);
+                QTextDocument &footer = partDocument(Part::Footer, page, n);
                 painter.save();
-                painter.translate(margin_, pageSize_.height() - margin_ - footer->size().height());
-                footer->drawContents(&painter);
+                painter.translate(margin_, pageSize_.height() - margin_ - footer.size().height());
+                footer.drawContents(&painter);
                 painter.restore();
             }
         }

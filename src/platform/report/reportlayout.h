@@ -3,6 +3,7 @@
 #include "platform/report/reportpage.h"
 #include "platform/report/reportproject.h"
 
+#include <QHash>
 #include <QSizeF>
 #include <QStringList>
 
@@ -36,6 +37,7 @@ public:
         bool fits = true;
         qreal used = 0;      // height the body takes
         qreal available = 0; // height the sheet gives it
+        int sheets = 1;      // sheets the body takes
     };
     Fit measure(const ReportPage &page) const;
     // Sheets per page and in all; page numbers count within each document.
@@ -61,6 +63,7 @@ private:
     QString render(Part part, const ReportPage &page, const Numbers &n) const;
     std::unique_ptr<QTextDocument> document(const QString &html, qreal width,
                                             qreal pageHeight = -1) const;
+    QTextDocument &partDocument(Part part, const ReportPage &page, const Numbers &n) const;
     qreal partHeight(Part part, const ReportPage &page, const Numbers &n) const;
     qreal bodyHeight(const ReportPage &page, const Numbers &n) const;
     bool hiddenName(const QString &name) const;
@@ -74,4 +77,5 @@ private:
     std::function<QString(const QString &)> translate_;
     QSizeF pageSize_;
     qreal margin_ = 0;
+    mutable QHash<QString, std::shared_ptr<QTextDocument>> partDocuments_;
 };

@@ -21,4 +21,6 @@ struct ReportPage {
     QList<ReportValues> rows;
     bool tableEnd = false;
     int document = 0;
+    // Sheets an exact layout of exactly this content needed; 0: not laid out.
+    int sheets = 0;
 };

@@ -46,8 +46,8 @@ QString sheetsOf(const QString &pdfFile) {
                 const QRectF r =
                     pdf.getSelectionAtIndex(page, int(start), int(length)).boundingRectangle();
                 out += QStringLiteral("%1 %2 %3 %4 | %5\n")
-                           .arg(number(r.x()), number(r.y()), number(r.width()),
-                                number(r.height()), text.mid(start, length));
+                           .arg(number(r.x()), number(r.y()), number(r.width()), number(r.height()),
+                                text.mid(start, length));
             }
             start = end + 1;
         }
@@ -57,7 +57,9 @@ QString sheetsOf(const QString &pdfFile) {
 
 class ReportSheetsTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine.setTranslator([](const QString &t) { return t; }); }
+    void SetUp() override {
+        engine.setTranslator([](const QString &t) { return t; });
+    }
 
     QString project(const QString &name, const QByteArray &content) {
         const QString file = dir.filePath(name);
@@ -159,24 +161,24 @@ TEST_F(ReportSheetsTest, ContractListKeepsItsSheets) {
                       QStringLiteral(ZANTOR_FIXTURES "/demo/reports/de/mvlisteliste.lst"), 256);
     QList<Row> rows;
     for (int i = 0; i < 220; ++i) {
-        rows << Row{{QStringLiteral("Vertragsnrsnr"), QString::number(4711 + i)},
-                    {QStringLiteral("Fahrzeugnr"), QStringLiteral("M-%1").arg(1000 + i % 90)},
-                    {QStringLiteral("Hersteller"), QStringLiteral("MAN")},
-                    {QStringLiteral("Modell"), i % 31 == 5 ? QStringLiteral("TGX 18.510 4x2 BLS "
-                                                                            "Sattelzugmaschine")
-                                                           : QStringLiteral("TGX")},
-                    {QStringLiteral("Kennzeichen"), QStringLiteral("HH-ZT %1").arg(i % 900)},
-                    {QStringLiteral("Mieter"), QStringLiteral("Nordbau Transporte GmbH")},
-                    {QStringLiteral("Vermieter"), QStringLiteral("Demo Nutzfahrzeuge GmbH")},
-                    {QStringLiteral("von"), QStringLiteral("01.12.2026")},
-                    {QStringLiteral("bis"), QStringLiteral("14.12.2026")},
-                    {QStringLiteral("Umsatz"), QStringLiteral("%1.00 €").arg(i * 13 % 3000)},
-                    {QStringLiteral("Summe"), i == 219 ? QStringLiteral("7500000.00 €") : QString()}};
+        rows << Row{
+            {QStringLiteral("Vertragsnrsnr"), QString::number(4711 + i)},
+            {QStringLiteral("Fahrzeugnr"), QStringLiteral("M-%1").arg(1000 + i % 90)},
+            {QStringLiteral("Hersteller"), QStringLiteral("MAN")},
+            {QStringLiteral("Modell"), i % 31 == 5 ? QStringLiteral("TGX 18.510 4x2 BLS "
+                                                                    "Sattelzugmaschine")
+                                                   : QStringLiteral("TGX")},
+            {QStringLiteral("Kennzeichen"), QStringLiteral("HH-ZT %1").arg(i % 900)},
+            {QStringLiteral("Mieter"), QStringLiteral("Nordbau Transporte GmbH")},
+            {QStringLiteral("Vermieter"), QStringLiteral("Demo Nutzfahrzeuge GmbH")},
+            {QStringLiteral("von"), QStringLiteral("01.12.2026")},
+            {QStringLiteral("bis"), QStringLiteral("14.12.2026")},
+            {QStringLiteral("Umsatz"), QStringLiteral("%1.00 €").arg(i * 13 % 3000)},
+            {QStringLiteral("Summe"), i == 219 ? QStringLiteral("7500000.00 €") : QString()}};
     }
     // A variable that changes per page shows on its own page only.
-    const QString breaks = pushRows(rows, [this](int page) {
-        define("_UserNachname", QStringLiteral("Muster %1").arg(page));
-    });
+    const QString breaks = pushRows(
+        rows, [this](int page) { define("_UserNachname", QStringLiteral("Muster %1").arg(page)); });
     expectRecorded(QStringLiteral("contract-list.txt"),
                    breaks + sheetsOf(exportAs(QStringLiteral("PDF"), QStringLiteral("l.pdf"))));
 }
