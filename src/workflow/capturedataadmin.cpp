@@ -6,8 +6,8 @@
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "shell/haupt_services.h"
-#include "workflow/workflowform.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,7 +22,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-using namespace workflowform;
+using namespace forms;
 
 namespace {
 
@@ -44,7 +44,7 @@ QWidget *pickRow(QWidget *parent, const char *name, QPushButton **button, const 
     auto *row = new QWidget(parent);
     auto *l = new QHBoxLayout(row);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(lineBox(row, QLatin1String(name), true), 1);
+    l->addWidget(lineBox(row, QLatin1String(name), Look::Locked), 1);
     *button = smallButton(row, buttonName, QStringLiteral("..."));
     l->addWidget(*button);
     return row;
@@ -65,13 +65,14 @@ CaptureDataAdmin::CaptureDataAdmin()
     outer->addWidget(toolbar);
 
     auto *grid = new QGridLayout;
-    QLineEdit *id = lineBox(this, QStringLiteral("id"));
+    QLineEdit *id = lineBox(this, QStringLiteral("id"), Look::Free);
     id->hide();
     grid->addWidget(id, 0, 2);
     QPushButton *categoryButton = nullptr;
     addRow(grid, QStringLiteral("Checklisten-Kategorie"),
            pickRow(this, "id_capture_cat", &categoryButton, "btnKategorie"));
-    addRow(grid, QStringLiteral("Datensatz-Bezeichnung"), lineBox(this, QStringLiteral("label")));
+    addRow(grid, QStringLiteral("Datensatz-Bezeichnung"),
+           lineBox(this, QStringLiteral("label"), Look::Free));
     typ_ = new QComboBox(this);
     typ_->setObjectName(QStringLiteral("typ"));
     typ_->addItems({QStringLiteral("Standard"), QStringLiteral("Textfeld extra"),
@@ -96,8 +97,9 @@ CaptureDataAdmin::CaptureDataAdmin()
     auto *eg = new QGridLayout(extraFields_);
     eg->setContentsMargins(0, 0, 0, 0);
     addRow(eg, QStringLiteral("Feld-Bezeichnung"),
-           lineBox(extraFields_, QStringLiteral("field_label")));
-    addRow(eg, QStringLiteral("Einheit"), lineBox(extraFields_, QStringLiteral("measure")));
+           lineBox(extraFields_, QStringLiteral("field_label"), Look::Free));
+    addRow(eg, QStringLiteral("Einheit"),
+           lineBox(extraFields_, QStringLiteral("measure"), Look::Free));
     eg->addWidget(checkBox(extraFields_, QStringLiteral("validation_required"),
                            QStringLiteral("Eingabe erforderlich")),
                   eg->rowCount(), 1);
@@ -105,7 +107,7 @@ CaptureDataAdmin::CaptureDataAdmin()
                            QStringLiteral("nur numerische Eingabe")),
                   eg->rowCount(), 1);
     addRow(eg, QStringLiteral("Standard-Wert"),
-           lineBox(extraFields_, QStringLiteral("default_val")));
+           lineBox(extraFields_, QStringLiteral("default_val"), Look::Free));
     outer->addWidget(extraFields_);
 
     auto *more = new QGridLayout;

@@ -3,7 +3,7 @@
 #include "workflow/checklist.h"
 
 #include "platform/widgets/formcontrols.h"
-#include "workflow/workflowform.h"
+#include "platform/widgets/forms.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -19,7 +19,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-using namespace workflowform;
+using namespace forms;
 
 namespace {
 
@@ -167,7 +167,7 @@ void Checklist::build() {
     }
     catSelector_[0]->setChecked(true);
     auto *pickRow = new QHBoxLayout;
-    catSelect_ = lineBox(step1, QStringLiteral("id_catselect"), true);
+    catSelect_ = lineBox(step1, QStringLiteral("id_catselect"), Look::Locked);
     QPushButton *select = button(step1, QStringLiteral("btnSelect"), QStringLiteral("..."));
     pickRow->addWidget(catSelect_, 1);
     pickRow->addWidget(select);
@@ -184,7 +184,7 @@ void Checklist::build() {
     auto *csl = new QVBoxLayout(catSort);
     auto *catRow = new QHBoxLayout;
     auto *catLabel = new QLabel(QStringLiteral("Checklisten-Kategorie"), catSort);
-    sortCategory_ = lineBox(catSort, QStringLiteral("id_capture_cat"), true);
+    sortCategory_ = lineBox(catSort, QStringLiteral("id_capture_cat"), Look::Locked);
     catLabel->setBuddy(sortCategory_);
     QPushButton *sortPick = button(catSort, QStringLiteral("Command5"), QStringLiteral("..."));
     catRow->addWidget(catLabel);

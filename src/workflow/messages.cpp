@@ -10,8 +10,8 @@
 #include "net/ztconsumer.h"
 #include "platform/registry/registry.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "shell/haupt_services.h"
-#include "workflow/workflowform.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -102,7 +102,7 @@ messages::messages()
     scope_->addItems({QStringLiteral("meine Aufgaben"), QStringLiteral("Firma gesamt")});
     bar->addWidget(scope_);
     auto *label = new QLabel(QStringLiteral("Standort"), this);
-    location_ = workflowform::lineBox(this, QStringLiteral("standort"), true);
+    location_ = forms::lineBox(this, QStringLiteral("standort"), forms::Look::Locked);
     label->setBuddy(location_);
     auto *pick = new QPushButton(QStringLiteral("..."), this);
     pick->setObjectName(QStringLiteral("btnStandort"));

@@ -12,8 +12,8 @@
 #include "net/ztconsumer.h"
 #include "platform/webview/webview.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "shell/haupt_services.h"
-#include "workflow/workflowform.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -63,7 +63,7 @@ void reparatur::enableTools(bool viewing, bool changing) {
 
 void reparatur::addNewRepair(qint64 truck_fzid) {
     // A new order never keeps anything of the order shown before.
-    workflowform::clearControls(this);
+    forms::clearControls(this);
     orderId_ = 0;
     mandantId_ = 0;
     status_->setText(QStringLiteral("0"));
@@ -151,7 +151,7 @@ void reparatur::show_auftrag(qint64 id) {
         return;
     }
     // Fields the answer lacks show nothing of an order shown before.
-    workflowform::clearControls(this);
+    forms::clearControls(this);
     order->fillForm(this);
     const Recordset &rs = *order->dataset;
     box("id_mitarbeiterid")->setText(rs.text(QStringLiteral("mitarbeiterid_label")));

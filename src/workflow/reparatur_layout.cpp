@@ -5,8 +5,8 @@
 
 #include "platform/webview/webview.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "shell/haupt_services.h"
-#include "workflow/workflowform.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,7 +21,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-using namespace workflowform;
+using namespace forms;
 
 namespace {
 
@@ -80,14 +80,17 @@ void reparatur::buildControls() {
 
     // The head: number, date, description, clerk and state.
     auto *head = new QHBoxLayout;
-    head->addWidget(single(this, QStringLiteral("Auftragsnummer"), lineBox(this, "auftragsnr")));
-    head->addWidget(single(this, QStringLiteral("Auftragsdatum"), lineBox(this, "datum")));
-    head->addWidget(single(this, QStringLiteral("Kurzbeschreibung"), lineBox(this, "title")), 1);
     head->addWidget(
-        single(this, QStringLiteral("Sachbearbeiter"), lineBox(this, "id_mitarbeiterid", true)));
+        single(this, QStringLiteral("Auftragsnummer"), lineBox(this, "auftragsnr", Look::Free)));
+    head->addWidget(
+        single(this, QStringLiteral("Auftragsdatum"), lineBox(this, "datum", Look::Free)));
+    head->addWidget(
+        single(this, QStringLiteral("Kurzbeschreibung"), lineBox(this, "title", Look::Free)), 1);
+    head->addWidget(single(this, QStringLiteral("Sachbearbeiter"),
+                           lineBox(this, "id_mitarbeiterid", Look::Locked)));
     QGroupBox *stateFrame = groupFrame(this, QStringLiteral("Status"));
     auto *stateLayout = new QHBoxLayout(stateFrame);
-    status_ = lineBox(stateFrame, "id_status");
+    status_ = lineBox(stateFrame, "id_status", Look::Free);
     status_->hide(); // holds the code; the label shows its name
     statusLabel_ = new QLabel(stateFrame);
     statusLabel_->setObjectName(QStringLiteral("status_label"));
@@ -105,7 +108,7 @@ void reparatur::buildControls() {
     QGroupBox *vehicle = groupFrame(this, QStringLiteral("Fahrzeug"));
     auto *vg = new QGridLayout(vehicle);
     for (const char *holder : {"id", "lieferantenid", "fzid"}) {
-        QLineEdit *e = lineBox(vehicle, holder);
+        QLineEdit *e = lineBox(vehicle, holder, Look::Free);
         e->hide();
         vg->addWidget(e, 0, 2);
     }
@@ -113,47 +116,47 @@ void reparatur::buildControls() {
         {"fz_fznr", "Nummer"}, {"fz_hersteller", "Hersteller"}, {"fz_modell", "Modell"},
         {"fz_typ", "Typ"},     {"fz_kategorie", "Kategorie"},   {"fz_ez", "Erstzulassung"}};
     for (const auto &[name, caption] : vehicleFields)
-        addRow(vg, QString::fromUtf8(caption), lineBox(vehicle, name, true));
+        addRow(vg, QString::fromUtf8(caption), lineBox(vehicle, name, Look::Locked));
     left->addWidget(vehicle);
 
     QGroupBox *supplier = groupFrame(this, QStringLiteral("Lieferant"));
     auto *sg = new QGridLayout(supplier);
     QPushButton *supplierPick = pickButton(supplier, "btnLieferant");
-    addRow(sg, QStringLiteral("Firma"), lineBox(supplier, "lieferant_firma"));
+    addRow(sg, QStringLiteral("Firma"), lineBox(supplier, "lieferant_firma", Look::Free));
     sg->addWidget(supplierPick, sg->rowCount() - 1, 2);
-    addRow(sg, QStringLiteral("Strasse"), lineBox(supplier, "lieferant_strasse"));
+    addRow(sg, QStringLiteral("Strasse"), lineBox(supplier, "lieferant_strasse", Look::Free));
     auto *supplierTown = new QWidget(supplier);
     auto *st = new QHBoxLayout(supplierTown);
     st->setContentsMargins(0, 0, 0, 0);
-    QLineEdit *supplierPlz = lineBox(supplierTown, "lieferant_plz");
+    QLineEdit *supplierPlz = lineBox(supplierTown, "lieferant_plz", Look::Free);
     supplierPlz->setMaximumWidth(supplierPlz->fontMetrics().horizontalAdvance(u'0') * 8 + 12);
     st->addWidget(supplierPlz);
-    st->addWidget(lineBox(supplierTown, "lieferant_ort"), 1);
+    st->addWidget(lineBox(supplierTown, "lieferant_ort", Look::Free), 1);
     addRow(sg, QStringLiteral("PLZ / Ort"), supplierTown);
-    addRow(sg, QStringLiteral("Land"), lineBox(supplier, "lieferant_land"));
-    addRow(sg, QStringLiteral("Telefon"), lineBox(supplier, "lieferant_telefon"));
-    addRow(sg, QStringLiteral("Fax"), lineBox(supplier, "lieferant_fax"));
-    addRow(sg, QStringLiteral("E-Mail"), lineBox(supplier, "lieferant_email"));
+    addRow(sg, QStringLiteral("Land"), lineBox(supplier, "lieferant_land", Look::Free));
+    addRow(sg, QStringLiteral("Telefon"), lineBox(supplier, "lieferant_telefon", Look::Free));
+    addRow(sg, QStringLiteral("Fax"), lineBox(supplier, "lieferant_fax", Look::Free));
+    addRow(sg, QStringLiteral("E-Mail"), lineBox(supplier, "lieferant_email", Look::Free));
     left->addWidget(supplier);
 
     QGroupBox *recipient = groupFrame(this, QStringLiteral("Rechnungsempfänger"));
     auto *rg = new QGridLayout(recipient);
     QPushButton *recipientPick = pickButton(recipient, "btnKunde");
-    addRow(rg, QStringLiteral("Kunde"), lineBox(recipient, "id_kunde", true));
+    addRow(rg, QStringLiteral("Kunde"), lineBox(recipient, "id_kunde", Look::Locked));
     rg->addWidget(recipientPick, rg->rowCount() - 1, 2);
-    addRow(rg, QStringLiteral("Firma"), lineBox(recipient, "rg_firma"));
-    addRow(rg, QStringLiteral("Strasse"), lineBox(recipient, "rg_strasse"));
+    addRow(rg, QStringLiteral("Firma"), lineBox(recipient, "rg_firma", Look::Free));
+    addRow(rg, QStringLiteral("Strasse"), lineBox(recipient, "rg_strasse", Look::Free));
     auto *recipientTown = new QWidget(recipient);
     auto *rt = new QHBoxLayout(recipientTown);
     rt->setContentsMargins(0, 0, 0, 0);
-    QLineEdit *recipientPlz = lineBox(recipientTown, "rg_plz");
+    QLineEdit *recipientPlz = lineBox(recipientTown, "rg_plz", Look::Free);
     recipientPlz->setMaximumWidth(supplierPlz->maximumWidth());
     rt->addWidget(recipientPlz);
-    rt->addWidget(lineBox(recipientTown, "rg_ort"), 1);
+    rt->addWidget(lineBox(recipientTown, "rg_ort", Look::Free), 1);
     addRow(rg, QStringLiteral("PLZ / Ort"), recipientTown);
-    addRow(rg, QStringLiteral("Land"), lineBox(recipient, "rg_land"));
-    addRow(rg, QStringLiteral("Telefon"), lineBox(recipient, "rg_telefon"));
-    addRow(rg, QStringLiteral("Fax"), lineBox(recipient, "rg_fax"));
+    addRow(rg, QStringLiteral("Land"), lineBox(recipient, "rg_land", Look::Free));
+    addRow(rg, QStringLiteral("Telefon"), lineBox(recipient, "rg_telefon", Look::Free));
+    addRow(rg, QStringLiteral("Fax"), lineBox(recipient, "rg_fax", Look::Free));
     left->addWidget(recipient);
     left->addStretch();
     columns->addLayout(left, 2);
@@ -168,7 +171,8 @@ void reparatur::buildControls() {
     ag->addWidget(
         checkBox(remarks, "wartungsvertrag", QStringLiteral("Abrechnung über Wartungsvertrag")), 2,
         0, 1, 2);
-    addRow(ag, QStringLiteral("Wartungsvertrag"), lineBox(remarks, "wartungsvertragnr"));
+    addRow(ag, QStringLiteral("Wartungsvertrag"),
+           lineBox(remarks, "wartungsvertragnr", Look::Free));
     ag->addWidget(checkBox(remarks, "garantie", QStringLiteral("Abrechnung über Garantie")),
                   ag->rowCount(), 0, 1, 2);
     QPlainTextEdit *remarkBox = textBox(remarks, "anmerkung", 4);
@@ -188,7 +192,7 @@ void reparatur::buildControls() {
 
     // The counters sit on the toolbar beside their buttons.
     for (const char *counter : {"num_documents", "num_notices"}) {
-        QLineEdit *e = lineBox(toolbar_, counter, true);
+        QLineEdit *e = lineBox(toolbar_, counter, Look::Locked);
         e->setAlignment(Qt::AlignCenter);
         e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
         toolbar_->insertWidget(

@@ -5,8 +5,8 @@
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "shell/haupt_services.h"
-#include "workflow/workflowform.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,7 +23,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using namespace workflowform;
+using namespace forms;
 
 namespace {
 
@@ -79,7 +79,7 @@ Reparaturuebersicht::Reparaturuebersicht()
     int i = 0;
     for (const auto &[name, caption] : labels) {
         auto *l = new QLabel(QString::fromUtf8(caption), search);
-        QLineEdit *e = lineBox(search, QString::fromLatin1(name));
+        QLineEdit *e = lineBox(search, QString::fromLatin1(name), Look::Free);
         l->setBuddy(e);
         sg->addWidget(l, i / 3 * 2, i % 3);
         sg->addWidget(e, i / 3 * 2 + 1, i % 3);

@@ -12,11 +12,11 @@
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "print/druckmodul.h"
 #include "print/pdfprinter.h"
 #include "shell/haupt_services.h"
 #include "workflow/adressen.h"
-#include "workflow/workflowform.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -26,7 +26,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-using namespace workflowform;
+using namespace forms;
 
 namespace {
 

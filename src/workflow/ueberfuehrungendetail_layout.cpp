@@ -1,9 +1,8 @@
 // The controls of the transfer order, created in the order in which the save
 // sends them.
 
+#include "platform/widgets/forms.h"
 #include "workflow/ueberfuehrungendetail.h"
-
-#include "workflow/workflowform.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -19,7 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace workflowform;
+using namespace forms;
 
 namespace {
 
@@ -54,22 +53,26 @@ QGroupBox *addressFrame(QWidget *parent, const QString &caption, const QString &
                         QPushButton **search) {
     QGroupBox *g = groupFrame(parent, caption);
     auto *grid = new QGridLayout(g);
-    addRow(grid, QStringLiteral("Firma"), lineBox(g, prefix + QStringLiteral("firma")));
+    addRow(grid, QStringLiteral("Firma"), lineBox(g, prefix + QStringLiteral("firma"), Look::Free));
     *search = picture(g, prefix == u"transfer_von_" ? "btnAdresseVon" : "btnAdresseNach",
                       QStyle::SP_FileDialogContentsView, QStringLiteral("Adresse suchen"));
     grid->addWidget(*search, 0, 2);
-    addRow(grid, QStringLiteral("Strasse"), lineBox(g, prefix + QStringLiteral("strasse")));
+    addRow(grid, QStringLiteral("Strasse"),
+           lineBox(g, prefix + QStringLiteral("strasse"), Look::Free));
     auto *town = new QWidget(g);
     auto *tl = new QHBoxLayout(town);
     tl->setContentsMargins(0, 0, 0, 0);
-    QLineEdit *plz = lineBox(town, prefix + QStringLiteral("plz"));
+    QLineEdit *plz = lineBox(town, prefix + QStringLiteral("plz"), Look::Free);
     plz->setMaximumWidth(plz->fontMetrics().horizontalAdvance(u'0') * 8 + 12);
     tl->addWidget(plz);
-    tl->addWidget(lineBox(town, prefix + QStringLiteral("ort")), 1);
+    tl->addWidget(lineBox(town, prefix + QStringLiteral("ort"), Look::Free), 1);
     addRow(grid, QStringLiteral("PLZ / Ort"), town);
-    addRow(grid, QStringLiteral("Telefon"), lineBox(g, prefix + QStringLiteral("telefon")));
-    addRow(grid, QStringLiteral("E-Mail"), lineBox(g, prefix + QStringLiteral("email")));
-    addRow(grid, QStringLiteral("Ansprechpartner"), lineBox(g, prefix + QStringLiteral("kontakt")));
+    addRow(grid, QStringLiteral("Telefon"),
+           lineBox(g, prefix + QStringLiteral("telefon"), Look::Free));
+    addRow(grid, QStringLiteral("E-Mail"),
+           lineBox(g, prefix + QStringLiteral("email"), Look::Free));
+    addRow(grid, QStringLiteral("Ansprechpartner"),
+           lineBox(g, prefix + QStringLiteral("kontakt"), Look::Free));
     return g;
 }
 
@@ -108,7 +111,7 @@ void UeberfuehrungenDetail::build() {
     // Head: the order's number, date, tenant, clerk and contract.
     QGroupBox *head = groupFrame(this, QStringLiteral("Auftrag"));
     auto *hg = new QGridLayout(head);
-    QLineEdit *id = lineBox(head, QStringLiteral("id"));
+    QLineEdit *id = lineBox(head, QStringLiteral("id"), Look::Free);
     id->hide();
     hg->addWidget(id, 0, 4);
     const std::pair<const char *, const char *> heads[] = {{"auftragsnummer", "Auftrag Nr."},
@@ -119,7 +122,7 @@ void UeberfuehrungenDetail::build() {
     int n = 0;
     for (const auto &[name, caption] : heads) {
         auto *l = new QLabel(QString::fromUtf8(caption), head);
-        QLineEdit *e = lineBox(head, QString::fromLatin1(name), true);
+        QLineEdit *e = lineBox(head, QString::fromLatin1(name), Look::Locked);
         l->setBuddy(e);
         hg->addWidget(l, n / 3, (n % 3) * 2);
         hg->addWidget(e, n / 3, (n % 3) * 2 + 1);
@@ -138,11 +141,12 @@ void UeberfuehrungenDetail::build() {
     kinds->addWidget(truckExtern_[0]);
     kinds->addWidget(truckExtern_[1]);
     kinds->addStretch();
-    QLineEdit *vehicleId = lineBox(vehicle, QStringLiteral("id_fahrzeug"));
+    QLineEdit *vehicleId = lineBox(vehicle, QStringLiteral("id_fahrzeug"), Look::Free);
     vehicleId->hide();
     kinds->addWidget(vehicleId);
     vg->addLayout(kinds, 0, 0, 1, 3);
-    addRow(vg, QStringLiteral("Nummer"), lineBox(vehicle, QStringLiteral("fahrzeug_fznr"), true));
+    addRow(vg, QStringLiteral("Nummer"),
+           lineBox(vehicle, QStringLiteral("fahrzeug_fznr"), Look::Locked));
     vehicleButton_ = picture(vehicle, "btnFahrzeug", QStyle::SP_FileDialogContentsView,
                              QStringLiteral("Fahrzeug suchen"));
     vg->addWidget(vehicleButton_, vg->rowCount() - 1, 2);
@@ -153,11 +157,12 @@ void UeberfuehrungenDetail::build() {
         {"fahrzeug_kategorie", "Kategorie"},
         {"fahrzeug_kennzeichen", "Kennzeichen"}};
     for (const auto &[name, caption] : vehicleBoxes)
-        addRow(vg, QString::fromUtf8(caption), lineBox(vehicle, QString::fromLatin1(name), true));
+        addRow(vg, QString::fromUtf8(caption),
+               lineBox(vehicle, QString::fromLatin1(name), Look::Locked));
     auto *dateRow = new QWidget(vehicle);
     auto *dl = new QHBoxLayout(dateRow);
     dl->setContentsMargins(0, 0, 0, 0);
-    dl->addWidget(lineBox(dateRow, QStringLiteral("transfer_date"), true), 1);
+    dl->addWidget(lineBox(dateRow, QStringLiteral("transfer_date"), Look::Locked), 1);
     QPushButton *dateButton =
         picture(dateRow, "btnDatum", QStyle::SP_FileDialogInfoView, QStringLiteral("Datum wählen"));
     dl->addWidget(dateButton);
@@ -183,34 +188,36 @@ void UeberfuehrungenDetail::build() {
                         {QStringLiteral("extern"), QStringLiteral("selbst")});
     cg->addWidget(isIntern_[0], 0, 0);
     cg->addWidget(isIntern_[1], 0, 1);
-    QLineEdit *supplierId = lineBox(company_, QStringLiteral("id_lieferant"));
+    QLineEdit *supplierId = lineBox(company_, QStringLiteral("id_lieferant"), Look::Free);
     supplierId->hide();
     cg->addWidget(supplierId, 0, 3);
-    addRow(cg, QStringLiteral("Firma"), lineBox(company_, QStringLiteral("firma"), true));
+    addRow(cg, QStringLiteral("Firma"), lineBox(company_, QStringLiteral("firma"), Look::Locked));
     supplierButton_ = picture(company_, "btnLieferant", QStyle::SP_FileDialogContentsView,
                               QStringLiteral("Lieferanten suchen"));
     cg->addWidget(supplierButton_, cg->rowCount() - 1, 2);
-    addRow(cg, QStringLiteral("Strasse"), lineBox(company_, QStringLiteral("strasse"), true));
+    addRow(cg, QStringLiteral("Strasse"),
+           lineBox(company_, QStringLiteral("strasse"), Look::Locked));
     auto *town = new QWidget(company_);
     auto *tl = new QHBoxLayout(town);
     tl->setContentsMargins(0, 0, 0, 0);
-    QLineEdit *plz = lineBox(town, QStringLiteral("plz"), true);
+    QLineEdit *plz = lineBox(town, QStringLiteral("plz"), Look::Locked);
     plz->setMaximumWidth(plz->fontMetrics().horizontalAdvance(u'0') * 8 + 12);
     tl->addWidget(plz);
-    tl->addWidget(lineBox(town, QStringLiteral("ort"), true), 1);
+    tl->addWidget(lineBox(town, QStringLiteral("ort"), Look::Locked), 1);
     addRow(cg, QStringLiteral("PLZ / Ort"), town);
     addRow(cg, QStringLiteral("Telefon"),
-           lineBox(company_, QStringLiteral("transfer_firma_telefon")));
-    addRow(cg, QStringLiteral("E-Mail"), lineBox(company_, QStringLiteral("transfer_firma_email")));
+           lineBox(company_, QStringLiteral("transfer_firma_telefon"), Look::Free));
+    addRow(cg, QStringLiteral("E-Mail"),
+           lineBox(company_, QStringLiteral("transfer_firma_email"), Look::Free));
     addRow(cg, QStringLiteral("Fahrer"),
-           lineBox(company_, QStringLiteral("transfer_firma_fahrer")));
+           lineBox(company_, QStringLiteral("transfer_firma_fahrer"), Look::Free));
     addRow(cg, QStringLiteral("Kontakt Fahrer (Tel., etc.)"),
-           lineBox(company_, QStringLiteral("transfer_firma_fahrer_kontakt")));
+           lineBox(company_, QStringLiteral("transfer_firma_fahrer_kontakt"), Look::Free));
     right->addWidget(company_);
 
     QGroupBox *money = groupFrame(this, QStringLiteral("Kosten"));
     auto *mg = new QGridLayout(money);
-    QLineEdit *costs = lineBox(money, QStringLiteral("kosten"));
+    QLineEdit *costs = lineBox(money, QStringLiteral("kosten"), Look::Free);
     addRow(mg, QStringLiteral("Kosten"), costs);
     const QString costsTip = QStringLiteral(
         "Die internen Kosten der Überführung bzw. das Auftragsvolumen für einen externen "
@@ -219,7 +226,7 @@ void UeberfuehrungenDetail::build() {
     if (QWidget *label = mg->itemAtPosition(mg->rowCount() - 1, 0)->widget())
         label->setToolTip(costsTip);
     addRow(mg, QStringLiteral("weiter zu berechnender Betrag"),
-           lineBox(money, QStringLiteral("betrag")));
+           lineBox(money, QStringLiteral("betrag"), Look::Free));
     auto *billing = new QWidget(money);
     auto *bl = new QVBoxLayout(billing);
     bl->setContentsMargins(0, 0, 0, 0);
@@ -243,7 +250,7 @@ void UeberfuehrungenDetail::build() {
     // The counters beside the notes and documents buttons.
     for (const auto &[name, beside] :
          {std::pair{"num_notices", "Notizen"}, std::pair{"num_documents", "Dokumente"}}) {
-        QLineEdit *counter = lineBox(this, QString::fromLatin1(name), true);
+        QLineEdit *counter = lineBox(this, QString::fromLatin1(name), Look::Locked);
         QFont verdana(QStringLiteral("Verdana"));
         verdana.setPointSizeF(counter->font().pointSizeF());
         counter->setFont(verdana);

@@ -6,8 +6,8 @@
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "shell/haupt_services.h"
-#include "workflow/workflowform.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -25,7 +25,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using namespace workflowform;
+using namespace forms;
 
 namespace {
 
@@ -72,7 +72,7 @@ UeberfuehrungenListe::UeberfuehrungenListe()
     int i = 0;
     for (const auto &[name, caption] : texts) {
         auto *l = new QLabel(QString::fromUtf8(caption), by);
-        QLineEdit *e = lineBox(by, QString::fromLatin1(name));
+        QLineEdit *e = lineBox(by, QString::fromLatin1(name), Look::Free);
         l->setBuddy(e);
         bg->addWidget(l, i / 2, (i % 2) * 2);
         bg->addWidget(e, i / 2, (i % 2) * 2 + 1);

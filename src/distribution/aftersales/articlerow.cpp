@@ -1,7 +1,7 @@
 #include "distribution/aftersales/articlerow.h"
 
+#include "platform/widgets/forms.h"
 #include "platform/widgets/numberedit.h"
-#include "workflow/workflowform.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -43,7 +43,7 @@ ArticleRow::ArticleRow(int index, QWidget *parent)
     deleteButton->setToolTip(QStringLiteral("Artikel entfernen"));
     description = new QLineEdit(this);
     named(description, "articleDescription");
-    workflowform::setLocked(description, true);
+    forms::setLocked(description, true);
     article->installEventFilter(this);
     quantity->installEventFilter(this);
 

@@ -8,7 +8,7 @@
 #include "net/module4_rights.h"
 #include "net/ztnetconsumer.h"
 #include "platform/widgets/formcontrols.h"
-#include "workflow/workflowform.h"
+#include "platform/widgets/forms.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -27,8 +27,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using workflowform::addRow;
-using workflowform::lineBox;
+using forms::addRow;
+using forms::lineBox;
+using forms::Look;
 
 namespace {
 
@@ -67,7 +68,7 @@ QWidget *zipAndCity(QWidget *parent, QLineEdit *zip, QLineEdit *city) {
 
 void lockText(QPlainTextEdit *box, bool locked) {
     box->setReadOnly(locked);
-    workflowform::setBackground(box, locked ? workflowform::kLocked : workflowform::kWhite);
+    forms::setBackground(box, locked ? forms::kLightYellow : forms::kWhite);
 }
 
 QString shown(const Variant &v) {
@@ -154,15 +155,15 @@ QWidget *VertriebErsatzteilBestellung::buildHeader() {
     auto *h = new QHBoxLayout(header);
     h->setContentsMargins(0, 0, 0, 0);
 
-    QGroupBox *info = workflowform::groupFrame(header, QStringLiteral("Bestellinformationen"));
+    QGroupBox *info = forms::groupFrame(header, QStringLiteral("Bestellinformationen"));
     auto *g1 = new QGridLayout(info);
-    orderNumber_ = lineBox(info, QStringLiteral("orderNumber"), true);
-    date_ = lineBox(info, QStringLiteral("date"), true);
+    orderNumber_ = lineBox(info, QStringLiteral("orderNumber"), Look::Locked);
+    date_ = lineBox(info, QStringLiteral("date"), Look::Locked);
     shippingMethod_ = new QComboBox(info);
     shippingMethod_->setObjectName(QStringLiteral("shippingMethod"));
-    vin_ = lineBox(info, QStringLiteral("vin"), true);
-    status_ = lineBox(info, QStringLiteral("status"), true);
-    idMandant_ = lineBox(info, QStringLiteral("idMandant"), true);
+    vin_ = lineBox(info, QStringLiteral("vin"), Look::Locked);
+    status_ = lineBox(info, QStringLiteral("status"), Look::Locked);
+    idMandant_ = lineBox(info, QStringLiteral("idMandant"), Look::Locked);
     btnMandantSelect_ = dots(info, "btnMandantSelect");
     addRow(g1, QStringLiteral("Bestell-Nr."), orderNumber_);
     addRow(g1, QStringLiteral("Datum"), date_);
@@ -172,16 +173,16 @@ QWidget *VertriebErsatzteilBestellung::buildHeader() {
     addRow(g1, QStringLiteral("Partner"), boxWithButton(info, idMandant_, btnMandantSelect_));
     h->addWidget(info, 1);
 
-    QGroupBox *customer = workflowform::groupFrame(header, QStringLiteral("Kunde"));
+    QGroupBox *customer = forms::groupFrame(header, QStringLiteral("Kunde"));
     auto *g2 = new QGridLayout(customer);
-    customerId_ = lineBox(customer, QStringLiteral("customerId"), true);
+    customerId_ = lineBox(customer, QStringLiteral("customerId"), Look::Locked);
     btnCustomerSelect_ = dots(customer, "btnCustomerSelect");
-    customerDebitor_ = lineBox(customer, QStringLiteral("customer_debitor"), true);
-    customerCompany_ = lineBox(customer, QStringLiteral("customer_company"), true);
-    customerStreet_ = lineBox(customer, QStringLiteral("customer_street"), true);
-    customerZip_ = lineBox(customer, QStringLiteral("customer_zip"), true);
-    customerCity_ = lineBox(customer, QStringLiteral("customer_city"), true);
-    customerCountry_ = lineBox(customer, QStringLiteral("customer_country"), true);
+    customerDebitor_ = lineBox(customer, QStringLiteral("customer_debitor"), Look::Locked);
+    customerCompany_ = lineBox(customer, QStringLiteral("customer_company"), Look::Locked);
+    customerStreet_ = lineBox(customer, QStringLiteral("customer_street"), Look::Locked);
+    customerZip_ = lineBox(customer, QStringLiteral("customer_zip"), Look::Locked);
+    customerCity_ = lineBox(customer, QStringLiteral("customer_city"), Look::Locked);
+    customerCountry_ = lineBox(customer, QStringLiteral("customer_country"), Look::Locked);
     customerCompany_->setMinimumWidth(26 * customerCompany_->fontMetrics().averageCharWidth());
     addRow(g2, QStringLiteral("Kundennr."),
            boxWithButton(customer, customerId_, btnCustomerSelect_));
@@ -192,29 +193,29 @@ QWidget *VertriebErsatzteilBestellung::buildHeader() {
     addRow(g2, QStringLiteral("Land"), customerCountry_);
     h->addWidget(customer, 1);
 
-    QGroupBox *delivery = workflowform::groupFrame(header, QStringLiteral("Lieferanschrift"));
+    QGroupBox *delivery = forms::groupFrame(header, QStringLiteral("Lieferanschrift"));
     auto *g3 = new QGridLayout(delivery);
-    company_ = workflowform::textBox(delivery, QStringLiteral("company"), 2);
-    street_ = lineBox(delivery, QStringLiteral("street"), true);
-    zip_ = lineBox(delivery, QStringLiteral("zip"), true);
-    city_ = lineBox(delivery, QStringLiteral("city"), true);
-    country_ = lineBox(delivery, QStringLiteral("country"), true);
+    company_ = forms::textBox(delivery, QStringLiteral("company"), 2);
+    street_ = lineBox(delivery, QStringLiteral("street"), Look::Locked);
+    zip_ = lineBox(delivery, QStringLiteral("zip"), Look::Locked);
+    city_ = lineBox(delivery, QStringLiteral("city"), Look::Locked);
+    country_ = lineBox(delivery, QStringLiteral("country"), Look::Locked);
     addRow(g3, QStringLiteral("Firma"), company_);
     addRow(g3, QStringLiteral("Strasse"), street_);
     addRow(g3, QStringLiteral("PLZ, Ort"), zipAndCity(delivery, zip_, city_));
     addRow(g3, QStringLiteral("Land"), country_);
     h->addWidget(delivery, 1);
 
-    QGroupBox *contact = workflowform::groupFrame(header, QStringLiteral("Kundeninformationen"));
+    QGroupBox *contact = forms::groupFrame(header, QStringLiteral("Kundeninformationen"));
     auto *g4 = new QGridLayout(contact);
-    clerk_ = lineBox(contact, QStringLiteral("clerk"), true);
-    clerkEmail_ = lineBox(contact, QStringLiteral("clerkEmail"), true);
-    customerReference_ = lineBox(contact, QStringLiteral("customerReference"), true);
+    clerk_ = lineBox(contact, QStringLiteral("clerk"), Look::Locked);
+    clerkEmail_ = lineBox(contact, QStringLiteral("clerkEmail"), Look::Locked);
+    customerReference_ = lineBox(contact, QStringLiteral("customerReference"), Look::Locked);
     // A contact's name and mail address show whole beside the long captions.
     const int chars = clerkEmail_->fontMetrics().averageCharWidth();
     clerk_->setMinimumWidth(20 * chars);
     clerkEmail_->setMinimumWidth(30 * chars);
-    note_ = workflowform::textBox(contact, QStringLiteral("note"), 2);
+    note_ = forms::textBox(contact, QStringLiteral("note"), 2);
     addRow(g4, QStringLiteral("Ansprechpartner Kunde"), clerk_);
     addRow(g4, QStringLiteral("E-Mail"), clerkEmail_);
     addRow(g4, QStringLiteral("Kunden Referenznummer"), customerReference_);
@@ -337,7 +338,7 @@ void VertriebErsatzteilBestellung::fillFromOrder() {
 void VertriebErsatzteilBestellung::setNewState(bool isNew) {
     for (QLineEdit *box :
          {street_, zip_, city_, country_, vin_, clerk_, clerkEmail_, customerReference_})
-        workflowform::setLocked(box, !isNew);
+        forms::setLocked(box, !isNew);
     lockText(company_, !isNew);
     lockText(note_, !isNew);
     btnCustomerSelect_->setVisible(isNew);

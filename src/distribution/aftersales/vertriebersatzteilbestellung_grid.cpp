@@ -9,7 +9,7 @@
 #include "distribution/aftersales/vertriebersatzteilbestellung.h"
 #include "distribution/sales/vertriebform.h"
 #include "net/module4_rights.h"
-#include "workflow/workflowform.h"
+#include "platform/widgets/forms.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

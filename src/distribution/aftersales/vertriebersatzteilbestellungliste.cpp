@@ -10,7 +10,7 @@
 #include "net/module4_pickers.h"
 #include "net/ztnetconsumer.h"
 #include "platform/widgets/formcontrols.h"
-#include "workflow/workflowform.h"
+#include "platform/widgets/forms.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -42,11 +42,12 @@ VertriebErsatzteilBestellungListe::VertriebErsatzteilBestellungListe()
     outer->addWidget(bar);
 
     auto *filters = new QHBoxLayout;
-    QGroupBox *order = workflowform::groupFrame(this, QStringLiteral("Bestellung"));
+    QGroupBox *order = forms::groupFrame(this, QStringLiteral("Bestellung"));
     auto *g = new QGridLayout(order);
-    orderNumber_ = workflowform::lineBox(order, QStringLiteral("order_number"));
-    customerReference_ = workflowform::lineBox(order, QStringLiteral("customerReference"));
-    mandant_ = workflowform::lineBox(order, QStringLiteral("search_mandant"), true);
+    orderNumber_ = forms::lineBox(order, QStringLiteral("order_number"), forms::Look::Free);
+    customerReference_ =
+        forms::lineBox(order, QStringLiteral("customerReference"), forms::Look::Free);
+    mandant_ = forms::lineBox(order, QStringLiteral("search_mandant"), forms::Look::Locked);
     auto *pick = new QToolButton(order);
     pick->setObjectName(QStringLiteral("btn_search_mandant"));
     pick->setText(QStringLiteral("..."));
@@ -62,20 +63,19 @@ VertriebErsatzteilBestellungListe::VertriebErsatzteilBestellungListe()
     th->addWidget(mandant_, 1);
     th->addWidget(pick);
     th->addWidget(clear);
-    yearFilter_ =
-        workflowform::checkBox(order, QStringLiteral("yearFilter"), QStringLiteral("Jahr"));
+    yearFilter_ = forms::checkBox(order, QStringLiteral("yearFilter"), QStringLiteral("Jahr"));
     yearSelect_ = new QComboBox(order);
     yearSelect_->setObjectName(QStringLiteral("yearSelect"));
     yearSelect_->setEditable(true);
-    workflowform::addRow(g, QStringLiteral("Nummer"), orderNumber_);
-    workflowform::addRow(g, QStringLiteral("Referenz"), customerReference_);
-    workflowform::addRow(g, QStringLiteral("Bestellt durch Mandant"), tenantRow);
+    forms::addRow(g, QStringLiteral("Nummer"), orderNumber_);
+    forms::addRow(g, QStringLiteral("Referenz"), customerReference_);
+    forms::addRow(g, QStringLiteral("Bestellt durch Mandant"), tenantRow);
     const int yearRow = g->rowCount();
     g->addWidget(yearFilter_, yearRow, 0);
     g->addWidget(yearSelect_, yearRow, 1);
     filters->addWidget(order, 2);
 
-    QGroupBox *statusFrame = workflowform::groupFrame(this, QStringLiteral("Status"));
+    QGroupBox *statusFrame = forms::groupFrame(this, QStringLiteral("Status"));
     auto *sg = new QGridLayout(statusFrame);
     struct Box {
         const char *caption, *tag, *tip;
@@ -91,8 +91,8 @@ VertriebErsatzteilBestellungListe::VertriebErsatzteilBestellungListe()
     };
     int i = 0;
     for (const Box &b : boxes) {
-        QCheckBox *box = workflowform::checkBox(
-            statusFrame, QStringLiteral("search_status(%1)").arg(i), QString::fromUtf8(b.caption));
+        QCheckBox *box = forms::checkBox(statusFrame, QStringLiteral("search_status(%1)").arg(i),
+                                         QString::fromUtf8(b.caption));
         setControlTag(box, QLatin1String(b.tag));
         box->setChecked(b.checked);
         if (*b.tip)

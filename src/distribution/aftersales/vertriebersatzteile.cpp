@@ -9,8 +9,8 @@
 #include "net/module4_rights.h"
 #include "net/ztnetconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/numberedit.h"
-#include "workflow/workflowform.h"
 
 #include <QAction>
 #include <QFrame>
@@ -102,11 +102,11 @@ void VertriebErsatzteile::buildLayout() {
     auto *body = new QHBoxLayout;
     outer->addLayout(body, 1);
 
-    auto *searchPanel = workflowform::groupFrame(this, QStringLiteral("Suche"));
+    auto *searchPanel = forms::groupFrame(this, QStringLiteral("Suche"));
     auto *sv = new QVBoxLayout(searchPanel);
     auto *searchLabel = new QLabel(QStringLiteral("Ersatzteilnr. / Bezeichnung"), searchPanel);
     searchLabel->setObjectName(QStringLiteral("lblSearch"));
-    search_ = workflowform::lineBox(searchPanel, QStringLiteral("search"));
+    search_ = forms::lineBox(searchPanel, QStringLiteral("search"), forms::Look::Free);
     results_ = aftersales::reportList(searchPanel, QStringLiteral("ListView1"),
                                       {{"Plovex", 1200}, {"Teil", 2500}, {"Bezeichnung", 4500}});
     sv->addWidget(searchLabel);
@@ -125,7 +125,7 @@ void VertriebErsatzteile::buildLayout() {
     int row = 0;
     int column = 0;
     for (const Field &f : kTextFields) {
-        QLineEdit *box = workflowform::lineBox(details_, QLatin1String(f.name), true);
+        QLineEdit *box = forms::lineBox(details_, QLatin1String(f.name), forms::Look::Locked);
         auto *label = new QLabel(QString::fromUtf8(f.label), details_);
         label->setBuddy(box);
         const bool wide = QLatin1String(f.name) == QLatin1String("label");
@@ -176,7 +176,7 @@ void VertriebErsatzteile::buildLayout() {
     lblWarehouse_->setObjectName(QStringLiteral("lblWarehouse"));
     stockInput_ = new NumberEdit(popup_);
     stockInput_->setObjectName(QStringLiteral("stockInput"));
-    inventoryNote_ = workflowform::lineBox(popup_, QStringLiteral("inventoryNote"));
+    inventoryNote_ = forms::lineBox(popup_, QStringLiteral("inventoryNote"), forms::Look::Free);
     const auto pictureButton = [this](const char *name, QStyle::StandardPixmap icon,
                                       const char *tip) {
         auto *b = new QToolButton(popup_);

@@ -5,9 +5,9 @@
 #include "distribution/aftersales/listfiles.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/maskedit.h"
 #include "platform/widgets/numberedit.h"
-#include "workflow/workflowform.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -23,7 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using workflowform::addRow;
+using forms::addRow;
 
 VertriebGarantie::VertriebGarantie()
     : ZTWindow(QStringLiteral("VertriebGarantie"), {15600, 9900})
@@ -42,14 +42,15 @@ template <class W> W *VertriebGarantie::bound(W *w) {
 }
 
 QLineEdit *VertriebGarantie::box(QWidget *parent, const char *name, bool locked) {
-    return workflowform::lineBox(parent, QLatin1String(name), locked);
+    return forms::lineBox(parent, QLatin1String(name),
+                          locked ? forms::Look::Locked : forms::Look::Free);
 }
 
 NumberEdit *VertriebGarantie::number(QWidget *parent, const char *name, bool locked) {
     auto *n = new NumberEdit(parent);
     n->setObjectName(QLatin1String(name));
     n->setReadOnly(locked);
-    workflowform::setBackground(n, locked ? workflowform::kLocked : workflowform::kWhite);
+    forms::setBackground(n, locked ? forms::kLightYellow : forms::kWhite);
     return n;
 }
 
@@ -60,7 +61,7 @@ MaskEdit *VertriebGarantie::mask(QWidget *parent, const char *name, const char *
 }
 
 QPlainTextEdit *VertriebGarantie::text(QWidget *parent, const char *name) {
-    return workflowform::textBox(parent, QLatin1String(name), 4);
+    return forms::textBox(parent, QLatin1String(name), 4);
 }
 
 QWidget *VertriebGarantie::dateRow(QWidget *parent, QLineEdit *field, const char *button) {
@@ -75,7 +76,7 @@ QWidget *VertriebGarantie::dateRow(QWidget *parent, QLineEdit *field, const char
     h->addWidget(b);
     bound(b);
     // Date fields show light yellow; their buttons write the date.
-    workflowform::setBackground(field, workflowform::kLocked);
+    forms::setBackground(field, forms::kLightYellow);
     connect(b, &QToolButton::clicked, this,
             [field] { Module4::pickDateToTextBox(field, false, false); });
     return row;

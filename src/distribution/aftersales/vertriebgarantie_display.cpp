@@ -9,10 +9,10 @@
 #include "distribution/sales/vertriebform.h"
 #include "net/ztnetconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/maskedit.h"
 #include "platform/widgets/numberedit.h"
 #include "shell/haupt_services.h"
-#include "workflow/workflowform.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -117,12 +117,10 @@ void VertriebGarantie::applyEditState() {
     for (QWidget *w : statusBound_) {
         if (auto *edit = qobject_cast<QLineEdit *>(w)) {
             edit->setReadOnly(decided);
-            workflowform::setBackground(edit,
-                                        decided ? workflowform::kLocked : workflowform::kWhite);
+            forms::setBackground(edit, decided ? forms::kLightYellow : forms::kWhite);
         } else if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) {
             plain->setReadOnly(decided);
-            workflowform::setBackground(plain,
-                                        decided ? workflowform::kLocked : workflowform::kWhite);
+            forms::setBackground(plain, decided ? forms::kLightYellow : forms::kWhite);
         } else if (qobject_cast<QTableWidget *>(w)) {
             w->setEnabled(!decided);
         } else if (qobject_cast<QToolButton *>(w)) {
@@ -133,7 +131,7 @@ void VertriebGarantie::applyEditState() {
     worktime_->setEnabled(!decided);
     spareParts_->setEnabled(!decided);
     auto *rsa = findChild<NumberEdit *>(QStringLiteral("rsaAmount"));
-    workflowform::setBackground(rsa, decided ? workflowform::kLocked : workflowform::kWhite);
+    forms::setBackground(rsa, decided ? forms::kLightYellow : forms::kWhite);
     rsa->setReadOnly(true);
     if (claim_->Item("warrantyCase").toString() == u"rsa") {
         rsa->setReadOnly(false);

@@ -13,7 +13,7 @@
 #include "net/ztnetconsumer.h"
 #include "platform/registry/registry.h"
 #include "platform/widgets/formcontrols.h"
-#include "workflow/workflowform.h"
+#include "platform/widgets/forms.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -84,11 +84,11 @@ VertriebGarantieListe::VertriebGarantieListe()
     auto *filters = new QHBoxLayout;
     const auto group = [this, filters](const char *caption, const char *name, const auto &specs,
                                        std::map<int, QCheckBox *> &out, int perColumn) {
-        QGroupBox *frame = workflowform::groupFrame(this, QString::fromUtf8(caption));
+        QGroupBox *frame = forms::groupFrame(this, QString::fromUtf8(caption));
         auto *g = new QGridLayout(frame);
         int i = 0;
         for (const Box &b : specs) {
-            QCheckBox *box = workflowform::checkBox(
+            QCheckBox *box = forms::checkBox(
                 frame, QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(b.index),
                 QString::fromUtf8(b.caption));
             setControlTag(box, QLatin1String(b.tag));
@@ -107,24 +107,24 @@ VertriebGarantieListe::VertriebGarantieListe()
     partnerList_->header()->setSectionsClickable(false);
     filters->addWidget(partnerList_, 1);
 
-    QGroupBox *texts = workflowform::groupFrame(this, QStringLiteral("Suche"));
+    QGroupBox *texts = forms::groupFrame(this, QStringLiteral("Suche"));
     auto *tg = new QGridLayout(texts);
-    ewClaimNumber_ = workflowform::lineBox(texts, QStringLiteral("ew_claim_number"));
-    number_ = workflowform::lineBox(texts, QStringLiteral("number"));
-    zip_ = workflowform::lineBox(texts, QStringLiteral("zip"));
-    vin_ = workflowform::lineBox(texts, QStringLiteral("vin"));
+    ewClaimNumber_ = forms::lineBox(texts, QStringLiteral("ew_claim_number"), forms::Look::Free);
+    number_ = forms::lineBox(texts, QStringLiteral("number"), forms::Look::Free);
+    zip_ = forms::lineBox(texts, QStringLiteral("zip"), forms::Look::Free);
+    vin_ = forms::lineBox(texts, QStringLiteral("vin"), forms::Look::Free);
     partnerTransactionNumber_ =
-        workflowform::lineBox(texts, QStringLiteral("partnerTransactionNumber"));
-    workflowform::addRow(tg, QStringLiteral("EW Claim Number"), ewClaimNumber_);
-    workflowform::addRow(tg, QStringLiteral("Antrag Nummer"), number_);
-    workflowform::addRow(tg, QStringLiteral("Partner PLZ"), zip_);
-    workflowform::addRow(tg, QStringLiteral("Fahrgestellnummer"), vin_);
-    workflowform::addRow(tg, QStringLiteral("Vorgang Partner"), partnerTransactionNumber_);
+        forms::lineBox(texts, QStringLiteral("partnerTransactionNumber"), forms::Look::Free);
+    forms::addRow(tg, QStringLiteral("EW Claim Number"), ewClaimNumber_);
+    forms::addRow(tg, QStringLiteral("Antrag Nummer"), number_);
+    forms::addRow(tg, QStringLiteral("Partner PLZ"), zip_);
+    forms::addRow(tg, QStringLiteral("Fahrgestellnummer"), vin_);
+    forms::addRow(tg, QStringLiteral("Vorgang Partner"), partnerTransactionNumber_);
     filters->addWidget(texts, 1);
 
-    QGroupBox *period = workflowform::groupFrame(this, QStringLiteral("Zeitraum"));
+    QGroupBox *period = forms::groupFrame(this, QStringLiteral("Zeitraum"));
     auto *pg = new QGridLayout(period);
-    zeitraum_ = workflowform::checkBox(period, QStringLiteral("zeitraum"), QStringLiteral("Jahr"));
+    zeitraum_ = forms::checkBox(period, QStringLiteral("zeitraum"), QStringLiteral("Jahr"));
     yearselect_ = new QComboBox(period);
     yearselect_->setObjectName(QStringLiteral("yearselect"));
     yearselect_->setEditable(true);
@@ -132,7 +132,7 @@ VertriebGarantieListe::VertriebGarantieListe()
     pg->addWidget(yearselect_, 0, 1);
     const auto dateRow = [this, period, pg](const char *name, const char *label,
                                             QLineEdit *&field) {
-        field = workflowform::lineBox(period, QLatin1String(name));
+        field = forms::lineBox(period, QLatin1String(name), forms::Look::Free);
         auto *row = new QWidget(period);
         auto *h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
@@ -142,7 +142,7 @@ VertriebGarantieListe::VertriebGarantieListe()
         b->setText(QStringLiteral("..."));
         h->addWidget(field, 1);
         h->addWidget(b);
-        workflowform::addRow(pg, QString::fromUtf8(label), row);
+        forms::addRow(pg, QString::fromUtf8(label), row);
         QLineEdit *target = field;
         connect(b, &QToolButton::clicked, this,
                 [target] { Module4::pickDateToTextBox(target, true, false); });
@@ -169,8 +169,8 @@ VertriebGarantieListe::VertriebGarantieListe()
     auto *totals = new QHBoxLayout;
     const auto total = [this, totals](const char *name, const char *label) {
         auto *g = new QGridLayout;
-        QLineEdit *box = workflowform::lineBox(this, QLatin1String(name), true);
-        workflowform::addRow(g, QString::fromUtf8(label), box);
+        QLineEdit *box = forms::lineBox(this, QLatin1String(name), forms::Look::Locked);
+        forms::addRow(g, QString::fromUtf8(label), box);
         totals->addLayout(g);
         return box;
     };

@@ -5,8 +5,8 @@
 #include "distribution/aftersales/listfiles.h"
 #include "net/module4_rights.h"
 #include "net/ztnetconsumer.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/listsort.h"
-#include "workflow/workflowform.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -33,7 +33,7 @@ VertriebWorkUnits::VertriebWorkUnits()
     auto *row = new QHBoxLayout;
     auto *label = new QLabel(QStringLiteral("Suchen"), this);
     label->setObjectName(QStringLiteral("lblSearch"));
-    search_ = workflowform::lineBox(this, QStringLiteral("search"));
+    search_ = forms::lineBox(this, QStringLiteral("search"), forms::Look::Free);
     label->setBuddy(search_);
     row->addWidget(label);
     row->addWidget(search_, 1);

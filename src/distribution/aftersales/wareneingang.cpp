@@ -16,9 +16,9 @@
 #include "net/ztnetconsumer.h"
 #include "platform/registry/registry.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/numberedit.h"
 #include "shell/haupt_services.h"
-#include "workflow/workflowform.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -74,9 +74,10 @@ QWidget *Wareneingang::buildListPane() {
     yearselect_ = new QComboBox(pane);
     yearselect_->setObjectName(QStringLiteral("yearselect"));
     yearselect_->setEditable(true);
-    searchDeliveryNumber_ = workflowform::lineBox(pane, QStringLiteral("searchDeliveryNumber"));
-    workflowform::addRow(g, QStringLiteral("Jahr"), yearselect_);
-    workflowform::addRow(g, QStringLiteral("Lieferschein"), searchDeliveryNumber_);
+    searchDeliveryNumber_ =
+        forms::lineBox(pane, QStringLiteral("searchDeliveryNumber"), forms::Look::Free);
+    forms::addRow(g, QStringLiteral("Jahr"), yearselect_);
+    forms::addRow(g, QStringLiteral("Lieferschein"), searchDeliveryNumber_);
     v->addLayout(g);
     list_ = aftersales::reportList(
         pane, QStringLiteral("ListView1"),
@@ -128,10 +129,10 @@ QWidget *Wareneingang::buildEditorPane() {
     header->addLayout(labelRow, 0, 0);
     header->addWidget(new QLabel(QStringLiteral("Lieferschein"), pane), 0, 1);
     header->addWidget(new QLabel(QStringLiteral("Liefer-Datum"), pane), 0, 2);
-    lieferant_ = workflowform::lineBox(pane, QStringLiteral("lieferant"), true);
+    lieferant_ = forms::lineBox(pane, QStringLiteral("lieferant"), forms::Look::Locked);
     lieferant_->setMinimumWidth(211);
-    deliveryBill_ = workflowform::lineBox(pane, QStringLiteral("deliveryBill"));
-    deliveryDate_ = workflowform::lineBox(pane, QStringLiteral("deliveryDate"), true);
+    deliveryBill_ = forms::lineBox(pane, QStringLiteral("deliveryBill"), forms::Look::Free);
+    deliveryDate_ = forms::lineBox(pane, QStringLiteral("deliveryDate"), forms::Look::Locked);
     auto *dateButton = new QToolButton(pane);
     dateButton->setObjectName(QStringLiteral("btnDeliveryDate"));
     dateButton->setText(QStringLiteral("..."));
@@ -279,7 +280,7 @@ bool Wareneingang::saveReceipt() {
     for (ArticleRow *row : rows())
         ok = checkArticleRow(row) && ok;
     const auto mark = [&ok](QLineEdit *box, bool missing) {
-        workflowform::setBackground(box, missing ? kLightRed : workflowform::kLocked);
+        forms::setBackground(box, missing ? kLightRed : forms::kLightYellow);
         if (missing)
             ok = false;
     };

@@ -7,8 +7,8 @@
 #include "distribution/sales/vertriebform.h"
 #include "net/ztnetconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/numberedit.h"
-#include "workflow/workflowform.h"
 
 #include <QComboBox>
 
@@ -72,7 +72,7 @@ void Wareneingang::clearArticleRows() {
 ArticleRow *Wareneingang::addArticleRow() {
     auto *row = new ArticleRow(rowCount_, picContent_);
     row->move(0, rowTop_);
-    paint(row->article, workflowform::kWhite);
+    paint(row->article, forms::kWhite);
     row->warehouse->clear();
     if (const std::shared_ptr<jsonBag> list =
             warehouseRequest_ ? warehouseRequest_->getJson() : nullptr;
@@ -82,8 +82,8 @@ ArticleRow *Wareneingang::addArticleRow() {
                 row->warehouse->addItem(vertriebform::shownText(w->Item("label")),
                                         vertriebform::shownText(w->Item("id")));
     row->warehouse->setCurrentIndex(-1);
-    paint(row->warehouse, workflowform::kWhite);
-    paint(row->quantity, workflowform::kWhite);
+    paint(row->warehouse, forms::kWhite);
+    paint(row->quantity, forms::kWhite);
     row->show();
     rows_.push_back(row);
     connect(row->saveButton, &QToolButton::clicked, this, [this, row] { confirmRow(row, false); });
@@ -134,7 +134,7 @@ void Wareneingang::fillStoredRow(ArticleRow *row, const std::shared_ptr<jsonBag>
     row->saveButton->hide();
     row->deleteButton->hide();
     row->article->setReadOnly(true);
-    paint(row->article, workflowform::kLocked);
+    paint(row->article, forms::kLightYellow);
 }
 
 void Wareneingang::fillImportedRow(ArticleRow *row, const std::shared_ptr<jsonBag> &line) {
@@ -150,7 +150,7 @@ void Wareneingang::fillImportedRow(ArticleRow *row, const std::shared_ptr<jsonBa
     row->shipment->setText(vertriebform::shownText(line->Item("shipmentOrderNo")));
     row->deleteButton->show();
     row->article->setReadOnly(false);
-    paint(row->article, workflowform::kWhite);
+    paint(row->article, forms::kWhite);
 }
 
 bool Wareneingang::checkArticleRow(ArticleRow *row) {
@@ -161,13 +161,13 @@ bool Wareneingang::checkArticleRow(ArticleRow *row) {
         paint(row->quantity, kLightRed);
         ok = false;
     } else {
-        paint(row->quantity, workflowform::kWhite);
+        paint(row->quantity, forms::kWhite);
     }
     if (row->warehouse->currentIndex() < 0) {
         paint(row->warehouse, kLightRed);
         ok = false;
     } else {
-        paint(row->warehouse, workflowform::kWhite);
+        paint(row->warehouse, forms::kWhite);
     }
     if (controlTag(row->article).isEmpty()) {
         const QString typed = row->article->text();
@@ -196,7 +196,7 @@ bool Wareneingang::checkArticleRow(ArticleRow *row) {
         row->article->setText(vertriebform::shownText(part->Item("plovex")));
         setControlTag(row->article, vertriebform::shownText(part->Item("id")));
         row->article->setReadOnly(true);
-        paint(row->article, workflowform::kLocked);
+        paint(row->article, forms::kLightYellow);
     }
     if (ok)
         paint(row->quantity, palette().color(QPalette::Window));

@@ -7,9 +7,9 @@
 #include "distribution/sales/amountgrid.h"
 #include "distribution/sales/vertriebform.h"
 #include "net/module4_rights.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/numberedit.h"
 #include "shell/haupt_services.h"
-#include "workflow/workflowform.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -100,7 +100,7 @@ void KalkulationPanel::buildLayout() {
         return box;
     };
     const auto captioned = [](QGridLayout *grid, const char *caption, QWidget *field) {
-        workflowform::addRow(grid, QString::fromUtf8(caption), field);
+        forms::addRow(grid, QString::fromUtf8(caption), field);
         auto *label =
             qobject_cast<QLabel *>(grid->itemAtPosition(grid->rowCount() - 1, 0)->widget());
         if (label)
@@ -116,7 +116,7 @@ void KalkulationPanel::buildLayout() {
     captioned(inputs, "Rabatt", partnerDiscount_);
     left->addLayout(inputs);
 
-    QGroupBox *subsidies = workflowform::groupFrame(this, QStringLiteral("Subventionen Händler"));
+    QGroupBox *subsidies = forms::groupFrame(this, QStringLiteral("Subventionen Händler"));
     auto *sg = new QGridLayout(subsidies);
     subService_ = amountBox(subsidies, "calcSubService");
     captioned(sg, "Servicevertrag", subService_);
@@ -124,7 +124,7 @@ void KalkulationPanel::buildLayout() {
     captioned(sg, "Leasing", subLeasing_);
     left->addWidget(subsidies);
 
-    QGroupBox *costs = workflowform::groupFrame(this, QStringLiteral("Aufwendungen"));
+    QGroupBox *costs = forms::groupFrame(this, QStringLiteral("Aufwendungen"));
     auto *cg = new QGridLayout(costs);
     if (mode_ == Mode::Angebot) {
         costs_ = amountBox(costs, "costs");
@@ -142,7 +142,7 @@ void KalkulationPanel::buildLayout() {
     // Results: rows of captions, columns Intern, Partner, Endkunde.
     auto *results = new QGridLayout;
     const auto result = [this](const char *name) {
-        QLineEdit *box = workflowform::lineBox(this, QString::fromLatin1(name), true);
+        QLineEdit *box = forms::lineBox(this, QString::fromLatin1(name), forms::Look::Locked);
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return box;
     };
@@ -245,7 +245,7 @@ void KalkulationPanel::addRow(const std::shared_ptr<jsonBag> &item) {
     const bool lockedAmounts = mode_ == Mode::Bestellung && status_ != u"new";
     for (int c = 0; c < ColumnCount; ++c)
         if ((c != ColEk && c != ColVkPartner) || lockedAmounts)
-            grid_->item(row, c)->setBackground(workflowform::kLocked);
+            grid_->item(row, c)->setBackground(forms::kLightYellow);
 }
 
 void KalkulationPanel::fillInputs(const std::shared_ptr<jsonBag> &record) {
@@ -342,14 +342,14 @@ void KalkulationPanel::showOwnTenant(bool own) {
     labelErtrag_->setText(shell::translate(own ? QStringLiteral("Ertrag Endkundengeschäft")
                                                : QStringLiteral("Ertrag")));
     for (QLineEdit *box : {sumVk_, marge1Partner_, finalPartner_})
-        workflowform::setBackground(box, own ? kGrey : workflowform::kLocked);
+        forms::setBackground(box, own ? kGrey : forms::kLightYellow);
 }
 
 void KalkulationPanel::setAmountsEditable(bool editable) {
     for (QLineEdit *box :
          {static_cast<QLineEdit *>(subService_), static_cast<QLineEdit *>(subLeasing_),
           static_cast<QLineEdit *>(partnerDiscount_)})
-        workflowform::setLocked(box, !editable);
+        forms::setLocked(box, !editable);
 }
 
 bool KalkulationPanel::canEdit(int row, int column) const {

@@ -10,8 +10,8 @@
 #include "net/recordset.h"
 #include "net/ztconsumer.h"
 #include "net/ztnetconsumer.h"
+#include "platform/widgets/forms.h"
 #include "shell/haupt_services.h"
-#include "workflow/workflowform.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,8 +28,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using workflowform::addRow;
-using workflowform::lineBox;
+using forms::addRow;
+using forms::lineBox;
+using forms::Look;
 
 VertriebAngebot::VertriebAngebot()
     : ZTWindow(QStringLiteral("VertriebAngebot"), {12600, 9000})
@@ -67,12 +68,12 @@ void VertriebAngebot::buildLayout() {
     outer->addWidget(bar);
 
     auto *head = new QGridLayout;
-    number_ = lineBox(this, QStringLiteral("number"), true);
-    label_ = lineBox(this, QStringLiteral("label"), true);
-    date_ = lineBox(this, QStringLiteral("date"), true);
-    clerk_ = lineBox(this, QStringLiteral("clerk"), true);
-    mandant_ = lineBox(this, QStringLiteral("mandant"), true);
-    model_ = lineBox(this, QStringLiteral("model"), true);
+    number_ = lineBox(this, QStringLiteral("number"), Look::Locked);
+    label_ = lineBox(this, QStringLiteral("label"), Look::Locked);
+    date_ = lineBox(this, QStringLiteral("date"), Look::Locked);
+    clerk_ = lineBox(this, QStringLiteral("clerk"), Look::Locked);
+    mandant_ = lineBox(this, QStringLiteral("mandant"), Look::Locked);
+    model_ = lineBox(this, QStringLiteral("model"), Look::Locked);
     const std::pair<const char *, QLineEdit *> heads[] = {
         {"Nummer", number_},        {"Bezeichnung", label_}, {"Datum", date_},
         {"Sachbearbeiter", clerk_}, {"Mandant", mandant_},   {"Fahrzeug", model_}};
@@ -113,12 +114,12 @@ void VertriebAngebot::buildLayout() {
     ol->addWidget(new QLabel(QStringLiteral("Sonstige Positionen"), offer), 2, 0);
     ol->addWidget(customTable_, 3, 0);
     auto *sums = new QGridLayout;
-    sumTruck_ = lineBox(offer, QStringLiteral("txtSumTruck"), true);
-    sumCustom_ = lineBox(offer, QStringLiteral("txtSumCustom"), true);
-    rabatt_ = lineBox(offer, QStringLiteral("rabatt"), true);
-    priceCustomer_ = lineBox(offer, QStringLiteral("priceCustomer"), true);
-    pricePartner_ = lineBox(offer, QStringLiteral("pricePartner"), true);
-    vehicles_ = lineBox(offer, QStringLiteral("vehicles"), true);
+    sumTruck_ = lineBox(offer, QStringLiteral("txtSumTruck"), Look::Locked);
+    sumCustom_ = lineBox(offer, QStringLiteral("txtSumCustom"), Look::Locked);
+    rabatt_ = lineBox(offer, QStringLiteral("rabatt"), Look::Locked);
+    priceCustomer_ = lineBox(offer, QStringLiteral("priceCustomer"), Look::Locked);
+    pricePartner_ = lineBox(offer, QStringLiteral("pricePartner"), Look::Locked);
+    vehicles_ = lineBox(offer, QStringLiteral("vehicles"), Look::Locked);
     for (QLineEdit *b : {sumTruck_, sumCustom_, rabatt_, priceCustomer_, pricePartner_, vehicles_})
         b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     addRow(sums, QStringLiteral("Summe Fahrzeug"), sumTruck_);
@@ -135,7 +136,7 @@ void VertriebAngebot::buildLayout() {
 
     QWidget *customer = page(4, "Endkunde");
     auto *cg = new QGridLayout(customer);
-    customerId_ = lineBox(customer, QStringLiteral("orderDetails__customerId"));
+    customerId_ = lineBox(customer, QStringLiteral("orderDetails__customerId"), Look::Free);
     QToolButton *customerButton =
         vertriebform::dotsButton(customer, QStringLiteral("btnCustomerSelect"));
     addRow(cg, QStringLiteral("Kundennr."),

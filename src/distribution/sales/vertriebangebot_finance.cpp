@@ -9,8 +9,8 @@
 #include "distribution/sales/vertriebform.h"
 #include "net/module4_rights.h"
 #include "net/ztnetconsumer.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/numberedit.h"
-#include "workflow/workflowform.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -57,7 +57,7 @@ QWidget *VertriebAngebot::buildFinancePage(QWidget *page) {
     financeStack_->addWidget(financeTable_);
 
     // The overlay takes exactly the list's place.
-    financeOverlay_ = workflowform::groupFrame(financeStack_, QStringLiteral("Finanzierung"));
+    financeOverlay_ = forms::groupFrame(financeStack_, QStringLiteral("Finanzierung"));
     financeOverlay_->setObjectName(QStringLiteral("financeOverlay"));
     auto *ov = new QVBoxLayout(financeOverlay_);
     auto *top = new QHBoxLayout;
@@ -78,8 +78,8 @@ QWidget *VertriebAngebot::buildFinancePage(QWidget *page) {
     auto *columns = new QHBoxLayout;
     auto *main = new QGridLayout;
     financeContract_ =
-        workflowform::lineBox(financeOverlay_, QStringLiteral("financeContract"), true);
-    workflowform::addRow(main, QStringLiteral("Vertragsart"), financeContract_);
+        forms::lineBox(financeOverlay_, QStringLiteral("financeContract"), forms::Look::Locked);
+    forms::addRow(main, QStringLiteral("Vertragsart"), financeContract_);
     const std::pair<const char *, std::pair<const char *, const char *>> fields[] = {
         {"Auftragswert", {"financeAmount", "amount"}},
         {"Anzahlung", {"financeDeposit", "deposit"}},
@@ -93,27 +93,27 @@ QWidget *VertriebAngebot::buildFinancePage(QWidget *page) {
         {"SWAP", {"financeSwap", "swap"}}};
     for (const auto &[caption, names] : fields) {
         NumberEdit *box = input(financeOverlay_, names.first, names.second);
-        workflowform::addRow(main, QString::fromUtf8(caption), box);
+        forms::addRow(main, QString::fromUtf8(caption), box);
     }
     // The server's result, not an input.
-    workflowform::setLocked(
+    forms::setLocked(
         financeOverlay_->findChild<NumberEdit *>(QStringLiteral("financeFinanceAmount")), true);
     main->setRowStretch(main->rowCount(), 1);
     columns->addLayout(main, 1);
 
     auto *right = new QVBoxLayout;
-    QGroupBox *partner = workflowform::groupFrame(financeOverlay_, QStringLiteral("Partner"));
+    QGroupBox *partner = forms::groupFrame(financeOverlay_, QStringLiteral("Partner"));
     auto *pg = new QGridLayout(partner);
-    workflowform::addRow(pg, QStringLiteral("Provision"),
-                         input(partner, "financeProvisionPartner", "provisionPartner"));
-    workflowform::addRow(pg, QStringLiteral("Subvention"),
-                         input(partner, "financeSubsidyPartner", "subsidyPartner"));
+    forms::addRow(pg, QStringLiteral("Provision"),
+                  input(partner, "financeProvisionPartner", "provisionPartner"));
+    forms::addRow(pg, QStringLiteral("Subvention"),
+                  input(partner, "financeSubsidyPartner", "subsidyPartner"));
     right->addWidget(partner);
-    QGroupBox *result = workflowform::groupFrame(financeOverlay_, QStringLiteral("Ergebnis"));
+    QGroupBox *result = forms::groupFrame(financeOverlay_, QStringLiteral("Ergebnis"));
     auto *rg = new QGridLayout(result);
     NumberEdit *annuity = input(result, "financeAnnuity", "annuity");
-    workflowform::setLocked(annuity, true);
-    workflowform::addRow(rg, QStringLiteral("Annuität"), annuity);
+    forms::setLocked(annuity, true);
+    forms::addRow(rg, QStringLiteral("Annuität"), annuity);
     right->addWidget(result);
     auto *buttons = new QHBoxLayout;
     auto *calculate = new QPushButton(QStringLiteral("Neu berechnen"), financeOverlay_);

@@ -1,7 +1,7 @@
 #include "distribution/sales/vertriebangeboteliste.h"
 
 #include "distribution/sales/vertriebform.h"
-#include "workflow/workflowform.h"
+#include "platform/widgets/forms.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,8 +12,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using workflowform::addRow;
-using workflowform::lineBox;
+using forms::addRow;
+using forms::lineBox;
+using forms::Look;
 
 VertriebAngeboteListe::VertriebAngeboteListe()
     : VertriebListe(QStringLiteral("VertriebAngeboteListe"), {13500, 7200},
@@ -50,9 +51,9 @@ VertriebAngeboteListe::VertriebAngeboteListe()
                                 states, 2));
     auto *right = new QGridLayout;
     addRow(right, QStringLiteral("Mandant"), mandantRow(this));
-    QLineEdit *number = lineBox(this, QStringLiteral("offerNumber"));
+    QLineEdit *number = lineBox(this, QStringLiteral("offerNumber"), Look::Free);
     addRow(right, QStringLiteral("Angebot Nummer"), number);
-    QLineEdit *label = lineBox(this, QStringLiteral("label"));
+    QLineEdit *label = lineBox(this, QStringLiteral("label"), Look::Free);
     addRow(right, QStringLiteral("Suche"), label);
     right->addWidget(yearRow(this, QStringLiteral("Nur Angebote aus dem Jahr")), right->rowCount(),
                      0, 1, 2);

@@ -7,9 +7,9 @@
 #include "distribution/sales/vertriebform.h"
 #include "net/module4_rights.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/numberedit.h"
 #include "shell/haupt_services.h"
-#include "workflow/workflowform.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,8 +29,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using workflowform::addRow;
-using workflowform::lineBox;
+using forms::addRow;
+using forms::lineBox;
+using forms::Look;
 
 namespace {
 
@@ -101,16 +102,16 @@ void VertriebBestellung::buildLayout() {
 
     // The header: order, dealer and vehicle.
     auto *head = new QGridLayout;
-    orderNumber_ = lineBox(this, QStringLiteral("orderNumber"), true);
-    date_ = lineBox(this, QStringLiteral("date"), true);
-    clerk_ = lineBox(this, QStringLiteral("clerk"), true);
-    clerkEmail_ = lineBox(this, QStringLiteral("clerkEmail"), true);
-    status_ = lineBox(this, QStringLiteral("status"), true);
-    orderMandant_ = lineBox(this, QStringLiteral("idOrderMandant"), true);
-    dealerStreet_ = lineBox(this, QStringLiteral("dealerStreet"), true);
-    dealerZip_ = lineBox(this, QStringLiteral("dealerZip"), true);
-    dealerCity_ = lineBox(this, QStringLiteral("dealerCity"), true);
-    model_ = lineBox(this, QStringLiteral("truckConfiguration__model"), true);
+    orderNumber_ = lineBox(this, QStringLiteral("orderNumber"), Look::Locked);
+    date_ = lineBox(this, QStringLiteral("date"), Look::Locked);
+    clerk_ = lineBox(this, QStringLiteral("clerk"), Look::Locked);
+    clerkEmail_ = lineBox(this, QStringLiteral("clerkEmail"), Look::Locked);
+    status_ = lineBox(this, QStringLiteral("status"), Look::Locked);
+    orderMandant_ = lineBox(this, QStringLiteral("idOrderMandant"), Look::Locked);
+    dealerStreet_ = lineBox(this, QStringLiteral("dealerStreet"), Look::Locked);
+    dealerZip_ = lineBox(this, QStringLiteral("dealerZip"), Look::Locked);
+    dealerCity_ = lineBox(this, QStringLiteral("dealerCity"), Look::Locked);
+    model_ = lineBox(this, QStringLiteral("truckConfiguration__model"), Look::Locked);
     btnTruck_ = textButton(this, "btnTruck", "?");
     const std::pair<const char *, QWidget *> heads[] = {
         {"Bestell-Nr.", orderNumber_},
@@ -163,8 +164,8 @@ void VertriebBestellung::buildLayout() {
 
     QWidget *production = page(3, "Produktionsdaten", nullptr);
     auto *pg = new QGridLayout(production);
-    makeOfferNumber_ = lineBox(production, QStringLiteral("makeOfferNumber"), true);
-    makeOrderNumber_ = lineBox(production, QStringLiteral("makeOrderNumber"), true);
+    makeOfferNumber_ = lineBox(production, QStringLiteral("makeOfferNumber"), Look::Locked);
+    makeOrderNumber_ = lineBox(production, QStringLiteral("makeOrderNumber"), Look::Locked);
     addRow(pg, QStringLiteral("Angebotsnummer"), makeOfferNumber_);
     addRow(pg, QStringLiteral("Bestellnummer"), makeOrderNumber_);
     const std::pair<const char *, const char *> infos[] = {
@@ -181,7 +182,7 @@ void VertriebBestellung::buildLayout() {
     for (const auto &[key, caption] : infos)
         addRow(pg, QString::fromUtf8(caption),
                lineBox(production, QStringLiteral("orderProductionInfo__") + QLatin1String(key),
-                       true));
+                       Look::Locked));
     pg->setRowStretch(pg->rowCount(), 1);
 
     buildDeliveryPage(page(4, "Auslieferung", nullptr));
@@ -199,7 +200,7 @@ void VertriebBestellung::buildLayout() {
 
     QWidget *invoice = page(6, "Abrechnung", "invoice");
     auto *il = new QGridLayout(invoice);
-    paymentCondition_ = lineBox(invoice, QStringLiteral("paymentCondition"));
+    paymentCondition_ = lineBox(invoice, QStringLiteral("paymentCondition"), Look::Free);
     QToolButton *conditionButton =
         vertriebform::dotsButton(invoice, QStringLiteral("btnPaymentCondition"));
     addRow(il, QStringLiteral("Zahlungsbedingung"),
@@ -263,16 +264,16 @@ QWidget *VertriebBestellung::buildDetailsPage(QWidget *page) {
     addRow(top, QStringLiteral("Geplante Verwendung"), use_);
     sellingPrice_ = new NumberEdit(page);
     sellingPrice_->setObjectName(QStringLiteral("orderDetails__sellingPrice"));
-    workflowform::setLocked(sellingPrice_, true);
+    forms::setLocked(sellingPrice_, true);
     addRow(top, QStringLiteral("Verkaufspreis Endkunde"), sellingPrice_);
-    pricePartner_ = lineBox(page, QStringLiteral("price_partner"), true);
+    pricePartner_ = lineBox(page, QStringLiteral("price_partner"), Look::Locked);
     addRow(top, QStringLiteral("Verkaufspreis Händler"), pricePartner_);
     left->addLayout(top);
 
-    frmEndkunde_ = workflowform::groupFrame(page, QStringLiteral("Endkunde"));
+    frmEndkunde_ = forms::groupFrame(page, QStringLiteral("Endkunde"));
     frmEndkunde_->setObjectName(QStringLiteral("frmEndkunde"));
     auto *cg = new QGridLayout(frmEndkunde_);
-    customerId_ = lineBox(frmEndkunde_, QStringLiteral("orderDetails__customerId"), true);
+    customerId_ = lineBox(frmEndkunde_, QStringLiteral("orderDetails__customerId"), Look::Locked);
     addRow(cg, QStringLiteral("Kundennr."), customerId_);
     vertriebform::CustomerBoxes boxes{customerId_, nullptr, nullptr, nullptr,
                                       nullptr,     nullptr, nullptr, nullptr};
@@ -295,27 +296,27 @@ QWidget *VertriebBestellung::buildDetailsPage(QWidget *page) {
     paymentGuarantee_->setObjectName(QStringLiteral("orderDetails__paymentGuarantee"));
     addRow(cg, QStringLiteral("Zahlungsgarantie"), paymentGuarantee_);
     for (QLineEdit *b : frmEndkunde_->findChildren<QLineEdit *>())
-        workflowform::setLocked(b, true);
+        forms::setLocked(b, true);
     left->addWidget(frmEndkunde_);
     left->addStretch(1);
     outer->addLayout(left, 1);
 
     auto *right = new QVBoxLayout;
-    QGroupBox *note = workflowform::groupFrame(page, QStringLiteral("Anmerkung"));
+    QGroupBox *note = forms::groupFrame(page, QStringLiteral("Anmerkung"));
     auto *nl = new QVBoxLayout(note);
-    notice_ = workflowform::textBox(note, QStringLiteral("orderDetails__notice"), 4);
+    notice_ = forms::textBox(note, QStringLiteral("orderDetails__notice"), 4);
     notice_->setReadOnly(true);
     nl->addWidget(notice_);
     right->addWidget(note);
-    QGroupBox *leasing = workflowform::groupFrame(page, QStringLiteral("Leasing"));
+    QGroupBox *leasing = forms::groupFrame(page, QStringLiteral("Leasing"));
     auto *lg = new QGridLayout(leasing);
-    isLeasing_ = workflowform::checkBox(leasing, QStringLiteral("orderDetails__isLeasing"),
-                                        QStringLiteral("Leasing"));
+    isLeasing_ = forms::checkBox(leasing, QStringLiteral("orderDetails__isLeasing"),
+                                 QStringLiteral("Leasing"));
     isLeasing_->setEnabled(false);
     lg->addWidget(isLeasing_, 0, 0, 1, 2);
-    leasingBank_ = lineBox(leasing, QStringLiteral("orderDetails__leasingBank"), true);
+    leasingBank_ = lineBox(leasing, QStringLiteral("orderDetails__leasingBank"), Look::Locked);
     addRow(lg, QStringLiteral("Leasing bei"), leasingBank_);
-    leasingDate_ = lineBox(leasing, QStringLiteral("orderDetails__leasingDate"), true);
+    leasingDate_ = lineBox(leasing, QStringLiteral("orderDetails__leasingDate"), Look::Locked);
     addRow(lg, QStringLiteral("Leasing Datum"), leasingDate_);
     right->addWidget(leasing);
     right->addStretch(1);
@@ -326,28 +327,28 @@ QWidget *VertriebBestellung::buildDetailsPage(QWidget *page) {
 QWidget *VertriebBestellung::buildDeliveryPage(QWidget *page) {
     auto *outer = new QVBoxLayout(page);
     auto *grid = new QGridLayout;
-    plannedDeliveryLocation_ = lineBox(page, QStringLiteral("plannedDeliveryLocation"));
+    plannedDeliveryLocation_ = lineBox(page, QStringLiteral("plannedDeliveryLocation"), Look::Free);
     addRow(grid, QStringLiteral("Lieferung nach"), plannedDeliveryLocation_);
     // The month as two characters, "/" and two characters ("&&/&&").
-    plannedDeliveryDate_ = lineBox(page, QStringLiteral("plannedDeliveryDate"));
+    plannedDeliveryDate_ = lineBox(page, QStringLiteral("plannedDeliveryDate"), Look::Free);
     plannedDeliveryDate_->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral(".{0,2}(/.{0,2})?")), plannedDeliveryDate_));
     plannedDeliveryDate_->setMaxLength(5);
     addRow(grid, QStringLiteral("Geplanter Liefertermin"), plannedDeliveryDate_);
-    handoverPermission_ = lineBox(page, QStringLiteral("handoverPermission"), true);
+    handoverPermission_ = lineBox(page, QStringLiteral("handoverPermission"), Look::Locked);
     addRow(grid, QStringLiteral("Abholberechtigung erteilt"), handoverPermission_);
-    customClearance_ = lineBox(page, QStringLiteral("customClearance"), true);
+    customClearance_ = lineBox(page, QStringLiteral("customClearance"), Look::Locked);
     addRow(grid, QStringLiteral("Verzollt in"), customClearance_);
-    customClearanceDate_ = lineBox(page, QStringLiteral("customClearanceDate"), true);
+    customClearanceDate_ = lineBox(page, QStringLiteral("customClearanceDate"), Look::Locked);
     btnCustomClearanceDate_ =
         vertriebform::dotsButton(page, QStringLiteral("btnCustomClearanceDate"));
     addRow(grid, QStringLiteral("Verzollt am"),
            boxWithButton(page, customClearanceDate_, btnCustomClearanceDate_));
-    deliveryDate_ = lineBox(page, QStringLiteral("deliveryDate"), true);
+    deliveryDate_ = lineBox(page, QStringLiteral("deliveryDate"), Look::Locked);
     btnDeliveryDate_ = vertriebform::dotsButton(page, QStringLiteral("btnDeliveryDate"));
     addRow(grid, QStringLiteral("Auslieferung an Partner"),
            boxWithButton(page, deliveryDate_, btnDeliveryDate_));
-    deliveryStatus_ = lineBox(page, QStringLiteral("deliveryStatus"), true);
+    deliveryStatus_ = lineBox(page, QStringLiteral("deliveryStatus"), Look::Locked);
     addRow(grid, QStringLiteral("Lieferstatus TORVA"), deliveryStatus_);
     outer->addLayout(grid);
     deliveryPositions_ = vertriebform::plainGrid(page, QStringLiteral("deliveryPositions"));

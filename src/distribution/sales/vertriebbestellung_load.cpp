@@ -7,9 +7,9 @@
 #include "distribution/sales/kalkulationpanel.h"
 #include "distribution/sales/vertriebform.h"
 #include "net/ztnetconsumer.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/numberedit.h"
 #include "shell/haupt_services.h"
-#include "workflow/workflowform.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,7 +70,7 @@ void VertriebBestellung::showOrder(qint64 id) {
 }
 
 void VertriebBestellung::clearForLoad() {
-    workflowform::clearControls(this);
+    forms::clearControls(this);
     frmEndkunde_->setVisible(true);
 }
 

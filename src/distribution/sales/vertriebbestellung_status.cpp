@@ -9,9 +9,9 @@
 #include "distribution/sales/vertriebform.h"
 #include "distribution/sales/vertriebzuvdialog.h"
 #include "net/ztnetconsumer.h"
+#include "platform/widgets/forms.h"
 #include "shell/haupt_services.h"
 #include "workflow/crmnotice.h"
-#include "workflow/workflowform.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -89,7 +89,7 @@ void VertriebBestellung::updateToolbar() {
     const bool hasTruck = isSet(value(orderBag_, QStringLiteral("truckId")));
     btnCustomClearanceDate_->setVisible(false);
     btnDeliveryDate_->setVisible(false);
-    workflowform::setLocked(customClearance_, true);
+    forms::setLocked(customClearance_, true);
     kalkulation_->setAmountsEditable(false);
     btnTruck_->setVisible(hasTruck);
 
@@ -105,7 +105,7 @@ void VertriebBestellung::updateToolbar() {
         status == u"completed") {
         btnCustomClearanceDate_->setVisible(true);
         btnDeliveryDate_->setVisible(hasTruck);
-        workflowform::setLocked(customClearance_, false);
+        forms::setLocked(customClearance_, false);
     }
     btnShowOffer_->setVisible(isSet(value(orderBag_, QStringLiteral("offerId"))));
 }

@@ -1,6 +1,5 @@
 #include "distribution/sales/vertriebbestellungenliste.h"
-
-#include "workflow/workflowform.h"
+#include "platform/widgets/forms.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -13,8 +12,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using workflowform::addRow;
-using workflowform::lineBox;
+using forms::addRow;
+using forms::lineBox;
+using forms::Look;
 
 VertriebBestellungenListe::VertriebBestellungenListe()
     : VertriebListe(QStringLiteral("VertriebBestellungenListe"), {13500, 7200},
@@ -64,11 +64,11 @@ VertriebBestellungenListe::VertriebBestellungenListe()
                  states, 2));
     auto *right = new QGridLayout;
     addRow(right, QStringLiteral("Bestellt durch Mandant"), mandantRow(this));
-    QLineEdit *order = lineBox(this, QStringLiteral("orderNumber"));
+    QLineEdit *order = lineBox(this, QStringLiteral("orderNumber"), Look::Free);
     addRow(right, QStringLiteral("Bestellung Nummer"), order);
-    QLineEdit *makeOffer = lineBox(this, QStringLiteral("makeOfferNumber"));
+    QLineEdit *makeOffer = lineBox(this, QStringLiteral("makeOfferNumber"), Look::Free);
     addRow(right, QStringLiteral("Angebotsnummer Hersteller"), makeOffer);
-    QLineEdit *makeOrder = lineBox(this, QStringLiteral("makeOrderNumber"));
+    QLineEdit *makeOrder = lineBox(this, QStringLiteral("makeOrderNumber"), Look::Free);
     addRow(right, QStringLiteral("Bestellnummer Hersteller"), makeOrder);
     filters->addLayout(right, 1);
     outer->addLayout(filters);

@@ -13,8 +13,8 @@
 #include "net/recordset.h"
 #include "net/ztconsumer.h"
 #include "net/ztnetconsumer.h"
+#include "platform/widgets/forms.h"
 #include "shell/haupt_services.h"
-#include "workflow/workflowform.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -159,8 +159,8 @@ void addCustomerBoxes(QWidget *page, QGridLayout *grid, CustomerBoxes &b, QLineE
         {&b.telephone, {"orderDetails__telephone", "Telefon"}},
         {&b.email, {"orderDetails__email", "E-Mail"}}};
     for (const auto &[member, texts] : boxes) {
-        *member = workflowform::lineBox(page, QString::fromLatin1(texts.first));
-        workflowform::addRow(grid, QString::fromUtf8(texts.second), *member);
+        *member = forms::lineBox(page, QString::fromLatin1(texts.first), forms::Look::Free);
+        forms::addRow(grid, QString::fromUtf8(texts.second), *member);
     }
 }
 

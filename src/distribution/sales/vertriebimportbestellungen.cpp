@@ -6,8 +6,8 @@
 #include "distribution/sales/vertriebform.h"
 #include "net/ztnetconsumer.h"
 #include "platform/registry/registry.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/plaintextedit.h"
-#include "workflow/workflowform.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,14 +63,14 @@ VertriebImportBestellungen::VertriebImportBestellungen()
     outer->addWidget(band);
 
     auto *grid = new QGridLayout;
-    recordsetCnt_ = workflowform::lineBox(this, QStringLiteral("recordsetCnt"), true);
-    updateCnt_ = workflowform::lineBox(this, QStringLiteral("updateCnt"), true);
-    workflowform::addRow(grid, QStringLiteral("Enthaltene Datensätze"), recordsetCnt_);
-    workflowform::addRow(grid, QStringLiteral("Aktualisierte Bestellungen"), updateCnt_);
+    recordsetCnt_ = forms::lineBox(this, QStringLiteral("recordsetCnt"), forms::Look::Locked);
+    updateCnt_ = forms::lineBox(this, QStringLiteral("updateCnt"), forms::Look::Locked);
+    forms::addRow(grid, QStringLiteral("Enthaltene Datensätze"), recordsetCnt_);
+    forms::addRow(grid, QStringLiteral("Aktualisierte Bestellungen"), updateCnt_);
     messages_ = answerBox(this, QStringLiteral("messages"));
     importErrors_ = answerBox(this, QStringLiteral("importErrors"));
-    workflowform::addRow(grid, QStringLiteral("Hinweise"), messages_);
-    workflowform::addRow(grid, QStringLiteral("Fehler"), importErrors_);
+    forms::addRow(grid, QStringLiteral("Hinweise"), messages_);
+    forms::addRow(grid, QStringLiteral("Fehler"), importErrors_);
     grid->setRowStretch(2, 1);
     grid->setRowStretch(3, 1);
     outer->addLayout(grid, 1);

@@ -10,9 +10,9 @@
 #include "net/module4_rights.h"
 #include "net/ztnetconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/listsort.h"
 #include "shell/haupt_services.h"
-#include "workflow/workflowform.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,7 +64,7 @@ QWidget *VertriebListe::mandantRow(QWidget *parent) {
     auto *row = new QWidget(parent);
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    mandant_ = workflowform::lineBox(row, QStringLiteral("search_mandant"), true);
+    mandant_ = forms::lineBox(row, QStringLiteral("search_mandant"), forms::Look::Locked);
     auto *pick = new QToolButton(row);
     pick->setObjectName(QStringLiteral("btn_search_mandant"));
     pick->setText(QStringLiteral("..."));
@@ -83,7 +83,7 @@ QWidget *VertriebListe::yearRow(QWidget *parent, const QString &caption) {
     auto *row = new QWidget(parent);
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    zeitraum_ = workflowform::checkBox(row, QStringLiteral("zeitraum"), caption);
+    zeitraum_ = forms::checkBox(row, QStringLiteral("zeitraum"), caption);
     yearselect_ = new QComboBox(row);
     yearselect_->setObjectName(QStringLiteral("yearselect"));
     // The user may type a year of his own.
@@ -97,12 +97,12 @@ QWidget *VertriebListe::yearRow(QWidget *parent, const QString &caption) {
 QGroupBox *VertriebListe::boxGroup(QWidget *parent, const QString &caption, const QString &name,
                                    const std::vector<BoxSpec> &specs, std::vector<QCheckBox *> &out,
                                    int columns) {
-    QGroupBox *group = workflowform::groupFrame(parent, caption);
+    QGroupBox *group = forms::groupFrame(parent, caption);
     auto *grid = new QGridLayout(group);
     int i = 0;
     for (const BoxSpec &entry : specs) {
-        QCheckBox *box = workflowform::checkBox(group, QStringLiteral("%1(%2)").arg(name).arg(i),
-                                                QString::fromUtf8(entry.caption));
+        QCheckBox *box = forms::checkBox(group, QStringLiteral("%1(%2)").arg(name).arg(i),
+                                         QString::fromUtf8(entry.caption));
         setControlTag(box, QString::fromUtf8(entry.tag));
         box->setChecked(entry.checked);
         grid->addWidget(box, i / columns, i % columns);

@@ -9,9 +9,9 @@
 #include "net/recordset.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/numberedit.h"
 #include "shell/haupt_services.h"
-#include "workflow/workflowform.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,8 +29,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using workflowform::addRow;
-using workflowform::lineBox;
+using forms::addRow;
+using forms::lineBox;
+using forms::Look;
 
 using vertriebform::dotsButton;
 using vertriebform::withButton;
@@ -65,10 +66,10 @@ void VertriebTruck::buildLayout() {
 
     // Above the tabs: model, chassis, maker's order, tenant and three dates.
     auto *head = new QGridLayout;
-    model_ = lineBox(this, QStringLiteral("truckConfiguration__model"), true);
-    vin_ = lineBox(this, QStringLiteral("vin"), true);
-    makeOrderNumber_ = lineBox(this, QStringLiteral("makeOrderNumber"), true);
-    mandant_ = lineBox(this, QStringLiteral("mandant"), true);
+    model_ = lineBox(this, QStringLiteral("truckConfiguration__model"), Look::Locked);
+    vin_ = lineBox(this, QStringLiteral("vin"), Look::Locked);
+    makeOrderNumber_ = lineBox(this, QStringLiteral("makeOrderNumber"), Look::Locked);
+    mandant_ = lineBox(this, QStringLiteral("mandant"), Look::Locked);
     QToolButton *mandantButton = dotsButton(this, QStringLiteral("btn_mandant"));
     addRow(head, QStringLiteral("Fahrzeug"), model_);
     addRow(head, QStringLiteral("Fahrgestellnummer"), vin_);
@@ -76,7 +77,7 @@ void VertriebTruck::buildLayout() {
     addRow(head, QStringLiteral("Mandant"), withButton(this, mandant_, mandantButton));
     const auto dateRow = [&](QGridLayout *grid, const char *name, const char *caption,
                              QLineEdit *&box) {
-        box = lineBox(this, QString::fromLatin1(name));
+        box = lineBox(this, QString::fromLatin1(name), Look::Free);
         QToolButton *b = dotsButton(this, QStringLiteral("btn_") + QString::fromLatin1(name));
         addRow(grid, QString::fromUtf8(caption), withButton(this, box, b));
         connect(b, &QToolButton::clicked, this, [this, &box] { pickDateInto(box); });
@@ -114,20 +115,20 @@ void VertriebTruck::buildLayout() {
     sellingPrice_ = new NumberEdit(details);
     sellingPrice_->setObjectName(QStringLiteral("orderDetails__sellingPrice"));
     addRow(dg, QStringLiteral("Vk netto Endkunde"), sellingPrice_);
-    notice_ = workflowform::textBox(details, QStringLiteral("orderDetails__notice"), 4);
+    notice_ = forms::textBox(details, QStringLiteral("orderDetails__notice"), 4);
     addRow(dg, QStringLiteral("Anmerkung durch Partner"), notice_);
     dg->setRowStretch(dg->rowCount(), 1);
 
     QWidget *finance = page(3, "Finanzierung");
     auto *fl = new QVBoxLayout(finance);
-    QGroupBox *leasing = workflowform::groupFrame(finance, QStringLiteral("Leasing"));
+    QGroupBox *leasing = forms::groupFrame(finance, QStringLiteral("Leasing"));
     auto *lg = new QGridLayout(leasing);
-    isLeasing_ = workflowform::checkBox(leasing, QStringLiteral("orderDetails__isLeasing"),
-                                        QStringLiteral("Leasing"));
+    isLeasing_ = forms::checkBox(leasing, QStringLiteral("orderDetails__isLeasing"),
+                                 QStringLiteral("Leasing"));
     lg->addWidget(isLeasing_, 0, 0, 1, 2);
-    leasingBank_ = lineBox(leasing, QStringLiteral("orderDetails__leasingBank"));
+    leasingBank_ = lineBox(leasing, QStringLiteral("orderDetails__leasingBank"), Look::Free);
     addRow(lg, QStringLiteral("Leasing bei"), leasingBank_);
-    leasingDate_ = lineBox(leasing, QStringLiteral("orderDetails__leasingDate"));
+    leasingDate_ = lineBox(leasing, QStringLiteral("orderDetails__leasingDate"), Look::Free);
     addRow(lg, QStringLiteral("Leasing Datum"), leasingDate_);
     fl->addWidget(leasing);
     fl->addStretch(1);
@@ -139,7 +140,7 @@ void VertriebTruck::buildLayout() {
 
     QWidget *customer = page(5, "Endkunde");
     auto *cg = new QGridLayout(customer);
-    customerId_ = lineBox(customer, QStringLiteral("orderDetails__customerId"));
+    customerId_ = lineBox(customer, QStringLiteral("orderDetails__customerId"), Look::Free);
     QToolButton *customerButton = dotsButton(customer, QStringLiteral("btn_customer"));
     addRow(cg, QStringLiteral("Kundennr."), withButton(customer, customerId_, customerButton));
     salutation_ = new QComboBox(customer);

@@ -1,7 +1,7 @@
 #include "distribution/sales/vertriebtrucksliste.h"
 
 #include "distribution/sales/vertriebform.h"
-#include "workflow/workflowform.h"
+#include "platform/widgets/forms.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,8 +12,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using workflowform::addRow;
-using workflowform::lineBox;
+using forms::addRow;
+using forms::lineBox;
+using forms::Look;
 
 VertriebTrucksListe::VertriebTrucksListe()
     : VertriebListe(QStringLiteral("VertriebTrucksListe"), {12000, 7200},
@@ -37,9 +38,9 @@ VertriebTrucksListe::VertriebTrucksListe()
     auto *filters = new QHBoxLayout;
     auto *left = new QGridLayout;
     addRow(left, QStringLiteral("Bestellt durch Mandant"), mandantRow(this));
-    QLineEdit *vin = lineBox(this, QStringLiteral("vin"));
+    QLineEdit *vin = lineBox(this, QStringLiteral("vin"), Look::Free);
     addRow(left, QStringLiteral("Fahrgestellnummer"), vin);
-    QLineEdit *makeOrder = lineBox(this, QStringLiteral("makeOrderNumber"));
+    QLineEdit *makeOrder = lineBox(this, QStringLiteral("makeOrderNumber"), Look::Free);
     addRow(left, QStringLiteral("Bestellnummer Hersteller"), makeOrder);
     left->addWidget(yearRow(this, QStringLiteral("Ausgeliefert in")), left->rowCount(), 0, 1, 2);
     filters->addLayout(left, 1);
@@ -47,8 +48,8 @@ VertriebTrucksListe::VertriebTrucksListe()
     auto *useFrame = new QGroupBox(this);
     auto *useLayout = new QVBoxLayout(useFrame);
     // Beside the frame's title: only a switch for the filter, the boxes stay usable.
-    QCheckBox *filterUse = workflowform::checkBox(useFrame, QStringLiteral("filter_use"),
-                                                  QStringLiteral("Verwendung"));
+    QCheckBox *filterUse =
+        forms::checkBox(useFrame, QStringLiteral("filter_use"), QStringLiteral("Verwendung"));
     filterUse->setChecked(true);
     useLayout->addWidget(filterUse);
     std::vector<QCheckBox *> uses;

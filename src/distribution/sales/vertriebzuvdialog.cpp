@@ -2,8 +2,8 @@
 
 #include "core/haupt_iface.h"
 #include "core/session.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/modalrun.h"
-#include "workflow/workflowform.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -36,12 +36,12 @@ VertriebZuvDialog::VertriebZuvDialog(QWidget *parent)
     setModal(true);
     auto *outer = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
-    offerId_ = workflowform::lineBox(this, QStringLiteral("offerId"));
+    offerId_ = forms::lineBox(this, QStringLiteral("offerId"), forms::Look::Free);
     offerId_->setToolTip(QStringLiteral("Offer ID aus ZUV"));
-    workflowform::addRow(grid, QStringLiteral("Angebots-Nummer"), offerId_);
-    orderId_ = workflowform::lineBox(this, QStringLiteral("orderId"));
+    forms::addRow(grid, QStringLiteral("Angebots-Nummer"), offerId_);
+    orderId_ = forms::lineBox(this, QStringLiteral("orderId"), forms::Look::Free);
     orderId_->setToolTip(QStringLiteral("Order ID aus ZUV"));
-    workflowform::addRow(grid, QStringLiteral("Bestell-Nummer"), orderId_);
+    forms::addRow(grid, QStringLiteral("Bestell-Nummer"), orderId_);
     grid->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(QStringLiteral("M")) * 24);
     outer->addLayout(grid);
     auto *buttons = new QDialogButtonBox(this);

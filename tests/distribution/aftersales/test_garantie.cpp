@@ -4,9 +4,9 @@
 #include "aftersales_fixture.h"
 #include "core/jsonbag.h"
 #include "distribution/aftersales/vertriebgarantie.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/numberedit.h"
 #include "support/recorded.h"
-#include "workflow/workflowform.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -85,7 +85,7 @@ protected:
             out << g->item(r, c)->text();
         return out;
     }
-    static bool white(QWidget *w) { return workflowform::background(w) == workflowform::kWhite; }
+    static bool white(QWidget *w) { return forms::background(w) == forms::kWhite; }
 };
 
 TEST_F(ClaimTest, ReleaseSums) {

@@ -6,10 +6,10 @@
 #include "core/today.h"
 #include "distribution/aftersales/articlerow.h"
 #include "distribution/aftersales/wareneingang.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/numberedit.h"
 #include "support/recorded.h"
 #include "support/testfiles.h"
-#include "workflow/workflowform.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -189,7 +189,7 @@ TEST_F(ReceiptTest, HeaderChecksAndSupplier) {
     answers.clear();
     EXPECT_FALSE(w->saveReceipt());
     EXPECT_EQ(base(control<QLineEdit>(w, "deliveryDate")), kLightRed);
-    EXPECT_EQ(base(control<QLineEdit>(w, "lieferant")), workflowform::kLocked);
+    EXPECT_EQ(base(control<QLineEdit>(w, "lieferant")), forms::kLightYellow);
     EXPECT_TRUE(writes("qfleet/warehouse/stockreceipt").empty());
     // A cancelled calendar keeps the date; a chosen one is written.
     calendarAnswers(QDate(2026, 12, 18));
