@@ -204,6 +204,8 @@ private:
     void showHistoryMenu();
     void bodyFromFactory(bool exWorks);
     static void colourCounter(QLineEdit *counter);
+    // The marker beside a field that the search uses: Image5(index).
+    static QLabel *searchMarker(QWidget *parent, int index);
 
     // States (fahrzeugverwaltung_state.cpp).
     static bool isInertKey(const QString &key);

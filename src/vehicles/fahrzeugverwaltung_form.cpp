@@ -6,8 +6,8 @@
 #include "core/session.h"
 #include "platform/webview/webview.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/plaintextedit.h"
-#include "vehicles/vehicleform.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,7 +29,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using namespace vehicles::form;
+using namespace forms;
 
 namespace {
 
@@ -80,7 +80,7 @@ QIcon keyIcon(const Key &k, const QStyle *style) {
 
 // A read-only counter beside its key.
 QLineEdit *counter(QWidget *parent, const QString &name, const QString &tip) {
-    QLineEdit *box = designReadOnly(parent, name);
+    QLineEdit *box = lineBox(parent, name, Look::ReadOnly);
     box->setText(QStringLiteral("0"));
     box->setAlignment(Qt::AlignCenter);
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 10);
@@ -90,6 +90,17 @@ QLineEdit *counter(QWidget *parent, const QString &name, const QString &tip) {
 
 } // namespace
 
+QLabel *Fahrzeugverwaltung::searchMarker(QWidget *parent, int index) {
+    auto *image = new QLabel(parent);
+    image->setObjectName(QStringLiteral("Image5(%1)").arg(index));
+    const int size = image->fontMetrics().height();
+    image->setPixmap(
+        parent->style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(size, size));
+    image->setToolTip(
+        QStringLiteral("Dieses Feld kann im Suchmodus als Suchkriterium verwendet werden"));
+    return image;
+}
+
 void Fahrzeugverwaltung::buildToolbar() {
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
@@ -97,10 +108,10 @@ void Fahrzeugverwaltung::buildToolbar() {
     for (const Key &k : kKeys) {
         const QString key = QString::fromUtf8(k.key);
         if (key == u"Suchen") {
-            pool_ =
-                combo(toolbar_, QStringLiteral("Fahrzeugpool"),
-                      {QStringLiteral("Gesamt"), QStringLiteral("Miete"), QStringLiteral("Verkauf"),
-                       QStringLiteral("Firma"), QStringLiteral("History")});
+            pool_ = comboBox(toolbar_, QStringLiteral("Fahrzeugpool"),
+                             {QStringLiteral("Gesamt"), QStringLiteral("Miete"),
+                              QStringLiteral("Verkauf"), QStringLiteral("Firma"),
+                              QStringLiteral("History")});
             pool_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             toolbar_->addWidget(pool_);
         }
@@ -152,70 +163,73 @@ QWidget *Fahrzeugverwaltung::buildHeader() {
     Rows rows(fields);
     rows.grid()->setVerticalSpacing(3);
 
-    fznr_ = text(fields, QStringLiteral("fznr"));
-    rows.add(
-        QStringLiteral("Fahrzeugnummer"),
-        {fznr_, marker(fields, 0), text(fields, QStringLiteral("fznr2"), 50), marker(fields, 1)});
+    fznr_ = lineBox(fields, QStringLiteral("fznr"));
+    rows.add(QStringLiteral("Fahrzeugnummer"),
+             {fznr_, searchMarker(fields, 0),
+              lineBox(fields, QStringLiteral("fznr2"), Look::Edit, 50), searchMarker(fields, 1)});
     rows.add(QStringLiteral("Kategorie"),
-             {fixed(fields, QStringLiteral("id_kategorie")),
-              button(fields, QStringLiteral("Command5")), marker(fields, 2)});
+             {lineBox(fields, QStringLiteral("id_kategorie"), Look::Locked),
+              pushButton(fields, QStringLiteral("Command5")), searchMarker(fields, 2)});
     rows.add(QStringLiteral("Kategorie Detail"),
-             {text(fields, QStringLiteral("fzaufbau")), marker(fields, 3)});
+             {lineBox(fields, QStringLiteral("fzaufbau")), searchMarker(fields, 3)});
     rows.add(QStringLiteral("Hersteller"),
-             {fixed(fields, QStringLiteral("hersteller"), 50),
-              button(fields, QStringLiteral("Command2")), marker(fields, 4)});
+             {lineBox(fields, QStringLiteral("hersteller"), Look::Locked, 50),
+              pushButton(fields, QStringLiteral("Command2")), searchMarker(fields, 4)});
     rows.add(QStringLiteral("Modell"),
-             {fixed(fields, QStringLiteral("modell"), 50),
-              button(fields, QStringLiteral("Command3")), marker(fields, 5)});
+             {lineBox(fields, QStringLiteral("modell"), Look::Locked, 50),
+              pushButton(fields, QStringLiteral("Command3")), searchMarker(fields, 5)});
     rows.add(QStringLiteral("Typ"),
-             {fixed(fields, QStringLiteral("typ"), 50), button(fields, QStringLiteral("Command4")),
-              marker(fields, 6)});
+             {lineBox(fields, QStringLiteral("typ"), Look::Locked, 50),
+              pushButton(fields, QStringLiteral("Command4")), searchMarker(fields, 6)});
     rows.add(QStringLiteral("Fahrgestellnr"),
-             {text(fields, QStringLiteral("idnr"), 50), marker(fields, 9)});
+             {lineBox(fields, QStringLiteral("idnr"), Look::Edit, 50), searchMarker(fields, 9)});
     rows.add(QStringLiteral("kurze Fahrgestellnr."),
-             {text(fields, QStringLiteral("fahrgestellnr_kurz"), 50), marker(fields, 12)});
-    kennzeichen_ = text(fields, QStringLiteral("kennzeichen"), 50);
-    rows.add(QStringLiteral("Kennzeichen"), {kennzeichen_, marker(fields, 11)});
+             {lineBox(fields, QStringLiteral("fahrgestellnr_kurz"), Look::Edit, 50),
+              searchMarker(fields, 12)});
+    kennzeichen_ = lineBox(fields, QStringLiteral("kennzeichen"), Look::Edit, 50);
+    rows.add(QStringLiteral("Kennzeichen"), {kennzeichen_, searchMarker(fields, 11)});
 
     rows.column();
-    rows.add(QStringLiteral("EZ / Bj."),
-             {fixed(fields, QStringLiteral("ez"), 50), button(fields, QStringLiteral("Command9")),
-              text(fields, QStringLiteral("bj"), 50)});
-    QPushButton *mileageDate = button(fields, QStringLiteral("Command19(0)"));
+    rows.add(QStringLiteral("EZ / Bj."), {lineBox(fields, QStringLiteral("ez"), Look::Locked, 50),
+                                          pushButton(fields, QStringLiteral("Command9")),
+                                          lineBox(fields, QStringLiteral("bj"), Look::Edit, 50)});
+    QPushButton *mileageDate = pushButton(fields, QStringLiteral("Command19(0)"));
     setControlTag(mileageDate, QStringLiteral("km_datum"));
-    rows.add(QStringLiteral("km-Stand"), {text(fields, QStringLiteral("km"), 50),
-                                          fixed(fields, QStringLiteral("km_datum")), mileageDate});
-    rows.add(QStringLiteral("KW / PS"),
-             {text(fields, QStringLiteral("kw"), 50), text(fields, QStringLiteral("ps"), 50)});
-    rows.add(QStringLiteral("Farbe"), {text(fields, QStringLiteral("farbe"), 50)});
-    rows.add(QStringLiteral("SKL /"),
-             {designReadOnly(fields, QStringLiteral("skl"), 50),
-              button(fields, QStringLiteral("btnSklSelect")),
-              new QLabel(QStringLiteral("GKL"), fields), text(fields, QStringLiteral("gkl"), 50)});
+    rows.add(QStringLiteral("km-Stand"),
+             {lineBox(fields, QStringLiteral("km"), Look::Edit, 50),
+              lineBox(fields, QStringLiteral("km_datum"), Look::Locked), mileageDate});
+    rows.add(QStringLiteral("KW / PS"), {lineBox(fields, QStringLiteral("kw"), Look::Edit, 50),
+                                         lineBox(fields, QStringLiteral("ps"), Look::Edit, 50)});
+    rows.add(QStringLiteral("Farbe"), {lineBox(fields, QStringLiteral("farbe"), Look::Edit, 50)});
+    rows.add(QStringLiteral("SKL /"), {lineBox(fields, QStringLiteral("skl"), Look::ReadOnly, 50),
+                                       pushButton(fields, QStringLiteral("btnSklSelect")),
+                                       new QLabel(QStringLiteral("GKL"), fields),
+                                       lineBox(fields, QStringLiteral("gkl"), Look::Edit, 50)});
     rows.add(QStringLiteral("Eingang / Stillegung"),
-             {fixed(fields, QStringLiteral("eingang")), button(fields, QStringLiteral("Command14")),
-              fixed(fields, QStringLiteral("stillegung")),
-              button(fields, QStringLiteral("Command15"))});
-    verfuegbarkeit_ = fixed(fields, QStringLiteral("verfuegbarkeit"));
+             {lineBox(fields, QStringLiteral("eingang"), Look::Locked),
+              pushButton(fields, QStringLiteral("Command14")),
+              lineBox(fields, QStringLiteral("stillegung"), Look::Locked),
+              pushButton(fields, QStringLiteral("Command15"))});
+    verfuegbarkeit_ = lineBox(fields, QStringLiteral("verfuegbarkeit"), Look::Locked);
     rows.add(QStringLiteral("Verfügbarkeit"),
-             {verfuegbarkeit_, button(fields, QStringLiteral("Command18"))});
-    verfuegbarAb_ = fixed(fields, QStringLiteral("verfuegbar_ab"));
-    calendarVerfuegbarAb_ = button(fields, QStringLiteral("calendar_verfuegbar_ab"));
+             {verfuegbarkeit_, pushButton(fields, QStringLiteral("Command18"))});
+    verfuegbarAb_ = lineBox(fields, QStringLiteral("verfuegbar_ab"), Look::Locked);
+    calendarVerfuegbarAb_ = pushButton(fields, QStringLiteral("calendar_verfuegbar_ab"));
     verfuegbarAbLabel_ = rows.add(QStringLiteral("voraussichtlich verfügbar ab"),
                                   {verfuegbarAb_, calendarVerfuegbarAb_});
     verfuegbarAbLabel_->setObjectName(QStringLiteral("verfuegbar_ab_label"));
-    QLineEdit *netto = text(fields, QStringLiteral("netto"));
+    QLineEdit *netto = lineBox(fields, QStringLiteral("netto"));
     netto->setAlignment(Qt::AlignRight);
-    QLineEdit *preisVom = fixed(fields, QStringLiteral("preis_vom"));
+    QLineEdit *preisVom = lineBox(fields, QStringLiteral("preis_vom"), Look::Locked);
     preisVom->setAlignment(Qt::AlignRight);
     preisVom->setToolTip(
         QStringLiteral("Geben Sie hier das aktualisierungsdatum des VK-Preises ein"));
     rows.add(QStringLiteral("netto"),
-             {netto, combo(fields, QStringLiteral("waehrung"),
-                           {QStringLiteral("Euro"), QStringLiteral("SFr")})});
+             {netto, comboBox(fields, QStringLiteral("waehrung"),
+                              {QStringLiteral("Euro"), QStringLiteral("SFr")})});
     rows.add(QStringLiteral("Datum"),
-             {preisVom, button(fields, QStringLiteral("Command10")),
-              check(fields, QStringLiteral("mwst"), QStringLiteral("MwSt ausweisbar"))});
+             {preisVom, pushButton(fields, QStringLiteral("Command10")),
+              checkBox(fields, QStringLiteral("mwst"), QStringLiteral("MwSt ausweisbar"))});
     // Room for a make, a chassis number or a date in every box.
     const int minimum = fields->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 12;
     for (QLineEdit *box : fields->findChildren<QLineEdit *>())
@@ -228,14 +242,14 @@ QWidget *Fahrzeugverwaltung::buildHeader() {
     webImage_->setFixedSize(220, 130);
     right->addWidget(webImage_);
     right->addWidget(new QLabel(QStringLiteral("Sonstiges"), header));
-    PlainTextEdit *notes = area(header, QStringLiteral("sonstiges"));
+    PlainTextEdit *notes = limitedTextBox(header, QStringLiteral("sonstiges"));
     notes->setFixedWidth(220);
     // The notes take the height the fields leave; they never make the header taller.
     notes->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
     right->addWidget(notes, 1);
     outer->addLayout(right);
 
-    id_ = text(header, QStringLiteral("id"));
+    id_ = lineBox(header, QStringLiteral("id"));
     id_->hide();
     return header;
 }
@@ -270,18 +284,18 @@ void Fahrzeugverwaltung::buildPages() {
     pages_->setObjectName(QStringLiteral("pageStack"));
 
     auto *listPage = new QWidget(pages_);
-    listView1_ = list(listPage, QStringLiteral("ListView1"),
-                      {{QStringLiteral("Nr"), 500},
-                       {QStringLiteral("Hersteller"), 1500},
-                       {QStringLiteral("Modell"), 1500},
-                       {QStringLiteral("Typ"), 1500},
-                       {QStringLiteral("Aufbau"), 1500},
-                       {QStringLiteral("Baujahr"), 500},
-                       {QStringLiteral("EZ"), 1500},
-                       {QStringLiteral("Kennzeichen"), 1500},
-                       {QStringLiteral("Kategorie"), 1500},
-                       {QStringLiteral("Fahrgestellnr"), 2500},
-                       {QStringLiteral("KM"), 700}});
+    listView1_ = reportList(listPage, QStringLiteral("ListView1"),
+                            {{QStringLiteral("Nr"), 500},
+                             {QStringLiteral("Hersteller"), 1500},
+                             {QStringLiteral("Modell"), 1500},
+                             {QStringLiteral("Typ"), 1500},
+                             {QStringLiteral("Aufbau"), 1500},
+                             {QStringLiteral("Baujahr"), 500},
+                             {QStringLiteral("EZ"), 1500},
+                             {QStringLiteral("Kennzeichen"), 1500},
+                             {QStringLiteral("Kategorie"), 1500},
+                             {QStringLiteral("Fahrgestellnr"), 2500},
+                             {QStringLiteral("KM"), 700}});
     // Sorted by text from the start: a click on the sort column reverses
     // it, another column takes the order over (Qt's rule while the
     // indicator is shown).

@@ -2,8 +2,8 @@
 
 #include "vehicles/fahrzeugverwaltung.h"
 
+#include "platform/widgets/forms.h"
 #include "platform/widgets/plaintextedit.h"
-#include "vehicles/vehicleform.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,12 +17,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using namespace vehicles::form;
+using namespace forms;
 
 namespace {
 
 QLineEdit *amount(QWidget *parent, const QString &name, int maxLength = 0) {
-    QLineEdit *box = text(parent, name, maxLength);
+    QLineEdit *box = lineBox(parent, name, Look::Edit, maxLength);
     box->setAlignment(Qt::AlignRight);
     return box;
 }
@@ -53,27 +53,27 @@ QWidget *Fahrzeugverwaltung::pageAusstattung() {
                                                   "Kompressor"};
     for (int i = 0; i < Ausstattung::kChecks; ++i)
         c->addWidget(
-            check(checks, QStringLiteral("Check8(%1)").arg(i), QString::fromUtf8(captions[i])),
+            checkBox(checks, QStringLiteral("Check8(%1)").arg(i), QString::fromUtf8(captions[i])),
             i % 8, i / 8);
     grid->addWidget(checks, 0, 0, 2, 1);
 
-    grid->addWidget(options(page, QStringLiteral("klima"), QStringLiteral("Klima"),
-                            {{0, QStringLiteral("keine Klima")},
-                             {1, QStringLiteral("Klima")},
-                             {2, QStringLiteral("Klimaautomatik")}}),
+    grid->addWidget(optionFrame(page, QStringLiteral("klima"), QStringLiteral("Klima"),
+                                {{0, QStringLiteral("keine Klima")},
+                                 {1, QStringLiteral("Klima")},
+                                 {2, QStringLiteral("Klimaautomatik")}}),
                     0, 1);
-    grid->addWidget(options(page, QStringLiteral("ahk"), QStringLiteral("AHK"),
-                            {{0, QStringLiteral("keine AHK")},
-                             {1, QStringLiteral("40mm")},
-                             {2, QStringLiteral("50mm")},
-                             {3, QStringLiteral("Kugelkopf")},
-                             {4, QStringLiteral("Tiefkoppel")}}),
+    grid->addWidget(optionFrame(page, QStringLiteral("ahk"), QStringLiteral("AHK"),
+                                {{0, QStringLiteral("keine AHK")},
+                                 {1, QStringLiteral("40mm")},
+                                 {2, QStringLiteral("50mm")},
+                                 {3, QStringLiteral("Kugelkopf")},
+                                 {4, QStringLiteral("Tiefkoppel")}}),
                     0, 2, 2, 1);
-    grid->addWidget(options(page, QStringLiteral("Schaltung"), QStringLiteral("Schaltung"),
-                            {{0, QStringLiteral("Schalter")},
-                             {1, QStringLiteral("Autom.")},
-                             {2, QStringLiteral("Halbautomatik")},
-                             {3, QStringLiteral("keine Schaltung")}}),
+    grid->addWidget(optionFrame(page, QStringLiteral("Schaltung"), QStringLiteral("Schaltung"),
+                                {{0, QStringLiteral("Schalter")},
+                                 {1, QStringLiteral("Autom.")},
+                                 {2, QStringLiteral("Halbautomatik")},
+                                 {3, QStringLiteral("keine Schaltung")}}),
                     1, 1);
 
     auto *sockets = new QGroupBox(page);
@@ -90,16 +90,16 @@ QWidget *Fahrzeugverwaltung::pageAusstattung() {
         {"steckdose_2x7", "Steckdose 2x7"},
     };
     for (const auto &k : kSockets)
-        s->addWidget(check(sockets, QString::fromLatin1(k.name), QString::fromUtf8(k.caption)));
+        s->addWidget(checkBox(sockets, QString::fromLatin1(k.name), QString::fromUtf8(k.caption)));
     grid->addWidget(sockets, 0, 3, 2, 1);
 
     auto *texts = new QWidget(page);
     auto *t = new QGridLayout(texts);
     t->setContentsMargins(0, 0, 0, 0);
     t->addWidget(new QLabel(QStringLiteral("Ausstattung"), texts), 0, 0);
-    t->addWidget(area(texts, QStringLiteral("ausstattung"), 10000), 1, 0);
+    t->addWidget(limitedTextBox(texts, QStringLiteral("ausstattung"), 10000), 1, 0);
     t->addWidget(new QLabel(QStringLiteral("Zubehör"), texts), 0, 1);
-    t->addWidget(area(texts, QStringLiteral("zubehoer"), 10000), 1, 1);
+    t->addWidget(limitedTextBox(texts, QStringLiteral("zubehoer"), 10000), 1, 1);
     grid->addWidget(texts, 2, 0, 1, 4);
     grid->setRowStretch(2, 1);
     return page;
@@ -116,8 +116,8 @@ QWidget *Fahrzeugverwaltung::pageBilder() {
         picture->setMinimumSize(200, 150);
         picture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         grid->addWidget(picture, (i / 2) * 2, i % 2);
-        grid->addWidget(button(page, QStringLiteral("bildbutton(%1)").arg(i),
-                               QStringLiteral("Bild %1").arg(i + 1)),
+        grid->addWidget(pushButton(page, QStringLiteral("bildbutton(%1)").arg(i),
+                                   QStringLiteral("Bild %1").arg(i + 1)),
                         (i / 2) * 2 + 1, i % 2, Qt::AlignLeft);
     }
     return page;
@@ -130,30 +130,30 @@ QWidget *Fahrzeugverwaltung::pageVerkauf() {
     auto *sale = new QWidget(page);
     Rows v(sale);
     v.add(QStringLiteral("Verkauf als"),
-          {combo(sale, QStringLiteral("neufahrzeug"),
-                 {QStringLiteral("Gebrauchtfahrzeug"), QStringLiteral("Neufahrzeug")})});
+          {comboBox(sale, QStringLiteral("neufahrzeug"),
+                    {QStringLiteral("Gebrauchtfahrzeug"), QStringLiteral("Neufahrzeug")})});
     grid->addWidget(sale, 0, 0);
 
     auto *prices = new QGroupBox(QStringLiteral("Kalkulation"), page);
     Rows p(prices);
-    p.add(QStringLiteral("VK Partner"), {text(prices, QStringLiteral("ek"))});
-    p.add(QStringLiteral("VK Händler"), {text(prices, QStringLiteral("vkhandel"))});
-    QLineEdit *date = designReadOnly(prices, QStringLiteral("vk_partner_datum"));
+    p.add(QStringLiteral("VK Partner"), {lineBox(prices, QStringLiteral("ek"))});
+    p.add(QStringLiteral("VK Händler"), {lineBox(prices, QStringLiteral("vkhandel"))});
+    QLineEdit *date = lineBox(prices, QStringLiteral("vk_partner_datum"), Look::ReadOnly);
     date->setAlignment(Qt::AlignRight);
     date->setToolTip(QStringLiteral("Geben Sie hier das aktualisierungsdatum des VK-Preises ein"));
-    p.add(QStringLiteral("zu Datum"), {date, button(prices, QStringLiteral("Command21"))});
+    p.add(QStringLiteral("zu Datum"), {date, pushButton(prices, QStringLiteral("Command21"))});
     grid->addWidget(prices, 1, 0);
 
     auto *notes = new QGroupBox(QStringLiteral("interne Anmerkungen"), page);
-    (new QVBoxLayout(notes))->addWidget(area(notes, QStringLiteral("intern")));
+    (new QVBoxLayout(notes))->addWidget(limitedTextBox(notes, QStringLiteral("intern")));
     grid->addWidget(notes, 0, 1, 2, 1);
 
     auto *accident = new QWidget(page);
     auto *a = new QVBoxLayout(accident);
     a->setContentsMargins(0, 0, 0, 0);
     QCheckBox *damage =
-        check(accident, QStringLiteral("unfallschaden"), QStringLiteral("Unfallschaden"));
-    PlainTextEdit *report = area(accident, QStringLiteral("unfall"));
+        checkBox(accident, QStringLiteral("unfallschaden"), QStringLiteral("Unfallschaden"));
+    PlainTextEdit *report = limitedTextBox(accident, QStringLiteral("unfall"));
     report->setReadOnly(true);
     a->addWidget(damage);
     a->addWidget(report);
@@ -164,12 +164,13 @@ QWidget *Fahrzeugverwaltung::pageVerkauf() {
 
     auto *web = new QGroupBox(QStringLiteral("Internetbörsen"), page);
     auto *w = new QVBoxLayout(web);
-    w->addWidget(
-        check(web, QStringLiteral("web_ja_nein"), QStringLiteral("Auf Homepage veröffentlichen")));
+    w->addWidget(checkBox(web, QStringLiteral("web_ja_nein"),
+                          QStringLiteral("Auf Homepage veröffentlichen")));
     auto *market = new QHBoxLayout;
-    market->addWidget(check(web, QStringLiteral("chkfarvio"),
-                            QStringLiteral("Auf der Fahrzeugbörse veröffentlichen")));
-    market->addWidget(button(web, QStringLiteral("config(0)"), QStringLiteral("Einstellungen")));
+    market->addWidget(checkBox(web, QStringLiteral("chkfarvio"),
+                               QStringLiteral("Auf der Fahrzeugbörse veröffentlichen")));
+    market->addWidget(
+        pushButton(web, QStringLiteral("config(0)"), QStringLiteral("Einstellungen")));
     w->addLayout(market);
     grid->addWidget(web, 2, 1);
     grid->setRowStretch(3, 1);
@@ -183,22 +184,22 @@ QWidget *Fahrzeugverwaltung::pageVermietung() {
     auto *categories = new QWidget(page);
     auto *k = new QVBoxLayout(categories);
     k->setContentsMargins(0, 0, 0, 0);
-    lstKategorien_ =
-        list(categories, QStringLiteral("lstKategorien"), {{QStringLiteral("Kategorie"), 3500}});
+    lstKategorien_ = reportList(categories, QStringLiteral("lstKategorien"),
+                                {{QStringLiteral("Kategorie"), 3500}});
     k->addWidget(lstKategorien_);
-    k->addWidget(button(categories, QStringLiteral("btn_KategorienSelect")), 0, Qt::AlignLeft);
+    k->addWidget(pushButton(categories, QStringLiteral("btn_KategorienSelect")), 0, Qt::AlignLeft);
     grid->addWidget(categories, 0, 0, 3, 1);
 
     auto *rental = new QGroupBox(QStringLiteral("Mietkategorie"), page);
     auto *r = new QHBoxLayout(rental);
-    r->addWidget(fixed(rental, QStringLiteral("id_mietkategorie"), 50), 1);
-    r->addWidget(button(rental, QStringLiteral("btn_mietkategorie_select")));
-    r->addWidget(marker(rental, 18));
+    r->addWidget(lineBox(rental, QStringLiteral("id_mietkategorie"), Look::Locked, 50), 1);
+    r->addWidget(pushButton(rental, QStringLiteral("btn_mietkategorie_select")));
+    r->addWidget(searchMarker(rental, 18));
     grid->addWidget(rental, 0, 1);
 
     auto *dispatch = new QGroupBox(QStringLiteral("Dispositionsberechtigung"), page);
-    dispoberechtigung_ = check(dispatch, QStringLiteral("dispoberechtigung"),
-                               QStringLiteral("nur Eigentümer / Vertretungsberechtigte"));
+    dispoberechtigung_ = checkBox(dispatch, QStringLiteral("dispoberechtigung"),
+                                  QStringLiteral("nur Eigentümer / Vertretungsberechtigte"));
     dispoberechtigung_->setToolTip(QStringLiteral(
         "Wählen Sie diese Option, wenn dieses Fahrzeug nur durch den Eigentümer oder durch "
         "einen Vertretungsberechtigten Partner disponiert werden darf."));
@@ -206,12 +207,12 @@ QWidget *Fahrzeugverwaltung::pageVermietung() {
     grid->addWidget(dispatch, 1, 1);
 
     auto *contracts = new QGroupBox(QStringLiteral("Aktuelle Mietverträge"), page);
-    listView3_ = list(contracts, QStringLiteral("ListView3"),
-                      {{QStringLiteral("Mietbeginn"), 0},
-                       {QStringLiteral("Mietende"), 0},
-                       {QStringLiteral("Mieter"), 0},
-                       {QStringLiteral("Vermieter"), 0},
-                       {QStringLiteral("Nr"), 0}});
+    listView3_ = reportList(contracts, QStringLiteral("ListView3"),
+                            {{QStringLiteral("Mietbeginn"), 0},
+                             {QStringLiteral("Mietende"), 0},
+                             {QStringLiteral("Mieter"), 0},
+                             {QStringLiteral("Vermieter"), 0},
+                             {QStringLiteral("Nr"), 0}});
     listView3_->setToolTip(QStringLiteral(
         "Hier werden Mietverträge angezeigt, die für dieses Fahrzeug bereits abgeschlossen wurden "
         "und noch nicht beendet sind."));
@@ -224,11 +225,11 @@ QWidget *Fahrzeugverwaltung::pageVermietung() {
 
 QWidget *Fahrzeugverwaltung::pageReparaturen() {
     auto *page = new QWidget(this);
-    repairsList_ = list(page, QStringLiteral("repairsList"),
-                        {{QStringLiteral("Nummer"), 1500},
-                         {QStringLiteral("Datum"), 1500},
-                         {QStringLiteral("Lieferant"), 4000},
-                         {QStringLiteral("Zusammenfassung"), 7000}});
+    repairsList_ = reportList(page, QStringLiteral("repairsList"),
+                              {{QStringLiteral("Nummer"), 1500},
+                               {QStringLiteral("Datum"), 1500},
+                               {QStringLiteral("Lieferant"), 4000},
+                               {QStringLiteral("Zusammenfassung"), 7000}});
     repairsList_->setToolTip(
         QStringLiteral("Klicken Sie auf die Spaltenüberschriften, um die Liste neu anzuordnen"));
     (new QVBoxLayout(page))->addWidget(repairsList_);
@@ -247,16 +248,16 @@ QWidget *Fahrzeugverwaltung::pageBuchhaltung() {
     QLineEdit *bodyCost = amount(f, QStringLiteral("kalk_ek_aufbau"));
     k.add(QStringLiteral("Aufbau"), {bodyCost})->setObjectName(QStringLiteral("lblKalkEkAufbau"));
     k.add(QStringLiteral("Montage"), {amount(f, QStringLiteral("kalk_ek_montage"))});
-    k.add(QStringLiteral("Überführungskosten"), {text(f, QStringLiteral("ueberfuehrung"))});
-    k.add(QStringLiteral("sonstige Kosten"), {text(f, QStringLiteral("sonstkosten"))});
-    k.add(QStringLiteral("Gesamt EK"), {designReadOnly(f, QStringLiteral("gesamtek"))});
+    k.add(QStringLiteral("Überführungskosten"), {lineBox(f, QStringLiteral("ueberfuehrung"))});
+    k.add(QStringLiteral("sonstige Kosten"), {lineBox(f, QStringLiteral("sonstkosten"))});
+    k.add(QStringLiteral("Gesamt EK"), {lineBox(f, QStringLiteral("gesamtek"), Look::ReadOnly)});
     QLineEdit *rest = amount(f, QStringLiteral("kalk_restwert"));
-    QLineEdit *restDate = fixed(f, QStringLiteral("kalk_restwert_datum"));
+    QLineEdit *restDate = lineBox(f, QStringLiteral("kalk_restwert_datum"), Look::Locked);
     restDate->setAlignment(Qt::AlignRight);
     restDate->setToolTip(
         QStringLiteral("Geben Sie hier das aktualisierungsdatum des VK-Preises ein"));
     k.add(QStringLiteral("Restwert"), {rest, new QLabel(QStringLiteral("zu Datum"), f), restDate,
-                                       button(f, QStringLiteral("Command16"))});
+                                       pushButton(f, QStringLiteral("Command16"))});
     k.add(QStringLiteral("Versicherungswert"),
           {amount(f, QStringLiteral("versicherungswert"), 10)});
 
@@ -264,9 +265,9 @@ QWidget *Fahrzeugverwaltung::pageBuchhaltung() {
     auto *sum = new QLabel(QStringLiteral("0"), f);
     sum->setObjectName(QStringLiteral("kalkKosten"));
     k.add(QStringLiteral("laufende Kosten"),
-          {combo(f, QStringLiteral("kalk_lfd_zeitraum"),
-                 {QStringLiteral("Monat"), QStringLiteral("Quartal"), QStringLiteral("Halbjahr"),
-                  QStringLiteral("Jahr")}),
+          {comboBox(f, QStringLiteral("kalk_lfd_zeitraum"),
+                    {QStringLiteral("Monat"), QStringLiteral("Quartal"), QStringLiteral("Halbjahr"),
+                     QStringLiteral("Jahr")}),
            sum});
     const struct {
         const char *name;
@@ -287,15 +288,16 @@ QWidget *Fahrzeugverwaltung::pageBuchhaltung() {
 
     auto *accounts = new QGroupBox(QStringLiteral("Konten und Kostenstellen"), page);
     Rows a(accounts);
-    a.add(QStringLiteral("S"), {text(accounts, QStringLiteral("sollkonto")), marker(accounts, 15)});
+    a.add(QStringLiteral("S"),
+          {lineBox(accounts, QStringLiteral("sollkonto")), searchMarker(accounts, 15)});
     a.add(QStringLiteral("H"),
-          {text(accounts, QStringLiteral("habenkonto")), marker(accounts, 16)});
+          {lineBox(accounts, QStringLiteral("habenkonto")), searchMarker(accounts, 16)});
     a.add(QStringLiteral("Kostenstelle"),
-          {text(accounts, QStringLiteral("kostenstelle")), marker(accounts, 14)});
+          {lineBox(accounts, QStringLiteral("kostenstelle")), searchMarker(accounts, 14)});
     a.add(QStringLiteral("Anlagevermögen Nr."),
-          {text(accounts, QStringLiteral("anlagevermoegen"), 25)});
+          {lineBox(accounts, QStringLiteral("anlagevermoegen"), Look::Edit, 25)});
     a.add(QStringLiteral("Anmerkung"),
-          {area(accounts, QStringLiteral("anmerkung_buchhaltung"), 255)});
+          {limitedTextBox(accounts, QStringLiteral("anmerkung_buchhaltung"), 255)});
     grid->addWidget(accounts, 1, 0);
     grid->setRowStretch(2, 1);
     return page;

@@ -11,10 +11,10 @@
 #include "net/transaction.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/listsort.h"
 #include "platform/widgets/modalrun.h"
 #include "shell/haupt_services.h"
-#include "vehicles/vehicleform.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -82,7 +82,7 @@ const QStringList kListFields = {QStringLiteral("fznr"),      QStringLiteral("he
 
 fzauswahl::fzauswahl(QWidget *parent)
     : QDialog(parent) {
-    using namespace vehicles::form;
+    using namespace forms;
     setObjectName(QStringLiteral("fzauswahl"));
     setWindowTitle(QStringLiteral("Fahrzeug suchen"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -93,7 +93,7 @@ fzauswahl::fzauswahl(QWidget *parent)
     auto *grid = new QGridLayout;
     outer->addLayout(grid);
     const auto box = [this](int index) {
-        return text(this, QStringLiteral("Text1(%1)").arg(index));
+        return lineBox(this, QStringLiteral("Text1(%1)").arg(index));
     };
     // One criterion: its label, its boxes and its lookup button, in the
     // label/field/button columns of the criterion's column.
@@ -110,27 +110,28 @@ fzauswahl::fzauswahl(QWidget *parent)
         if (lookup)
             grid->addWidget(lookup, row, 3 * column + 2);
     };
-    mietkategorie_ = fixed(this, QStringLiteral("id_mietkategorie"), 50);
+    mietkategorie_ = lineBox(this, QStringLiteral("id_mietkategorie"), Look::Locked, 50);
 
     place(0, 0, "Fahrzeugnr.", {box(14), box(13)}, nullptr);
     place(0, 1, "Kennzeichen", {box(4)}, nullptr);
     place(0, 2, "Mietkategorie", {mietkategorie_},
-          button(this, QStringLiteral("btn_mietkategorie_select")));
-    place(1, 0, "Hersteller", {box(15)}, button(this, QStringLiteral("Command4")));
-    place(1, 1, "Typ", {box(11)}, button(this, QStringLiteral("Command6")));
-    place(1, 2, "Mandant", {box(9)}, button(this, QStringLiteral("Command8")));
-    place(2, 0, "Modell", {box(12)}, button(this, QStringLiteral("Command5")));
-    place(2, 1, "Kategorie", {box(10)}, button(this, QStringLiteral("Command7")));
-    place(2, 2, "Standort", {box(8)}, button(this, QStringLiteral("Command9")));
+          pushButton(this, QStringLiteral("btn_mietkategorie_select")));
+    place(1, 0, "Hersteller", {box(15)}, pushButton(this, QStringLiteral("Command4")));
+    place(1, 1, "Typ", {box(11)}, pushButton(this, QStringLiteral("Command6")));
+    place(1, 2, "Mandant", {box(9)}, pushButton(this, QStringLiteral("Command8")));
+    place(2, 0, "Modell", {box(12)}, pushButton(this, QStringLiteral("Command5")));
+    place(2, 1, "Kategorie", {box(10)}, pushButton(this, QStringLiteral("Command7")));
+    place(2, 2, "Standort", {box(8)}, pushButton(this, QStringLiteral("Command9")));
     for (int c : {1, 4, 7})
         grid->setColumnStretch(c, 1);
 
-    auto *clear = button(this, QStringLiteral("Command10"), QStringLiteral("Kriterien löschen"));
-    auto *find = button(this, QStringLiteral("Command3"), QStringLiteral("Suchen"));
+    auto *clear =
+        pushButton(this, QStringLiteral("Command10"), QStringLiteral("Kriterien löschen"));
+    auto *find = pushButton(this, QStringLiteral("Command3"), QStringLiteral("Suchen"));
     grid->addWidget(clear, 1, 9);
     grid->addWidget(find, 2, 9);
 
-    list_ = list(this, QStringLiteral("ListView1"), {});
+    list_ = reportList(this, QStringLiteral("ListView1"), {});
     list_->setColumnCount(0);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setToolTip(
@@ -138,8 +139,8 @@ fzauswahl::fzauswahl(QWidget *parent)
     outer->addWidget(list_, 1);
 
     auto *buttons = new QHBoxLayout;
-    auto *cancelButton = button(this, QStringLiteral("Command1"), QStringLiteral("Abbrechen"));
-    auto *take = button(this, QStringLiteral("Command2"), QStringLiteral("Auswahl übernehmen"));
+    auto *cancelButton = pushButton(this, QStringLiteral("Command1"), QStringLiteral("Abbrechen"));
+    auto *take = pushButton(this, QStringLiteral("Command2"), QStringLiteral("Auswahl übernehmen"));
     buttons->addWidget(cancelButton);
     buttons->addWidget(take);
     buttons->addStretch();

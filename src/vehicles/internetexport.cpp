@@ -8,9 +8,9 @@
 #include "net/recordset.h"
 #include "net/ztconsumer.h"
 #include "platform/registry/registry.h"
+#include "platform/widgets/forms.h"
 #include "shell/haupt_services.h"
 #include "vehicles/marketplace.h"
-#include "vehicles/vehicleform.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -33,7 +33,7 @@ const QString kSection = QStringLiteral("Options");
 
 internetexport::internetexport()
     : ZTWindow(QStringLiteral("internetexport"), {5400, 4200}) {
-    using namespace vehicles::form;
+    using namespace forms;
     setWindowTitle(QStringLiteral("Export für Internetbörsen"));
     auto *outer = new QVBoxLayout(this);
     auto *frame = new QGroupBox(QStringLiteral("Optionen"), this);
@@ -41,8 +41,8 @@ internetexport::internetexport()
     outer->addWidget(frame);
     auto *grid = new QGridLayout(frame);
 
-    user_ = text(frame, QStringLiteral("Text2(0)"));
-    password_ = text(frame, QStringLiteral("Text2(1)"));
+    user_ = lineBox(frame, QStringLiteral("Text2(0)"));
+    password_ = lineBox(frame, QStringLiteral("Text2(1)"));
     password_->setEchoMode(QLineEdit::Password);
     grid->addWidget(new QLabel(QStringLiteral("Benutzername"), frame), 0, 0);
     grid->addWidget(user_, 0, 1, 1, 3);
@@ -53,7 +53,7 @@ internetexport::internetexport()
     line->setFrameShadow(QFrame::Sunken);
     grid->addWidget(line, 2, 0, 1, 4);
 
-    filterEz_ = check(frame, QStringLiteral("filter_ez"), QStringLiteral("Erstzulassung"));
+    filterEz_ = checkBox(frame, QStringLiteral("filter_ez"), QStringLiteral("Erstzulassung"));
     condition_ = new QListWidget(frame);
     condition_->setObjectName(QStringLiteral("List1"));
     condition_->addItems(
@@ -65,7 +65,7 @@ internetexport::internetexport()
     condition_->setFixedHeight(row + 2 * condition_->frameWidth());
     condition_->setFixedWidth(condition_->fontMetrics().horizontalAdvance(QStringLiteral("<>")) +
                               condition_->verticalScrollBar()->sizeHint().width() + 24);
-    date_ = fixed(frame, QStringLiteral("Text1"));
+    date_ = lineBox(frame, QStringLiteral("Text1"), Look::Locked);
     date_->setEnabled(false);
     auto *dateButton = new QPushButton(frame);
     dateButton->setObjectName(QStringLiteral("Command1"));
@@ -79,14 +79,14 @@ internetexport::internetexport()
     grid->addLayout(ez, 3, 1, 1, 3);
 
     filterMandant_ =
-        check(frame, QStringLiteral("filter_mandant"), QStringLiteral("Nur eigene Fahrzeuge"));
+        checkBox(frame, QStringLiteral("filter_mandant"), QStringLiteral("Nur eigene Fahrzeuge"));
     preselect_ =
-        button(frame, QStringLiteral("Command4"), QStringLiteral("Fremdfahrzeuge filtern"));
+        pushButton(frame, QStringLiteral("Command4"), QStringLiteral("Fremdfahrzeuge filtern"));
     grid->addWidget(filterMandant_, 4, 0, 1, 2);
     grid->addWidget(preselect_, 4, 2, 1, 2);
     grid->setColumnStretch(1, 1);
 
-    auto *run = button(this, QStringLiteral("Command2"), QStringLiteral("Export starten"));
+    auto *run = pushButton(this, QStringLiteral("Command2"), QStringLiteral("Export starten"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(run);

@@ -7,9 +7,9 @@
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/modalrun.h"
 #include "shell/haupt_services.h"
-#include "vehicles/vehicleform.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -50,7 +50,7 @@ QToolButton *pictureButton(QWidget *parent, const char *name, const char *captio
 
 KategorieAuswahl::KategorieAuswahl(QWidget *parent)
     : QDialog(parent) {
-    using namespace vehicles::form;
+    using namespace forms;
     setObjectName(QStringLiteral("KategorieAuswahl"));
     setWindowTitle(QStringLiteral("Kategorien"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -60,14 +60,14 @@ KategorieAuswahl::KategorieAuswahl(QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
     outer->addLayout(grid, 1);
-    main_ = fixed(this, QStringLiteral("id_kategorie"));
+    main_ = lineBox(this, QStringLiteral("id_kategorie"), Look::Locked);
     grid->addWidget(new QLabel(QStringLiteral("Kategorie"), this), 0, 0);
     grid->addWidget(main_, 0, 1);
-    QPushButton *pick = button(this, QStringLiteral("Command5"));
+    QPushButton *pick = pushButton(this, QStringLiteral("Command5"));
     grid->addWidget(pick, 0, 2);
     auto *extrasLabel = new QLabel(QStringLiteral("Zusätzlich verfügbar als"), this);
     grid->addWidget(extrasLabel, 1, 0, Qt::AlignTop);
-    list_ = list(this, QStringLiteral("ListView1"), {});
+    list_ = reportList(this, QStringLiteral("ListView1"), {});
     list_->setColumnCount(0);
     grid->addWidget(list_, 1, 1, 1, 2);
     grid->setRowStretch(1, 1);

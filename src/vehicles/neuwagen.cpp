@@ -5,9 +5,9 @@
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/listsort.h"
 #include "shell/haupt_services.h"
-#include "vehicles/vehicleform.h"
 
 #include <QHeaderView>
 #include <QStyle>
@@ -40,7 +40,7 @@ Neuwagen::Neuwagen()
     bar->addWidget(search);
     layout->addWidget(bar);
 
-    list_ = vehicles::form::list(this, QStringLiteral("ListView1"), {});
+    list_ = forms::reportList(this, QStringLiteral("ListView1"), {});
     list_->setColumnCount(0);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addWidget(list_, 1);
