@@ -1,7 +1,6 @@
 #include "invoice/registration.h"
 
 #include "core/windows.h"
-#include "invoice/invoicescenario.h"
 #include "invoice/showrechnung.h"
 #include "rental/contracts/contractcalls.h"
 #include "sales/salescalls.h"
@@ -92,7 +91,6 @@ void registerWindows() {
         ZTWindow::registerOperation<showrechnung>(
             fresh, QLatin1String(name), ArgKind::Id,
             [builder](showrechnung *w, const Variant &id) { (w->*builder)(id); });
-    registerInvoiceScenario();
 }
 
 } // namespace invoice

@@ -1,8 +1,6 @@
 #include "vehicles/registration.h"
 
 #include "net/module4_pickers.h"
-#include "shell/loginautomation.h"
-#include "vehicles/demoscenario.h"
 #include "vehicles/fahrzeugverwaltung.h"
 #include "vehicles/fzauswahl.h"
 #include "vehicles/internetexport.h"
@@ -46,10 +44,6 @@ void registerWindows() {
     ZTWindow::registerOperation<Neuwagen>(QStringLiteral("new:Neuwagen"),
                                           QStringLiteral("showNeuwagen"), windows::ArgKind::None,
                                           [](Neuwagen *w, const Variant &) { w->showNeuwagen(); });
-    if (LoginAutomation::active())
-        LoginAutomation::registerScenario(
-            QStringLiteral("vehicle"),
-            [](std::function<void(bool)> done) { done(runDemoScenario()); });
 }
 
 } // namespace vehicles

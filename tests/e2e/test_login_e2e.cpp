@@ -331,8 +331,8 @@ TEST_F(EndToEnd, AVehicleTypedIntoTheVehicleWindowIsSavedAndFoundAgain) {
     const QString shot = QStringLiteral(ZANTOR_E2E_ARTEFACTS "/vehicle.png");
     const QString vehicleShot = QStringLiteral(ZANTOR_E2E_ARTEFACTS "/vehicle-vehicle.png");
     QFile::remove(vehicleShot);
-    const Run run =
-        runClient(QStringLiteral("demo:demo"), shot, QString(), QStringLiteral("vehicle"));
+    const Run run = runClient(QStringLiteral("demo:demo"), shot, QString(),
+                              QStringLiteral("vehicle"), QStringLiteral(ZANTOR_E2E_BIN));
     ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
     // The server asked once, the new vehicle got its number, and the search
     // by its plate in a second window opened it again.
@@ -358,8 +358,8 @@ TEST_F(EndToEnd, InvoiceIsEditedSavedAndPrinted) {
     const QString shot = QStringLiteral(ZANTOR_E2E_ARTEFACTS "/invoice.png");
     const QString invoiceShot = QStringLiteral(ZANTOR_E2E_ARTEFACTS "/invoice-rechnung.png");
     QFile::remove(invoiceShot);
-    const Run run =
-        runClient(QStringLiteral("demo:demo"), shot, QString(), QStringLiteral("rechnung"));
+    const Run run = runClient(QStringLiteral("demo:demo"), shot, QString(),
+                              QStringLiteral("rechnung"), QStringLiteral(ZANTOR_E2E_BIN));
     ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
     for (const char *line :
          {"zantor: invoice opened: Nordbau Transporte GmbH",

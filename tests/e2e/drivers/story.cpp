@@ -2,7 +2,6 @@
 
 #include "platform/webview/webview.h"
 #include "shell/loginautomation.h"
-#include "shell/program.h"
 
 #include <QTimer>
 
@@ -75,12 +74,3 @@ bool setPageValue(WebView *view, const QString &id, const QString &value) {
 }
 
 } // namespace story
-
-// zantor-e2e: the program itself, with the steps of the way registered.
-int main(int argc, char *argv[]) {
-    return runProgram(argc, argv, [] {
-        story::registerRecords();
-        story::registerBookings();
-        story::registerInvoice();
-    });
-}

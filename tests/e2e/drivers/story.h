@@ -48,6 +48,10 @@ bool setPageValue(WebView *view, const QString &id, const QString &value);
 void registerRecords();  // kunde, fahrzeug, mietvertrag
 void registerBookings(); // uebergabe, ruecknahme
 void registerInvoice();  // mietrechnung, rechnungsdruck
+// Two short ways of their own: a vehicle typed in and found again, a stored
+// invoice edited, saved and printed.
+void registerVehicleEntry(); // vehicle
+void registerInvoiceEdit();  // rechnung
 
 } // namespace story
 

@@ -2,7 +2,7 @@
 // new vehicle typed into the vehicle window and saved, then found again by
 // its plate in a window of its own.
 
-#include "vehicles/demoscenario.h"
+#include "story.h"
 
 #include "platform/widgets/formcontrols.h"
 #include "shell/loginautomation.h"
@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
-namespace vehicles {
+namespace story {
 
 namespace {
 
@@ -22,9 +22,7 @@ void type(Fahrzeugverwaltung *w, const char *box, const QString &text) {
         line->setText(text);
 }
 
-} // namespace
-
-bool runDemoScenario() {
+bool enterAndFindVehicle() {
     const QString plate = QStringLiteral("HH-E2E 1");
     Fahrzeugverwaltung *entry = ZTWindow::shared<Fahrzeugverwaltung>();
     entry->showWindow();
@@ -75,4 +73,11 @@ bool runDemoScenario() {
     return found == number;
 }
 
-} // namespace vehicles
+} // namespace
+
+void registerVehicleEntry() {
+    LoginAutomation::registerScenario(QStringLiteral("vehicle"),
+                                      [](Done done) { done(enterAndFindVehicle()); });
+}
+
+} // namespace story

@@ -1,4 +1,4 @@
-#include "invoice/invoicescenario.h"
+#include "story.h"
 
 #include "core/windows.h"
 #include "invoice/showrechnung.h"
@@ -13,11 +13,11 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
-namespace invoice {
+namespace story {
 
 // The end of a rental's way: a stored invoice opened as a page link opens
 // it, a position added, the invoice saved and printed as the server's PDF.
-void registerInvoiceScenario() {
+void registerInvoiceEdit() {
     LoginAutomation::registerScenario(QStringLiteral("rechnung"), [](auto done) {
         if (!windows::call(QStringLiteral("new:showrechnung"), QStringLiteral("rechshow"),
                            Variant(QStringLiteral("4711")))) {
@@ -60,4 +60,4 @@ void registerInvoiceScenario() {
     });
 }
 
-} // namespace invoice
+} // namespace story

@@ -1,0 +1,14 @@
+#include "story.h"
+
+#include "shell/program.h"
+
+// zantor-e2e: the program itself, with the steps of the way registered.
+int main(int argc, char *argv[]) {
+    return runProgram(argc, argv, [] {
+        story::registerRecords();
+        story::registerBookings();
+        story::registerInvoice();
+        story::registerVehicleEntry();
+        story::registerInvoiceEdit();
+    });
+}
