@@ -1,12 +1,12 @@
 #include "accounting/tagesabschluss.h"
 #include "core/session.h"
 #include "core/ztbox.h"
+#include "net/filedownload.h"
 #include "net/module4_pickers.h"
 #include "net/safename.h"
 #include "net/ztconsumer.h"
 #include "platform/folders/savefile.h"
 #include "platform/registry/registry.h"
-#include "print/filedownload.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,6 +3,7 @@
 
 #include "invoice/showrechnung.h"
 
+#include "common/replyrecords.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/today.h"
@@ -10,7 +11,6 @@
 #include "core/ztbox.h"
 #include "invoice/positionrow.h"
 #include "invoice/summen.h"
-#include "masterdata/replyrecords.h"
 #include "net/recordset.h"
 #include "net/ztconsumer.h"
 #include "net/ztdaorechnungsarten.h"

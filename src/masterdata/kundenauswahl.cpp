@@ -1,5 +1,5 @@
 #include "masterdata/kundenauswahl.h"
-#include "masterdata/replyrecords.h"
+#include "common/replyrecords.h"
 #include "masterdata/reportlist.h"
 
 #include "core/haupt_iface.h"

@@ -4,12 +4,12 @@
 
 #include "masterdata/kundenform.h"
 
+#include "common/replyrecords.h"
 #include "core/dialog.h"
 #include "core/haupt_iface.h"
 #include "core/keyfilter.h"
 #include "core/session.h"
 #include "core/windows.h"
-#include "masterdata/replyrecords.h"
 #include "net/module4_pickers.h"
 #include "net/recordset.h"
 #include "net/ztconsumer.h"

@@ -3,6 +3,7 @@
 
 #include "masterdata/kundenform.h"
 
+#include "common/replyrecords.h"
 #include "core/haupt_iface.h"
 #include "core/jsonbag.h"
 #include "core/kundenformnotifier.h"
@@ -10,7 +11,6 @@
 #include "core/windows.h"
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
-#include "masterdata/replyrecords.h"
 #include "masterdata/ztdaobranchen.h"
 #include "masterdata/ztdaokategorien.h"
 #include "net/module4_rights.h"

@@ -2,11 +2,11 @@
 
 #include "core/haupt_iface.h"
 #include "core/session.h"
+#include "net/filedownload.h"
 #include "net/recordset.h"
 #include "platform/registry/registry.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reportproject.h"
-#include "print/filedownload.h"
 #include "print/printstate.h"
 
 #include <QFileInfo>

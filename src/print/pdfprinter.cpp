@@ -5,12 +5,12 @@
 #include "core/session.h"
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
+#include "net/filedownload.h"
 #include "net/webaddress.h"
 #include "net/ztnetconsumer.h"
 #include "platform/folders/savefile.h"
 #include "platform/pdf/pdfviewer.h"
 #include "platform/registry/registry.h"
-#include "print/filedownload.h"
 #include "shell/startup.h"
 
 #include <QAction>

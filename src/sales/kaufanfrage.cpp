@@ -1,12 +1,12 @@
 #include "sales/kaufanfrage.h"
 
+#include "common/replyrecords.h"
 #include "core/dialog.h"
 #include "core/imagelist.h"
 #include "core/session.h"
 #include "core/today.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
-#include "masterdata/replyrecords.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"

@@ -1,5 +1,6 @@
 #include "sales/kaufneu.h"
 
+#include "common/replyrecords.h"
 #include "core/dialog.h"
 #include "core/imagelist.h"
 #include "core/keyfilter.h"
@@ -7,7 +8,6 @@
 #include "core/today.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
-#include "masterdata/replyrecords.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
 #include "net/recordset.h"

@@ -3,6 +3,7 @@
 
 #include "sales/verkaufangebot.h"
 
+#include "common/fahrzeugbilder.h"
 #include "core/imagelist.h"
 #include "core/session.h"
 #include "core/windows.h"
@@ -12,7 +13,6 @@
 #include "platform/widgets/forms.h"
 #include "platform/widgets/plaintextedit.h"
 #include "shell/haupt_services.h"
-#include "vehicles/fahrzeugbilder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -3,10 +3,10 @@
 
 #include "sales/verkaufangebot.h"
 
+#include "common/replyrecords.h"
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
-#include "masterdata/replyrecords.h"
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"

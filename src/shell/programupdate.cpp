@@ -4,10 +4,10 @@
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
+#include "net/filedownload.h"
 #include "net/waiting.h"
 #include "platform/http/httpclient.h"
 #include "platform/signature/signature.h"
-#include "print/filedownload.h"
 #include "shell/haupt_services.h"
 
 #include <QApplication>

@@ -5,6 +5,7 @@
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
 #include "net/datenteile.h"
+#include "net/filedownload.h"
 #include "net/module4_rights.h"
 #include "net/recordset.h"
 #include "net/safename.h"
@@ -14,7 +15,6 @@
 #include "platform/http/httpclient.h"
 #include "platform/registry/inidat.h"
 #include "platform/registry/registry.h"
-#include "print/filedownload.h"
 #include "shell/startup.h"
 
 #include <QCoreApplication>

@@ -3,6 +3,7 @@
 
 #include "vehicles/fahrzeugverwaltung.h"
 
+#include "common/fahrzeugbilder.h"
 #include "core/filedialog.h"
 #include "core/haupt_iface.h"
 #include "core/session.h"
@@ -12,7 +13,6 @@
 #include "platform/webview/webview.h"
 #include "shell/haupt_services.h"
 #include "vehicles/dialogfileupload.h"
-#include "vehicles/fahrzeugbilder.h"
 
 #include <QAction>
 #include <QDir>

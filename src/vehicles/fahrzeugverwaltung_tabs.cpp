@@ -3,10 +3,10 @@
 
 #include "vehicles/fahrzeugverwaltung.h"
 
+#include "common/fahrzeugbilder.h"
 #include "core/session.h"
 #include "core/windows.h"
 #include "net/ztconsumer.h"
-#include "vehicles/fahrzeugbilder.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -3,11 +3,11 @@
 
 #include "workflow/reparatur.h"
 
+#include "common/replyrecords.h"
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
 #include "masterdata/lieferanten.h"
-#include "masterdata/replyrecords.h"
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
 #include "platform/webview/webview.h"

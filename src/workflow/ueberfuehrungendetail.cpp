@@ -3,11 +3,11 @@
 
 #include "workflow/ueberfuehrungendetail.h"
 
+#include "common/replyrecords.h"
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
 #include "masterdata/lieferanten.h"
-#include "masterdata/replyrecords.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"

@@ -1,7 +1,7 @@
+#include "common/replyrecords.h"
 #include "core/zttranslator.h"
 #include "masterdata/kundenauswahl.h"
 #include "masterdata/kundenform.h"
-#include "masterdata/replyrecords.h"
 #include "masterdata_fixture.h"
 #include "net/module4_pickers.h"
 #include "platform/widgets/formcontrols.h"

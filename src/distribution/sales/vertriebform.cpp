@@ -7,7 +7,7 @@
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
 
-#include "masterdata/replyrecords.h"
+#include "common/replyrecords.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
 #include "net/recordset.h"

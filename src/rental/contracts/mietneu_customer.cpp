@@ -2,15 +2,15 @@
 
 #include "rental/contracts/mietneu.h"
 
+#include "common/customerreply.h"
+#include "common/replyfields.h"
+#include "common/replyrecords.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/ztbox.h"
-#include "masterdata/replyrecords.h"
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
-#include "rental/contracts/customerreply.h"
-#include "rental/contracts/replyfields.h"
 
 #include <QCheckBox>
 #include <QComboBox>

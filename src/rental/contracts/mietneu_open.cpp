@@ -4,6 +4,8 @@
 
 #include "rental/contracts/mietneu.h"
 
+#include "common/replyfields.h"
+#include "common/tariffprices.h"
 #include "core/kalender.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
@@ -13,8 +15,6 @@
 #include "net/ztconsumer.h"
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/formcontrols.h"
-#include "rental/contracts/replyfields.h"
-#include "rental/contracts/tariffprices.h"
 
 #include <QAction>
 #include <QLabel>

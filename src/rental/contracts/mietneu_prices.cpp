@@ -4,6 +4,7 @@
 
 #include "rental/contracts/mietneu.h"
 
+#include "common/tariffprices.h"
 #include "core/dialog.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
@@ -11,7 +12,6 @@
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
-#include "rental/contracts/tariffprices.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -6,6 +6,8 @@
 
 #include "rental/contracts/componentspage.h"
 
+#include "common/replyfields.h"
+#include "common/termchecks.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/windows.h"
@@ -14,8 +16,6 @@
 #include "net/ztconsumer.h"
 #include "platform/webview/webview.h"
 #include "platform/widgets/formcontrols.h"
-#include "rental/contracts/replyfields.h"
-#include "rental/contracts/termchecks.h"
 
 #include <QAction>
 #include <QDate>

@@ -4,13 +4,13 @@
 
 #include "rental/contracts/mietneu.h"
 
+#include "common/replyfields.h"
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
-#include "rental/contracts/replyfields.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

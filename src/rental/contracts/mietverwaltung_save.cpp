@@ -2,9 +2,9 @@
 
 #include "rental/contracts/mietverwaltung.h"
 
+#include "common/replyfields.h"
+#include "common/termchecks.h"
 #include "rental/contracts/componentspage.h"
-#include "rental/contracts/replyfields.h"
-#include "rental/contracts/termchecks.h"
 
 #include "core/kalender.h"
 #include "core/module4_amounts.h"

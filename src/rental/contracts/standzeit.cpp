@@ -1,5 +1,6 @@
 #include "rental/contracts/standzeit.h"
 
+#include "common/replyfields.h"
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
@@ -9,7 +10,6 @@
 #include "platform/widgets/formcontrols.h"
 #include "print/druckmodul.h"
 #include "print/pdfprinter.h"
-#include "rental/contracts/replyfields.h"
 #include "shell/haupt_services.h"
 
 #include <QFont>

@@ -1,5 +1,7 @@
 #include "rental/planning/mietanfrage.h"
 
+#include "common/replyfields.h"
+#include "common/replyrecords.h"
 #include "core/dialog.h"
 #include "core/haupt_iface.h"
 #include "core/imagelist.h"
@@ -7,13 +9,11 @@
 #include "core/today.h"
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
-#include "masterdata/replyrecords.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/forms.h"
-#include "rental/contracts/replyfields.h"
 #include "rental/planning/mietangebot.h"
 #include "shell/haupt_services.h"
 

@@ -1,5 +1,6 @@
 #include "rental/planning/mietangebot.h"
 
+#include "common/replyfields.h"
 #include "core/imagelist.h"
 #include "core/keyfilter.h"
 #include "core/session.h"
@@ -14,7 +15,6 @@
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/forms.h"
-#include "rental/contracts/replyfields.h"
 #include "shell/startup.h"
 
 #include <QAction>

@@ -2,16 +2,16 @@
 
 #include "rental/planning/mietangebot.h"
 
+#include "common/customerreply.h"
+#include "common/replyfields.h"
+#include "common/replyrecords.h"
 #include "core/dialog.h"
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
-#include "masterdata/replyrecords.h"
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/forms.h"
-#include "rental/contracts/customerreply.h"
-#include "rental/contracts/replyfields.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>

@@ -2,6 +2,7 @@
 
 #include "rental/planning/mietangebot.h"
 
+#include "common/tariffprices.h"
 #include "core/dialog.h"
 #include "core/session.h"
 #include "core/ztbox.h"
@@ -11,7 +12,6 @@
 #include "platform/webview/webview.h"
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/forms.h"
-#include "rental/contracts/tariffprices.h"
 
 #include <QButtonGroup>
 #include <QLabel>

@@ -3,6 +3,8 @@
 
 #include "rental/planning/mietangebot.h"
 
+#include "common/replyfields.h"
+#include "common/termchecks.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/windows.h"
@@ -10,8 +12,6 @@
 #include "net/ztconsumer.h"
 #include "platform/webview/webview.h"
 #include "platform/widgets/forms.h"
-#include "rental/contracts/replyfields.h"
-#include "rental/contracts/termchecks.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,5 +1,7 @@
 #include "rental/planning/reservierung.h"
 
+#include "common/replyfields.h"
+#include "common/replyrecords.h"
 #include "core/dialog.h"
 #include "core/haupt_iface.h"
 #include "core/imagelist.h"
@@ -9,7 +11,6 @@
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
 #include "masterdata/lieferanten.h"
-#include "masterdata/replyrecords.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
@@ -17,7 +18,6 @@
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/forms.h"
 #include "platform/widgets/plaintextedit.h"
-#include "rental/contracts/replyfields.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -5,10 +5,10 @@
 
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
+#include "net/filedownload.h"
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "print/druckmodul.h"
-#include "print/filedownload.h"
 #include "print/pdfprinter.h"
 #include "shell/haupt_services.h"
 

@@ -3,6 +3,7 @@
 
 #include "rental/planning/reservierung.h"
 
+#include "common/replyfields.h"
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
@@ -12,7 +13,6 @@
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/forms.h"
 #include "rental/contracts/mietneu.h"
-#include "rental/contracts/replyfields.h"
 
 #include <QCheckBox>
 #include <QComboBox>

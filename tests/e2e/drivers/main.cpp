@@ -1,6 +1,6 @@
 #include "story.h"
 
-#include "shell/program.h"
+#include "app/program.h"
 
 // zantor-e2e: the program itself, with the steps of the way registered.
 int main(int argc, char *argv[]) {

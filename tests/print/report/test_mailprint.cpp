@@ -1,7 +1,7 @@
 #include "../../platform/report/reporttestutil.h"
+#include "net/filedownload.h"
 #include "platform/report/htmlreportengine.h"
 #include "platform/report/reportoptionsdialog.h"
-#include "print/filedownload.h"
 #include "print/reportvariables.h"
 #include "printfixture.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "net/filedownload.h"
 #include "planning_fixture.h"
 #include "platform/widgets/dateedit.h"
-#include "print/filedownload.h"
 #include "rental/planning/reservierung.h"
 #include "support/recorded.h"
 

@@ -1,4 +1,4 @@
-#include "rental/contracts/termchecks.h"
+#include "common/termchecks.h"
 
 #include <QLineEdit>
 

@@ -1,4 +1,4 @@
-#include "masterdata/replyrecords.h"
+#include "common/replyrecords.h"
 
 #include "net/recordset.h"
 

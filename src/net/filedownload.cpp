@@ -1,4 +1,4 @@
-#include "print/filedownload.h"
+#include "net/filedownload.h"
 
 #include "net/multipartframing.h"
 #include "net/safename.h"

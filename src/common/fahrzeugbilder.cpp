@@ -1,4 +1,4 @@
-#include "vehicles/fahrzeugbilder.h"
+#include "common/fahrzeugbilder.h"
 
 #include "core/haupt_iface.h"
 #include "core/session.h"

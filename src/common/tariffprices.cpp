@@ -1,7 +1,7 @@
-#include "rental/contracts/tariffprices.h"
+#include "common/tariffprices.h"
 
+#include "common/replyfields.h"
 #include "core/module4_amounts.h"
-#include "rental/contracts/replyfields.h"
 
 namespace rentalcontracts {
 

@@ -1,4 +1,4 @@
-#include "rental/contracts/customerreply.h"
+#include "common/customerreply.h"
 
 #include "core/module4_amounts.h"
 #include "core/ztbox.h"

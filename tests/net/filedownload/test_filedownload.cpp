@@ -1,4 +1,4 @@
-#include "print/filedownload.h"
+#include "net/filedownload.h"
 
 #include "support/clientservice.h"
 #include "support/standin_server.h"

@@ -1,4 +1,4 @@
-#include "shell/program.h"
+#include "app/program.h"
 
 #include "accounting/registration.h"
 #include "distribution/aftersales/registration.h"
