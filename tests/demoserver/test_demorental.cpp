@@ -210,6 +210,10 @@ TEST_F(DemoStory, ANewContractIsHandedOverAndReturnedAsItsPagesSay) {
     EXPECT_EQ(returned->text(QStringLiteral("status")), QStringLiteral("2"));
     EXPECT_EQ(returned->text(QStringLiteral("rueckdatum")), QStringLiteral("2026-12-15"));
     EXPECT_EQ(returned->text(QStringLiteral("kmrueck")), QStringLiteral("185125"));
+    // The contract keeps the levels in percent, as its "Tankinhalt %" boxes show them.
+    EXPECT_EQ(returned->text(QStringLiteral("tankinhalt")) + u' ' +
+                  returned->text(QStringLiteral("ruecktank")),
+              QStringLiteral("100 75"));
 
     // The quarter of the 900-litre tank it came back without is charged.
     const auto positions = ask("Mietvertrag", "doGetInvoicePositions", {{"id_vertrag", number}});
@@ -219,6 +223,10 @@ TEST_F(DemoStory, ANewContractIsHandedOverAndReturnedAsItsPagesSay) {
               QStringList({"Tank bei Übergabe voll, bei Rücknahme 3/4"}));
     EXPECT_EQ(
         ask("Mietvertrag", "doGetFactorableBausteine", {{"id_vertrag", number}})->RecordCount(), 0);
+    // A fixture contract the run did not take back keeps its canned positions.
+    EXPECT_EQ(
+        column(ask("Mietvertrag", "doGetInvoicePositions", {{"id_vertrag", "4740"}}), "label"),
+        QStringList({"Nachtanken Diesel", "AdBlue"}));
 
     // The papers print what the bookings recorded.
     const QString protocol = pdfText("Checkin", "popupPrintProtokoll", {{"id", number}});
@@ -488,6 +496,15 @@ TEST_F(DemoStory, TheDispatchCalendarShowsTheRunsVehiclesAndContracts) {
                   {{"id", vehicle}, {"year", QString::number(today.year())}})
                   ->RecordCount(),
               0);
+    // Other fixture vehicles' charts show their own contracts and
+    // reservations, none of vehicle 1's.
+    EXPECT_EQ(
+        column(ask("DispositionController", "getDispodaten", {{"id", "21"}, {"year", "2026"}}),
+               "vertragsnr"),
+        QStringList({"4712", "4746"}));
+    EXPECT_EQ(column(ask("DispositionController", "getDispodaten", {{"id", "2"}, {"year", "2027"}}),
+                     "vertragsnr"),
+              QStringList({"18"}));
 }
 
 // Every page the menu reaches answers with a page of its own.

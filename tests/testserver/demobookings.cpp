@@ -13,10 +13,6 @@ namespace {
 
 using Values = std::vector<std::pair<QString, QString>>;
 
-const QStringList kTankLevels = {QStringLiteral("voll"), QStringLiteral("3/4"),
-                                 QStringLiteral("1/2"), QStringLiteral("1/4"),
-                                 QStringLiteral("leer")};
-
 enum class Way { Out, Back };
 
 struct Booking {
@@ -46,11 +42,11 @@ Values formValues(DemoData &data, const Record &contract, const Values &typed,
              .simplified()},
         {QStringLiteral("zeitraum"),
          germanDate(of("mietbeginn")) + QStringLiteral(" – ") + germanDate(of("mietende"))},
-        {QStringLiteral("uebergabe"), of("ueberdatum").isEmpty()
-                                          ? QString()
-                                          : germanDate(of("ueberdatum")) + QStringLiteral(", ") +
-                                                km(wholeNumber(of("kmueber")).value_or(0)) +
-                                                QStringLiteral(", Tank ") + of("tankinhalt")},
+        {QStringLiteral("uebergabe"),
+         of("ueberdatum").isEmpty() ? QString()
+                                    : germanDate(of("ueberdatum")) + QStringLiteral(", ") +
+                                          km(wholeNumber(of("kmueber")).value_or(0)) +
+                                          QStringLiteral(", Tank ") + tankLevel(of("tankinhalt"))},
         {QStringLiteral("fehler"), error},
     };
     QString tank;
@@ -59,7 +55,7 @@ Values formValues(DemoData &data, const Record &contract, const Values &typed,
             tank = value;
         else
             v.emplace_back(name, value);
-    for (const QString &level : kTankLevels)
+    for (const QString &level : tankLevels())
         v.emplace_back(QStringLiteral("tank_") + QString(level).remove(u'/'),
                        level == tank ? QStringLiteral("selected") : QString());
     return v;
@@ -85,7 +81,8 @@ Values proposals(DemoData &data, const Record &contract, Way way) {
     return {{QStringLiteral("datum"), date},
             {QStringLiteral("zeit"), QTime::currentTime().toString(QStringLiteral("HH:mm"))},
             {QStringLiteral("km_stand"), QString::number(wholeNumber(reading).value_or(0))},
-            {QStringLiteral("tank"), way == Way::Back ? QStringLiteral("voll") : of("tankinhalt")},
+            {QStringLiteral("tank"),
+             way == Way::Back ? QStringLiteral("voll") : tankLevel(of("tankinhalt"))},
             {QStringLiteral("schaeden"), QStringLiteral("keine")},
             {QStringLiteral("fahrer"), driver}};
 }
@@ -160,7 +157,7 @@ QString refusal(DemoData &data, const Record &contract, Way way, const Values &t
                                   "Fahrzeugs (%2).")
                 .arg(km(*reading), km(*last));
     }
-    if (!kTankLevels.contains(sent("tank")))
+    if (!tankLevels().contains(sent("tank")))
         return QStringLiteral("Bitte wählen Sie die Tankfüllung aus.");
     return {};
 }
@@ -188,7 +185,7 @@ std::optional<DemoPage> save(DemoAsk &ask, const Booking &b) {
                          {QStringLiteral("ueberdatum"), date},
                          {QStringLiteral("ueberzeit"), sent("zeit")},
                          {QStringLiteral("kmueber"), reading},
-                         {QStringLiteral("tankinhalt"), sent("tank")},
+                         {QStringLiteral("tankinhalt"), tankPercent(sent("tank"))},
                          {QStringLiteral("ueberfahrer"), sent("fahrer")},
                          {QStringLiteral("ueberschaeden"), sent("schaeden")}});
     else
@@ -198,7 +195,7 @@ std::optional<DemoPage> save(DemoAsk &ask, const Booking &b) {
              {QStringLiteral("rueckdatum"), date},
              {QStringLiteral("rueckzeit"), sent("zeit")},
              {QStringLiteral("kmrueck"), reading},
-             {QStringLiteral("ruecktank"), sent("tank")},
+             {QStringLiteral("ruecktank"), tankPercent(sent("tank"))},
              {QStringLiteral("rueckmandant"), field(*contract, QStringLiteral("mandant"))},
              {QStringLiteral("rueckschaeden"), sent("schaeden")}});
     ask.data.change(kVehicles, field(*contract, QStringLiteral("internefznr")),
@@ -218,15 +215,16 @@ void protocolRows(DemoAsk &ask, std::vector<Record> &rows, Way way) {
         return;
     const qint64 out = wholeNumber(of("kmueber")).value_or(0);
     const qint64 back = wholeNumber(of("kmrueck")).value_or(0);
-    const QString level = of(way == Way::Out ? "tankinhalt" : "ruecktank");
+    const QString level = tankLevel(of(way == Way::Out ? "tankinhalt" : "ruecktank"));
     const QStringList cells[] = {
         {QStringLiteral("Datum"), germanDate(of(way == Way::Out ? "ueberdatum" : "rueckdatum")),
          of(way == Way::Out ? "ueberzeit" : "rueckzeit")},
         {QStringLiteral("Kilometerstand"), km(way == Way::Out ? out : back),
          way == Way::Out ? QString() : km(back - out) + QStringLiteral(" gefahren")},
         {QStringLiteral("Tankfüllung"), level,
-         way == Way::Back && level != of("tankinhalt") ? QStringLiteral("wird nachberechnet")
-                                                       : QString()},
+         way == Way::Back && tankEighths(of("ruecktank")) < tankEighths(of("tankinhalt"))
+             ? QStringLiteral("wird nachberechnet")
+             : QString()},
         {QStringLiteral("Karosserie"), of(way == Way::Out ? "ueberschaeden" : "rueckschaeden"),
          QString()},
         {QStringLiteral("Fahrer"), of("ueberfahrer"), QString()},

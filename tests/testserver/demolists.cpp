@@ -155,21 +155,25 @@ std::optional<DemoPage> calendar(DemoAsk &ask) {
                     {QStringLiteral("kopf"), QStringLiteral("zeilen")}};
 }
 
-// The bookings of one vehicle in a year: a vehicle made in the run has only
-// its own, a fixture vehicle gets the run's after the file's.
+// The bookings of one vehicle in a year: the file's rows of that vehicle and
+// the run's bookings of it; a vehicle the file has no rows for shows every
+// contract and reservation the demo knows for it.
 void vehicleBookings(DemoAsk &ask, std::vector<Record> &rows) {
     const QString vehicle = ask.param(QStringLiteral("id")).trimmed();
     const int year = ask.param(QStringLiteral("year")).trimmed().toInt();
-    if (ask.data.madeInRun(kVehicles, vehicle))
-        rows.clear();
+    std::erase_if(rows, [&vehicle](const Record &r) {
+        return field(r, QStringLiteral("id_fahrzeug")) != vehicle;
+    });
+    const bool canned = !rows.empty();
     for (const Booking &b : bookings(ask.data)) {
         const bool mine = b.kind == u"contract" ? ask.data.madeInRun(kContracts, b.id)
                                                 : ask.data.madeInRun(kReservations, b.id);
-        if (!mine || b.vehicle != vehicle || !b.from.isValid() || b.from.year() > year ||
-            (b.to.isValid() && b.to.year() < year))
+        if ((canned && !mine) || b.vehicle != vehicle || !b.from.isValid() ||
+            b.from.year() > year || (b.to.isValid() && b.to.year() < year))
             continue;
         rows.push_back(
-            {{QStringLiteral("typ"), b.kind == u"reservation" ? QStringLiteral("2")
+            {{QStringLiteral("id_fahrzeug"), vehicle},
+             {QStringLiteral("typ"), b.kind == u"reservation" ? QStringLiteral("2")
                                      : b.state == u"0"        ? QStringLiteral("0")
                                                               : QStringLiteral("1")},
              {QStringLiteral("beginn"), isoDate(b.from)},

@@ -15,16 +15,7 @@ QString text(const char *latin) {
     return QString::fromLatin1(latin);
 }
 
-const QStringList kTankLevels = {QStringLiteral("voll"), QStringLiteral("3/4"),
-                                 QStringLiteral("1/2"), QStringLiteral("1/4"),
-                                 QStringLiteral("leer")};
 constexpr qint64 kDieselCentsPerLitre = 185;
-
-// Eighths of a tank of a level the pages offer; -1 when unknown.
-int eighths(const QString &level) {
-    const qsizetype i = kTankLevels.indexOf(level.trimmed());
-    return i < 0 ? -1 : (i == 4 ? 0 : 8 - 2 * int(i));
-}
 
 // "M-1001 MAN TGX", the vehicle as the customer form lists it.
 QString vehicleText(const Record &contract) {
@@ -87,18 +78,23 @@ void components(DemoAsk &ask, std::vector<Record> &rows) {
         rows.clear();
 }
 
-// What the return adds to the final invoice: the fuel the vehicle came back
-// without, and the readings as a hint.
+// What the return booked in the run adds to the final invoice: the fuel the
+// vehicle came back without, and the levels as a hint. A contract the run
+// neither made nor took back keeps the file's positions.
 void returnPositions(DemoAsk &ask, std::vector<Record> &rows) {
-    const auto contract = ask.data.record(kContracts, ask.param(QStringLiteral("id_vertrag")));
-    if (!contract || field(*contract, QStringLiteral("ruecktank")).isEmpty()) {
-        if (ask.data.madeInRun(kContracts, ask.param(QStringLiteral("id_vertrag"))))
-            rows.clear();
+    const QString number = ask.param(QStringLiteral("id_vertrag")).trimmed();
+    const auto contract = ask.data.record(kContracts, number);
+    const Store &s = ask.data.store(QLatin1String(kContracts.store));
+    const auto changed = s.changes.find(number);
+    const bool returnedInRun =
+        changed != s.changes.end() && hasField(changed->second, QStringLiteral("ruecktank"));
+    if (!ask.data.madeInRun(kContracts, number) && !returnedInRun)
         return;
-    }
     rows.clear();
-    const int out = eighths(field(*contract, QStringLiteral("tankinhalt")));
-    const int back = eighths(field(*contract, QStringLiteral("ruecktank")));
+    if (!contract || field(*contract, QStringLiteral("ruecktank")).isEmpty())
+        return;
+    const int out = tankEighths(field(*contract, QStringLiteral("tankinhalt")));
+    const int back = tankEighths(field(*contract, QStringLiteral("ruecktank")));
     const auto vehicle =
         ask.data.record(kVehicles, field(*contract, QStringLiteral("internefznr")));
     const qint64 tank =
@@ -111,9 +107,10 @@ void returnPositions(DemoAsk &ask, std::vector<Record> &rows) {
              {QStringLiteral("number_articles"), QString::number(tank * (out - back) / 8)},
              {QStringLiteral("invoice_article"), QStringLiteral("Liter")},
              {QStringLiteral("id_position"), QStringLiteral("51")},
-             {QStringLiteral("hint"), QStringLiteral("Tank bei Übergabe %1, bei Rücknahme %2")
-                                          .arg(field(*contract, QStringLiteral("tankinhalt")),
-                                               field(*contract, QStringLiteral("ruecktank")))}});
+             {QStringLiteral("hint"),
+              QStringLiteral("Tank bei Übergabe %1, bei Rücknahme %2")
+                  .arg(tankLevel(field(*contract, QStringLiteral("tankinhalt"))),
+                       tankLevel(field(*contract, QStringLiteral("ruecktank"))))}});
 }
 
 // The print data of a contract the run made or changed: its parties,
@@ -133,6 +130,37 @@ void printData(DemoAsk &ask, std::vector<Record> &rows) {
 }
 
 } // namespace
+
+const QStringList &tankLevels() {
+    static const QStringList levels = {QStringLiteral("voll"), QStringLiteral("3/4"),
+                                       QStringLiteral("1/2"), QStringLiteral("1/4"),
+                                       QStringLiteral("leer")};
+    return levels;
+}
+
+int tankEighths(const QString &stored) {
+    const QString t = stored.trimmed();
+    if (const qsizetype i = tankLevels().indexOf(t); i >= 0)
+        return 8 - 2 * int(i);
+    bool ok = false;
+    const int percent = t.toInt(&ok);
+    return ok && percent >= 0 && percent <= 100 ? (percent * 8 + 50) / 100 : -1;
+}
+
+QString tankPercent(const QString &level) {
+    const int e = tankEighths(level);
+    return e < 0 ? QString() : QString::number(e * 100 / 8);
+}
+
+QString tankLevel(const QString &stored) {
+    const int e = tankEighths(stored);
+    if (e < 0)
+        return stored;
+    // A percent between the pages' levels keeps its number.
+    if (e % 2 != 0)
+        return stored.trimmed() + QStringLiteral(" %");
+    return tankLevels().at(4 - e / 2);
+}
 
 ContractPaper contractPaper(DemoData &data, const Record &contract) {
     ContractPaper p;
@@ -154,8 +182,8 @@ ContractPaper contractPaper(DemoData &data, const Record &contract) {
     copy("ruecknahme_datum", germanDate(of("rueckdatum")));
     copy("kmueber", of("kmueber"));
     copy("kmrueck", of("kmrueck"));
-    copy("tankinhalt", of("tankinhalt"));
-    copy("ruecktank", of("ruecktank"));
+    copy("tankinhalt", tankLevel(of("tankinhalt")));
+    copy("ruecktank", tankLevel(of("ruecktank")));
     copy("mietpreis", of("mietpreis"));
     copy("firma", of("firma"));
     for (const char *name : {"hersteller", "modell", "typ", "kennzeichen", "fznr", "kategorie"})
