@@ -2,6 +2,8 @@
 #include "core/ztbox.h"
 #include "demoserver.h"
 #include "net/module4_rights.h"
+#include "net/ztconsumer.h"
+#include "platform/http/httpclient.h"
 #include "platform/report/reportdesigner.h"
 #include "platform/report/reportoptionsdialog.h"
 #include "print/druckmodul.h"
@@ -18,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <thread>
 
@@ -129,6 +132,89 @@ TEST_F(DemoPrints, RentalPapersPrintWithTheirLayouts) {
     }
     // The offer's card fetched its vehicle picture.
     EXPECT_TRUE(QFileInfo::exists(QDir(pictures.path()).filePath(QStringLiteral("1-1.jpg"))));
+    EXPECT_TRUE(shown.errors.empty());
+}
+
+// A contract made and booked in the run prints its own parties, vehicle,
+// dates and readings through the report projects, as "./dev run" prints it.
+TEST_F(DemoPrints, AContractOfTheRunPrintsItsOwnPapers) {
+    ZTConsumer save;
+    save.initializeAction(session().serverHost, QStringLiteral("Mietvertrag"),
+                          QStringLiteral("saveClientMietvertrag"));
+    const std::pair<const char *, const char *> fields[] = {{"vertragsnr", ""},
+                                                            {"mandant", "Demo Nutzfahrzeuge GmbH"},
+                                                            {"id_standort", "1"},
+                                                            {"kundennr", "10001"},
+                                                            {"firma", "Nordbau Transporte GmbH"},
+                                                            {"strasse", "Am Kai 12"},
+                                                            {"plz", "20457"},
+                                                            {"ort", "Hamburg"},
+                                                            {"internefznr", "1"},
+                                                            {"fznr", "M-1001"},
+                                                            {"hersteller", "MAN"},
+                                                            {"modell", "TGX"},
+                                                            {"kennzeichen", "HH-ZT 101"},
+                                                            {"mietbeginn", "2026-11-02"},
+                                                            {"mietende", "2026-11-08"},
+                                                            {"zeitraum", "0"},
+                                                            {"mietpreis", "185.00"},
+                                                            {"intern", "0"}};
+    for (const auto &[name, value] : fields)
+        save.addParameter(QString::fromLatin1(name), QString::fromUtf8(value));
+    save.process();
+    ASSERT_TRUE(save.dataset);
+    const QString number = save.dataset->text(QStringLiteral("vertragsnr"));
+    ASSERT_FALSE(number.isEmpty());
+    // The hand-over and return pages post as the browser posts them.
+    const auto book = [this, &number](const char *module, const char *action, const char *date,
+                                      const char *km, const char *tank) {
+        http::Request req;
+        req.method = "GET";
+        req.url = QStringLiteral("http://127.0.0.1:%1/zantor/zantserv/clientservice.php?"
+                                 "webmodule=1&module=%2&action=%3&vertragsnummer=%4&datum=%5"
+                                 "&km_stand=%6&tank=%7&fahrer=%8")
+                      .arg(port)
+                      .arg(QLatin1String(module), QLatin1String(action), number,
+                           QLatin1String(date), QLatin1String(km),
+                           QString::fromLatin1(QUrl::toPercentEncoding(QLatin1String(tank))),
+                           QString::fromLatin1(
+                               QUrl::toPercentEncoding(QStringLiteral("Björn Jörgensen"))));
+        return QString::fromUtf8(http::perform(req).body);
+    };
+    ASSERT_TRUE(book("checkout", "doSaveCheckout", "2026-11-02", "184300", "voll")
+                    .contains(QStringLiteral("gebucht")));
+    ASSERT_TRUE(book("checkin", "doSaveCheckin", "2026-11-08", "185175", "3/4")
+                    .contains(QStringLiteral("gebucht")));
+    struct Case {
+        const char *name;
+        Print print;
+        QStringList texts;
+    };
+    const Variant contract(number);
+    const Case cases[] = {
+        {"contract",
+         [&] { Druckmodul::druckMietvertrag(contract, 0); },
+         {"Mietvertrag Nr. " + number, "Nordbau Transporte GmbH", "Am Kai 12", "02.11.2026",
+          "08.11.2026", "WMA06XZZ0PM012345", "HH-ZT 101"}},
+        {"hand-over protocol",
+         [&] { Druckmodul::druckCheckout(contract, 0); },
+         {"Übergabeprotokoll", "Vertrag " + number, "Nordbau Transporte GmbH", "HH-ZT 101",
+          "02.11.2026", "184.300 km", "voll", "Björn Jörgensen"}},
+        {"return protocol",
+         [&] { Druckmodul::druckCheckin(contract, 0); },
+         {"Rücknahmeprotokoll", "Nordbau Transporte GmbH", "08.11.2026", "185.175 km",
+          "875 km gefahren", "3/4", "wird nachberechnet"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(out());
+        c.print();
+        const QString text = printed();
+        for (const QString &t : c.texts)
+            EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+        // Nothing of the fixtures' contract 4711.
+        EXPECT_FALSE(text.contains(QStringLiteral("48.250 km"))) << text.toStdString();
+    }
     EXPECT_TRUE(shown.errors.empty());
 }
 
