@@ -330,6 +330,21 @@ TEST_F(DemoStory, ASavedInvoiceShowsInEveryListAndPrintsItself) {
     EXPECT_EQ(column(bookings, "Betrag"), QStringList({"1585.08"}));
     EXPECT_EQ(column(bookings, "Sollkonto"), QStringList({"10001"}));
 
+    // An invoice of a purchase contract joins that contract's list.
+    Params sale = invoice;
+    for (auto &[name, value] : sale)
+        if (name == u"object" || name == u"object_id" || name == u"rechnungsart")
+            value = name == u"object"      ? QStringLiteral("kaufvertrag")
+                    : name == u"object_id" ? QStringLiteral("4001")
+                                           : QStringLiteral("2");
+    const QString saleId = first("RechnungController", "doSaveRechnung", sale, "rechnungsnummer");
+    EXPECT_EQ(column(ask("KaufvertragController", "doGetInvoiceList", {{"id_kaufvertrag", "4001"}}),
+                     "rechnungsnr"),
+              QStringList({"9101", "9102", saleId}));
+    EXPECT_EQ(ask("KaufvertragController", "doGetInvoiceList", {{"id_kaufvertrag", "4002"}})
+                  ->RecordCount(),
+              0);
+
     // Cancelled, it no longer counts for the contract.
     ask("RechnungController", "doStornoRechnung", {{"id_rechnung", id}});
     EXPECT_EQ(ask("Mietvertrag", "doGetInvoiceList", {{"id_mietvertrag", number}})->RecordCount(),

@@ -1,6 +1,6 @@
 // The invoices of the run in every answer that shows or lists them: the
-// invoice itself, the invoice list, a contract's invoices, the invoice check
-// of a year and the booking batches.
+// invoice itself, the invoice list, a rental or purchase contract's
+// invoices, the invoice check of a year and the booking batches.
 
 #include "demoinvoice.h"
 
@@ -210,6 +210,22 @@ void contractInvoices(DemoAsk &ask, std::vector<Record> &rows) {
     }
 }
 
+// A purchase contract's invoices: the file's and those the run saved for it.
+void purchaseInvoices(DemoAsk &ask, std::vector<Record> &rows) {
+    const QString contract = ask.param(QStringLiteral("id_kaufvertrag")).trimmed();
+    for (const DemoInvoice &in : runInvoices(ask.data)) {
+        if (in.cancelled || in.object != u"kaufvertrag" || in.objectId != contract)
+            continue;
+        rows.push_back({{QStringLiteral("id_kaufvertrag"), contract},
+                        {QStringLiteral("rechnungnr_frei"), in.number},
+                        {QStringLiteral("art"), invoiceKindLabel(ask.data, in.kind)},
+                        {QStringLiteral("endbetrag"), serverAmount(in.gross)},
+                        {QStringLiteral("datum"), in.date},
+                        {QStringLiteral("rechnungsart"), in.kind},
+                        {QStringLiteral("rechnungsnr"), in.id}});
+    }
+}
+
 void cancel(DemoAsk &ask, std::vector<Record> &) {
     const QString id = ask.param(QStringLiteral("id_rechnung")).trimmed();
     Store &s = ask.data.store(text(kInvoices));
@@ -340,6 +356,8 @@ void installInvoiceRules(DemoRules &rules) {
     rules.answer(QStringLiteral("RechnungController"), QStringLiteral("doStornoRechnung"), cancel);
     rules.answer(QStringLiteral("Mietvertrag"), QStringLiteral("doGetInvoiceList"),
                  contractInvoices);
+    rules.answer(QStringLiteral("KaufvertragController"), QStringLiteral("doGetInvoiceList"),
+                 purchaseInvoices);
     rules.answer(QStringLiteral("BuchhaltungController"), QStringLiteral("doRechnungslauf"),
                  yearCheck);
     rules.answer(QStringLiteral("BuchhaltungController"), QStringLiteral("doGetBuchungsVorlauf"),
