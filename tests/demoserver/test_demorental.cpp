@@ -711,6 +711,20 @@ TEST_F(DemoStory, TheRentalListsListTheRunsRecords) {
                 out << row;
         return out;
     };
+    // The free-vehicle search of a period: let while the contract runs, free after it.
+    const auto free = [&](int fromDays, int toDays, const QString &text) {
+        QStringList out;
+        const auto rs = ask("verfuegbareTrucks", "doGetVerfuegbareFahrzeuge",
+                            {{"von", isoDate(QDate::currentDate().addDays(fromDays))},
+                             {"bis", isoDate(QDate::currentDate().addDays(toDays))},
+                             {"suche", text}});
+        for (rs->MoveFirst(); !rs->eof(); rs->MoveNext())
+            out << rs->text(QStringLiteral("fzid")) + u':' + rs->text(QStringLiteral("dispotyp"));
+        return out;
+    };
+    EXPECT_EQ(free(0, 1, QStringLiteral("hh-nc")), QStringList{vehicle + QStringLiteral(":2")});
+    EXPECT_EQ(free(5, 9, QStringLiteral("hh-nc")), QStringList{vehicle + QStringLiteral(":0")});
+    EXPECT_TRUE(free(5, 9, QString()).contains(QStringLiteral("1:0")));
     EXPECT_EQ(contracts(" where status in (0,1,2) and kundennr = 10001").size(), 1);
     EXPECT_TRUE(contracts(" where kundennr = 10002").isEmpty());
     EXPECT_EQ(contracts(QString()).value(0).section(u'#', 0, 4),

@@ -1,5 +1,6 @@
-// The lists and pages around the rental path: the dispatch calendar and the
-// bookings of a vehicle, with the run's vehicles, reservations and contracts.
+// The lists and pages around the rental path: the dispatch calendar, the
+// bookings of a vehicle and the free vehicles of a period, with the run's
+// vehicles, reservations and contracts.
 
 #include "democondition.h"
 #include "demorules.h"
@@ -256,6 +257,49 @@ void vehicleList(DemoData &data, const QStringList &args, QString &payload) {
     }
 }
 
+// The free-vehicle search of a period: the file's vehicles, of which those
+// the run booked in the period are reserved or let, then the run's vehicles
+// with what their bookings leave free.
+void freeVehicles(DemoAsk &ask, std::vector<Record> &rows) {
+    QDate from = dateOf(ask.param(QStringLiteral("von")));
+    if (!from.isValid())
+        from = QDate::currentDate();
+    QDate to = dateOf(ask.param(QStringLiteral("bis")));
+    if (!to.isValid() || to < from)
+        to = from;
+    const std::vector<Booking> all = bookings(ask.data);
+    // 2 let, 1 reserved, 0 free in the period.
+    const auto state = [&](const QString &vehicle, bool runOnly) {
+        int worst = 0;
+        for (const Booking &b : all) {
+            const bool mine = b.kind == u"contract" ? ask.data.madeInRun(kContracts, b.id)
+                                                    : ask.data.madeInRun(kReservations, b.id);
+            if ((runOnly && !mine) || b.vehicle != vehicle || !b.from.isValid() || b.from > to ||
+                (b.to.isValid() && b.to < from))
+                continue;
+            worst = std::max(worst, b.kind == u"contract" ? 2 : 1);
+        }
+        return worst;
+    };
+    for (Record &row : rows)
+        if (field(row, QStringLiteral("dispotyp")) == u"0")
+            if (const int s = state(field(row, QStringLiteral("fzid")), true))
+                setField(row, QStringLiteral("dispotyp"), QString::number(s));
+    for (const Record &v : ask.data.records(kVehicles)) {
+        const QString id = field(v, QStringLiteral("id"));
+        if (!ask.data.madeInRun(kVehicles, id) || field(v, QStringLiteral("fzstatus")) == u"10")
+            continue;
+        Record row;
+        for (const char *name : {"hersteller", "modell", "typ", "kategorie", "kennzeichen",
+                                 "standort", "fzaufbau", "ez", "bj", "fznr"})
+            setField(row, QLatin1String(name), field(v, QLatin1String(name)));
+        setField(row, QStringLiteral("fzid"), id);
+        setField(row, QStringLiteral("dispotyp"), QString::number(state(id, false)));
+        setField(row, QStringLiteral("dispoberechtigung"), QStringLiteral("0"));
+        rows.push_back(row);
+    }
+}
+
 inline constexpr Kind kRequests{"mietanfrage", "id", "MietanfrageController", "doGetMietanfrage"};
 
 // A rental request remembers the offer made from it; its question whether
@@ -281,6 +325,8 @@ void installListRules(DemoRules &rules) {
     rules.answer(QStringLiteral("MietanfrageController"), QStringLiteral("doSetMietangebot"),
                  offerMade);
     rules.answer(QStringLiteral("MietanfrageController"), QStringLiteral("hasOffer"), hasOffer);
+    rules.answer(QStringLiteral("verfuegbareTrucks"), QStringLiteral("doGetVerfuegbareFahrzeuge"),
+                 freeVehicles);
     rules.transaction(QStringLiteral("570"), contractList);
     rules.transaction(QStringLiteral("540"), vehicleList);
     rules.page(QStringLiteral("DispositionController"), QStringLiteral("doShowWebcalendar"),
