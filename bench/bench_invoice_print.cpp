@@ -1,6 +1,6 @@
 // A 3,000-row invoice through the print routines' preview loop into the
 // report engine's PDF, against the same table laid out by QTextDocument
-// straight onto a QPdfWriter. Goal: the engine costs at most 2x.
+// straight onto a QPdfWriter. Goal: the engine costs at most 1.1x.
 
 #include "net/recordset.h"
 #include "platform/report/reportdialogs.h"
@@ -121,7 +121,7 @@ int main(int argc, char **argv) {
     const double document = reporter.times["BM_InvoiceQTextDocument/iterations:3"];
     if (engine > 0 && document > 0)
         std::printf("invoice of %d rows to PDF: engine %.0f ms, QTextDocument %.0f ms, ratio %.2f "
-                    "(goal <= 2.00)\n",
+                    "(goal <= 1.10)\n",
                     kRows, engine, document, engine / document);
     return 0;
 }

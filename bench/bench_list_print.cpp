@@ -1,6 +1,6 @@
 // A 5,000-row rental contract list through the list print (the engine pulls
 // the rows) into the report engine's PDF, against the same table laid out by
-// QTextDocument straight onto a QPdfWriter. Goal: the engine costs at most 2x.
+// QTextDocument straight onto a QPdfWriter. Goal: the engine costs at most 1.1x.
 
 #include "platform/report/reportdialogs.h"
 #include "platform/report/reportoptionsdialog.h"
@@ -104,7 +104,7 @@ int main(int argc, char **argv) {
     const double document = reporter.times["BM_ContractListQTextDocument/iterations:3"];
     if (engine > 0 && document > 0)
         std::printf("contract list of %d rows to PDF: engine %.0f ms, QTextDocument %.0f ms, "
-                    "ratio %.2f (goal <= 2.00)\n",
+                    "ratio %.2f (goal <= 1.10)\n",
                     kRows, engine, document, engine / document);
     return 0;
 }

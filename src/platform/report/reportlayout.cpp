@@ -219,11 +219,12 @@ std::unique_ptr<QTextDocument> ReportLayout::document(const QString &html, qreal
         doc->setBaseUrl(
             QUrl::fromLocalFile(QFileInfo(project_.path()).absolutePath() + QLatin1Char('/')));
     doc->setDefaultStyleSheet(project_.styleSheet());
-    doc->setHtml(html);
+    // Sized before the text arrives, so that the text is laid out once.
     if (pageHeight > 0)
         doc->setPageSize(QSizeF(width, pageHeight));
     else
         doc->setTextWidth(width);
+    doc->setHtml(html);
     return doc;
 }
 
