@@ -1,5 +1,5 @@
 // The make, model and type tree from 30,000 records of the server's list,
-// against building the same QTreeWidget items directly. Goal: at most 2x.
+// against building the same QTreeWidget items directly. Goal: at most 1x.
 
 #include "net/recordset.h"
 #include "vehicles/markenverwaltung.h"
@@ -95,7 +95,7 @@ int main(int argc, char **argv) {
     const double direct = reporter.times["BM_DirectItems"];
     if (tree > 0 && direct > 0)
         std::printf("make, model and type tree of %d records: %.1f ms, direct %.1f ms, ratio %.2f "
-                    "(goal <= 2.00)\n",
+                    "(goal <= 1.00)\n",
                     kRecords, tree, direct, tree / direct);
     return 0;
 }

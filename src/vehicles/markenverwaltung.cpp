@@ -7,7 +7,10 @@
 #include "net/ztconsumer.h"
 #include "shell/haupt_services.h"
 
+#include <charconv>
+
 #include <QEvent>
+#include <QLatin1StringView>
 #include <QMouseEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -32,8 +35,8 @@ QString TypenTree::keyOf(const QTreeWidgetItem *item) {
 }
 
 void TypenTree::clear() {
-    tree_->clear();
     keys_.clear();
+    tree_->clear();
     created_ = 0;
 }
 
@@ -42,9 +45,13 @@ QTreeWidgetItem *TypenTree::add(QTreeWidgetItem *parent, const QString &key, con
     if (slot)
         return nullptr;
     // Filled before it joins the tree, so the model announces it once.
-    auto *item = new QTreeWidgetItem({text});
+    auto *item = new QTreeWidgetItem;
+    item->setText(0, text);
     item->setData(0, kKeyRole, key);
-    item->setData(0, kIndexRole, ++created_);
+    // Only makes and models lend their number to their children's keys.
+    ++created_;
+    if (!key.startsWith(kTypePrefix))
+        item->setData(0, kIndexRole, created_);
     if (parent)
         parent->addChild(item);
     else
@@ -71,7 +78,10 @@ QTreeWidgetItem *TypenTree::child(const QTreeWidgetItem *parent, const QString &
 void TypenTree::build(Recordset &records) {
     clear();
     keys_.reserve(records.RecordCount() * 2 + 1);
+    // The tree grows apart from the view and joins it whole: one insertion
+    // for the view to announce, not one per node.
     QTreeWidgetItem *root = add(nullptr, kRoot, kRoot);
+    tree_->takeTopLevelItem(tree_->indexOfTopLevelItem(root));
     const int makeColumn = records.fieldIndex(QStringLiteral("hersteller"));
     const int modelColumn = records.fieldIndex(QStringLiteral("Modelle"));
     const int typeColumn = records.fieldIndex(QStringLiteral("Typen"));
@@ -130,10 +140,20 @@ void TypenTree::build(Recordset &records) {
                 indexed = modelNode;
                 modelIndex = indexOf(modelNode);
             }
-            add(modelNode, kTypePrefix + modelIndex + QString::number(types) + type, type);
+            // Types are the bulk of the tree: the key is written in one go.
+            char digits[24];
+            const char *end = std::to_chars(digits, digits + sizeof digits, types).ptr;
+            QString key;
+            key.reserve(kTypePrefix.size() + modelIndex.size() + (end - digits) + type.size());
+            key.append(kTypePrefix)
+                .append(modelIndex)
+                .append(QLatin1StringView(digits, end - digits))
+                .append(type);
+            add(modelNode, key, type);
             ++types;
         }
     }
+    tree_->addTopLevelItem(root);
 }
 
 Markenverwaltung::Markenverwaltung()
