@@ -1,6 +1,6 @@
 // 5,000 vehicles of a search reply into the vehicle window's result list
 // and one sort by a header click, against building and sorting the same
-// items directly. Goal: at most 2x.
+// items directly. Goal: at most 1x.
 
 #include "core/bigarray.h"
 #include "core/session.h"
@@ -117,7 +117,7 @@ int main(int argc, char **argv) {
     const double direct = reporter.times["BM_DirectItems"];
     if (list > 0 && direct > 0)
         std::printf("vehicle result list 5000 rows and a sort: %.1f ms, direct %.1f ms, ratio %.2f "
-                    "(goal <= 2.00)\n",
+                    "(goal <= 1.00)\n",
                     list, direct, list / direct);
     return 0;
 }

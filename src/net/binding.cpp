@@ -9,6 +9,7 @@
 #include "platform/widgets/maskedit.h"
 #include "platform/widgets/numberedit.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,10 +19,14 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSet>
+#include <QStyle>
 #include <QTextEdit>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -393,18 +398,84 @@ void addParametersFromWebForm(ZTConsumer &consumer, WebView *browser) {
         consumer.addParameter(name, value);
 }
 
-void widenToContents(QTreeWidget *list) {
+namespace {
+
+// What the texts of a column need, asking the delegate for as few as can
+// be: each character's own advance summed is what a Latin text needs at
+// most (kerning and ligatures only shorten it), so texts are asked widest
+// sum first until no sum left could beat the widest answer, and none that
+// surely fits is asked at all. Items of fillListView only: plain top-level
+// texts, no icons, fonts or boxes; anything beyond the Latin scripts is asked.
+int widthForTexts(const QTreeWidget *list, int column, int width) {
+    const QAbstractItemView *view = list; // the hint is public there
+    const QFontMetricsF metrics(list->font());
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int treeColumn =
+        list->treePosition() < 0 ? list->header()->logicalIndex(0) : list->treePosition();
+    const int indentation =
+        column == treeColumn && list->rootIsDecorated() ? list->indentation() : 0;
+    std::array<qreal, 0x250> advances; // up to the end of Latin Extended-B
+    advances.fill(-1);
+    constexpr int unknown = std::numeric_limits<int>::max();
+    // The most a text can ask for: its sum, rounded up as the delegate does.
+    const auto most = [&](const QString &text) {
+        qreal sum = 0;
+        for (const QChar c : text) {
+            if (c.unicode() >= advances.size())
+                return unknown;
+            qreal &advance = advances[c.unicode()];
+            if (advance < 0)
+                advance = metrics.horizontalAdvance(c);
+            sum += advance;
+        }
+        return qCeil(sum) + 2 * margin + indentation;
+    };
+    std::vector<std::pair<int, int>> candidates; // most, row
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const int bound = most(list->topLevelItem(row)->text(column));
+        if (bound > width)
+            candidates.emplace_back(bound, row);
+    }
+    std::sort(candidates.begin(), candidates.end(), std::greater<>());
+    int needed = 0;
+    QSet<QString> asked;
+    for (const auto &[bound, row] : candidates) {
+        if (bound != unknown && bound <= needed)
+            break;
+        const QString text = list->topLevelItem(row)->text(column);
+        if (asked.contains(text))
+            continue;
+        asked.insert(text);
+        needed = qMax(needed, view->sizeHintForIndex(list->model()->index(row, column)).width() +
+                                  indentation);
+    }
+    return needed;
+}
+
+void widenColumns(QTreeWidget *list, bool plainItems) {
     // The form's widths are where a column starts; a column that would cut
     // its title or a text of its rows grows, none ever shrinks.
     QHeaderView *header = list->header();
     const QAbstractItemView *view = list; // the hint is public there
+    list->ensurePolished();
+    // Asking the delegate for every row of a long list is what costs.
+    const bool fast = plainItems && qApp->styleSheet().isEmpty() && list->styleSheet().isEmpty();
     for (int column = 0; column < list->columnCount(); ++column) {
-        if (list->isColumnHidden(column) || list->columnWidth(column) <= 0)
+        const int width = list->columnWidth(column);
+        if (list->isColumnHidden(column) || width <= 0)
             continue;
-        const int needed = qMax(view->sizeHintForColumn(column), header->sectionSizeHint(column));
-        if (needed > list->columnWidth(column))
+        const int rows =
+            fast ? widthForTexts(list, column, width) : view->sizeHintForColumn(column);
+        const int needed = qMax(rows, header->sectionSizeHint(column));
+        if (needed > width)
             list->setColumnWidth(column, needed);
     }
+}
+
+} // namespace
+
+void widenToContents(QTreeWidget *list) {
+    widenColumns(list, false);
 }
 
 void fillListView(QTreeWidget *list, Recordset *dataset, bool hasData, const QStringList &fields,
@@ -462,6 +533,6 @@ void fillListView(QTreeWidget *list, Recordset *dataset, bool hasData, const QSt
     list->addTopLevelItems(items);
     if (sorted && !orderChosen)
         header->setSortIndicator(header->sortIndicatorSection(), Qt::AscendingOrder);
-    widenToContents(list);
+    widenColumns(list, true);
     list->setSortingEnabled(sorted);
 }

@@ -312,4 +312,37 @@ TEST_F(ListTest, StartsAtTheCurrentRowAndNoDataLeavesItEmpty) {
     EXPECT_EQ(list.topLevelItemCount(), 0);
 }
 
+// A column grows until none of its texts is cut, whatever script they are
+// in, and one whose texts fit keeps the form's width; long lists too.
+TEST(ListWidthTest, ColumnsGrowForEveryTextOfTheirRows) {
+    Recordset rs;
+    for (const char *f : {"kurz", "lang", "griechisch"})
+        rs.appendField(f);
+    for (int i = 0; i < 1500; ++i) {
+        rs.AddNew();
+        rs.setValue("kurz", QString::number(i % 10));
+        // The widest text sits far from the end, beyond a sample of rows.
+        rs.setValue("lang", i == 17 ? QStringLiteral("Sattelzugmaschine MAN TGX 18.510 Kühlkoffer")
+                                    : QStringLiteral("MAN %1").arg(i));
+        rs.setValue("griechisch",
+                    i == 900 ? QStringLiteral("Κωνσταντινουπολίτισσα Λογιστήριο") : QString());
+    }
+    rs.MoveFirst();
+    QTreeWidget list;
+    list.setColumnCount(3);
+    for (int c = 0; c < 3; ++c)
+        list.setColumnWidth(c, 60);
+    fillListView(&list, &rs, true, {"kurz", "lang", "griechisch"}, QString(), false);
+
+    EXPECT_EQ(list.columnWidth(0), 60);
+    const QAbstractItemView &view = list;
+    for (int c = 1; c < 3; ++c) {
+        int widest = 0;
+        for (int row = 0; row < list.topLevelItemCount(); ++row)
+            widest = std::max(widest, view.sizeHintForIndex(list.model()->index(row, c)).width());
+        EXPECT_GT(list.columnWidth(c), 60) << c;
+        EXPECT_GE(list.columnWidth(c), widest) << c;
+    }
+}
+
 } // namespace
