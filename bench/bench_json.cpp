@@ -138,18 +138,19 @@ int main(int argc, char **argv) {
     if (!runBenchmarks(argc, argv, reporter))
         return 1;
 
-    const auto ratio = [&](const char *ours, const char *theirs) {
+    const auto ratio = [&](const char *ours, const char *theirs, double goal) {
         const auto a = reporter.times.find(ours);
         const auto b = reporter.times.find(theirs);
         if (a == reporter.times.end() || b == reporter.times.end() || a->second <= 0)
             return;
         // Speed ratio: above 1 means jsonBag is faster.
-        std::printf("%-22s / %-17s speed ratio %.2f\n", ours, theirs, b->second / a->second);
+        std::printf("%-22s / %-17s speed ratio %.2f (goal >= %.2f)\n", ours, theirs,
+                    b->second / a->second, goal);
     };
     std::printf("\nDocument: %.1f MB of JSON (UTF-8)\n", double(document().size()) / 1e6);
-    ratio("BM_JsonBagRead", "BM_NlohmannParse");
-    ratio("BM_JsonBagReadUtf8", "BM_NlohmannParse");
-    ratio("BM_JsonBagWrite", "BM_NlohmannDump");
-    ratio("BM_JsonBagWriteUtf8", "BM_NlohmannDump");
+    ratio("BM_JsonBagRead", "BM_NlohmannParse", 3.0);
+    ratio("BM_JsonBagReadUtf8", "BM_NlohmannParse", 3.0);
+    ratio("BM_JsonBagWrite", "BM_NlohmannDump", 1.2);
+    ratio("BM_JsonBagWriteUtf8", "BM_NlohmannDump", 1.2);
     return 0;
 }

@@ -1,13 +1,18 @@
 // Parsing a large client-service reply: 20,000 rows of 30 fields, about
-// 10 MB. Reports throughput and the peak memory the parse adds, as a
-// multiple of the reply's size.
+// 10 MB. Reports throughput beside a plain copy of the reply (memory speed)
+// and the peak memory the parse adds, as a multiple of the reply's size.
+// Goals: at least 300 MB/s, at most 2x the reply.
 
 #include "net/replyparser.h"
+
+#include "ratioreporter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
 
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -40,20 +45,36 @@ long statusKb(const char *key) {
     return -1;
 }
 
-void BM_ParseLargeReply(benchmark::State &state) {
-    const QByteArray reply = bigReply();
-    const QStringList report(9, QStringLiteral("Nord GmbH"));
+const QByteArray &reply() {
+    static const QByteArray r = bigReply();
+    return r;
+}
 
-    // Peak memory of one parse over what the process held before it.
-    { std::ofstream("/proc/self/clear_refs") << "5"; }
-    const long before = statusKb("VmRSS:");
-    {
-        const ReplyOutcome once = ReplyParser::parse(reply, report);
+// Peak memory of the first parse over what the process held before it: a
+// later parse reuses memory an earlier one gave back, so only the first
+// shows what a parse needs.
+double firstParsePeak(const QStringList &report) {
+    static const double peak = [&] {
+        { std::ofstream("/proc/self/clear_refs") << "5"; }
+        const long before = statusKb("VmRSS:");
+        const ReplyOutcome once = ReplyParser::parse(reply(), report);
         benchmark::DoNotOptimize(once.rows);
-        if (once.rows != 20000)
-            state.SkipWithError("wrong row count");
-    }
-    const long peak = statusKb("VmHWM:");
+        const long high = statusKb("VmHWM:");
+        return once.rows == 20000 && before > 0 && high > 0
+                   ? double(high - before) * 1024 / double(reply().size())
+                   : -1.0;
+    }();
+    return peak;
+}
+
+double peakTimesReply = -1;
+
+void BM_ParseLargeReply(benchmark::State &state) {
+    const QByteArray &reply = ::reply();
+    const QStringList report(9, QStringLiteral("Nord GmbH"));
+    peakTimesReply = firstParsePeak(report);
+    if (peakTimesReply < 0)
+        state.SkipWithError("wrong row count or no memory figures");
 
     for (auto _ : state) {
         ReplyOutcome out = ReplyParser::parse(reply, report);
@@ -61,11 +82,35 @@ void BM_ParseLargeReply(benchmark::State &state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * reply.size());
     state.counters["reply_MB"] = double(reply.size()) / (1024 * 1024);
-    if (before > 0 && peak > 0)
-        state.counters["peak_x_reply"] = double(peak - before) * 1024 / double(reply.size());
+    state.counters["peak_x_reply"] = peakTimesReply;
 }
 BENCHMARK(BM_ParseLargeReply)->Unit(benchmark::kMillisecond);
 
+// The peer: the same bytes copied once, as fast as memory goes.
+void BM_CopyReply(benchmark::State &state) {
+    const QByteArray &reply = ::reply();
+    QByteArray copy(reply.size(), Qt::Uninitialized);
+    for (auto _ : state) {
+        std::memcpy(copy.data(), reply.constData(), size_t(reply.size()));
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * reply.size());
+}
+BENCHMARK(BM_CopyReply)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    RatioReporter reporter;
+    if (!runBenchmarks(argc, argv, reporter))
+        return 1;
+    const double parse = reporter.rates["BM_ParseLargeReply"];
+    const double copy = reporter.rates["BM_CopyReply"];
+    if (parse > 0 && copy > 0)
+        std::printf(
+            "reply parse %.1f MB, 20000 rows: %.0f MB/s (goal >= 300), memory copy %.0f MB/s, "
+            "peak %.2fx the reply (goal <= 2.00)\n",
+            double(reply().size()) / 1e6, parse / 1e6, copy / 1e6, peakTimesReply);
+    return 0;
+}
