@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -400,72 +401,101 @@ void addParametersFromWebForm(ZTConsumer &consumer, WebView *browser) {
 
 namespace {
 
-// What the texts of a column need, asking the delegate for as few as can
-// be: each character's own advance summed is what a Latin text needs at
-// most (kerning and ligatures only shorten it), so texts are asked widest
-// sum first until no sum left could beat the widest answer, and none that
-// surely fits is asked at all. Items of fillListView only: plain top-level
-// texts, no icons, fonts or boxes; anything beyond the Latin scripts is asked.
-int widthForTexts(const QTreeWidget *list, int column, int width) {
-    const QAbstractItemView *view = list; // the hint is public there
-    const QFontMetricsF metrics(list->font());
-    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
-    const int treeColumn =
-        list->treePosition() < 0 ? list->header()->logicalIndex(0) : list->treePosition();
-    const int indentation =
-        column == treeColumn && list->rootIsDecorated() ? list->indentation() : 0;
-    std::array<qreal, 0x250> advances; // up to the end of Latin Extended-B
-    advances.fill(-1);
-    constexpr int unknown = std::numeric_limits<int>::max();
+// What the texts of a filling list's columns need, asking the delegate for
+// as few as can be: each character's own advance summed is what a Latin text
+// needs at most (kerning and ligatures only shorten it), so a text whose sum
+// fits its column is never asked, and the others widest sum first until no
+// sum left could beat the widest answer. For fillListView's plain top-level
+// texts only (no icons, fonts or boxes); a text beyond the Latin scripts is
+// always asked.
+class TextWidths {
+public:
+    explicit TextWidths(QTreeWidget *list)
+        : list_(list) {
+        list->ensurePolished();
+        usable_ = qApp->styleSheet().isEmpty() && list->styleSheet().isEmpty();
+        metrics_.emplace(list->font());
+        margin_ = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        treeColumn_ =
+            list->treePosition() < 0 ? list->header()->logicalIndex(0) : list->treePosition();
+        advances_.fill(-1);
+        for (int column = 0; column < list->columnCount(); ++column)
+            widths_.push_back(list->isColumnHidden(column) ? 0 : list->columnWidth(column));
+        candidates_.resize(widths_.size());
+    }
+
+    bool usable() const { return usable_; }
+
+    void add(int column, int row, const QString &text) {
+        if (!usable_ || column >= int(widths_.size()) || widths_[size_t(column)] <= 0)
+            return;
+        const int bound = most(column, text);
+        if (bound > widths_[size_t(column)])
+            candidates_[size_t(column)].emplace_back(bound, row);
+    }
+
+    int needed(int column) {
+        auto &candidates = candidates_[size_t(column)];
+        std::sort(candidates.begin(), candidates.end(), std::greater<>());
+        const QAbstractItemView *view = list_; // the hint is public there
+        int needed = 0;
+        QSet<QString> asked;
+        for (const auto &[bound, row] : candidates) {
+            if (bound != unknown && bound <= needed)
+                break;
+            const QString text = list_->topLevelItem(row)->text(column);
+            if (asked.contains(text))
+                continue;
+            asked.insert(text);
+            needed =
+                qMax(needed, view->sizeHintForIndex(list_->model()->index(row, column)).width() +
+                                 indentation(column));
+        }
+        return needed;
+    }
+
+private:
+    static constexpr int unknown = std::numeric_limits<int>::max();
+
+    int indentation(int column) const {
+        return column == treeColumn_ && list_->rootIsDecorated() ? list_->indentation() : 0;
+    }
     // The most a text can ask for: its sum, rounded up as the delegate does.
-    const auto most = [&](const QString &text) {
+    int most(int column, const QString &text) {
         qreal sum = 0;
         for (const QChar c : text) {
-            if (c.unicode() >= advances.size())
+            if (c.unicode() >= advances_.size())
                 return unknown;
-            qreal &advance = advances[c.unicode()];
+            qreal &advance = advances_[c.unicode()];
             if (advance < 0)
-                advance = metrics.horizontalAdvance(c);
+                advance = metrics_->horizontalAdvance(c);
             sum += advance;
         }
-        return qCeil(sum) + 2 * margin + indentation;
-    };
-    std::vector<std::pair<int, int>> candidates; // most, row
-    for (int row = 0; row < list->topLevelItemCount(); ++row) {
-        const int bound = most(list->topLevelItem(row)->text(column));
-        if (bound > width)
-            candidates.emplace_back(bound, row);
+        return qCeil(sum) + 2 * margin_ + indentation(column);
     }
-    std::sort(candidates.begin(), candidates.end(), std::greater<>());
-    int needed = 0;
-    QSet<QString> asked;
-    for (const auto &[bound, row] : candidates) {
-        if (bound != unknown && bound <= needed)
-            break;
-        const QString text = list->topLevelItem(row)->text(column);
-        if (asked.contains(text))
-            continue;
-        asked.insert(text);
-        needed = qMax(needed, view->sizeHintForIndex(list->model()->index(row, column)).width() +
-                                  indentation);
-    }
-    return needed;
-}
 
-void widenColumns(QTreeWidget *list, bool plainItems) {
+    QTreeWidget *list_;
+    bool usable_ = false;
+    std::optional<QFontMetricsF> metrics_;
+    int margin_ = 0;
+    int treeColumn_ = 0;
+    std::array<qreal, 0x250> advances_; // up to the end of Latin Extended-B
+    std::vector<int> widths_;
+    std::vector<std::vector<std::pair<int, int>>> candidates_; // most, row
+};
+
+void widenColumns(QTreeWidget *list, TextWidths *texts) {
     // The form's widths are where a column starts; a column that would cut
     // its title or a text of its rows grows, none ever shrinks.
     QHeaderView *header = list->header();
     const QAbstractItemView *view = list; // the hint is public there
-    list->ensurePolished();
-    // Asking the delegate for every row of a long list is what costs.
-    const bool fast = plainItems && qApp->styleSheet().isEmpty() && list->styleSheet().isEmpty();
     for (int column = 0; column < list->columnCount(); ++column) {
         const int width = list->columnWidth(column);
         if (list->isColumnHidden(column) || width <= 0)
             continue;
+        // Asking the delegate for every row of a long list is what costs.
         const int rows =
-            fast ? widthForTexts(list, column, width) : view->sizeHintForColumn(column);
+            texts && texts->usable() ? texts->needed(column) : view->sizeHintForColumn(column);
         const int needed = qMax(rows, header->sectionSizeHint(column));
         if (needed > width)
             list->setColumnWidth(column, needed);
@@ -475,7 +505,7 @@ void widenColumns(QTreeWidget *list, bool plainItems) {
 } // namespace
 
 void widenToContents(QTreeWidget *list) {
-    widenColumns(list, false);
+    widenColumns(list, nullptr);
 }
 
 void fillListView(QTreeWidget *list, Recordset *dataset, bool hasData, const QStringList &fields,
@@ -508,11 +538,13 @@ void fillListView(QTreeWidget *list, Recordset *dataset, bool hasData, const QSt
         dataset->MoveFirst();
     QList<QTreeWidgetItem *> items;
     items.reserve(std::max(0, dataset->RecordCount() - dataset->position()));
+    TextWidths widths(list);
     for (; !dataset->eof(); dataset->MoveNext()) {
         QStringList texts;
         texts.reserve(qsizetype(columns.size()));
         for (const Column &col : columns) {
             if (col.field < 0) {
+                widths.add(int(texts.size()), int(items.size()), QString());
                 texts.append(QString()); // keeps the later columns under their headers
                 continue;
             }
@@ -523,6 +555,7 @@ void fillListView(QTreeWidget *list, Recordset *dataset, bool hasData, const QSt
                     dataset->setValue(col.field, text);
                 }
             }
+            widths.add(int(texts.size()), int(items.size()), text);
             texts.append(text);
         }
         auto *item = new QTreeWidgetItem(texts);
@@ -533,6 +566,6 @@ void fillListView(QTreeWidget *list, Recordset *dataset, bool hasData, const QSt
     list->addTopLevelItems(items);
     if (sorted && !orderChosen)
         header->setSortIndicator(header->sortIndicatorSection(), Qt::AscendingOrder);
-    widenColumns(list, true);
+    widenColumns(list, &widths);
     list->setSortingEnabled(sorted);
 }
