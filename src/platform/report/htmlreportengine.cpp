@@ -44,9 +44,10 @@ std::unique_ptr<QTemporaryDir> freshFolder() {
 
 // What the exact layouts of the open page told, so that most rows need no
 // layout of their own: a row like those measured (no text longer, or, to be
-// taken as full, shorter than theirs) surely fits while a tallest row leaves
-// a row's room, and surely does not once even the lowest row overruns the
-// page by half its height. Everything in between is laid out exactly.
+// taken as full, shorter than theirs) surely fits while three tallest rows
+// would still fit after it, and surely does not once even the lowest row
+// overruns the page by half its height. Everything in between is laid out
+// exactly.
 struct PageFit {
     qreal used = 0;
     qreal available = 0;
@@ -68,7 +69,7 @@ struct PageFit {
         return true;
     }
     bool surelyFits(const ReportValues &row) const {
-        return like(row, false) && available - used - (unmeasured + 1) * tallest > tallest;
+        return like(row, false) && available - used - (unmeasured + 1) * tallest > 3 * tallest;
     }
     // Only right after a layout: the page as it stands is then known to fit.
     bool surelyFull(const ReportValues &row) const {

@@ -7,6 +7,8 @@
 // of the layout only).
 
 #include "platform/report/htmlreportengine.h"
+#include "platform/report/reportlayout.h"
+#include "platform/report/reportproject.h"
 #include "reporttestutil.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +211,58 @@ TEST_F(ReportSheetsTest, CardsOverSeveralSheetsNumberTheirSheetsPerCard) {
     cards();
     const QString html = fileText(exportAs(QStringLiteral("HTML"), QStringLiteral("k.html")));
     expectRecorded(QStringLiteral("cards.txt"), pdf + QStringLiteral("== html\n") + html);
+}
+
+// Rows of every length, short and wrapping, words and digits: the engine
+// breaks its pages exactly where laying out every single row would.
+TEST_F(ReportSheetsTest, PagesBreakWhereAnExactLayoutOfEveryRowWould) {
+    const QString project = QStringLiteral(ZANTOR_FIXTURES "/demo/reports/de/kaufrechnung.lst");
+    QList<Row> rows;
+    quint32 seed = 4711;
+    const auto next = [&seed](int below) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % quint32(below));
+    };
+    const QStringList words = {QStringLiteral("Miete"),
+                               QStringLiteral("Sattelzug"),
+                               QStringLiteral("WWW"),
+                               QStringLiteral("iii"),
+                               QStringLiteral("Kühlaufbau"),
+                               QStringLiteral("18.510"),
+                               QStringLiteral("Ladebordwand–Service")};
+    for (int i = 1; i <= 400; ++i) {
+        QString text;
+        for (int w = next(i % 9 == 0 ? 30 : 6); w >= 0; --w)
+            text += words.at(next(int(words.size()))) + u' ';
+        rows << Row{{QStringLiteral("Position"), QString::number(i)},
+                    {QStringLiteral("Bezeichnung"), text.trimmed()},
+                    {QStringLiteral("Menge"), QString::number(next(2000))}};
+    }
+    engine.startPrint(ReportEngine::ProjectList, project, 256);
+    const QString breaks = pushRows(rows);
+    engine.endPrint(0);
+
+    ReportLayout layout(ReportProject::load(project), QString());
+    QString exact = QStringLiteral("breaks before rows:");
+    QList<ReportPage> pages(1);
+    for (int i = 0; i < rows.size(); ++i) {
+        ReportValues row;
+        for (const auto &[name, value] : rows[i])
+            row.append({name, value, ReportEngine::TypeText});
+        pages.last().rows.append(row);
+        if (!layout.measure(pages.last()).fits && pages.last().rows.size() > 1) {
+            exact += u' ' + QString::number(i + 1);
+            pages.last().rows.removeLast();
+            ReportPage page;
+            page.fields = row; // the row that did not fit begins the next page
+            page.rows.append(row);
+            pages.append(page);
+        }
+    }
+    ASSERT_GT(pages.size(), 5);
+    // The table end may take a page of its own; the rows' pages are compared.
+    EXPECT_EQ(breaks.section(u'\n', 0, 0).remove(QStringLiteral(" end")).toStdString(),
+              exact.toStdString());
 }
 
 } // namespace
