@@ -159,11 +159,7 @@ void mietrechcheck::onLoad() {
 }
 
 void mietrechcheck::standortWaehlen() {
-    const Variant choice = Module4::selectUserStandort(this);
-    if (!SelectionArray::isChosen(choice))
-        return;
-    standort_->setText(SelectionArray::label(choice));
-    setControlTag(standort_, SelectionArray::id(choice).toString());
+    Module4::takeChoice(standort_, Module4::selectUserStandort(this));
 }
 
 void mietrechcheck::standortLeeren() {

@@ -2,6 +2,7 @@
 
 #include "common/replyfields.h"
 #include "core/module4_amounts.h"
+#include "core/ztbox.h"
 
 namespace rentalcontracts {
 
@@ -49,6 +50,21 @@ bool differsFromStandard(const Deductibles &category, const Deductibles &standar
 Deductibles takenOver(const Deductibles &category, const Deductibles &standard) {
     return {category.kasko.isEmpty() ? standard.kasko : category.kasko,
             category.haftpflicht.isEmpty() ? standard.haftpflicht : category.haftpflicht};
+}
+
+std::optional<Deductibles> offerCategoryDeductibles(const ZTConsumer &reply,
+                                                    const Deductibles &standard) {
+    const Deductibles category = categoryDeductibles(reply);
+    if (!differsFromStandard(category, standard))
+        return std::nullopt;
+    const int answer = ZTBox().show(
+        QStringLiteral("Die für diese Fahrzeugkategorie hinterlegte Selbstbeteiligung weicht von "
+                       "Ihrer Standard-Selbstbeteiligung ab. Soll die neue Selbstbeteiligung für "
+                       "diesen Vertrag übernommen werden?"),
+        ZTBox::vbYesNo, QStringLiteral("Abweichende Selbstbeteiligung"));
+    if (answer != ZTBox::vbYes)
+        return std::nullopt;
+    return takenOver(category, standard);
 }
 
 } // namespace rentalcontracts

@@ -46,5 +46,10 @@ bool differsFromStandard(const Deductibles &category, const Deductibles &standar
 // The standard after the user took the category's values: a kind the
 // category leaves empty keeps its standard value rather than being wiped.
 Deductibles takenOver(const Deductibles &category, const Deductibles &standard);
+// When the answer's category deductibles differ from the standard, asks the
+// user whether to take them; the new standard when the user does, else
+// nullopt (nothing changes).
+std::optional<Deductibles> offerCategoryDeductibles(const ZTConsumer &reply,
+                                                    const Deductibles &standard);
 
 } // namespace rentalcontracts

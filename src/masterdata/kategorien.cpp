@@ -8,6 +8,7 @@
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/modalrun.h"
 #include "shell/haupt_services.h"
 
 #include <QAction>
@@ -98,15 +99,7 @@ void kategorien::showModal() {
     QWidget *owner = mainWindow() ? mainWindow()->widget() : nullptr;
     auto dialog = std::make_unique<kategorien>(owner);
     dialog->load();
-    if (showHook()) {
-        QPointer<kategorien> open = dialog.get();
-        dialog->open();
-        showHook()(*dialog);
-        if (open && open->isVisible())
-            open->close();
-    } else {
-        dialog->exec();
-    }
+    runModal(*dialog, showHook());
 }
 
 void kategorien::load() {

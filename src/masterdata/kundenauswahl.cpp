@@ -9,6 +9,7 @@
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/listsort.h"
+#include "platform/widgets/modalrun.h"
 #include "shell/haupt_services.h"
 
 #include <QGridLayout>
@@ -149,15 +150,7 @@ void Kundenauswahl::showModal() {
     QWidget *owner = mainWindow() ? mainWindow()->widget() : nullptr;
     auto dialog = std::make_unique<Kundenauswahl>(owner);
     dialog->load();
-    if (showHook()) {
-        QPointer<Kundenauswahl> open = dialog.get();
-        dialog->open();
-        showHook()(*dialog);
-        if (open && open->isVisible())
-            open->close();
-    } else {
-        dialog->exec();
-    }
+    runModal(*dialog, showHook());
 }
 
 void Kundenauswahl::search() {

@@ -53,12 +53,7 @@ void kundenform::connectFieldHandlers() {
 }
 
 void kundenform::pickMandant() {
-    const Variant choice = Module4::selectMandant(this);
-    if (!SelectionArray::isChosen(choice))
-        return;
-    QLineEdit *tenant = box(QStringLiteral("id_mandant"));
-    setControlTag(tenant, SelectionArray::id(choice).toString());
-    tenant->setText(SelectionArray::label(choice));
+    Module4::takeChoice(box(QStringLiteral("id_mandant")), Module4::selectMandant(this));
 }
 
 void kundenform::searchInvoiceAddress() {

@@ -9,6 +9,7 @@
 #include "net/recordset.h"
 #include "net/ztconsumer.h"
 #include "net/ztdaorechnungsarten.h"
+#include "platform/widgets/forms_boxes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -212,6 +213,13 @@ Variant selectChecklistCategory(QWidget *caller) {
 }
 Variant selectChecklist(QWidget *caller) {
     return popupPicker(caller, QStringLiteral("doGetChecklist"), true);
+}
+
+bool takeChoice(QLineEdit *box, const Variant &chosen) {
+    if (!SelectionArray::isChosen(chosen))
+        return false;
+    forms::setIdBox(box, SelectionArray::id(chosen).toString(), SelectionArray::label(chosen));
+    return true;
 }
 
 QString pickDate() {

@@ -86,6 +86,10 @@ Variant selectMietpreisKategorie(QWidget *caller);
 Variant selectMitarbeiter(QWidget *caller, const Variant &mandant = Variant());
 Variant selectKategorie(QWidget *caller);
 
+// An id box takes a list picker's choice: its label as text, its id as tag.
+// False, and the box as it was, when nothing was chosen.
+bool takeChoice(QLineEdit *box, const Variant &chosen);
+
 Variant selectChecklistCategory(QWidget *caller);
 Variant selectChecklist(QWidget *caller);
 

@@ -194,15 +194,7 @@ bool Haupt::eventFilter(QObject *watched, QEvent *event) {
 void Haupt::statusPanelClicked(int panel) {
     const QString key = panels_[panel - 1]->property("key").toString();
     if (key == u"notepad") {
-        shell::WebModuleRequest r;
-        r.module = QStringLiteral("MerklisteController");
-        r.action = QStringLiteral("doEdit");
-        r.modal = true;
-        r.params = QStringLiteral("object=notizblock&id_object=1");
-        r.title = shell::translate(QStringLiteral("Notizblock"));
-        r.widthTwips = shell::pixelToTwipsX(500);
-        r.heightTwips = shell::pixelToTwipsY(500);
-        shell::showWebModule(r);
+        shell::showNotepad();
     } else if (key == u"user") {
         // The id comes from the login reply: only a well-formed one goes into the page.
         const auto id =

@@ -70,6 +70,18 @@ QString showWebModule(const WebModuleRequest &request) {
         .toString();
 }
 
+void showNotepad() {
+    WebModuleRequest r;
+    r.module = QStringLiteral("MerklisteController");
+    r.action = QStringLiteral("doEdit");
+    r.modal = true;
+    r.params = QStringLiteral("object=notizblock&id_object=1");
+    r.title = translate(QStringLiteral("Notizblock"));
+    r.widthTwips = pixelToTwipsX(500);
+    r.heightTwips = pixelToTwipsY(500);
+    showWebModule(r);
+}
+
 void showExtern(const QString &address) {
     if (externHook()) {
         externHook()(address);

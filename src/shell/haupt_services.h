@@ -41,6 +41,8 @@ struct WebModuleRequest {
 };
 // Returns the modal window's result text.
 QString showWebModule(const WebModuleRequest &request);
+// The user's notepad page, from the status bar and from the to-do list.
+void showNotepad();
 // A web-module window showing the address ("Zantor Online").
 void showExtern(const QString &address);
 // Opens an http or https address in the default browser; anything else is

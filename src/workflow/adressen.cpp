@@ -7,6 +7,7 @@
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/modalrun.h"
 #include "shell/haupt_services.h"
 
 #include <QGridLayout>
@@ -78,15 +79,7 @@ std::shared_ptr<ZTConsumer> Adressen::getAdresse() {
     HauptInterface *haupt = mainWindow();
     std::unique_ptr<Adressen> dialog(new Adressen(haupt ? haupt->widget() : nullptr));
     dialog->consumer_ = sharedConsumer().getInstance();
-    if (showHook()) {
-        QPointer<Adressen> open = dialog.get();
-        dialog->open();
-        showHook()(*dialog);
-        if (open && open->isVisible())
-            open->close();
-    } else {
-        dialog->exec();
-    }
+    runModal(*dialog, showHook());
     return dialog->consumer_;
 }
 

@@ -200,11 +200,7 @@ void messages::fill(Recordset &rs) {
 }
 
 void messages::pickLocation() {
-    const Variant choice = Module4::selectUserStandort(this);
-    if (!SelectionArray::isChosen(choice))
-        return;
-    location_->setText(SelectionArray::label(choice));
-    setControlTag(location_, SelectionArray::id(choice).toString());
+    Module4::takeChoice(location_, Module4::selectUserStandort(this));
 }
 
 void messages::openItem(QTreeWidgetItem *item) {
@@ -220,15 +216,7 @@ void messages::openItem(QTreeWidgetItem *item) {
         if (!kindMatches(t.kind, kind))
             continue;
         if (t.kind == u"notizblock") {
-            shell::WebModuleRequest r;
-            r.module = QStringLiteral("MerklisteController");
-            r.action = QStringLiteral("doEdit");
-            r.modal = true;
-            r.params = QStringLiteral("object=notizblock&id_object=1");
-            r.title = shell::translate(QStringLiteral("Notizblock"));
-            r.widthTwips = Module4::pixelToTwipsX(500);
-            r.heightTwips = Module4::pixelToTwipsY(500);
-            shell::showWebModule(r);
+            shell::showNotepad();
         } else if (t.operation.isEmpty()) {
             windows::open(t.window);
         } else {

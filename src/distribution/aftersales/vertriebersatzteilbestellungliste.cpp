@@ -168,11 +168,7 @@ void VertriebErsatzteilBestellungListe::exportList() {
 }
 
 void VertriebErsatzteilBestellungListe::pickMandant() {
-    const Variant chosen = Module4::selectMandant(this);
-    if (!SelectionArray::isChosen(chosen))
-        return;
-    mandant_->setText(SelectionArray::label(chosen));
-    setControlTag(mandant_, SelectionArray::id(chosen).toString());
+    Module4::takeChoice(mandant_, Module4::selectMandant(this));
 }
 
 void VertriebErsatzteilBestellungListe::clearMandant() {

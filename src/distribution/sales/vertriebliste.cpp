@@ -193,11 +193,7 @@ void VertriebListe::exportList() {
 }
 
 void VertriebListe::pickMandant() {
-    const Variant chosen = Module4::selectMandant(this);
-    if (!SelectionArray::isChosen(chosen))
-        return;
-    mandant_->setText(SelectionArray::label(chosen));
-    setControlTag(mandant_, SelectionArray::id(chosen).toString());
+    Module4::takeChoice(mandant_, Module4::selectMandant(this));
 }
 
 void VertriebListe::clearMandant() {

@@ -233,11 +233,7 @@ void Checkinout::connectHandlers() {
             [this](QAction *a) { toolbarClick(a->objectName()); });
 
     const auto pickInto = [this](QLineEdit *target, Variant (*picker)(QWidget *)) {
-        const Variant chosen = picker(this);
-        if (!SelectionArray::isChosen(chosen))
-            return;
-        target->setText(SelectionArray::label(chosen));
-        setControlTag(target, SelectionArray::id(chosen).toString());
+        Module4::takeChoice(target, picker(this));
     };
     connect(btn_mandant, &QToolButton::clicked, this,
             [this, pickInto] { pickInto(search_mandant, &Module4::selectMandant); });

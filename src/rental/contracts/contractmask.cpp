@@ -2,14 +2,22 @@
 
 #include "rental/contracts/maskwidgets.h"
 
+#include "common/replyfields.h"
+#include "common/termchecks.h"
 #include "core/haupt_iface.h"
+#include "core/kalender.h"
+#include "core/module4_amounts.h"
 #include "core/session.h"
+#include "core/ztbox.h"
+#include "net/ztconsumer.h"
 #include "platform/webview/webview.h"
 #include "platform/widgets/dateedit.h"
+#include "platform/widgets/formcontrols.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +32,100 @@
 #include <utility>
 
 using namespace maskwidgets;
+
+namespace {
+
+bool isNumber(const QString &text) {
+    return Module4::readDecimal(text, 4).has_value();
+}
+
+bool anyChosen(const QList<QRadioButton *> &group) {
+    for (QRadioButton *r : group)
+        if (r && r->isChecked())
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<ContractMask::Refusal> ContractMask::firstFailedContractCheck() const {
+    const auto refused = [](const char *message, const char *title) {
+        return std::optional<Refusal>(
+            Refusal{QString::fromUtf8(message), QString::fromUtf8(title)});
+    };
+    const auto date = [this](const QString &text) -> std::optional<QDate> {
+        if (management())
+            return Kalender::readDate(Variant(text));
+        const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
+        return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+    };
+    if (kundennr->text().isEmpty())
+        return refused("Bitte wählen Sie erst einen Kunden aus!", "Kunde auswählen!");
+    if (internefznr->text().isEmpty())
+        return refused("Bitte wählen Sie erst ein Fahrzeug aus!", "Fahrzeug auswählen!");
+    if (mietbeginn->text().isEmpty())
+        return refused("Bitte geben Sie erst den Mietbeginn ein!", "Mietbeginn?");
+    if (mietende->text().isEmpty())
+        return refused("Bitte geben Sie erst das Mietende ein!", "Mietende?");
+    const std::optional<QDate> begin = date(mietbeginn->text());
+    const std::optional<QDate> end = date(mietende->text());
+    // A text that is no date cannot make a sound period either.
+    if (!begin || !end || *begin > *end)
+        return refused("Ihr eingegebenes Mietende liegt vor dem Mietanfang. Bitte überprüfen Sie "
+                       "ihren Mietzeitraum!",
+                       "Unlogischer Mietzeitraum!");
+    if (!anyChosen(zeitraum))
+        return refused("Bitte wählen Sie erst den Abrechnungszeitraum aus!",
+                       "Abrechnungszeitraum?");
+    if ((management() ? controlTag(id_tarif) : id_tarif->text()).isEmpty())
+        return refused("Bitte wählen Sie erst den Miettarif aus!", "Miettarif?");
+    if (!anyChosen(kmbegr_ja_nein))
+        return refused("Bitte wählen Sie erst aus, ob die km unbegrenzt sind oder die km "
+                       "abgerechnet werden sollen!",
+                       "Abrechnungszeitraum?");
+    const bool kmBilled = kmbegr_ja_nein[1]->isChecked();
+    if (kmBilled && !isNumber(inclkm->text()))
+        return refused("Bitte geben Sie eine gültige km-Angabe ein, die festlegt, wieviel km mit "
+                       "dem Mietzins bereits abgedeckt sind!",
+                       "km?");
+    if (kmBilled && !isNumber(kmextra->text()))
+        return refused("Bitte geben Sie einen gültigen Betrag für die km-Abrechnung ein",
+                       "km extra?");
+    if (!isNumber(mietpreis->text()))
+        return refused("Geben Sie einen gültigen Betrag für die Miete ein!", "Miete?");
+    if (!anyChosen(teilrech_ja_nein))
+        return refused("Bitte wählen Sie die Art der Rechnungsstellung aus!", "Rechnungsstellung?");
+    if (!anyChosen(lastschrift_ja_nein))
+        return refused("Bitte wählen Sie die Zahlungsweise aus!", "Zahlungsweise?");
+    if (const auto negative = rentalcontracts::negativeTerm(
+            {inclkm, kmextra, mietpreis, sb_kasko, sb_haftpflicht, kaution, wbw}))
+        return Refusal{negative->message, negative->title};
+    return std::nullopt;
+}
+
+bool ContractMask::confirmContractSave(ZTConsumer &save) {
+    using rentalcontracts::isTrueText;
+    using rentalcontracts::replyText;
+    const auto confirm = [&save](const char *field, const QString &question, const QString &title,
+                                 const char *confirmation) {
+        if (!isTrueText(replyText(save, field)))
+            return true;
+        if (ZTBox().show(question, ZTBox::vbOKCancel, title) != ZTBox::vbOK)
+            return false;
+        save.addParameter(QLatin1String(confirmation), QStringLiteral("1"));
+        save.process();
+        return save.hasData;
+    };
+    return confirm("creditLimitReached",
+                   QStringLiteral("Mit diesem Mietvertrag wird das interne Kredit-Limit für "
+                                  "diesen Kunden überschritten. Trotzdem anlegen?"),
+                   QStringLiteral("Kredit-Limit erreicht"), "confirm_credit_limit") &&
+           confirm("internalContractExists",
+                   QStringLiteral("Für den externen Mietvertrag besteht bereits ein internen "
+                                  "Mietvertrag. Trotzdem anlegen?"),
+                   QStringLiteral("Interner Mietvertrag bereits vorhanden"),
+                   "confirm_internal_contract");
+}
 
 QGridLayout *ContractMask::gridOf(QGroupBox *group) {
     return qobject_cast<QGridLayout *>(group->layout());

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 class DateEdit;
 class QAction;
@@ -35,6 +36,7 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 class WebView;
+class ZTConsumer;
 
 class ContractMask {
 public:
@@ -43,6 +45,22 @@ public:
 
     explicit ContractMask(Look look)
         : look_(look) {}
+
+    // Why a save is refused: its message and title.
+    struct Refusal {
+        QString message, title;
+    };
+    // The first of the checks both windows make before they save that fails:
+    // renter, vehicle, rental period, billing period, tariff, km terms, rent,
+    // invoicing, payment, no negative term. The form reads the period as the
+    // server writes dates and the tariff from its box, the management window
+    // any date the calendar reads and the tariff from its tag.
+    std::optional<Refusal> firstFailedContractCheck() const;
+    // The questions the server may answer a contract save with (the credit
+    // limit reached, an internal contract existing): each asked, and the save
+    // sent again with its confirmation. False when the user declines or a
+    // request fails.
+    static bool confirmContractSave(ZTConsumer &save);
 
     // --- contract and tenant -------------------------------------------------
     QLineEdit *vertragsnr = nullptr, *vertragsdatum = nullptr;

@@ -1,13 +1,13 @@
 #include "rental/contracts/contractrules.h"
 
-namespace {
-
-std::optional<QDate> dateOf(const QString &text) {
+std::optional<QDate> contractDate(const QString &text) {
     const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid())
         return std::nullopt;
     return d;
 }
+
+namespace {
 
 QString iso(const QDate &d) {
     return d.toString(QStringLiteral("yyyy-MM-dd"));
@@ -22,9 +22,9 @@ QDate lastOfMonth(const QDate &d) {
 BillingPeriod billingPeriod(const BillingInput &in) {
     BillingPeriod p;
     p.from = in.mietbeginn;
-    if (const auto billed = dateOf(in.billedUntil))
+    if (const auto billed = contractDate(in.billedUntil))
         p.from = iso(billed->addDays(1));
-    const std::optional<QDate> end = dateOf(in.mietende);
+    const std::optional<QDate> end = contractDate(in.mietende);
     if (!in.monthly) {
         p.to = in.mietende;
         if (in.kind == 0 && end && in.today > *end)
@@ -33,7 +33,7 @@ BillingPeriod billingPeriod(const BillingInput &in) {
             p.to = in.rueckdatum;
         return p;
     }
-    const std::optional<QDate> from = dateOf(p.from);
+    const std::optional<QDate> from = contractDate(p.from);
     std::optional<QDate> to;
     if (from && in.keinMonatsabschluss) {
         int day = p.from.right(2).toInt();
@@ -66,9 +66,9 @@ BillingPeriod billingPeriod(const BillingInput &in) {
 QStringList bookingContradictions(const BookingData &in) {
     QStringList found;
     const auto german = [](const QDate &d) { return d.toString(QStringLiteral("dd.MM.yyyy")); };
-    const std::optional<QDate> begin = dateOf(in.mietbeginn);
-    const std::optional<QDate> out = dateOf(in.ueberdatum);
-    const std::optional<QDate> back = dateOf(in.rueckdatum);
+    const std::optional<QDate> begin = contractDate(in.mietbeginn);
+    const std::optional<QDate> out = contractDate(in.ueberdatum);
+    const std::optional<QDate> back = contractDate(in.rueckdatum);
     if (begin && out && *out < *begin)
         found << QStringLiteral("Die Übergabe am %1 liegt vor dem Mietbeginn am %2.")
                      .arg(german(*out), german(*begin));

@@ -8,6 +8,10 @@
 
 #include <optional>
 
+// A contract date as the server writes it ("YYYY-MM-DD", blanks around it
+// allowed); anything else is no date.
+std::optional<QDate> contractDate(const QString &text);
+
 // Which contract actions the management window offers, from the contract's
 // state s, whether it belongs to the user's tenant or one the user may act
 // for (E), whether the user is an administrator (A) and whether the lessor

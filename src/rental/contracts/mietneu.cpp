@@ -106,11 +106,7 @@ void Mietneu::connectHandlers() {
             mandant->setText(SelectionArray::label(chosen));
     });
     const auto pickInto = [this](QLineEdit *target, Variant (*picker)(QWidget *)) {
-        const Variant chosen = picker(this);
-        if (!SelectionArray::isChosen(chosen))
-            return;
-        target->setText(SelectionArray::label(chosen));
-        setControlTag(target, SelectionArray::id(chosen).toString());
+        Module4::takeChoice(target, picker(this));
     };
     connect(btn_getmandant_standort, &QToolButton::clicked, this,
             [this, pickInto] { pickInto(id_standort, &Module4::selectUserStandort); });
@@ -211,11 +207,7 @@ void Mietneu::vertragsdatumPick() {
 }
 
 void Mietneu::stornoPick() {
-    const Variant chosen = Module4::selectStornoOption(this);
-    if (!SelectionArray::isChosen(chosen))
-        return;
-    id_stornobedingungen->setText(SelectionArray::label(chosen));
-    setControlTag(id_stornobedingungen, SelectionArray::id(chosen).toString());
+    Module4::takeChoice(id_stornobedingungen, Module4::selectStornoOption(this));
 }
 
 void Mietneu::showBausteine(const QString &params) {

@@ -139,11 +139,6 @@ public:
     void toolbarClick(const QString &key);
     void showMerkliste();
     void printChosen();
-    // The first of the save's own checks that fails: its message and title.
-    struct Refusal {
-        QString message, title;
-    };
-    std::optional<Refusal> firstFailedCheck() const;
     void fahrzeugLaden(const QString &id);
     void addMietbaustein();
 

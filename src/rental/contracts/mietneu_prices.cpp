@@ -32,11 +32,8 @@ std::optional<int> Mietneu::zeitraumIndex() const {
 }
 
 void Mietneu::btnTarifClick() {
-    const Variant chosen = Module4::selectMiettarif(this);
-    if (!SelectionArray::isChosen(chosen))
+    if (!Module4::takeChoice(id_tarif, Module4::selectMiettarif(this)))
         return;
-    id_tarif->setText(SelectionArray::label(chosen));
-    setControlTag(id_tarif, SelectionArray::id(chosen).toString());
     if (!zeitraumIndex()) {
         ZTBox().show(QStringLiteral("Bitte wählen Sie erst einen Abrechnungszeitraum aus!"),
                      ZTBox::vbOKOnly, QStringLiteral("Abrechnungszeitraum?"));
@@ -69,22 +66,14 @@ void Mietneu::preiseLaden() {
     if (isEdit || !c.hasData)
         return;
 
-    const Deductibles category = categoryDeductibles(c);
-    const Deductibles standard{vorgabeSbKasko, vorgabeSbHaftpflicht};
-    if (!differsFromStandard(category, standard))
+    const std::optional<Deductibles> taken =
+        offerCategoryDeductibles(c, {vorgabeSbKasko, vorgabeSbHaftpflicht});
+    if (!taken)
         return;
-    const int answer = ZTBox().show(
-        QStringLiteral("Die für diese Fahrzeugkategorie hinterlegte Selbstbeteiligung weicht von "
-                       "Ihrer Standard-Selbstbeteiligung ab. Soll die neue Selbstbeteiligung für "
-                       "diesen Vertrag übernommen werden?"),
-        ZTBox::vbYesNo, QStringLiteral("Abweichende Selbstbeteiligung"));
-    if (answer != ZTBox::vbYes)
-        return;
-    const Deductibles taken = takenOver(category, standard);
-    vorgabeSbKasko = taken.kasko;
-    vorgabeSbHaftpflicht = taken.haftpflicht;
-    sb_kasko->setText(taken.kasko);
-    sb_haftpflicht->setText(taken.haftpflicht);
+    vorgabeSbKasko = taken->kasko;
+    vorgabeSbHaftpflicht = taken->haftpflicht;
+    sb_kasko->setText(taken->kasko);
+    sb_haftpflicht->setText(taken->haftpflicht);
 }
 
 void Mietneu::preiseSetzen(bool quietInternal) {

@@ -7,7 +7,6 @@
 #include "rental/contracts/componentspage.h"
 
 #include "common/replyfields.h"
-#include "common/termchecks.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/windows.h"
@@ -27,67 +26,6 @@
 
 using rentalcontracts::isTrueText;
 using rentalcontracts::replyText;
-
-namespace {
-
-bool isNumber(const QString &text) {
-    return Module4::readDecimal(text, 4).has_value();
-}
-
-QDate isoDate(const QString &text) {
-    return QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
-}
-
-} // namespace
-
-std::optional<Mietneu::Refusal> Mietneu::firstFailedCheck() const {
-    const auto refused = [](const char *message, const char *title) {
-        return std::optional<Refusal>(
-            Refusal{QString::fromUtf8(message), QString::fromUtf8(title)});
-    };
-    if (kundennr->text().isEmpty())
-        return refused("Bitte wählen Sie erst einen Kunden aus!", "Kunde auswählen!");
-    if (internefznr->text().isEmpty())
-        return refused("Bitte wählen Sie erst ein Fahrzeug aus!", "Fahrzeug auswählen!");
-    if (mietbeginn->text().isEmpty())
-        return refused("Bitte geben Sie erst den Mietbeginn ein!", "Mietbeginn?");
-    if (mietende->text().isEmpty())
-        return refused("Bitte geben Sie erst das Mietende ein!", "Mietende?");
-    const QDate begin = isoDate(mietbeginn->text());
-    const QDate end = isoDate(mietende->text());
-    // A text that is no date cannot make a sound period either.
-    if (!begin.isValid() || !end.isValid() || begin > end)
-        return refused("Ihr eingegebenes Mietende liegt vor dem Mietanfang. Bitte überprüfen Sie "
-                       "ihren Mietzeitraum!",
-                       "Unlogischer Mietzeitraum!");
-    if (!zeitraumIndex())
-        return refused("Bitte wählen Sie erst den Abrechnungszeitraum aus!",
-                       "Abrechnungszeitraum?");
-    if (id_tarif->text().isEmpty())
-        return refused("Bitte wählen Sie erst den Miettarif aus!", "Miettarif?");
-    const std::optional<int> km = chosenOption(kmbegr_ja_nein);
-    if (!km)
-        return refused("Bitte wählen Sie erst aus, ob die km unbegrenzt sind oder die km "
-                       "abgerechnet werden sollen!",
-                       "Abrechnungszeitraum?");
-    if (*km == 1 && !isNumber(inclkm->text()))
-        return refused("Bitte geben Sie eine gültige km-Angabe ein, die festlegt, wieviel km mit "
-                       "dem Mietzins bereits abgedeckt sind!",
-                       "km?");
-    if (*km == 1 && !isNumber(kmextra->text()))
-        return refused("Bitte geben Sie einen gültigen Betrag für die km-Abrechnung ein",
-                       "km extra?");
-    if (!isNumber(mietpreis->text()))
-        return refused("Geben Sie einen gültigen Betrag für die Miete ein!", "Miete?");
-    if (!chosenOption(teilrech_ja_nein))
-        return refused("Bitte wählen Sie die Art der Rechnungsstellung aus!", "Rechnungsstellung?");
-    if (!chosenOption(lastschrift_ja_nein))
-        return refused("Bitte wählen Sie die Zahlungsweise aus!", "Zahlungsweise?");
-    if (const auto negative = rentalcontracts::negativeTerm(
-            {inclkm, kmextra, mietpreis, sb_kasko, sb_haftpflicht, kaution, wbw}))
-        return Refusal{negative->message, negative->title};
-    return std::nullopt;
-}
 
 bool Mietneu::plannedLocation(QLineEdit *location, QToolButton *picker, const QString &question,
                               const QString &title) {
@@ -115,7 +53,7 @@ bool Mietneu::componentsValid() {
 }
 
 void Mietneu::saveClientMietvertrag() {
-    if (const std::optional<Refusal> refusal = firstFailedCheck()) {
+    if (const std::optional<Refusal> refusal = firstFailedContractCheck()) {
         ZTBox().show(refusal->message, ZTBox::vbOKOnly, refusal->title);
         return;
     }
@@ -158,27 +96,8 @@ void Mietneu::saveClientMietvertrag() {
     save->process();
     if (!save->hasData)
         return;
-    if (isTrueText(replyText(*save, "creditLimitReached"))) {
-        if (ZTBox().show(QStringLiteral("Mit diesem Mietvertrag wird das interne Kredit-Limit für "
-                                        "diesen Kunden überschritten. Trotzdem anlegen?"),
-                         ZTBox::vbOKCancel, QStringLiteral("Kredit-Limit erreicht")) != ZTBox::vbOK)
-            return;
-        save->addParameter(QStringLiteral("confirm_credit_limit"), QStringLiteral("1"));
-        save->process();
-        if (!save->hasData)
-            return;
-    }
-    if (isTrueText(replyText(*save, "internalContractExists"))) {
-        if (ZTBox().show(QStringLiteral("Für den externen Mietvertrag besteht bereits ein internen "
-                                        "Mietvertrag. Trotzdem anlegen?"),
-                         ZTBox::vbOKCancel,
-                         QStringLiteral("Interner Mietvertrag bereits vorhanden")) != ZTBox::vbOK)
-            return;
-        save->addParameter(QStringLiteral("confirm_internal_contract"), QStringLiteral("1"));
-        save->process();
-        if (!save->hasData)
-            return;
-    }
+    if (!confirmContractSave(*save))
+        return;
     if (const std::optional<QString> number = rentalcontracts::savedNumber(
             *save, "vertragsnr",
             QStringLiteral("Der Server hat keine Vertragsnummer zurückgegeben. Der Mietvertrag "

@@ -5,6 +5,7 @@
 #include "core/zttranslator.h"
 #include "net/datenteile.h"
 #include "net/transaction.h"
+#include "platform/widgets/modalrun.h"
 #include "shell/haupt_services.h"
 
 #include <QCheckBox>
@@ -128,15 +129,7 @@ void mietpreisForm::showMietpreise(const QString &, bool allowEdit) {
     if (!dialog->load())
         return;
     dialog->setEditable(allowEdit);
-    if (showHook()) {
-        QPointer<mietpreisForm> open = dialog.get();
-        dialog->open();
-        showHook()(*dialog);
-        if (open && open->isVisible())
-            open->close();
-    } else {
-        dialog->exec();
-    }
+    runModal(*dialog, showHook());
 }
 
 QWidget *mietpreisForm::control(int set, int value) const {

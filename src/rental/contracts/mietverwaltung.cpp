@@ -121,13 +121,8 @@ void Mietverwaltung::connectHandlers() {
         if (SelectionArray::isChosen(chosen))
             search_vermieter->setText(SelectionArray::label(chosen));
     });
-    connect(btn_search_standort, &QToolButton::clicked, this, [this] {
-        const Variant chosen = Module4::selectUserStandort(this);
-        if (!SelectionArray::isChosen(chosen))
-            return;
-        search_standort->setText(SelectionArray::label(chosen));
-        setControlTag(search_standort, SelectionArray::id(chosen).toString());
-    });
+    connect(btn_search_standort, &QToolButton::clicked, this,
+            [this] { Module4::takeChoice(search_standort, Module4::selectUserStandort(this)); });
     connect(btn_search_vermieter_delete, &QToolButton::clicked, search_vermieter,
             &QLineEdit::clear);
     connect(btn_search_standort_delete, &QToolButton::clicked, search_standort, &QLineEdit::clear);

@@ -156,8 +156,9 @@ public:
     void printChosen();
     void mietvertragSpeichern();
     void mietvertragAbschliessen();
-    // The first save check that fails: message and title.
-    std::optional<std::pair<QString, QString>> firstFailedSaveCheck() const;
+    // The first save check that fails: the dates its state needs, then the
+    // checks of ContractMask.
+    std::optional<Refusal> firstFailedSaveCheck() const;
     // --- mask handlers -----------------------------------------------------------
     void showEmployee();
     void rechnungTagStep(int delta);

@@ -21,17 +21,6 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
-namespace {
-
-std::optional<QDate> dateOf(const QString &text) {
-    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid())
-        return std::nullopt;
-    return d;
-}
-
-} // namespace
-
 void Mietverwaltung::rechupdate() {
     const QString nr = vertragsnr->text();
     if (nr.isEmpty())
@@ -54,12 +43,12 @@ void Mietverwaltung::rechupdate() {
     ListView2->sortItems(5, Qt::AscendingOrder);
     for (int i = 0; i < ListView2->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *row = ListView2->topLevelItem(i);
-        const auto from = dateOf(row->text(3));
+        const auto from = contractDate(row->text(3));
         if (!from)
             continue;
-        const auto to = dateOf(row->text(4));
-        const auto shownFrom = dateOf(Text3[0]->text());
-        const auto shownTo = dateOf(Text3[1]->text());
+        const auto to = contractDate(row->text(4));
+        const auto shownFrom = contractDate(Text3[0]->text());
+        const auto shownTo = contractDate(Text3[1]->text());
         if (!shownFrom) {
             Text3[0]->setText(row->text(3));
             if (to)
@@ -161,7 +150,7 @@ void Mietverwaltung::mietrechnungErstellen() {
         return;
     }
     const int kind = statusIndex() == 2 ? 1 : 0;
-    if (kind == 1 && !dateOf(rueckdatum->text())) {
+    if (kind == 1 && !contractDate(rueckdatum->text())) {
         ZTBox().show(Variant(QStringLiteral("Bitte geben Sie ein korrektes Rücknahmedatum ein!")),
                      ZTBox::vbExclamation, QStringLiteral("Rücknahmedatum?"));
         return;

@@ -28,11 +28,7 @@
 namespace {
 
 void pickInto(QWidget *caller, QLineEdit *field, Variant (*picker)(QWidget *)) {
-    const Variant chosen = picker(caller);
-    if (!SelectionArray::isChosen(chosen))
-        return;
-    field->setText(SelectionArray::label(chosen));
-    setControlTag(field, SelectionArray::id(chosen).toString());
+    Module4::takeChoice(field, picker(caller));
 }
 
 // A shared window of another subsystem by its registry name.

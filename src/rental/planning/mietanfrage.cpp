@@ -420,11 +420,8 @@ void mietanfrage::mandantClicked() {
 }
 
 void mietanfrage::mitarbeiterClicked() {
-    const Variant choice = Module4::selectMitarbeiter(this, Variant(box("id_mandant")->text()));
-    if (!SelectionArray::isChosen(choice))
-        return;
-    setIdBox(box("id_mitarbeiter"), SelectionArray::id(choice).toString(),
-             SelectionArray::label(choice));
+    Module4::takeChoice(box("id_mitarbeiter"),
+                        Module4::selectMitarbeiter(this, Variant(box("id_mandant")->text())));
 }
 
 void mietanfrage::kundeClicked() {

@@ -127,9 +127,5 @@ void Mietangebot::addKundeClicked() {
 }
 
 void Mietangebot::standortClicked() {
-    const Variant choice = Module4::selectUserStandort(this);
-    if (!SelectionArray::isChosen(choice))
-        return;
-    setIdBox(box("id_standort"), SelectionArray::id(choice).toString(),
-             SelectionArray::label(choice));
+    Module4::takeChoice(box("id_standort"), Module4::selectUserStandort(this));
 }

@@ -40,10 +40,8 @@ std::optional<QString> Mietangebot::tarifId() const {
 void Mietangebot::tarifClicked() {
     if (angebotGesperrt_)
         return;
-    const Variant choice = Module4::selectMiettarif(this);
-    if (!SelectionArray::isChosen(choice))
+    if (!Module4::takeChoice(box("id_tarif"), Module4::selectMiettarif(this)))
         return;
-    setIdBox(box("id_tarif"), SelectionArray::id(choice).toString(), SelectionArray::label(choice));
     if (!zeitraumIndex()) {
         ZTBox().show(QStringLiteral("Bitte wählen Sie erst einen Abrechnungszeitraum aus!"),
                      ZTBox::vbOKOnly, QStringLiteral("Abrechnungszeitraum?"));
@@ -102,24 +100,16 @@ void Mietangebot::preiseLaden() {
     if (!request->hasData)
         return;
 
-    const Deductibles category = categoryDeductibles(*request);
-    const Deductibles standard{standardSbKasko_, standardSbHaftpflicht_};
-    if (!differsFromStandard(category, standard))
+    // The same question and reading as the contract form's: a kind the
+    // category leaves empty keeps the standard one.
+    const std::optional<Deductibles> taken =
+        offerCategoryDeductibles(*request, {standardSbKasko_, standardSbHaftpflicht_});
+    if (!taken)
         return;
-    const int answer = ZTBox().show(
-        QStringLiteral("Die für diese Fahrzeugkategorie hinterlegte Selbstbeteiligung weicht von "
-                       "Ihrer Standard-Selbstbeteiligung ab. Soll die neue Selbstbeteiligung für "
-                       "diesen Vertrag übernommen werden?"),
-        ZTBox::vbYesNo, QStringLiteral("Abweichende Selbstbeteiligung"));
-    if (answer != ZTBox::vbYes)
-        return;
-    // The same reading as the contract form's: a kind the category leaves
-    // empty keeps the standard one.
-    const Deductibles taken = takenOver(category, standard);
-    standardSbKasko_ = taken.kasko;
-    standardSbHaftpflicht_ = taken.haftpflicht;
-    setText("sb_kasko", taken.kasko);
-    setText("sb_haftpflicht", taken.haftpflicht);
+    standardSbKasko_ = taken->kasko;
+    standardSbHaftpflicht_ = taken->haftpflicht;
+    setText("sb_kasko", taken->kasko);
+    setText("sb_haftpflicht", taken->haftpflicht);
 }
 
 void Mietangebot::preiseSetzen() {

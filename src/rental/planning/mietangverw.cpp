@@ -220,10 +220,7 @@ void mietangverw::mietangeboteSuchen() {
 }
 
 void mietangverw::standortClicked() {
-    const Variant choice = Module4::selectUserStandort(this);
-    if (!SelectionArray::isChosen(choice))
-        return;
-    setIdBox(standort_, SelectionArray::id(choice).toString(), SelectionArray::label(choice));
+    Module4::takeChoice(standort_, Module4::selectUserStandort(this));
 }
 
 void mietangverw::open(QTreeWidgetItem *item) {

@@ -484,11 +484,7 @@ void Reservierung::selectLieferantClicked() {
 }
 
 void Reservierung::standortClicked() {
-    const Variant choice = Module4::selectUserStandort(this);
-    if (!SelectionArray::isChosen(choice))
-        return;
-    setIdBox(box("id_standort"), SelectionArray::id(choice).toString(),
-             SelectionArray::label(choice));
+    Module4::takeChoice(box("id_standort"), Module4::selectUserStandort(this));
 }
 
 void Reservierung::toolbarClick(const QString &key) {

@@ -211,10 +211,7 @@ void reslist::toolbarClick(const QString &key) {
 }
 
 void reslist::standortClicked() {
-    const Variant choice = Module4::selectStandort(this);
-    if (!SelectionArray::isChosen(choice))
-        return;
-    setIdBox(box("standort"), SelectionArray::id(choice).toString(), SelectionArray::label(choice));
+    Module4::takeChoice(box("standort"), Module4::selectStandort(this));
 }
 
 void reslist::reservierungenAnzeigen() {

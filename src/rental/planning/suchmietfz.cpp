@@ -220,10 +220,7 @@ void suchmietfz::toolbarClick(const QString &key) {
 }
 
 void suchmietfz::kategorieClicked() {
-    const Variant choice = Module4::selectKategorie(this);
-    if (!SelectionArray::isChosen(choice))
-        return;
-    setIdBox(text1_, SelectionArray::id(choice).toString(), SelectionArray::label(choice));
+    Module4::takeChoice(text1_, Module4::selectKategorie(this));
 }
 
 void suchmietfz::suchen() {
