@@ -334,9 +334,5 @@ void kundenform::tabClicked(int index) {
 void kundenform::openContract(const QString &number) {
     const QString window = QStringLiteral("new:Mietverwaltung");
     const QString operation = QStringLiteral("showmietvertrag");
-    if (!windows::hasOperation(window, operation)) {
-        shell::notAvailable(window + u'.' + operation);
-        return;
-    }
-    windows::call(window, operation, Variant(number));
+    shell::callIfAvailable(window, operation, Variant(number), window + u'.' + operation);
 }

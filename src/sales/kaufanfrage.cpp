@@ -517,32 +517,22 @@ void Kaufanfrage::updateShowButtons() {
         ->setEnabled(tagId("id_fahrzeug").has_value());
 }
 
-namespace {
-void callOrSay(const QString &window, const QString &op, const Variant &arg,
-               const QString &caption) {
-    if (!windows::hasOperation(window, op)) {
-        shell::notAvailable(caption);
-        return;
-    }
-    windows::call(window, op, arg);
-}
-} // namespace
-
 void Kaufanfrage::showKunde() {
     if (const auto id = tagId("id_kunde"))
-        callOrSay(QStringLiteral("new:kundenform"), QStringLiteral("showClient"),
-                  Variant(QString::number(*id)), QStringLiteral("Kunde anzeigen"));
+        shell::callIfAvailable(QStringLiteral("new:kundenform"), QStringLiteral("showClient"),
+                               Variant(QString::number(*id)), QStringLiteral("Kunde anzeigen"));
 }
 
 void Kaufanfrage::showFz() {
     if (const auto id = tagId("id_fahrzeug"))
-        callOrSay(QStringLiteral("new:Fahrzeugverwaltung"), QStringLiteral("showFz"),
-                  Variant(QString::number(*id)), QStringLiteral("Fahrzeug anzeigen"));
+        shell::callIfAvailable(QStringLiteral("new:Fahrzeugverwaltung"), QStringLiteral("showFz"),
+                               Variant(QString::number(*id)), QStringLiteral("Fahrzeug anzeigen"));
 }
 
 // Neither the customer nor the request goes to the offer.
 void Kaufanfrage::offer() {
     const auto id = tagId("id_fahrzeug");
-    callOrSay(QStringLiteral("new:verkaufAngebot"), QStringLiteral("newAngebot"),
-              Variant(id ? QString::number(*id) : QString()), QStringLiteral("Kaufangebot"));
+    shell::callIfAvailable(QStringLiteral("new:verkaufAngebot"), QStringLiteral("newAngebot"),
+                           Variant(id ? QString::number(*id) : QString()),
+                           QStringLiteral("Kaufangebot"));
 }

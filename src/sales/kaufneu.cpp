@@ -491,29 +491,18 @@ void Kaufneu::pickFahrzeug() {
         takeVehicle(*picked.request->dataset);
 }
 
-namespace {
-void callOrSay(const QString &window, const QString &op, const Variant &arg,
-               const QString &caption) {
-    if (!windows::hasOperation(window, op)) {
-        shell::notAvailable(caption);
-        return;
-    }
-    windows::call(window, op, arg);
-}
-} // namespace
-
 void Kaufneu::showKunde() {
     if (const auto id = windows::parseId(Variant(text("kdnr").trimmed())))
-        callOrSay(QStringLiteral("kundenform"), QStringLiteral("showClient"),
-                  Variant(QString::number(*id)), QStringLiteral("Kunde anzeigen"));
+        shell::callIfAvailable(QStringLiteral("kundenform"), QStringLiteral("showClient"),
+                               Variant(QString::number(*id)), QStringLiteral("Kunde anzeigen"));
 }
 
 void Kaufneu::showTruck() {
     if (text("fznr").isEmpty())
         return;
     if (const auto id = windows::parseId(Variant(text("fzinternid").trimmed())))
-        callOrSay(QStringLiteral("Fahrzeugverwaltung"), QStringLiteral("showFz"),
-                  Variant(QString::number(*id)), QStringLiteral("Fahrzeug anzeigen"));
+        shell::callIfAvailable(QStringLiteral("Fahrzeugverwaltung"), QStringLiteral("showFz"),
+                               Variant(QString::number(*id)), QStringLiteral("Fahrzeug anzeigen"));
 }
 
 // A chosen text replaces the box's text; a cancelled picker keeps it.

@@ -35,15 +35,6 @@ const PrintEntry kPrints[] = {
     {"printLieferschein", "Lieferschein", false, nullptr},
 };
 
-void callOrSay(const QString &window, const QString &op, const Variant &arg,
-               const QString &caption) {
-    if (!windows::hasOperation(window, op)) {
-        shell::notAvailable(caption);
-        return;
-    }
-    windows::call(window, op, arg);
-}
-
 } // namespace
 
 void Kaufneu::kaufvertragSpeichern() {
@@ -171,14 +162,14 @@ void Kaufneu::openInvoice(QTreeWidgetItem *item) {
     auto args = std::make_shared<RechshowArgs>();
     args->nr = Variant(QString::number(*id));
     args->prof = Variant(proforma ? 1 : 0);
-    callOrSay(QStringLiteral("showrechnung"), QStringLiteral("rechshowArgs"), Variant(args),
-              QStringLiteral("Rechnung anzeigen"));
+    shell::callIfAvailable(QStringLiteral("showrechnung"), QStringLiteral("rechshowArgs"),
+                           Variant(args), QStringLiteral("Rechnung anzeigen"));
 }
 
 void Kaufneu::rechnung() {
     if (const auto id = contractId())
-        callOrSay(QStringLiteral("showrechnung"), QStringLiteral("kaufrechnung"),
-                  Variant(QString::number(*id)), QStringLiteral("Verkaufsrechnung"));
+        shell::callIfAvailable(QStringLiteral("showrechnung"), QStringLiteral("kaufrechnung"),
+                               Variant(QString::number(*id)), QStringLiteral("Verkaufsrechnung"));
 }
 
 void Kaufneu::zusatzrechnung() {
@@ -191,12 +182,12 @@ void Kaufneu::zusatzrechnung() {
     args->bezugsnummer = Variant(QString::number(*id));
     args->object = Variant(QStringLiteral("kaufvertrag"));
     args->objectId = Variant(QString::number(*id));
-    callOrSay(QStringLiteral("showrechnung"), QStringLiteral("makerechneuArgs"), Variant(args),
-              QStringLiteral("Zusatzrechnung"));
+    shell::callIfAvailable(QStringLiteral("showrechnung"), QStringLiteral("makerechneuArgs"),
+                           Variant(args), QStringLiteral("Zusatzrechnung"));
 }
 
 void Kaufneu::proforma() {
     if (const auto id = contractId())
-        callOrSay(QStringLiteral("showrechnung"), QStringLiteral("makeproforma"),
-                  Variant(QString::number(*id)), QStringLiteral("Pro-Forma"));
+        shell::callIfAvailable(QStringLiteral("showrechnung"), QStringLiteral("makeproforma"),
+                               Variant(QString::number(*id)), QStringLiteral("Pro-Forma"));
 }

@@ -384,13 +384,8 @@ void newsAngebotver::editVehicle() {
     const auto id = windows::parseId(Variant(item->text(kInternalIdColumn).trimmed()));
     if (!id)
         return;
-    const QString window = QStringLiteral("Fahrzeugverwaltung");
-    const QString op = QStringLiteral("showFz");
-    if (!windows::hasOperation(window, op)) {
-        shell::notAvailable(QStringLiteral("Fahrzeug bearbeiten"));
-        return;
-    }
-    windows::call(window, op, Variant(QString::number(*id)));
+    shell::callIfAvailable(QStringLiteral("Fahrzeugverwaltung"), QStringLiteral("showFz"),
+                           Variant(QString::number(*id)), QStringLiteral("Fahrzeug bearbeiten"));
 }
 
 // A cancelled calendar keeps the date.

@@ -328,13 +328,9 @@ void verkaufAngebot::linkRow(int index) {
     const Row *r = row(index);
     if (!r || r->truckId->text().isEmpty())
         return; // the template before its first vehicle
-    const QString op = QStringLiteral("showFz");
-    const QString window = QStringLiteral("new:Fahrzeugverwaltung");
-    if (!windows::hasOperation(window, op)) {
-        shell::notAvailable(QStringLiteral("Fahrzeug anzeigen"));
-        return;
-    }
-    windows::call(window, op, Variant(r->truckId->text().trimmed()));
+    shell::callIfAvailable(QStringLiteral("new:Fahrzeugverwaltung"), QStringLiteral("showFz"),
+                           Variant(r->truckId->text().trimmed()),
+                           QStringLiteral("Fahrzeug anzeigen"));
 }
 
 void verkaufAngebot::financeRow(int index) {

@@ -51,6 +51,16 @@ void notAvailable(const QString &caption) {
                     ZTBox::defaultTitle(), caption);
 }
 
+bool callIfAvailable(const QString &window, const QString &operation, const Variant &arg,
+                     const QString &caption) {
+    if (!windows::hasOperation(window, operation)) {
+        notAvailable(caption);
+        return false;
+    }
+    windows::call(window, operation, arg);
+    return true;
+}
+
 void openById(const QString &window, const QString &operation, const QString &id) {
     const Variant value(id.trimmed());
     if (!windows::parseId(value))

@@ -9,6 +9,7 @@
 
 class QUrl;
 class QWidget;
+class Variant;
 
 namespace shell {
 
@@ -22,6 +23,11 @@ int box(const QString &prompt, int buttons = 0, const QString &title = QStringLi
 // The message for a menu entry or command whose window is not built yet;
 // caption is what the user chose, as shown ("Vermietung › Mietvertrag › neu").
 void notAvailable(const QString &caption);
+// Calls the operation of another window through the registry; a window
+// not built yet says so (notAvailable with the caption) and false comes
+// back.
+bool callIfAvailable(const QString &window, const QString &operation, const Variant &arg,
+                     const QString &caption);
 
 // Opens a record through the window registry with an id from a list or a
 // reply: only a positive whole number goes (anything else does nothing); a

@@ -263,13 +263,8 @@ void Mietverwaltung::openContractRow() {
 void Mietverwaltung::openInvoiceRow() {
     if (ListView2->topLevelItemCount() == 0 || !ListView2->currentItem())
         return;
-    const QString window = QStringLiteral("new:showrechnung");
-    const QString operation = QStringLiteral("rechshow");
-    if (!windows::hasOperation(window, operation)) {
-        shell::notAvailable(u8("Rechnung"));
-        return;
-    }
-    windows::call(window, operation, Variant(itemTag(ListView2->currentItem())));
+    shell::callIfAvailable(QStringLiteral("new:showrechnung"), QStringLiteral("rechshow"),
+                           Variant(itemTag(ListView2->currentItem())), u8("Rechnung"));
 }
 
 void Mietverwaltung::openStandzeitRow() {
@@ -283,13 +278,9 @@ void Mietverwaltung::openTransferRow() {
     QTreeWidgetItem *row = lstTransfers->currentItem();
     if (lstTransfers->topLevelItemCount() == 0 || !row)
         return;
-    const QString window = QStringLiteral("new:UeberfuehrungenDetail");
-    const QString operation = QStringLiteral("showUeberfuehrung");
-    if (!windows::hasOperation(window, operation)) {
-        shell::notAvailable(u8("Überführung"));
-        return;
-    }
-    windows::call(window, operation, Variant(itemTag(row)));
+    shell::callIfAvailable(QStringLiteral("new:UeberfuehrungenDetail"),
+                           QStringLiteral("showUeberfuehrung"), Variant(itemTag(row)),
+                           u8("Überführung"));
 }
 
 void Mietverwaltung::addStandzeit() {
