@@ -159,7 +159,8 @@ QWidget *Fahrzeugverwaltung::pageDetails() {
     };
     for (int a = 0; a < 5; ++a) {
         const QString axle = QString::fromLatin1(axles[a]);
-        t->addWidget(new QLabel(axle.toUpper(), tyres), a + 1, 0);
+        // "VA 1" … "HA 3"
+        t->addWidget(new QLabel(axle.left(2).toUpper() + u' ' + axle.mid(2), tyres), a + 1, 0);
         int column = 1;
         for (const char *wheel : {"l1", "l2", "r1", "r2"})
             t->addWidget(tread(QStringLiteral("reifen_%1_%2").arg(axle, QLatin1String(wheel))),

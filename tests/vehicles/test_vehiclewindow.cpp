@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -24,6 +25,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -158,6 +161,89 @@ TEST_F(VehicleWindow, FillTheMandatoryFieldsSaveConfirmAndSeeTheNumber) {
     EXPECT_EQ(requestsOf("doSaveFahrzeug"), 2u);
     EXPECT_EQ(control<QLineEdit>(w, "fznr")->text(), "F12-2");
     EXPECT_EQ(control<QLineEdit>(w, "km_datum")->text(), "2026-12-19");
+}
+
+// The tyre boxes of "Details" as a user fills them: each stands in its axle's
+// row, shows what is typed whole and legible (white on dark grey), and the
+// check and the save take every one of them, each with its own value.
+TEST_F(VehicleWindow, TyreBoxesShowWhatIsTypedAndTheSaveTakesEachOne) {
+    serveVehicle(vehicle("12", {{"eingang", "2026-01-10"}, {"tankvolumen", "900"}}));
+    service.on("fahrzeuge", "doSaveFahrzeug", ztreply::rows({{{"id", "12"}, {"fznr", "F12"}}}));
+    Fahrzeugverwaltung *w = openWindow();
+    w->loadFahrzeug(12);
+    QTest::keyClicks(control<QLineEdit>(w, "netto"), "98500,00");
+    auto *cab = control<QLineEdit>(w, "id_cab");
+    cab->setText("L-Fahrerhaus"); // as its picker writes it
+    setControlTag(cab, "4");
+    auto *tabs = w->findChild<QTabBar *>("TabStrip1");
+    int details = 0;
+    while (details < tabs->count() && tabs->tabText(details) != u"Details")
+        ++details;
+    ASSERT_LT(details, tabs->count());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(details).center());
+    QWidget *save =
+        w->findChild<QToolBar *>("Toolbar1")->widgetForAction(w->toolbarKey("Speichern"));
+
+    const struct {
+        const char *axle, *label;
+    } rows[] = {
+        {"va1", "VA 1"}, {"va2", "VA 2"}, {"ha1", "HA 1"}, {"ha2", "HA 2"}, {"ha3", "HA 3"}};
+    QStringList names;
+    for (const auto &row : rows) {
+        for (const char *wheel : {"l1", "l2", "r1", "r2"}) {
+            const QString name = QStringLiteral("reifen_%1_%2").arg(row.axle, wheel);
+            names << name;
+            auto *box = control<QLineEdit>(w, name);
+            ASSERT_TRUE(box->isVisible()) << name.toStdString();
+            // The row's label stands at the box's height, left of it.
+            const QPoint centre = box->mapTo(w, box->rect().center());
+            const QList<QLabel *> labels = w->findChildren<QLabel *>();
+            EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel *l) {
+                const QRect at(l->mapTo(w, QPoint(0, 0)), l->size());
+                return l->isVisible() && l->text() == QLatin1String(row.label) &&
+                       at.top() <= centre.y() && at.bottom() >= centre.y() &&
+                       at.right() < centre.x();
+            })) << name.toStdString();
+        }
+    }
+    names << QStringLiteral("reifen_reserve1");
+    // Values no two boxes share, the widest a box takes among them.
+    const auto typed = [](int i) {
+        return i == 5 ? QStringLiteral("x") : QString::number(100 - i);
+    };
+
+    for (int i = 0; i < names.size(); ++i) {
+        auto *box = control<QLineEdit>(w, names[i]);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClicks(box, typed(i));
+        SCOPED_TRACE(names[i].toStdString());
+        EXPECT_EQ(box->text(), typed(i));
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()),
+                  box->width() - box->textMargins().left() - box->textMargins().right() - 4);
+        const QImage shown = box->grab().toImage();
+        int light = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                light += qGray(shown.pixel(x, y)) > 160;
+        EXPECT_GT(light, 4) << "no text to see";
+        EXPECT_EQ(box->palette().color(QPalette::Base), QColor(64, 64, 64));
+    }
+
+    // One empty box is enough for "Bereifung"; the last one typed clears it.
+    auto *last = control<QLineEdit>(w, names[names.size() - 2]);
+    last->selectAll();
+    QTest::keyClick(last, Qt::Key_Delete);
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(answers.asked()[0].text, "Bereifung\r\n");
+    EXPECT_EQ(requestsOf("doSaveFahrzeug"), 0u);
+    QTest::keyClicks(last, typed(names.size() - 2));
+    answers.clear();
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_TRUE(answers.asked().empty());
+    ASSERT_EQ(requestsOf("doSaveFahrzeug"), 1u);
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(service.last().param(names[i]), typed(i)) << names[i].toStdString();
 }
 
 TEST_F(VehicleWindow, ANewEntryKeptByTheGuardIsSavedAsANewVehicle) {
