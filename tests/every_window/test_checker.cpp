@@ -105,6 +105,19 @@ TEST_F(Checker, FindsEachPlantedFaultByControlAndKind) {
          {20, 20},
          "firma",
          "cut"},
+        {"empty box without room to type",
+         [](QWidget *w) {
+             auto *layout = new QHBoxLayout(w);
+             layout->addWidget(new QLabel(QStringLiteral("Fahrgestellnummer")));
+             auto *edit = new QLineEdit;
+             edit->setObjectName(QStringLiteral("vin"));
+             edit->setMaximumWidth(14);
+             layout->addWidget(edit);
+             layout->addStretch(1);
+         },
+         {20, 20},
+         "vin",
+         "cut"},
         {"narrow column header",
          [](QWidget *w) {
              auto *layout = new QVBoxLayout(w);

@@ -185,7 +185,7 @@ void checkCells(QAbstractItemView *view, const QWidget *window, Findings &out) {
 
 void checkLineEdits(const QWidget *window, Findings &out) {
     for (const QLineEdit *edit : window->findChildren<QLineEdit *>()) {
-        if (!visibleIn(edit, window) || edit->displayText().isEmpty())
+        if (!visibleIn(edit, window))
             continue;
         const QMargins text = edit->textMargins();
         const QMargins contents = edit->contentsMargins();
@@ -195,14 +195,29 @@ void checkLineEdits(const QWidget *window, Findings &out) {
         // QLineEdit keeps 2 px beside its text on each side.
         const int room = edit->width() - 2 * frame - 4 - text.left() - text.right() -
                          contents.left() - contents.right();
-        const int needs = edit->fontMetrics().horizontalAdvance(edit->displayText());
-        if (needs <= room)
-            continue;
         // The inner line of a date or number box or a combo box: the box is the control.
         const QWidget *owner = edit;
         if (qobject_cast<const QAbstractSpinBox *>(edit->parentWidget()) ||
             qobject_cast<const QComboBox *>(edit->parentWidget()))
             owner = edit->parentWidget();
+        if (edit->displayText().isEmpty()) {
+            // An empty box the user types into shows at least three characters
+            // of what is typed (fewer when it takes fewer).
+            if (edit->isReadOnly() || !edit->isEnabled())
+                continue;
+            const QString least(qMin(3, edit->maxLength()), u'0');
+            const int needs = edit->fontMetrics().horizontalAdvance(least);
+            if (needs > room)
+                add(out, window, WindowCheck::nameOf(owner), QStringLiteral("cut"),
+                    QStringLiteral("'%1' needs %2 px, has %3 (room to type)")
+                        .arg(least)
+                        .arg(needs)
+                        .arg(room));
+            continue;
+        }
+        const int needs = edit->fontMetrics().horizontalAdvance(edit->displayText());
+        if (needs <= room)
+            continue;
         add(out, window, WindowCheck::nameOf(owner), QStringLiteral("cut"),
             measured(edit->displayText(), needs, room) + QStringLiteral(" (value)"));
     }

@@ -105,6 +105,8 @@ VertriebGarantieListe::VertriebGarantieListe()
 
     partnerList_ = aftersales::reportList(this, QStringLiteral("partnerList"), {{"Partner", 2500}});
     partnerList_->header()->setSectionsClickable(false);
+    // A partner's name is as long as a company's.
+    partnerList_->setMinimumWidth(28 * partnerList_->fontMetrics().averageCharWidth());
     filters->addWidget(partnerList_, 1);
 
     QGroupBox *texts = forms::groupFrame(this, QStringLiteral("Suche"));
@@ -115,6 +117,9 @@ VertriebGarantieListe::VertriebGarantieListe()
     vin_ = forms::lineBox(texts, QStringLiteral("vin"), forms::Look::Free);
     partnerTransactionNumber_ =
         forms::lineBox(texts, QStringLiteral("partnerTransactionNumber"), forms::Look::Free);
+    // Room to see what is typed: a chassis number, the others a little shorter.
+    for (QLineEdit *box : {ewClaimNumber_, number_, zip_, vin_, partnerTransactionNumber_})
+        box->setMinimumWidth((box == vin_ ? 18 : 10) * box->fontMetrics().averageCharWidth());
     forms::addRow(tg, QStringLiteral("EW Claim Number"), ewClaimNumber_);
     forms::addRow(tg, QStringLiteral("Antrag Nummer"), number_);
     forms::addRow(tg, QStringLiteral("Partner PLZ"), zip_);
@@ -133,6 +138,8 @@ VertriebGarantieListe::VertriebGarantieListe()
     const auto dateRow = [this, period, pg](const char *name, const char *label,
                                             QLineEdit *&field) {
         field = forms::lineBox(period, QLatin1String(name), forms::Look::Free);
+        field->setMinimumWidth(
+            field->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 12);
         auto *row = new QWidget(period);
         auto *h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
