@@ -236,6 +236,8 @@ void Rechnungen::buildControls() {
     standort_ = check(filter, QStringLiteral("Standort"), QStringLiteral("Standort"));
     searchStandort_ = zeile(filter, QStringLiteral("search_standort"), true);
     searchStandort_->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
+    // A location's name shows whole beside its buttons.
+    searchStandort_->setMinimumWidth(20 * searchStandort_->fontMetrics().averageCharWidth());
     auto *standortWahl = new QPushButton(QStringLiteral("..."), filter);
     standortWahl->setObjectName(QStringLiteral("btn_search_standort"));
     auto *standortWeg = new QPushButton(QStringLiteral("X"), filter);

@@ -201,9 +201,9 @@ void checkLineEdits(const QWidget *window, Findings &out) {
             qobject_cast<const QComboBox *>(edit->parentWidget()))
             owner = edit->parentWidget();
         if (edit->displayText().isEmpty()) {
-            // An empty box the user types into shows at least three characters
-            // of what is typed (fewer when it takes fewer).
-            if (edit->isReadOnly() || !edit->isEnabled())
+            // An empty box shows at least three characters of what is typed
+            // or picked into it (fewer when it takes fewer).
+            if (!edit->isEnabled())
                 continue;
             const QString least(qMin(3, edit->maxLength()), u'0');
             const int needs = edit->fontMetrics().horizontalAdvance(least);

@@ -144,6 +144,8 @@ reslist::reslist()
     fg->addWidget(box("id_reservierung", false), 4, 1, 1, 3);
     fg->addWidget(caption("Standort"), 5, 0);
     QLineEdit *standort = box("standort", true);
+    // A location's name shows whole beside its picker button.
+    standort->setMinimumWidth(20 * standort->fontMetrics().averageCharWidth());
     standort->setToolTip(
         QStringLiteral("Nur Reservierungen für Fahrzeuge dieses Standorts anzeigen"));
     fg->addWidget(standort, 5, 1);
