@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QPdfDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <thread>
@@ -562,8 +563,30 @@ TEST(DemoDictionary, EveryLanguageAnswersTheSameTerms) {
         }
         if (language == 0) {
             germanTerms = terms;
+            // German words answer themselves; the server's keys of states and
+            // kinds and the captions that stand in English or misspelt on the
+            // forms answer German words.
+            const QRegularExpression key(QStringLiteral("^[a-z][A-Za-z_]*$"));
+            const QStringList captions = {"Fahrzeughistory",
+                                          "Sales",
+                                          "After-Sales",
+                                          "Ersatzteil-Aufräge",
+                                          "Vorlauf History",
+                                          "Rechnungslauf ToDo-Liste",
+                                          "EW Claim Number",
+                                          "Service Contract",
+                                          "Warranty Pre Approval",
+                                          "Warranty",
+                                          "Good Will",
+                                          "Spare Parts Warranty"};
             for (const QString &term : terms)
-                EXPECT_EQ(trans[term], term);
+                if (key.match(term).hasMatch() || captions.contains(term))
+                    EXPECT_FALSE(trans[term].isEmpty()) << term.toStdString();
+                else
+                    EXPECT_EQ(trans[term], term);
+            for (const QString &caption : captions)
+                EXPECT_NE(trans.value(caption, caption), caption) << caption.toStdString();
+            EXPECT_EQ(trans[QStringLiteral("completed")], QStringLiteral("Abgeschlossen"));
         } else {
             EXPECT_EQ(terms, germanTerms);
         }
