@@ -316,6 +316,12 @@ void Kaufneu::buildControls() {
     columns->addWidget(right, 1);
 
     root->insertWidget(0, buildToolbar());
+    // Rows stand as close as the design's, so the whole form fits a main
+    // window of 1280 by 800 pixels.
+    for (QGridLayout *grid : findChildren<QGridLayout *>())
+        grid->setVerticalSpacing(2);
+    for (QVBoxLayout *box : {leftLayout, rightLayout})
+        box->setSpacing(2);
 
     connect(date, &QPushButton::clicked, this,
             [this] { Module4::pickDateToTextBox(box("kaufvertrag_datum")); });

@@ -290,4 +290,9 @@ void UeberfuehrungenDetail::build() {
     connect(buttons_.value("Drucken"), &QToolButton::clicked, this, &UeberfuehrungenDetail::print);
     connect(buttons_.value("Notizen"), &QToolButton::clicked, this, [this] { showNotes(false); });
     connect(buttons_.value("Dokumente"), &QToolButton::clicked, this, [this] { showNotes(true); });
+    // Rows stand as close as the design's, so the whole form fits a main
+    // window of 1280 by 800 pixels.
+    for (QGridLayout *grid : findChildren<QGridLayout *>())
+        grid->setVerticalSpacing(2);
+    outer->setSpacing(2);
 }

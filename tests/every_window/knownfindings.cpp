@@ -4,6 +4,12 @@
 // Every entry is work for the owners of the windows; a fault that shows at
 // both sizes is listed once.
 const std::vector<KnownFinding> &knownFindings() {
-    static const std::vector<KnownFinding> known = {};
+    static const std::vector<KnownFinding> known = {
+        // -- verkaufAngebot
+        // a fixed window of 13725 x 11970 twips (915 x 798 px) whose vehicle
+        // rows' viewport alone is 10575 twips high; at 1280x800 the area is
+        // 758 px high
+        {"verkaufAngebot", "frame", "placement"},
+    };
     return known;
 }

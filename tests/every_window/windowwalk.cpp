@@ -59,6 +59,7 @@ WindowWalk::~WindowWalk() {
 
 void WindowWalk::setSize(QSize size) {
     size_ = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    mainSize_ = size;
     main_->showNormal();
     main_->move(0, 0);
     main_->resize(size);
@@ -83,6 +84,19 @@ void WindowWalk::runOnShown(const QString &caseName) {
 }
 
 void WindowWalk::walk(const QString &caseName, const std::function<void()> &open, bool takeShown) {
+    // Every case meets the main window at the size of the run, whatever
+    // the case before did to it.
+    if (main_->isMaximized() || main_->isFullScreen() || main_->size() != mainSize_) {
+        notes << QStringLiteral("%1 (%2): the main window was left %3x%4%5")
+                     .arg(case_, size_)
+                     .arg(main_->width())
+                     .arg(main_->height())
+                     .arg(main_->isMaximized() ? QStringLiteral(", maximised") : QString());
+        main_->showNormal();
+        main_->move(0, 0);
+        main_->resize(mainSize_);
+        settle();
+    }
     case_ = caseName;
     QMdiArea *area = areaOf(main_);
     QList<QMdiSubWindow *> subsBefore;

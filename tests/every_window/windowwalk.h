@@ -63,6 +63,7 @@ private:
     QMainWindow *main_;
     QString pictures_;
     QString size_;
+    QSize mainSize_;
     QString case_;
     int pictureNumber_ = 0;
     QTimer modalTimer_;
