@@ -120,7 +120,7 @@ void vehicle(const Done &done) {
     // What a picker would have chosen, and what a user types.
     auto *category = entry->findChild<QLineEdit *>(QStringLiteral("id_kategorie"));
     category->setText(QStringLiteral("Sattelzugmaschine"));
-    setControlTag(category, QStringLiteral("3"));
+    setControlTag(category, QStringLiteral("1"));
     auto *cab = entry->findChild<QLineEdit *>(QStringLiteral("id_cab"));
     cab->setText(QStringLiteral("L-Fahrerhaus"));
     setControlTag(cab, QStringLiteral("4"));
