@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -356,6 +357,23 @@ TEST_F(DemoServerTest, ASaveThatAsksFirstAndFillsItsDefaults) {
     const auto listed = ask("doGetList", {{"kdnr", "1001"}});
     listed->MoveFirst();
     EXPECT_EQ(listed->text(QStringLiteral("seit")), QDate::currentDate().toString(Qt::ISODate));
+
+    // An id sent as 0 names nothing: the default's id, and the name behind it.
+    writeFixture("clientservice/mandanten/doGetList.txt",
+                 "id=1\nname=Demo GmbH\n---\nid=2\nname=Nord AG\n");
+    writeFixture("clientservice/kunden/doSaveTenant.txt",
+                 "@store kunden kdnr\n@default id_mandant 1\n"
+                 "@label mandant id_mandant mandanten/doGetList id name\nkdnr=${ID}\n");
+    for (const auto &[sent, id, name] :
+         {std::tuple{"0", "1", "Demo GmbH"}, {"", "1", "Demo GmbH"}, {"2", "2", "Nord AG"}}) {
+        SCOPED_TRACE(sent);
+        const QString kdnr =
+            column(ask("doSaveTenant", {{"kdnr", ""}, {"id_mandant", sent}}), "kdnr").value(0);
+        const auto again = ask("doGetList", {{"kdnr", kdnr}});
+        again->MoveFirst();
+        EXPECT_EQ(again->text(QStringLiteral("id_mandant")), QString::fromLatin1(id));
+        EXPECT_EQ(again->text(QStringLiteral("mandant")), QString::fromUtf8(name));
+    }
 }
 
 TEST_F(DemoServerTest, ListSaveReplacesTheRowsOfItsStore) {

@@ -298,15 +298,17 @@ void DemoServer::remember(const ClientRequest &request, Fixture &f) {
                 text.replace(QStringLiteral("${") + p.name + u'}', p.text());
             return text;
         };
+        // An id sent as 0 names nothing, as an empty field says nothing.
         for (const auto &[name, text] : f.defaults)
-            if (field(record, name).trimmed().isEmpty())
+            if (const QString sent = field(record, name).trimmed();
+                sent.isEmpty() || (name.startsWith(QLatin1String("id_")) && sent == u"0"))
                 setField(record, name, withParameters(text));
         // A name found replaces what the save sent; none leaves what it sent.
         for (const QStringList &w : f.labels)
             if (w.size() == 5)
-                if (const QString label =
-                        labelOf(data_, w[2].section(u'/', 0, 0), w[2].section(u'/', 1), w[3],
-                                request.param(w[1]), w[4]);
+                if (const QString label = labelOf(
+                        data_, w[2].section(u'/', 0, 0), w[2].section(u'/', 1), w[3],
+                        hasField(record, w[1]) ? field(record, w[1]) : request.param(w[1]), w[4]);
                     !label.isEmpty() || !request.has(w[0]))
                     setField(record, w[0], label);
         for (const QStringList &w : f.jsons)

@@ -53,7 +53,8 @@
 //                                order sent; what the store held goes
 //   @rows <name>                 once store <name> was replaced, its rows
 //                                answer instead of the file's
-//   @default <field> <text>      with @store: a field the save sent empty gets
+//   @default <field> <text>      with @store: a field the save sent empty (an
+//                                "id_…" field also when sent as 0) gets
 //                                this text in the stored record ("${ID}" is
 //                                its id, "${TODAY}" the date as YYYY-MM-DD,
 //                                "${<parameter>}" the request's parameter);
@@ -62,8 +63,9 @@
 //   @label <field> <parameter> <module>/<action> <idfield> <labelfield>
 //                                with @store: the stored record's field is the
 //                                labelfield of the row of that fixture list
-//                                whose idfield is the request's parameter (the
-//                                name behind an id the save sent); fields
+//                                whose idfield is the stored record's value of
+//                                that parameter (the name behind an id the save
+//                                sent or a @default gave); fields
 //                                joined by "+" give their values, blank-joined
 //   @json <field> <shape> <stem> [<module>/<action> <idfield> <labelfield>]
 //                                with @store: the parts "<stem>[<key>]" (or
