@@ -312,6 +312,15 @@ TEST_F(DemoStory, ASavedInvoiceShowsInEveryListAndPrintsItself) {
     EXPECT_TRUE(column(ask("BuchhaltungController", "doRechnungslauf", {{"year", "2026"}}),
                        "rechnungsnummer")
                     .contains(id));
+    // Printed locally, its rows are its positions with its sums.
+    const auto local = ask("RechnungController", "getRechnungDruckDaten", {{"id_rechnung", id}});
+    EXPECT_EQ(column(local, "Bezeichnung"),
+              QStringList({"Miete vom 2026-11-02 bis 2026-11-08", "Nachtanken Diesel"}));
+    EXPECT_EQ(column(local, "Summe_Brutto"), QStringList({"1.585,08 €", "1.585,08 €"}));
+    EXPECT_EQ(column(local, "Kunde_Name").value(0), QStringLiteral("Nordbau Transporte GmbH"));
+    EXPECT_EQ(first("RechnungController", "getRechnungDruckDaten", {{"id_rechnung", "17"}},
+                    "Rechnungsnummer"),
+              QStringLiteral("RE-2026-0017"));
     const QString printed = pdfText("RechnungController", "printRechnung", {{"id_rechnungen", id}});
     for (const char *text : {"Nordbau Transporte GmbH", "Am Kai 12",
                              "Miete vom 2026-11-02 bis "

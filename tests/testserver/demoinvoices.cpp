@@ -210,6 +210,49 @@ void contractInvoices(DemoAsk &ask, std::vector<Record> &rows) {
     }
 }
 
+// The rows an invoice of the run prints locally with: one per position,
+// each with the header and the sums. Ids of several invoices come joined by
+// ";"; the fixtures' invoices keep the file's rows.
+void printRows(DemoAsk &ask, std::vector<Record> &rows) {
+    const QStringList ids =
+        ask.param(QStringLiteral("id_rechnung")).split(u';', Qt::SkipEmptyParts);
+    std::vector<Record> mine;
+    bool others = false;
+    for (const QString &id : ids) {
+        bool found = false;
+        for (const DemoInvoice &in : runInvoices(ask.data)) {
+            if (in.id != id.trimmed())
+                continue;
+            found = true;
+            int position = 0;
+            for (const DemoPosition &p : in.positions)
+                mine.push_back(
+                    {{QStringLiteral("Rechnungsnummer"), in.number},
+                     {QStringLiteral("Rechnungsdatum"), germanDate(in.date)},
+                     {QStringLiteral("Kunde_Name"), in.customer},
+                     {QStringLiteral("Kunde_Strasse"), in.street},
+                     {QStringLiteral("Kunde_PLZ"), in.postcode},
+                     {QStringLiteral("Kunde_Ort"), in.town},
+                     {QStringLiteral("Position"), QString::number(++position)},
+                     {QStringLiteral("Bezeichnung"), p.text},
+                     {QStringLiteral("Menge"), p.anzahl},
+                     {QStringLiteral("Einzelpreis"), germanAmount(p.einzel) + QStringLiteral(" €")},
+                     {QStringLiteral("Gesamtpreis"), germanAmount(p.gesamt) + QStringLiteral(" €")},
+                     {QStringLiteral("Summe_Netto"), germanAmount(in.net) + QStringLiteral(" €")},
+                     {QStringLiteral("Summe_MwSt"), germanAmount(in.vat) + QStringLiteral(" €")},
+                     {QStringLiteral("Summe_Brutto"),
+                      germanAmount(in.gross) + QStringLiteral(" €")},
+                     {QStringLiteral("is_printed"), QStringLiteral("0")}});
+        }
+        others = others || !found;
+    }
+    if (ids.isEmpty() || (mine.empty() && others))
+        return;
+    if (!others)
+        rows.clear();
+    rows.insert(rows.end(), mine.begin(), mine.end());
+}
+
 // A purchase contract's invoices: the file's and those the run saved for it.
 void purchaseInvoices(DemoAsk &ask, std::vector<Record> &rows) {
     const QString contract = ask.param(QStringLiteral("id_kaufvertrag")).trimmed();
@@ -353,6 +396,8 @@ void installInvoiceRules(DemoRules &rules) {
                  rentalCheck);
     rules.answer(QStringLiteral("RechnungController"), QStringLiteral("getRechnung"), invoiceRows);
     rules.answer(QStringLiteral("RechnungController"), QStringLiteral("getList"), invoiceList);
+    rules.answer(QStringLiteral("RechnungController"), QStringLiteral("getRechnungDruckDaten"),
+                 printRows);
     rules.answer(QStringLiteral("RechnungController"), QStringLiteral("doStornoRechnung"), cancel);
     rules.answer(QStringLiteral("Mietvertrag"), QStringLiteral("doGetInvoiceList"),
                  contractInvoices);
