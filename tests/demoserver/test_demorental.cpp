@@ -509,10 +509,13 @@ TEST_F(DemoStory, TheDispatchCalendarShowsTheRunsVehiclesAndContracts) {
     page("checkout", "doSaveCheckout",
          {{"vertragsnummer", contract},
           {"datum", isoDate(today)},
-          {"km_stand", "184200"},
+          {"km_stand", "184300"},
           {"tank", "voll"}});
     EXPECT_TRUE(page("DispositionController", "doShowWebcalendar", {})
                     .contains(QStringLiteral("vermietet %1").arg(contract)));
+    // The maintenance check names the reading the hand-over left.
+    EXPECT_TRUE(page("WartungscheckController", "doCheck", {})
+                    .contains(QStringLiteral("<td align=\"right\">184.300</td>")));
     const auto booked = ask("DispositionController", "getDispodaten",
                             {{"id", "1"}, {"year", QString::number(today.year())}});
     EXPECT_TRUE(column(booked, "vertragsnr").contains(contract));

@@ -1,6 +1,6 @@
 // The lists and pages around the rental path: the dispatch calendar, the
-// bookings of a vehicle and the free vehicles of a period, with the run's
-// vehicles, reservations and contracts.
+// bookings of a vehicle, the free vehicles of a period and the maintenance
+// check, with the run's vehicles, reservations, contracts and readings.
 
 #include "democondition.h"
 #include "demorules.h"
@@ -300,6 +300,19 @@ void freeVehicles(DemoAsk &ask, std::vector<Record> &rows) {
     }
 }
 
+// The maintenance check names the fleet's readings as the vehicle records
+// hold them, bookings of the run included.
+std::optional<DemoPage> maintenance(DemoAsk &ask) {
+    DemoPage page;
+    for (const char *id : {"1", "2"}) {
+        const auto vehicle = ask.data.record(kVehicles, QLatin1String(id));
+        const auto km = vehicle ? wholeNumber(field(*vehicle, QStringLiteral("km"))) : std::nullopt;
+        page.values.emplace_back(QStringLiteral("km") + QLatin1String(id),
+                                 km ? QLocale(QLocale::German).toString(*km) : QStringLiteral("–"));
+    }
+    return page;
+}
+
 inline constexpr Kind kRequests{"mietanfrage", "id", "MietanfrageController", "doGetMietanfrage"};
 
 // A rental request remembers the offer made from it; its question whether
@@ -331,6 +344,7 @@ void installListRules(DemoRules &rules) {
     rules.transaction(QStringLiteral("540"), vehicleList);
     rules.page(QStringLiteral("DispositionController"), QStringLiteral("doShowWebcalendar"),
                calendar);
+    rules.page(QStringLiteral("WartungscheckController"), QStringLiteral("doCheck"), maintenance);
     rules.answer(QStringLiteral("DispositionController"), QStringLiteral("getDispodaten"),
                  vehicleBookings);
 }
