@@ -1,6 +1,6 @@
 #include "masterdata/kundenauswahl.h"
 #include "common/replyrecords.h"
-#include "masterdata/reportlist.h"
+#include "common/reportlist.h"
 
 #include "core/haupt_iface.h"
 #include "core/session.h"

@@ -1,6 +1,6 @@
 #include "masterdata/kundenform.h"
 
-#include "masterdata/reportlist.h"
+#include "common/reportlist.h"
 
 #include "core/haupt_iface.h"
 #include "core/session.h"

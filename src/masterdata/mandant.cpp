@@ -1,5 +1,5 @@
 #include "masterdata/mandant.h"
-#include "masterdata/reportlist.h"
+#include "common/reportlist.h"
 
 #include "core/haupt_iface.h"
 #include "core/keyfilter.h"

@@ -1,6 +1,6 @@
 #include "masterdata/mastertable.h"
 
-#include "masterdata/reportlist.h"
+#include "common/reportlist.h"
 
 #include "core/session.h"
 #include "core/windows.h"

@@ -1,5 +1,5 @@
 #include "masterdata/mitarbeiter.h"
-#include "masterdata/reportlist.h"
+#include "common/reportlist.h"
 
 #include "core/dialog.h"
 #include "core/haupt_iface.h"

@@ -1,9 +1,9 @@
 #include "workflow/adressen.h"
 
+#include "common/reportlist.h"
 #include "core/haupt_iface.h"
 #include "core/session.h"
 #include "core/ztbox.h"
-#include "masterdata/reportlist.h"
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"

@@ -1,4 +1,4 @@
-#include "masterdata/reportlist.h"
+#include "common/reportlist.h"
 
 #include "net/module4_rights.h"
 

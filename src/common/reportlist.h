@@ -1,7 +1,8 @@
 #pragma once
 
-// The result lists of the master-data windows: a report-style list view
-// with its headers, and column widths given in twips that never cut a header.
+// The result lists of the master-data windows and the address search: a
+// report-style list view with its headers, and column widths given in twips
+// that never cut a header.
 
 #include <QStringList>
 
