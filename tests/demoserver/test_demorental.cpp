@@ -513,6 +513,13 @@ TEST_F(DemoStory, TheDispatchCalendarShowsTheRunsVehiclesAndContracts) {
           {"tank", "voll"}});
     EXPECT_TRUE(page("DispositionController", "doShowWebcalendar", {})
                     .contains(QStringLiteral("vermietet %1").arg(contract)));
+    // A vehicle's maintenance tab shows its own history; a new one has none.
+    const QString tab = page("fahrzeuge", "getWartungsTab", {{"id", "1"}});
+    EXPECT_TRUE(tab.contains(QStringLiteral("<td>161.200</td>"))) << tab.toStdString();
+    EXPECT_TRUE(tab.contains(QStringLiteral("value=\"2027-01-15\"")));
+    const QString fresh = page("fahrzeuge", "getWartungsTab", {{"id", vehicle}});
+    EXPECT_TRUE(fresh.contains(QStringLiteral("Noch keine Wartungen erfasst.")));
+    EXPECT_FALSE(fresh.contains(QStringLiteral("161.200")) || fresh.contains(QStringLiteral("${")));
     // The maintenance check names the reading the hand-over left.
     EXPECT_TRUE(page("WartungscheckController", "doCheck", {})
                     .contains(QStringLiteral("<td align=\"right\">184.300</td>")));

@@ -1,6 +1,7 @@
 // The lists and pages around the rental path: the dispatch calendar, the
-// bookings of a vehicle, the free vehicles of a period and the maintenance
-// check, with the run's vehicles, reservations, contracts and readings.
+// bookings of a vehicle, the free vehicles of a period, the maintenance
+// check and a vehicle's maintenance tab, with the run's vehicles,
+// reservations, contracts and readings.
 
 #include "democondition.h"
 #include "demorules.h"
@@ -313,6 +314,33 @@ std::optional<DemoPage> maintenance(DemoAsk &ask) {
     return page;
 }
 
+// A vehicle's maintenance tab: its next service, contract number, note and
+// history as its record holds them ("wartungen": date|km|workshop|work, ";"
+// between entries); a vehicle without history says so.
+std::optional<DemoPage> maintenanceTab(DemoAsk &ask) {
+    const auto vehicle = ask.data.record(kVehicles, ask.param(QStringLiteral("id")));
+    const auto of = [&vehicle](const char *name) {
+        return vehicle ? field(*vehicle, QLatin1String(name)) : QString();
+    };
+    QString history;
+    for (const QString &entry : of("wartungen").split(u';', Qt::SkipEmptyParts)) {
+        const QStringList c = entry.split(u'|');
+        const auto km = wholeNumber(c.value(1));
+        history += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>\n")
+                       .arg(c.value(0).toHtmlEscaped(),
+                            km ? QLocale(QLocale::German).toString(*km) : QString(),
+                            c.value(2).toHtmlEscaped(), c.value(3).toHtmlEscaped());
+    }
+    if (history.isEmpty())
+        history = QStringLiteral("<tr><td colspan=\"4\">Noch keine Wartungen erfasst.</td></tr>");
+    return DemoPage{{},
+                    {{QStringLiteral("next_service"), of("next_service")},
+                     {QStringLiteral("wvnumber"), of("wvnumber")},
+                     {QStringLiteral("wartung_notiz"), of("wartung_notiz")},
+                     {QStringLiteral("historie"), history}},
+                    {QStringLiteral("historie")}};
+}
+
 inline constexpr Kind kRequests{"mietanfrage", "id", "MietanfrageController", "doGetMietanfrage"};
 
 // A rental request remembers the offer made from it; its question whether
@@ -345,6 +373,7 @@ void installListRules(DemoRules &rules) {
     rules.page(QStringLiteral("DispositionController"), QStringLiteral("doShowWebcalendar"),
                calendar);
     rules.page(QStringLiteral("WartungscheckController"), QStringLiteral("doCheck"), maintenance);
+    rules.page(QStringLiteral("fahrzeuge"), QStringLiteral("getWartungsTab"), maintenanceTab);
     rules.answer(QStringLiteral("DispositionController"), QStringLiteral("getDispodaten"),
                  vehicleBookings);
 }

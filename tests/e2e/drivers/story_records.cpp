@@ -10,6 +10,7 @@
 #include "masterdata/kundenauswahl.h"
 #include "masterdata/kundenform.h"
 #include "net/module4_pickers.h"
+#include "platform/webview/webview.h"
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/formcontrols.h"
 #include "rental/contracts/mietneu.h"
@@ -61,6 +62,18 @@ void doubleClick(QAbstractItemView *list, const QModelIndex &index) {
     QMouseEvent click(QEvent::MouseButtonDblClick, at, list->viewport()->mapToGlobal(at),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &click);
+}
+
+// Runs next once the window's pages have loaded (or after a few seconds),
+// so that its picture shows them rather than their waiting text.
+void whenPagesLoaded(QWidget *window, int tries, std::function<void()> next) {
+    const QList<WebView *> views = window->findChildren<WebView *>();
+    const bool loading =
+        std::any_of(views.begin(), views.end(), [](const WebView *v) { return v->isLoading(); });
+    if (!loading || tries <= 0)
+        return next();
+    QTimer::singleShot(100, window,
+                       [window, tries, next] { whenPagesLoaded(window, tries - 1, next); });
 }
 
 void customer(const Done &done) {
@@ -164,7 +177,8 @@ void vehicle(const Done &done) {
     search->toolbarKey(QStringLiteral("Suchen"))->trigger();
     say(QStringLiteral("vehicle found"),
         boxOf(search, "fznr") + u' ' + boxOf(search, "kennzeichen"));
-    done(boxOf(search, "fznr") == way().vehicleNumber);
+    const bool found = boxOf(search, "fznr") == way().vehicleNumber;
+    whenPagesLoaded(search, 50, [done, found] { done(found); });
 }
 
 // A week's rental from six days ago to today at the first tariff.
