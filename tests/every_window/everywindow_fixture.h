@@ -11,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMdiArea>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -35,4 +38,34 @@ private:
     QString host_;
     QTemporaryDir reports_;
     std::unique_ptr<Haupt> haupt_;
+};
+
+// A suite that logs the demo user in once for all its tests, the main window
+// at 1280x800; every test ends with no child window open.
+//
+//   class Keyboard : public LoggedInSuite<Keyboard> {};
+template <class Suite> class LoggedInSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        world = new EveryWindowWorld;
+        QString why;
+        loggedIn = world->logIn(&why);
+        reason = why.toStdString();
+        world->main()->showNormal();
+        world->main()->move(0, 0);
+        world->main()->resize(1280, 800);
+        QApplication::processEvents();
+    }
+    static void TearDownTestSuite() {
+        delete world;
+        world = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(loggedIn) << reason; }
+    void TearDown() override {
+        world->main()->mdiArea()->closeAllSubWindows();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static inline EveryWindowWorld *world = nullptr;
+    static inline bool loggedIn = false;
+    static inline std::string reason;
 };

@@ -1,8 +1,9 @@
 #pragma once
 
-// The faults the walk still finds and that the windows' owners are yet to
-// mend: each entry is work. A finding not listed fails the test, and so does
-// an entry that no longer occurs, so the list only shrinks.
+// The faults the walk still finds: those the windows' owners are yet to mend
+// and those a window's designed size cannot help. A finding not listed fails
+// the test, and so does an entry that no longer occurs, so the list only
+// shrinks.
 
 #include "windowwalk.h"
 

@@ -35,39 +35,16 @@
 
 namespace {
 
-class Keyboard : public ::testing::Test {
+class Keyboard : public LoggedInSuite<Keyboard> {
 protected:
-    static void SetUpTestSuite() {
-        world = new EveryWindowWorld;
-        QString why;
-        loggedIn = world->logIn(&why);
-        reason = why.toStdString();
-        world->main()->showNormal();
-        world->main()->move(0, 0);
-        world->main()->resize(1280, 800);
-        QApplication::processEvents();
-    }
-    static void TearDownTestSuite() {
-        delete world;
-        world = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(loggedIn) << reason; }
     void TearDown() override {
         Dialog::setShowHook({});
         Kalender::setShowHook({});
         Kundenauswahl::setShowHook({});
         fzauswahl::setShowHook({});
-        world->main()->mdiArea()->closeAllSubWindows();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        LoggedInSuite::TearDown();
     }
-    static EveryWindowWorld *world;
-    static bool loggedIn;
-    static std::string reason;
 };
-
-EveryWindowWorld *Keyboard::world = nullptr;
-bool Keyboard::loggedIn = false;
-std::string Keyboard::reason;
 
 TEST_F(Keyboard, DownLeavesThePickersSearchBoxAndEnterTakesTheRow) {
     // The selection dialog: the filter keeps Lüneburg, Down and Enter take it.

@@ -25,39 +25,14 @@
 
 namespace {
 
-class GermanScreen : public ::testing::Test {
+class GermanScreen : public LoggedInSuite<GermanScreen> {
 protected:
-    static void SetUpTestSuite() {
-        world = new EveryWindowWorld;
-        QString why;
-        loggedIn = world->logIn(&why);
-        reason = why.toStdString();
-        world->main()->showNormal();
-        world->main()->resize(1280, 800);
-        QApplication::processEvents();
-    }
-    static void TearDownTestSuite() {
-        delete world;
-        world = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(loggedIn) << reason; }
-    void TearDown() override {
-        world->main()->mdiArea()->closeAllSubWindows();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     // The window an opener or operation brought to the front.
     static QWidget *shown() {
         QMdiSubWindow *sub = world->main()->mdiArea()->activeSubWindow();
         return sub ? sub->widget() : nullptr;
     }
-    static EveryWindowWorld *world;
-    static bool loggedIn;
-    static std::string reason;
 };
-
-EveryWindowWorld *GermanScreen::world = nullptr;
-bool GermanScreen::loggedIn = false;
-std::string GermanScreen::reason;
 
 TEST_F(GermanScreen, StatesAndKindsOfRecordsShowTheirMeaning) {
     const struct {
