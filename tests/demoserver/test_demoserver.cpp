@@ -585,18 +585,21 @@ TEST(DemoDictionary, EveryLanguageAnswersTheSameTerms) {
             // kinds and the captions that stand in English or misspelt on the
             // forms answer German words.
             const QRegularExpression key(QStringLiteral("^[a-z][A-Za-z_]*$"));
-            const QStringList captions = {"Fahrzeughistory",
-                                          "Sales",
-                                          "After-Sales",
-                                          "Ersatzteil-Aufräge",
-                                          "Vorlauf History",
-                                          "Rechnungslauf ToDo-Liste",
-                                          "EW Claim Number",
-                                          "Service Contract",
-                                          "Warranty Pre Approval",
-                                          "Warranty",
-                                          "Good Will",
-                                          "Spare Parts Warranty"};
+            const QStringList captions = {
+                "Fahrzeughistory",
+                "Sales",
+                "After-Sales",
+                "Ersatzteil-Aufräge",
+                "Vorlauf History",
+                "Rechnungslauf ToDo-Liste",
+                "EW Claim Number",
+                "Service Contract",
+                "Warranty Pre Approval",
+                "Warranty",
+                "Good Will",
+                "Spare Parts Warranty",
+                "History",
+                "Mietvertrag als abgeschlossen in die History übernehmen"};
             for (const QString &term : terms)
                 if (key.match(term).hasMatch() || captions.contains(term))
                     EXPECT_FALSE(trans[term].isEmpty()) << term.toStdString();
