@@ -83,11 +83,27 @@ WhereClause::Condition WhereClause::equalsWholeNumber(Constant field, const QStr
     return {field.toString() + opText(Op::Equal) + *n, true};
 }
 
+QString WhereClause::likeText(const QString &text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == kLikeEscape)
+            out += kLikeEscape;
+        out += c;
+    }
+    return out;
+}
+
 WhereClause::Condition WhereClause::like(Constant field, Constant before, const QString &text,
                                          Constant after) {
-    return {field.toString() + QStringLiteral(" like ") +
-                literal(before.toString() + text + after.toString()),
-            true};
+    const QString escaped = likeText(text);
+    QString condition = field.toString() + QStringLiteral(" like ") +
+                        literal(before.toString() + escaped + after.toString());
+    // Only a text with something to escape needs the clause; the others go
+    // out as they always did.
+    if (escaped.size() != text.size())
+        condition += QStringLiteral(" escape ") + literal(QString(kLikeEscape));
+    return {condition, true};
 }
 
 WhereClause::Condition WhereClause::between(Constant field, const QString &from,

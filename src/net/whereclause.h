@@ -70,8 +70,13 @@ public:
     // field = n; invalid unless the text is a whole number
     static Condition equalsWholeNumber(Constant field, const QString &number);
     // field like '<before><text><after>': before and after are the program's
-    // own wildcards ("%", "% "); the user's text goes in as a literal part.
+    // own wildcards ("%", "% "); the user's text goes in as a literal part,
+    // its "%", "_" and "!" escaped with "!" (then "... escape '!'" follows), so
+    // a typed "%" finds a "%" instead of everything.
     static Condition like(Constant field, Constant before, const QString &text, Constant after);
+    // The text with "%", "_" and the escape character each led by the escape character.
+    static QString likeText(const QString &text);
+    static constexpr QChar kLikeEscape{u'!'};
     // field between 'from' and 'to' (both ends included)
     static Condition between(Constant field, const QString &from, const QString &to);
     // field is null / field is not null

@@ -3,6 +3,7 @@
 #include "democondition.h"
 #include "demoserver.h"
 #include "net/transaction.h"
+#include "net/whereclause.h"
 #include "net/ztconsumer.h"
 #include "platform/http/httpclient.h"
 #include "platform/registry/registry.h"
@@ -243,9 +244,45 @@ TEST(DemoCondition, ConditionsAreReadAsTheServerReadsThem) {
         {"where (status = 1", std::nullopt},
         {"where status = 1 drop", std::nullopt},
         {"where status == 1", std::nullopt},
+        {"where firma like 'Nord!%' escape '!'", false},
+        {"where firma like 'Nord''ost K!_' escape '!'", false},
+        {"where firma like 'Nord''ost _!G' escape '!'", true},
+        {"where firma like 'Nord%' escape '!!'", std::nullopt},
+        {"where firma like 'Nord!' escape '!'", std::nullopt},
     };
     for (const Case &c : cases)
         EXPECT_EQ(conditionHolds(QString::fromUtf8(c.condition), row), c.holds) << c.condition;
+}
+
+// What a user types into a search finds that text, "%", "_" and "!" as
+// themselves: the program escapes them and the demo reads the escape as a
+// SQL server does.
+TEST(DemoCondition, TypedWildcardsFindOnlyThemselves) {
+    struct Case {
+        const char *typed;
+        const char *stored;
+        bool found;
+    };
+    const Case cases[] = {
+        {"100%", "100% Service GmbH", true},
+        {"100%", "1000 Teile GmbH", false},
+        {"%", "Meier", false},
+        {"A_B", "A_B Logistik", true},
+        {"A_B", "AxB Logistik", false},
+        {"Ja!", "Ja! Transporte", true},
+        {"!%", "!% Handel", true},
+        {"!%", "!x Handel", false},
+        {"O'Neil\\", "O'Neil\\ Bau", true},
+        {"Nord", "Nordwest", true},
+    };
+    for (const Case &c : cases) {
+        const auto where =
+            WhereClause::where(WhereClause::like("firma", "", QString::fromUtf8(c.typed), "%"));
+        ASSERT_TRUE(where) << c.typed;
+        const Record row = {{"firma", QString::fromUtf8(c.stored)}};
+        EXPECT_EQ(conditionHolds(*where, row), std::optional<bool>(c.found))
+            << c.typed << " in " << c.stored << ": " << where->toStdString();
+    }
 }
 
 TEST_F(DemoServerTest, SavesAreListedReplacedAndDeleted) {

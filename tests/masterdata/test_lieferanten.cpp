@@ -53,7 +53,9 @@ TEST_F(LieferantenTest, SearchConditionKeepsHostileInputInsideItsLiterals) {
         {"Mei", "12345", "where ((firma like 'Mei%' or firma like '% Mei%') and plz = '12345')"},
         {"Nord'ost", "", "where (firma like 'Nord''ost%' or firma like '% Nord''ost%')"},
         {"a\\'b", "", "where (firma like 'a\\\\''b%' or firma like '% a\\\\''b%')"},
-        {"%", "", "where (firma like '%%' or firma like '% %%')"},
+        // Typed wildcards are searched for as themselves.
+        {"%", "", "where (firma like '!%%' escape '!' or firma like '% !%%' escape '!')"},
+        {"A_B", "", "where (firma like 'A!_B%' escape '!' or firma like '% A!_B%' escape '!')"},
         {"x' or '1'='1", "1' or '1'='1",
          "where ((firma like 'x'' or ''1''=''1%' or firma like '% x'' or ''1''=''1%') and "
          "plz = '1'' or ''1''=''1')"},

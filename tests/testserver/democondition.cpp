@@ -132,11 +132,28 @@ private:
             const auto pattern = literal();
             if (!pattern)
                 return std::nullopt;
+            // "escape '!'": the character after "!" stands for itself.
+            std::optional<QChar> escape;
+            if (word(u"escape")) {
+                ++at_;
+                const auto e = literal();
+                if (!e || e->size() != 1)
+                    return std::nullopt;
+                escape = e->at(0);
+            }
             QString re;
-            for (const QChar c : *pattern)
+            for (qsizetype i = 0; i < pattern->size(); ++i) {
+                const QChar c = pattern->at(i);
+                if (escape && c == *escape) {
+                    if (++i == pattern->size())
+                        return std::nullopt;
+                    re += QRegularExpression::escape(QString(pattern->at(i)));
+                    continue;
+                }
                 re += c == u'%'   ? QStringLiteral(".*")
                       : c == u'_' ? QStringLiteral(".")
                                   : QRegularExpression::escape(QString(c));
+            }
             return !null && QRegularExpression(u'^' + re + u'$',
                                                QRegularExpression::CaseInsensitiveOption |
                                                    QRegularExpression::DotMatchesEverythingOption)

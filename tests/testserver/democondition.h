@@ -5,7 +5,7 @@
 //
 //     [where] <test> { and|or <test> }, brackets group
 //     <test> := <field> =|<>|<|>|<=|>= <'text'|number>
-//             | <field> like '<pattern with % and _>'
+//             | <field> like '<pattern with % and _>' [escape '<c>']
 //             | <field> between 'a' and 'b'
 //             | <field> is [not] null
 //             | <field> in (n, ...)

@@ -62,9 +62,34 @@ TEST(WhereClause, SupplierSearchConditionWithHostileTexts) {
         W::equals("plz", plz),
     }));
     ASSERT_TRUE(where.has_value());
-    EXPECT_EQ(*where, QStringLiteral("where ((firma like 'x%'' or 1=1 or firma like ''%' or "
-                                     "firma like '% x%'' or 1=1 or firma like ''%') and "
-                                     "plz = '1'' --')"));
+    EXPECT_EQ(*where,
+              QStringLiteral("where ((firma like 'x!%'' or 1=1 or firma like ''%' escape '!' "
+                             "or firma like '% x!%'' or 1=1 or firma like ''%' escape '!') "
+                             "and plz = '1'' --')"));
+}
+
+// Typed "%" and "_" are no wildcards: each, and the escape character itself,
+// goes in behind "!", and only then the condition names its escape.
+TEST(WhereClause, LikeEscapesWhatTheUserTyped) {
+    struct Case {
+        const char *typed;
+        const char *condition;
+    };
+    const Case cases[] = {
+        {"Mei", "firma like 'Mei%'"},
+        {"", "firma like '%'"},
+        {"100%", "firma like '100!%%' escape '!'"},
+        {"A_B", "firma like 'A!_B%' escape '!'"},
+        {"Ja!", "firma like 'Ja!!%' escape '!'"},
+        {"%_!", "firma like '!%!_!!%' escape '!'"},
+        {"O'N%", "firma like 'O''N!%%' escape '!'"},
+        {"a\\_", "firma like 'a\\\\!_%' escape '!'"},
+    };
+    for (const Case &c : cases) {
+        const W::Condition like = W::like("firma", "", QString::fromUtf8(c.typed), "%");
+        ASSERT_TRUE(like.isValid());
+        EXPECT_EQ(like.text(), QString::fromUtf8(c.condition)) << c.typed;
+    }
 }
 
 TEST(WhereClause, AnInvalidNumberRefusesTheWholeCondition) {
