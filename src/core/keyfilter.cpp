@@ -24,11 +24,14 @@ int numeric(int k) {
     return isDigit(k) || k == Backspace ? k : 0;
 }
 
+// An amount as the session's language writes it ("48.500,00"): points group
+// the thousands before the one decimal comma; the readers of the amounts
+// refuse a text that could mean two amounts.
 int waehrung(int k, const QString &text) {
     if (isDigit(k) || k == Backspace)
         return k;
     if (k == '.' || k == ',')
-        return text.contains(u'.') || text.contains(u',') ? 0 : k;
+        return text.contains(u',') || text.endsWith(u'.') ? 0 : k;
     return 0;
 }
 
@@ -149,8 +152,8 @@ QString kindDescription(const QString &kind) {
     if (kind == u"0" || kind == u"numeric")
         return QStringLiteral("Dieses Feld nimmt nur Ziffern an.");
     if (kind == u"1" || kind == u"waehrung")
-        return QStringLiteral("Dieses Feld nimmt nur Ziffern und höchstens ein Dezimalzeichen "
-                              "(\".\" oder \",\") an.");
+        return QStringLiteral("Dieses Feld nimmt nur einen Betrag an: Ziffern, "
+                              "Tausenderpunkte und höchstens ein Komma.");
     if (kind == u"mmyy")
         return QStringLiteral(
             "Dieses Feld nimmt nur ein Datum der Form MM.JJJJ oder TT.MM.JJJJ an.");

@@ -2,6 +2,7 @@
 
 #include "core/haupt_iface.h"
 #include "core/session.h"
+#include "net/codepagecheck.h"
 #include "net/errorhandle.h"
 #include "net/multipartframing.h"
 #include "net/safename.h"
@@ -103,6 +104,14 @@ QByteArray Waiting::postMultipart(const QString &serverHost, const QString &path
 
 void Waiting::transfer(const QString &number, const QString &first, const QString &second,
                        const QString &third, bool adminFlag) {
+    CodePageCheck codePage;
+    for (const QString *text : {&number, &first, &second, &third})
+        codePage.add(*text);
+    if (!codePage.confirmed()) {
+        setTransactionResult(QString(), true);
+        setStatus(QStringLiteral("OK"));
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QByteArray boundary;
     const QByteArray body = transactionBody(number, first, second, third, adminFlag, &boundary);

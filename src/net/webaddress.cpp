@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "core/zttranslator.h"
+#include "net/codepagecheck.h"
 #include "platform/codepage/cp1252.h"
 #include "platform/webview/webview.h"
 
@@ -67,6 +68,10 @@ void displayWeb(WebView *browser, const QString &module, const QString &action,
         return;
     }
     const QString body = address.mid(address.indexOf(u'?')) + u'&' + postData.toString();
+    CodePageCheck codePage;
+    codePage.add(body);
+    if (!codePage.confirmed())
+        return;
     browser->navigatePost(
         QUrl(serverBaseUrl() + QStringLiteral("/zantor/zantserv/clientservice.php")),
         cp1252::encode(body), QByteArrayLiteral("application/x-www-form-urlencoded"));

@@ -70,6 +70,10 @@ void ZTConsumer::initializeAction(const QString &server, const QString &module,
 }
 
 void ZTConsumer::addParameter(const QString &name, const QString &value, qint16 kind) {
+    if (kind == 0 || kind == 1) {
+        codePage_.add(name);
+        codePage_.add(value);
+    }
     const QByteArray encodedName = cp1252::encode(name);
     if (kind == 0)
         parts_.push_back({Part::Text, encodedName, {}, cp1252::encode(encodeEntities(value))});
@@ -90,6 +94,8 @@ void ZTConsumer::addFile(const Variant &path, const Variant &name) {
     // The CR LF before a file part closes a text part's own boundary line; after
     // a file part it would become part of that file as PHP reads the body.
     const bool afterText = !parts_.empty() && parts_.back().kind == Part::Text;
+    codePage_.add(partName);
+    codePage_.add(fileName);
     parts_.push_back({Part::File, cp1252::encode(partName), cp1252::encode(fileName),
                       std::move(content), afterText});
 }
@@ -151,8 +157,21 @@ QByteArray ZTConsumer::render(const QByteArray &b) const {
     return out;
 }
 
+bool ZTConsumer::codePageRefused() {
+    if (codePage_.confirmed())
+        return false;
+    startParse();
+    dataset.reset();
+    hasError = true;
+    errorMessage = CodePageCheck::refusal();
+    failureShown = true;
+    return true;
+}
+
 void ZTConsumer::process() {
     addIdentity();
+    if (codePageRefused())
+        return;
     const QByteArray b = boundary();
     http::Request req;
     req.method = "POST";
@@ -272,8 +291,10 @@ QString ZTConsumer::encodeEntities(const QString &text) {
 ZTConsumer &ZTConsumer::request(const Variant &module, const Variant &action,
                                 const std::optional<QStringList> &names,
                                 const QStringList &values) {
-    if (!names || !names->isEmpty())
+    if (!names || !names->isEmpty()) {
         parts_.clear();
+        codePage_.clear();
+    }
     initializeAction(session().serverHost, module.toString(), action.toString());
     if (names)
         for (qsizetype i = 0; i < names->size(); ++i)
@@ -293,6 +314,8 @@ Variant ZTConsumer::getValue(const Variant &field) const {
 
 QString ZTConsumer::sendBinaryForm() {
     addIdentity();
+    if (!codePage_.confirmed())
+        return {};
     const QByteArray b = boundary();
     http::Request req;
     req.method = "POST";

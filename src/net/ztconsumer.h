@@ -12,10 +12,13 @@
 // The body accumulates until it is sent and process() does not clear it, so
 // processing the same object again repeats every parameter (the
 // confirmation exchange relies on this). Failures are shown to the user by
-// the object itself and reported by its flags.
+// the object itself and reported by its flags. A text with characters that
+// Windows-1252 lacks is sent only after the user agreed (they arrive as "?");
+// otherwise process() sends nothing and sets hasError.
 
 #include "core/variant.h"
 #include "net/binding.h"
+#include "net/codepagecheck.h"
 #include "net/recordset.h"
 #include "net/replyparser.h"
 #include "net/webaddress.h"
@@ -127,10 +130,13 @@ private:
     void apply(const ReplyOutcome &outcome);
     void setCommError(const QString &replyText);
     void reportCommError(const QString &replyText);
+    // Asks about characters the code page lacks; true (flags set) when the user said no.
+    bool codePageRefused();
     QByteArray render(const QByteArray &boundary) const;
     static QStringList reportValues();
 
     std::vector<Part> parts_;
+    CodePageCheck codePage_;
     QString server_;
     QByteArray rawBytes_; // the reply as received, Windows-1252
     QString rawText_;     // or as given to setResponse

@@ -214,6 +214,9 @@ ZTNetConsumer::Outcome ZTNetConsumer::perform(const QString &endpoint, bool isRe
         renewToken();
 
     reply_ = std::make_shared<jsonBag>();
+    // Form parts travel in Windows-1252, unlike the JSON body.
+    if (multipart_ && !codePage_.confirmed())
+        return {};
     const QString host = restHost();
     if (host.isEmpty()) {
         http::Response refused;

@@ -7,6 +7,7 @@
 
 #include "core/bigarray.h"
 #include "core/jsonbag.h"
+#include "net/codepagecheck.h"
 #include "platform/http/httpclient.h"
 
 #include <QByteArray>
@@ -108,6 +109,7 @@ private:
     BigArray parameters_;
     bool multipart_ = false;
     std::vector<Part> parts_;
+    CodePageCheck codePage_;
     std::shared_ptr<jsonBag> reply_;
     bool success_ = false;
     QString accept_ = QStringLiteral("application/json");

@@ -18,6 +18,8 @@
 void ZTNetConsumer::addFormParam(const QString &sName, const QString &sValue) {
     multipart_ = true;
     method_ = QStringLiteral("POST");
+    codePage_.add(sName);
+    codePage_.add(sValue);
     parts_.push_back({sName, {}, false, cp1252::encode(sValue)});
 }
 
@@ -35,6 +37,8 @@ void ZTNetConsumer::addFile(const QString &sFIle, const QString &sParameter) {
         return;
     }
     const QString fileName = sFIle.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
+    codePage_.add(sParameter);
+    codePage_.add(fileName);
     parts_.push_back({sParameter, fileName, true, content});
 }
 

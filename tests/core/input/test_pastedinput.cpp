@@ -104,7 +104,9 @@ const Case kCases[] = {
     {"numeric", "", "1,5", nullptr},
     {"0", "", "1x", nullptr},
     {"waehrung", "", "500,00", "500,00"},
-    {"waehrung", "", "1.234,50", nullptr}, // a second separator is never typed
+    {"waehrung", "", "1.234,50", "1.234,50"},
+    {"waehrung", "", "1,234,50", nullptr}, // a second comma is never typed
+    {"waehrung", "", "1.234,5.0", nullptr},
     {"waehrung", "12,5", "0", "12,50"},
     {"waehrung", "12,5", ",3", nullptr},
     {"waehrung", "", "abc", nullptr},

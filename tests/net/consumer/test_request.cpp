@@ -1,5 +1,6 @@
 #include "consumer_fixture.h"
 
+#include "core/ztbox.h"
 #include "platform/registry/registry.h"
 #include "shell/haupt.h"
 
@@ -75,7 +76,11 @@ TEST_F(ConsumerTest, TextTravelsInWindows1252) {
     ZTConsumer c;
     c.initializeAction(session().serverHost, "Kunde", "save");
     c.addParameter("name", QString::fromUtf8("M\xC3\xBCller \xE2\x82\xAC \xD0\x96"));
+    ZTBoxAnswers answers;
+    answers.push(ZTBox::vbYes); // told that the Cyrillic letter arrives as "?"
     c.process();
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_TRUE(answers.asked()[0].text.endsWith(QString::fromUtf8("\"\xD0\x96\"")));
     const ClientRequest r = service.last();
     EXPECT_TRUE(r.http.body.contains("M\xFCller \x80 ?"));
     EXPECT_EQ(r.param("name"), QString::fromUtf8("M\xC3\xBCller \xE2\x82\xAC ?"));

@@ -58,9 +58,10 @@ TEST_F(InputRules, KeyFiltersLetThroughWhatTheirKindAllows) {
         {"kw", "", "1,5", "15"},
         {"km", "", "-5", "5"},
         {"sollkonto", "123", "\b", "12"},
-        // waehrung: one "." or "," as typed, while the text has none
+        // waehrung: thousands points before one decimal comma, never two marks in a row
         {"netto", "", "12,5.3", "12,53"},
-        {"kalk_lfd_fzg", "", "1.5,0", "1.50"},
+        {"kalk_lfd_fzg", "", "1.234,5.0", "1.234,50"},
+        {"vkhandel", "", "1..2,,3", "1.2,3"},
         {"ek", "12,5", ".", "12,5"},
         {"vkhandel", "", "1a2", "12"},
         {"kalk_restwert", "12,5", "\b\b.7", "12.7"},
