@@ -116,7 +116,7 @@ int keyFilter(const QString &kind, int &keyCode, QLineEdit *box) {
 
 namespace {
 
-std::optional<InputGuard::Result> typeInto(const QString &kind, const QLineEdit &box,
+std::optional<InputGuard::Result> typeInto(const KeyFilter::Rule &rule, const QLineEdit &box,
                                            const QString &inserted) {
     QLineEdit scratch;
     scratch.setText(box.text());
@@ -127,9 +127,8 @@ std::optional<InputGuard::Result> typeInto(const QString &kind, const QLineEdit 
     for (const QChar c : inserted) {
         if (c < u' ' || c == u'\x7f' || c.isSurrogate())
             return std::nullopt;
-        int code = c.unicode();
         const QString before = scratch.text();
-        keyFilter(kind, code, &scratch);
+        const int code = rule(c.unicode(), &scratch);
         if (code != 0)
             scratch.insert(QString(QChar(code)));
         else if (scratch.text() == before) // swallowed, not a text the filter set itself
@@ -138,13 +137,20 @@ std::optional<InputGuard::Result> typeInto(const QString &kind, const QLineEdit 
     return InputGuard::Result{scratch.text(), scratch.cursorPosition()};
 }
 
+KeyFilter::Rule kindRule(const QString &kind) {
+    return [kind](int code, QLineEdit *box) {
+        keyFilter(kind, code, box);
+        return code;
+    };
+}
+
 } // namespace
 
 std::optional<QString> typedThrough(const QString &kind, const QLineEdit &box,
                                     const QString &inserted) {
     if (!isFilteredKind(kind))
         return InputGuard::plainInsert(box, inserted).text;
-    const auto result = typeInto(kind, box, inserted);
+    const auto result = typeInto(kindRule(kind), box, inserted);
     return result ? std::optional<QString>(result->text) : std::nullopt;
 }
 
@@ -174,18 +180,38 @@ QString kindDescription(const QString &kind) {
 KeyFilter::KeyFilter(const QString &kind, QLineEdit *box)
     : QObject(box)
     , kind_(kind)
+    , rule_(Module4::kindRule(kind))
+    , filters_(Module4::isFilteredKind(kind))
+    , box_(box) {}
+
+KeyFilter::KeyFilter(Rule rule, QLineEdit *box)
+    : QObject(box)
+    , rule_(std::move(rule))
+    , filters_(true)
     , box_(box) {}
 
 KeyFilter *KeyFilter::install(QLineEdit *box, const QString &kind) {
     auto *filter = new KeyFilter(kind, box);
     box->installEventFilter(filter);
-    if (Module4::isFilteredKind(kind))
+    if (filter->filters_)
         InputGuard::install(
             box,
-            [kind](const QLineEdit &b, const QString &inserted) {
-                return Module4::typeInto(kind, b, inserted);
+            [rule = filter->rule_](const QLineEdit &b, const QString &inserted) {
+                return Module4::typeInto(rule, b, inserted);
             },
             Module4::kindDescription(kind));
+    return filter;
+}
+
+KeyFilter *KeyFilter::install(QLineEdit *box, Rule rule, const QString &description) {
+    auto *filter = new KeyFilter(std::move(rule), box);
+    box->installEventFilter(filter);
+    InputGuard::install(
+        box,
+        [rule = filter->rule_](const QLineEdit &b, const QString &inserted) {
+            return Module4::typeInto(rule, b, inserted);
+        },
+        description);
     return filter;
 }
 
@@ -202,11 +228,11 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event) {
             (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
             return false;
         if (text.size() != 1) // composed input of several characters fits no kind
-            return Module4::isFilteredKind(kind_);
+            return filters_;
         code = text[0].unicode();
     }
     const int typed = code;
-    Module4::keyFilter(kind_, code, box_);
+    code = rule_(code, box_);
     if (code == 0)
         return true;
     if (code != typed) {

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -38,10 +39,17 @@ QString kindDescription(const QString &kind);
 // characters and reach the box unfiltered.
 class KeyFilter : public QObject {
 public:
+    // A window's own rule for one typed key (8 for backspace): the key code
+    // that remains, 0 to swallow it.
+    using Rule = std::function<int(int keyCode, QLineEdit *box)>;
+
     KeyFilter(const QString &kind, QLineEdit *box);
 
     // Installs a filter owned by the box.
     static KeyFilter *install(QLineEdit *box, const QString &kind);
+    // The same with the window's own rule; pasted and dropped text is held
+    // to it as well, and the description tells the user what the box takes.
+    static KeyFilter *install(QLineEdit *box, Rule rule, const QString &description);
 
     const QString &kind() const { return kind_; }
 
@@ -49,6 +57,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    KeyFilter(Rule rule, QLineEdit *box);
+
     QString kind_;
+    Rule rule_;
+    bool filters_;
     QLineEdit *box_;
 };

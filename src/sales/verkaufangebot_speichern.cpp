@@ -5,6 +5,7 @@
 
 #include "common/replyrecords.h"
 #include "core/session.h"
+#include "core/valuechecks.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
 #include "net/module4_pickers.h"
@@ -42,6 +43,10 @@ void verkaufAngebot::save() {
                      QStringLiteral("Bitte Fahrzeug wählen."));
         return;
     }
+
+    for (const Row *r : rows)
+        if (!Module4::noNegatives({{r->price, "Der Preis darf nicht negativ sein."}}))
+            return;
 
     auto request = sharedConsumer().getInstance();
     request->initializeAction(session().serverHost, QStringLiteral("VerkaufsangebotController"),

@@ -5,6 +5,7 @@
 
 #include "common/replyrecords.h"
 #include "core/session.h"
+#include "core/valuechecks.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
 #include "masterdata/lieferanten.h"
@@ -337,6 +338,11 @@ void UeberfuehrungenDetail::save() {
     for (const char *field : {"firma", "strasse", "plz", "ort"})
         if (text(QStringLiteral("transfer_nach_") + QLatin1String(field)).isEmpty())
             return refuse(QStringLiteral("Bitte erfassen Sie die Lieferadresse"));
+    if (!Module4::noNegatives(
+            {{box(QStringLiteral("kosten")), "Die Kosten dürfen nicht negativ sein."},
+             {box(QStringLiteral("betrag")),
+              "Der weiter zu berechnende Betrag darf nicht negativ sein."}}))
+        return;
 
     auto c = sharedConsumer().getInstance();
     c->initializeAction(session().serverHost, kModule, QStringLiteral("doSaveUeberfuehrung"));

@@ -1,4 +1,5 @@
 #include "invoice_fixture.h"
+#include "support/pasting.h"
 #include "support/recorded.h"
 
 #include "invoice/positionrow.h"
@@ -415,3 +416,35 @@ TEST_F(Speichern, OriginWindowsShowTheNewInvoice) {
 } // namespace
 
 #include "test_speichern.moc"
+
+namespace {
+
+// The free invoice number takes digits only, however the text comes in: a
+// pasted or dropped text with anything else is refused with a message, and
+// the save sends the number the box kept.
+TEST_F(Speichern, APastedFreeNumberWithLettersIsToldAndNotSent) {
+    showrechnung *w = fresh();
+    auto *number = control<QLineEdit>(w, "rechnungnr_frei");
+    number->setText("2026");
+    for (const pasting::Way &way : pasting::kWays) {
+        for (const char *pasted : {"R-2026-17", "17a", "2026 17"}) {
+            SCOPED_TRACE(std::string(way.name) + " " + pasted);
+            ZTBoxAnswers told;
+            number->setFocus();
+            number->setCursorPosition(4);
+            way.put(*number, QString::fromUtf8(pasted));
+            EXPECT_EQ(number->text(), "2026");
+            ASSERT_EQ(told.asked().size(), 1u);
+            EXPECT_EQ(told.asked()[0].text,
+                      QStringLiteral("Dieses Feld nimmt nur Ziffern an.\r\n\"%1\"")
+                          .arg(QString::fromUtf8(pasted)));
+        }
+    }
+    number->clear();
+    pasting::drop(*number, "20260017");
+    EXPECT_EQ(number->text(), "20260017");
+    save(w);
+    EXPECT_EQ(service.last().param(QStringLiteral("rechnungnr_frei")), u"20260017");
+}
+
+} // namespace

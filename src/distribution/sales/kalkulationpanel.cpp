@@ -3,6 +3,7 @@
 #include "core/jsonbag.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
+#include "core/valuechecks.h"
 #include "core/ztbox.h"
 #include "distribution/sales/amountgrid.h"
 #include "distribution/sales/vertriebform.h"
@@ -301,6 +302,10 @@ void KalkulationPanel::updateMargins() {
 }
 
 bool KalkulationPanel::writeAmounts(jsonBag &body) const {
+    if (!Module4::noNegatives(
+            {{partnerDiscount_, "Der Rabatt darf nicht negativ sein."},
+             {discountMake_, "Der Nachlass des Herstellers darf nicht negativ sein."}}))
+        return false;
     for (const Input &in : inputs_) {
         if (in.box->isNull()) {
             body.setItem(QString::fromLatin1(in.key), Variant::null());

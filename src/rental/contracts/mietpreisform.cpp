@@ -1,6 +1,7 @@
 #include "rental/contracts/mietpreisform.h"
 
 #include "core/haupt_iface.h"
+#include "core/keyfilter.h"
 #include "core/session.h"
 #include "core/zttranslator.h"
 #include "net/datenteile.h"
@@ -11,7 +12,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -40,6 +40,16 @@ bool isFlag(int value) {
 QString u8(const char *text) {
     return QString::fromUtf8(text);
 }
+
+// Prices and kilometres: digits and one "." and one ",", never a sign.
+int priceKey(int key, QLineEdit *box) {
+    const bool digit = key >= '0' && key <= '9';
+    const bool separator = (key == '.' || key == ',') && !box->text().contains(QChar(key));
+    return digit || separator || key == 8 ? key : 0;
+}
+
+const QString kPriceRule =
+    QStringLiteral("Dieses Feld nimmt nur Ziffern mit höchstens einem \".\" und einem \",\" an.");
 
 } // namespace
 
@@ -84,7 +94,7 @@ mietpreisForm::mietpreisForm(QWidget *parent)
             for (int k : {0, 1, 3, 4}) {
                 auto *box = new QLineEdit(frame);
                 box->setObjectName(QStringLiteral("Text1(%1)").arg(t));
-                box->installEventFilter(this);
+                KeyFilter::install(box, priceKey, kPriceRule);
                 Text1[t++] = box;
                 grid->addWidget(box, k + 1, p + 1);
                 if (k == 1)
@@ -201,24 +211,6 @@ void mietpreisForm::flagClicked(int c) {
     const bool unlimited = Check1[c]->isChecked();
     included->setVisible(!unlimited);
     further->setVisible(!unlimited);
-}
-
-bool mietpreisForm::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto *box = qobject_cast<QLineEdit *>(watched);
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        // Keys without a character (arrows, Tab, Delete) are no input.
-        if (box && !text.isEmpty() && key->key() != Qt::Key_Backspace &&
-            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            const QChar ch = text.at(0);
-            const bool digit = ch >= u'0' && ch <= u'9';
-            const bool separator = (ch == u'.' || ch == u',') && !box->text().contains(ch);
-            if (text.size() != 1 || !(digit || separator))
-                return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 QStringList mietpreisForm::setValues(int set) const {

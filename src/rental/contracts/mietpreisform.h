@@ -52,9 +52,6 @@ public:
     // The unlimited-km flag c was clicked (or loaded ticked).
     void flagClicked(int c);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     // False when the sheet could not be read (the error has been shown).
     bool load();

@@ -3,8 +3,10 @@
 // the filter would not take as typed leaves the box as it was and is told.
 
 #include "core/keyfilter.h"
+#include "core/valuechecks.h"
 #include "core/ztbox.h"
 #include "platform/widgets/numberedit.h"
+#include "support/pasting.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -23,62 +25,11 @@
 
 namespace {
 
-using Way = std::function<void(QLineEdit &, const QString &)>;
-
-void ctrlV(QLineEdit &box, const QString &text) {
-    QGuiApplication::clipboard()->setText(text);
-    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-}
-
-void shiftInsert(QLineEdit &box, const QString &text) {
-    QGuiApplication::clipboard()->setText(text);
-    QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
-}
-
-void contextMenuPaste(QLineEdit &box, const QString &text) {
-    QGuiApplication::clipboard()->setText(text);
-    QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(2, 2), box.mapToGlobal(QPoint(2, 2)));
-    QCoreApplication::sendEvent(&box, &open);
-    QMenu *menu = box.findChild<QMenu *>();
-    ASSERT_NE(menu, nullptr) << "no context menu";
-    QAction *paste = nullptr;
-    for (QAction *a : menu->actions())
-        if (a->text().section(u'\t', 0, 0) == QCoreApplication::translate("QLineEdit", "&Paste"))
-            paste = a;
-    ASSERT_NE(paste, nullptr) << "no paste entry";
-    paste->trigger();
-    menu->close();
-    delete menu;
-}
-
-void drop(QLineEdit &box, const QString &text) {
-    QMimeData data;
-    data.setText(text);
-    // Dragged from elsewhere onto the end of the box's text.
-    const QPoint at(box.width() - 2, box.height() / 2);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&box, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&box, &move);
-    QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&box, &event);
-}
-
 void composed(QLineEdit &box, const QString &text) {
     QInputMethodEvent event;
     event.setCommitString(text);
     QCoreApplication::sendEvent(&box, &event);
 }
-
-struct WayIn {
-    const char *name;
-    Way put;
-};
-
-const WayIn kWays[] = {{"Ctrl+V", ctrlV},
-                       {"Shift+Insert", shiftInsert},
-                       {"context menu", contextMenuPaste},
-                       {"drop", drop}};
 
 std::unique_ptr<QLineEdit> filteredBox(const char *kind) {
     if (QLatin1String(kind) == u"NumberEdit")
@@ -128,7 +79,7 @@ const Case kCases[] = {
 };
 
 TEST(PastedInput, EveryWayInHoldsTheFilterOfTheKind) {
-    for (const WayIn &way : kWays) {
+    for (const pasting::Way &way : pasting::kWays) {
         for (const Case &c : kCases) {
             ZTBoxAnswers answers;
             auto box = filteredBox(c.kind);
@@ -160,10 +111,10 @@ TEST(PastedInput, APasteReplacesTheSelectionAsTypingWould) {
     KeyFilter::install(&box, "waehrung");
     box.setText("12,50");
     box.setSelection(0, 2); // "12"
-    ctrlV(box, "3");
+    pasting::ctrlV(box, "3");
     EXPECT_EQ(box.text(), "3,50");
     box.selectAll();
-    ctrlV(box, "7,5"); // the selected comma goes away with the selection
+    pasting::ctrlV(box, "7,5"); // the selected comma goes away with the selection
     EXPECT_EQ(box.text(), "7,5");
     EXPECT_TRUE(answers.asked().empty());
 }
@@ -185,9 +136,48 @@ TEST(PastedInput, BoxesWithoutAFilterTakeWhatIsPasted) {
     ZTBoxAnswers answers;
     QLineEdit box;
     KeyFilter::install(&box, "frei");
-    ctrlV(box, "Łódź 1a");
+    pasting::ctrlV(box, "Łódź 1a");
     EXPECT_EQ(box.text(), "Łódź 1a");
     EXPECT_TRUE(answers.asked().empty());
+}
+
+} // namespace
+
+namespace {
+
+// What cannot be negative is refused naming the first box that is.
+TEST(NonNegativeValues, TheFirstNegativeBoxIsNamed) {
+    struct Case {
+        const char *first, *second;
+        const char *message; // nullptr: accepted
+    } cases[] = {
+        {"12", "0,50", nullptr},
+        {"", "-0", nullptr},
+        {"-0,00", "0", nullptr},
+        {"-1", "5", "Die Kosten dürfen nicht negativ sein."},
+        {" -1.234,50", "5", "Die Kosten dürfen nicht negativ sein."},
+        {"\u2212"
+         "3",
+         "5", "Die Kosten dürfen nicht negativ sein."},
+        {"3", "-0,01", "Der Rabatt darf nicht negativ sein."},
+        {"-3", "-1", "Die Kosten dürfen nicht negativ sein."}, // in order, one message
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+        QLineEdit costs(QString::fromUtf8(c.first));
+        QLineEdit discount(QString::fromUtf8(c.second));
+        ZTBoxAnswers told;
+        const bool ok = Module4::noNegatives({{&costs, "Die Kosten dürfen nicht negativ sein."},
+                                              {nullptr, "x"},
+                                              {&discount, "Der Rabatt darf nicht negativ sein."}});
+        EXPECT_EQ(ok, c.message == nullptr);
+        if (!c.message) {
+            EXPECT_TRUE(told.asked().empty());
+            continue;
+        }
+        ASSERT_EQ(told.asked().size(), 1u);
+        EXPECT_EQ(told.asked()[0].text, QString::fromUtf8(c.message));
+    }
 }
 
 } // namespace

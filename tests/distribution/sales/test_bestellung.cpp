@@ -1,3 +1,4 @@
+#include "core/ztbox.h"
 #include "order_fixture.h"
 #include "platform/widgets/numberedit.h"
 #include "support/recorded.h"
@@ -164,6 +165,28 @@ TEST_F(OrderSaveTest, TheBodyFollowsTheStatus) {
         EXPECT_EQ(QString::fromUtf8(recorded::at(put, 0).body),
                   R"({"truckConfiguration":[{"ekNetto":72000,"vkPartner":80500,"id":11},)"
                   R"({"ekNetto":6500,"vkPartner":7300,"id":12}]})");
+        w->closeWindow();
+        settle();
+    }
+}
+
+// A discount below zero is refused with a message naming it; nothing is sent.
+TEST_F(OrderSaveTest, ANegativeDiscountIsToldAndNothingIsSent) {
+    struct Case {
+        const char *box, *typed, *message;
+    } cases[] = {
+        {"partnerDiscount", "-1.200,00", "Der Rabatt darf nicht negativ sein."},
+        {"discountMake", "-0,50", "Der Nachlass des Herstellers darf nicht negativ sein."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box);
+        VertriebBestellung *w = openOrder();
+        edit(w, c.box)->setText(QString::fromUtf8(c.typed));
+        ZTBoxAnswers told;
+        EXPECT_TRUE(saved(w).isEmpty());
+        EXPECT_TRUE(requestsTo("qfleet/orders/3001/calculation").empty());
+        ASSERT_EQ(told.asked().size(), 1u);
+        EXPECT_EQ(told.asked()[0].text, QString::fromUtf8(c.message));
         w->closeWindow();
         settle();
     }

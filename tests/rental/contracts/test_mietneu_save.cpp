@@ -1,4 +1,5 @@
 #include "mietneu_fixture.h"
+#include "support/pasting.h"
 #include "support/recorded.h"
 
 #include "platform/widgets/dateedit.h"
@@ -577,3 +578,31 @@ TEST_F(MietneuSave, AUserFillsAContractThroughThePickersAndSavesIt) {
 } // namespace
 
 #include "test_mietneu_save.moc"
+
+namespace {
+
+// The casco deductible is an amount: a pasted or dropped text the box would
+// not take as typed is refused with a message, and the save sends the
+// deductible the box kept.
+TEST_F(MietneuSave, APastedDeductibleTheBoxRefusesIsToldAndNotSent) {
+    Mietneu *w = completeForm();
+    w->sb_kasko->setText("500,00");
+    for (const pasting::Way &way : pasting::kWays) {
+        for (const char *pasted : {"abc", "5OO", "1,5,0"}) {
+            SCOPED_TRACE(std::string(way.name) + " " + pasted);
+            ZTBoxAnswers told;
+            w->sb_kasko->setFocus();
+            w->sb_kasko->selectAll();
+            way.put(*w->sb_kasko, QString::fromUtf8(pasted));
+            EXPECT_EQ(w->sb_kasko->text(), "500,00");
+            ASSERT_EQ(told.asked().size(), 1u);
+            EXPECT_TRUE(told.asked()[0].text.startsWith(u"Dieses Feld nimmt nur einen Betrag an"));
+            EXPECT_TRUE(told.asked()[0].text.endsWith(u'"' + QString::fromUtf8(pasted) + u'"'));
+        }
+    }
+    w->saveClientMietvertrag();
+    ASSERT_EQ(saves().size(), 1u);
+    EXPECT_EQ(recorded::at(saves(), 0).param("sb_kasko"), "500,00");
+}
+
+} // namespace

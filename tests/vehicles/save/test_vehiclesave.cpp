@@ -6,6 +6,7 @@
 #include "core/credentials.h"
 #include "core/filedialog.h"
 #include "platform/widgets/formcontrols.h"
+#include "support/pasting.h"
 #include "support/recorded.h"
 #include "support/restserver.h"
 #include "support/testfiles.h"
@@ -391,6 +392,40 @@ TEST_F(CreationReport, MissingDocumentFilesStopTheSave) {
         writeTestFile(telvar, "%PDF-1.4 telvar");
         w->closeWindow();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The kilometre box takes digits only, however the text comes in: a pasted
+// or dropped "12a" or "1.500,5" is refused with a message and the saved
+// reading is the one the box kept.
+TEST_F(VehicleSave, PastedOrDroppedTextThatKmRefusesIsToldAndNotSaved) {
+    Fahrzeugverwaltung *w = loaded("7", {{"km", "12345"}});
+    auto *km = w->findChild<QLineEdit *>("km");
+    ASSERT_NE(km, nullptr);
+    for (const pasting::Way &way : pasting::kWays) {
+        for (const char *pasted : {"12a", "1.500,5", "-5"}) {
+            SCOPED_TRACE(std::string(way.name) + " " + pasted);
+            ZTBoxAnswers told;
+            km->setFocus();
+            km->selectAll();
+            way.put(*km, QString::fromUtf8(pasted));
+            EXPECT_EQ(km->text(), "12345");
+            ASSERT_EQ(told.asked().size(), 1u);
+            EXPECT_EQ(told.asked()[0].text,
+                      QStringLiteral("Dieses Feld nimmt nur Ziffern an.\r\n\"%1\"")
+                          .arg(QString::fromUtf8(pasted)));
+        }
+    }
+    ZTBoxAnswers told;
+    km->selectAll();
+    pasting::ctrlV(*km, "12400");
+    EXPECT_TRUE(told.asked().empty());
+    answerSave("7", "F7");
+    ASSERT_TRUE(w->saveVehicle());
+    EXPECT_EQ(recorded::at(saves(), 0).param("km"), "12400");
 }
 
 } // namespace

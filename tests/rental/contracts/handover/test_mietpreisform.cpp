@@ -3,6 +3,7 @@
 #include "rental/contracts/mietpreisform.h"
 #include "rental/contracts/registration.h"
 #include "support/layoutcheck.h"
+#include "support/pasting.h"
 #include "support/recorded.h"
 #include "support/transactionserver.h"
 
@@ -148,6 +149,32 @@ TEST_F(MietpreisFormTest, TheKeyFilterLetsOneDotAndOneCommaThrough) {
             EXPECT_EQ(box->text(), QString::fromLatin1(c.after));
         }
     });
+}
+
+// A pasted or dropped negative or lettered value is refused like the keys:
+// the sheet saves the km the box kept.
+TEST_F(MietpreisFormTest, PastedKmTheSheetRefusesAreToldAndNotSaved) {
+    withDialog(true, [&](mietpreisForm &d) {
+        QLineEdit *included = d.Text1[2]; // "km enthalten" of the day
+        for (const pasting::Way &way : pasting::kWays) {
+            for (const char *pasted : {"-100", "100 km", "1.000.5"}) {
+                SCOPED_TRACE(std::string(way.name) + " " + pasted);
+                ZTBoxAnswers told;
+                included->setFocus();
+                included->selectAll();
+                way.put(*included, QString::fromUtf8(pasted));
+                EXPECT_EQ(included->text(), "250");
+                ASSERT_EQ(told.asked().size(), 1u);
+                EXPECT_TRUE(told.asked()[0].text.startsWith(u"Dieses Feld nimmt nur Ziffern"));
+            }
+        }
+        included->selectAll();
+        pasting::ctrlV(*included, "300");
+        d.Command1->click();
+    });
+    ASSERT_EQ(sent("330").size(), 1u);
+    EXPECT_TRUE(QString::fromLatin1(recorded::at(sent("330"), 0).value("arg2"))
+                    .startsWith("95#0#0#300#"));
 }
 
 TEST_F(MietpreisFormTest, WithoutTheRightNothingCanBeChangedOrSaved) {
