@@ -25,6 +25,12 @@ QString pastedText(QClipboard::Mode mode) {
 
 } // namespace
 
+QString tooLong(int maxLength) {
+    return QStringLiteral("Dieses Feld nimmt höchstens %1 Zeichen auf; der Rest des eingefügten "
+                          "Textes wurde nicht übernommen.")
+        .arg(maxLength);
+}
+
 InputGuard::InputGuard(QLineEdit *box, Rule rule, QString description)
     : QObject(box)
     , box_(box)
@@ -101,7 +107,17 @@ bool InputGuard::drop(QDropEvent *event) {
     const int selStart = box_->selectionStart();
     const int selLength = int(box_->selectedText().size());
     box_->deselect();
-    box_->setCursorPosition(box_->cursorPositionAt(event->position().toPoint()));
+    int at = box_->cursorPositionAt(event->position().toPoint());
+    if (const QString mask = box_->inputMask(); !mask.isEmpty()) {
+        // A masked box fills from its first gap, as typing does.
+        const qsizetype semicolon = mask.lastIndexOf(u';');
+        const QChar blank =
+            semicolon >= 0 && semicolon + 1 < mask.size() ? mask.at(semicolon + 1) : QChar(u' ');
+        const qsizetype gap = box_->displayText().indexOf(blank);
+        if (gap >= 0 && gap < at)
+            at = int(gap);
+    }
+    box_->setCursorPosition(at);
     if (offer(event->mimeData()->text().trimmed())) {
         event->acceptProposedAction();
         return true;

@@ -20,6 +20,9 @@
 class QLineEdit;
 class QWidget;
 
+// The message of a box that took only the first characters of a paste.
+QString tooLong(int maxLength);
+
 class InputGuard : public QObject {
 public:
     struct Result {

@@ -1,5 +1,7 @@
 #include "platform/widgets/limitedtextedit.h"
 
+#include "platform/widgets/inputguard.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -47,5 +49,9 @@ void LimitedTextEdit::keyPressEvent(QKeyEvent *event) {
 void LimitedTextEdit::insertFromMimeData(const QMimeData *source) {
     if (!source || !source->hasText())
         return;
-    insertPlainText(source->text().left(room()));
+    const QString text = source->text();
+    const int left = room();
+    insertPlainText(text.left(left));
+    if (text.size() > left)
+        InputGuard::report(this, text.mid(left), tooLong(maxLength_));
 }

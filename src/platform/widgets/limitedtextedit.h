@@ -4,7 +4,7 @@
 
 // A multi-line text box that takes at most maxLength characters from the
 // keyboard and the clipboard (0: no limit), as a line edit does with its
-// own. Text set by the program is kept whole. Its height fits the given
+// own; a paste cut short says so. Text set by the program is kept whole. Its height fits the given
 // number of lines.
 class LimitedTextEdit : public QPlainTextEdit {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "platform/widgets/plaintextedit.h"
 
+#include "platform/widgets/inputguard.h"
+
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -56,7 +58,10 @@ void PlainTextEdit::insertFromMimeData(const QMimeData *source) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
-    const qsizetype left = room();
+    const qsizetype left = qMax<qsizetype>(0, room());
+    const QString text = source->text();
     if (left > 0)
-        insertPlainText(source->text().left(left));
+        insertPlainText(text.left(left));
+    if (text.size() > left)
+        InputGuard::report(this, text.mid(left), tooLong(maxLength_));
 }

@@ -5,6 +5,7 @@
 #include "core/keyfilter.h"
 #include "core/valuechecks.h"
 #include "core/ztbox.h"
+#include "platform/widgets/maskedit.h"
 #include "platform/widgets/numberedit.h"
 #include "support/pasting.h"
 
@@ -34,6 +35,8 @@ void composed(QLineEdit &box, const QString &text) {
 std::unique_ptr<QLineEdit> filteredBox(const char *kind) {
     if (QLatin1String(kind) == u"NumberEdit")
         return std::make_unique<NumberEdit>();
+    if (QLatin1String(kind) == u"MaskEdit")
+        return std::make_unique<MaskEdit>(QStringLiteral("99/9999;_"));
     auto box = std::make_unique<QLineEdit>();
     KeyFilter::install(box.get(), QString::fromLatin1(kind));
     return box;
@@ -76,6 +79,10 @@ const Case kCases[] = {
     {"NumberEdit", "1", "2.3", "12.3"},
     {"NumberEdit", "", "12a", nullptr},
     {"NumberEdit", "1,5", ",5", nullptr},
+    {"MaskEdit", "", "12/2026", "12/2026"},
+    {"MaskEdit", "", "122026", "12/2026"},
+    {"MaskEdit", "", "Dez 2026", nullptr},
+    {"MaskEdit", "", "12.2026", nullptr},
 };
 
 TEST(PastedInput, EveryWayInHoldsTheFilterOfTheKind) {
@@ -85,9 +92,10 @@ TEST(PastedInput, EveryWayInHoldsTheFilterOfTheKind) {
             auto box = filteredBox(c.kind);
             box->resize(200, 24);
             box->setText(QString::fromUtf8(c.before));
-            box->setCursorPosition(int(box->text().size()));
+            box->setCursorPosition(box->inputMask().isEmpty() ? int(box->text().size()) : 0);
+            const QString was = box->text();
             way.put(*box, QString::fromUtf8(c.pasted));
-            const QString expected = QString::fromUtf8(c.after ? c.after : c.before);
+            const QString expected = c.after ? QString::fromUtf8(c.after) : was;
             const std::string what =
                 std::string(way.name) + " " + c.kind + " '" + c.before + "' + '" + c.pasted + "'";
             EXPECT_EQ(box->text(), expected) << what;

@@ -1,3 +1,4 @@
+#include "core/ztbox.h"
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/plaintextedit.h"
 
@@ -18,8 +19,16 @@ TEST(PlainTextEditTest, LimitStopsTypingAndPastingButNotCode) {
     EXPECT_EQ(box.toPlainText(), u"abcde");
     box.clear();
     QApplication::clipboard()->setText(QStringLiteral("1234567"));
-    box.paste();
-    EXPECT_EQ(box.toPlainText(), u"12345");
+    {
+        ZTBoxAnswers told;
+        box.paste();
+        EXPECT_EQ(box.toPlainText(), u"12345");
+        // Cut short, and told what was left out.
+        ASSERT_EQ(told.asked().size(), 1u);
+        EXPECT_EQ(told.asked()[0].text,
+                  QStringLiteral("Dieses Feld nimmt höchstens 5 Zeichen auf; der Rest des "
+                                 "eingefügten Textes wurde nicht übernommen.\r\n\"67\""));
+    }
     // A selection makes room for what replaces it.
     box.selectAll();
     QTest::keyClicks(&box, QStringLiteral("xy"));
