@@ -1,6 +1,7 @@
 #include "distribution/aftersales/gridcells.h"
 
 #include "core/betraganzeige.h"
+#include "platform/widgets/inputguard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -68,6 +69,7 @@ QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     case Kind::Whole: {
         auto *edit = new QLineEdit(parent);
         edit->setValidator(new QIntValidator(0, 999999, edit));
+        guardValidator(edit, QStringLiteral("Dieses Feld nimmt nur eine ganze Zahl an."));
         editor = edit;
         break;
     }
@@ -76,6 +78,7 @@ QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         // Thousands marks may stand: the cell reads what was typed as an amount.
         static const QRegularExpression number(QStringLiteral("^[+-]?[0-9., \u00a0]*$"));
         edit->setValidator(new QRegularExpressionValidator(number, edit));
+        guardValidator(edit, QStringLiteral("Dieses Feld nimmt nur eine Zahl an."));
         editor = edit;
         break;
     }

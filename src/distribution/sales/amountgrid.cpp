@@ -1,6 +1,7 @@
 #include "distribution/sales/amountgrid.h"
 
 #include "distribution/sales/vertriebform.h"
+#include "platform/widgets/inputguard.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -42,6 +43,8 @@ std::optional<qint64> amount(const QTableWidgetItem *item) {
 void applyInputMask(QLineEdit *editor) {
     static const QRegularExpression mask(QStringLiteral(R"(\s*-?[0-9]{0,6}([.,][0-9]{0,2})?\s*)"));
     editor->setValidator(new QRegularExpressionValidator(mask, editor));
+    guardValidator(editor, QStringLiteral("Dieses Feld nimmt nur einen Betrag mit höchstens "
+                                          "sechs Stellen und zwei Nachkommastellen an."));
     editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 

@@ -8,6 +8,7 @@
 #include "net/module4_rights.h"
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/forms.h"
+#include "platform/widgets/inputguard.h"
 #include "platform/widgets/numberedit.h"
 #include "shell/haupt_services.h"
 
@@ -334,6 +335,8 @@ QWidget *VertriebBestellung::buildDeliveryPage(QWidget *page) {
     plannedDeliveryDate_->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral(".{0,2}(/.{0,2})?")), plannedDeliveryDate_));
     plannedDeliveryDate_->setMaxLength(5);
+    guardValidator(plannedDeliveryDate_,
+                   QStringLiteral("Dieses Feld nimmt nur einen Monat der Form MM/JJ an."));
     addRow(grid, QStringLiteral("Geplanter Liefertermin"), plannedDeliveryDate_);
     handoverPermission_ = lineBox(page, QStringLiteral("handoverPermission"), Look::Locked);
     addRow(grid, QStringLiteral("Abholberechtigung erteilt"), handoverPermission_);

@@ -6,6 +6,7 @@
 #include "core/windows.h"
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
+#include "platform/widgets/inputguard.h"
 
 #include "common/replyrecords.h"
 #include "net/module4_pickers.h"
@@ -62,6 +63,9 @@ private:
 
 void limitRange(QLineEdit *box, int minimum, int maximum) {
     box->setValidator(new RangeValidator(minimum, maximum, box));
+    guardValidator(box, QStringLiteral("Dieses Feld nimmt nur eine Zahl von %1 bis %2 an.")
+                            .arg(minimum)
+                            .arg(maximum));
 }
 
 std::optional<Variant> exactNumber(const QString &text) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QValidator>
 
 namespace {
 
@@ -167,4 +168,23 @@ bool InputGuard::eventFilter(QObject *watched, QEvent *event) {
     default:
         return false;
     }
+}
+
+void guardValidator(QLineEdit *box, const QString &description) {
+    // The box would drop a paste its validator refuses without a word.
+    InputGuard::install(
+        box,
+        [](const QLineEdit &b, const QString &inserted) -> std::optional<InputGuard::Result> {
+            InputGuard::Result r = InputGuard::plainInsert(b, inserted);
+            if (b.maxLength() < r.text.size())
+                return std::nullopt;
+            if (const QValidator *v = b.validator()) {
+                int pos = r.cursor;
+                QString candidate = r.text;
+                if (v->validate(candidate, pos) == QValidator::Invalid)
+                    return std::nullopt;
+            }
+            return r;
+        },
+        description);
 }

@@ -23,6 +23,10 @@ class QWidget;
 // The message of a box that took only the first characters of a paste.
 QString tooLong(int maxLength);
 
+// Refuses with a message a pasted or dropped text that the box's validator
+// (set now or later) or its length limit would drop silently.
+void guardValidator(QLineEdit *box, const QString &description);
+
 class InputGuard : public QObject {
 public:
     struct Result {

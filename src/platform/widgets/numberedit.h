@@ -13,7 +13,3 @@ public:
 
     bool isNull() const { return text().trimmed().isEmpty(); }
 };
-
-// Refuses with a message a pasted or dropped text that the box's validator
-// (set now or later) or its length limit would drop silently.
-void guardValidator(QLineEdit *box, const QString &description);
