@@ -1,6 +1,7 @@
 #include "platform/widgets/forms_boxes.h"
 
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/inputguard.h"
 #include "platform/widgets/limitedtextedit.h"
 #include "platform/widgets/plaintextedit.h"
 
@@ -170,8 +171,20 @@ TypingLimit::TypingLimit(QLineEdit *box, int maxLength)
     , max_(maxLength) {}
 
 void TypingLimit::install(QLineEdit *box, int maxLength) {
-    if (box)
-        box->installEventFilter(new TypingLimit(box, maxLength));
+    if (!box)
+        return;
+    box->installEventFilter(new TypingLimit(box, maxLength));
+    // A paste or drop that would pass the limit is refused with a message.
+    InputGuard::install(
+        box,
+        [maxLength](const QLineEdit &b,
+                    const QString &inserted) -> std::optional<InputGuard::Result> {
+            InputGuard::Result r = InputGuard::plainInsert(b, inserted);
+            if (r.text.size() > maxLength)
+                return std::nullopt;
+            return r;
+        },
+        QStringLiteral("Dieses Feld nimmt höchstens %1 Zeichen auf.").arg(maxLength));
 }
 
 bool TypingLimit::eventFilter(QObject *watched, QEvent *event) {

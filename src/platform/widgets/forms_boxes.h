@@ -66,7 +66,8 @@ void setIdBox(QLineEdit *box, const QString &id, const QString &label);
 
 // Limits what the user types into a line edit; text set by code stays whole
 // (a customer's postcode may be longer than the limit for typing, and
-// QLineEdit::setMaxLength would cut it). Multi-line boxes: PlainTextEdit.
+// QLineEdit::setMaxLength would cut it); a pasted or dropped text that would
+// pass the limit is refused with a message. Multi-line boxes: PlainTextEdit.
 class TypingLimit : public QObject {
 public:
     static void install(QLineEdit *box, int maxLength);

@@ -5,6 +5,7 @@
 #include "core/keyfilter.h"
 #include "core/valuechecks.h"
 #include "core/ztbox.h"
+#include "platform/widgets/forms_boxes.h"
 #include "platform/widgets/maskedit.h"
 #include "platform/widgets/numberedit.h"
 #include "support/pasting.h"
@@ -35,6 +36,11 @@ void composed(QLineEdit &box, const QString &text) {
 std::unique_ptr<QLineEdit> filteredBox(const char *kind) {
     if (QLatin1String(kind) == u"NumberEdit")
         return std::make_unique<NumberEdit>();
+    if (QLatin1String(kind) == u"TypingLimit") {
+        auto box = std::make_unique<QLineEdit>();
+        TypingLimit::install(box.get(), 5);
+        return box;
+    }
     if (QLatin1String(kind) == u"MaskEdit")
         return std::make_unique<MaskEdit>(QStringLiteral("99/9999;_"));
     auto box = std::make_unique<QLineEdit>();
@@ -79,6 +85,8 @@ const Case kCases[] = {
     {"NumberEdit", "1", "2.3", "12.3"},
     {"NumberEdit", "", "12a", nullptr},
     {"NumberEdit", "1,5", ",5", nullptr},
+    {"TypingLimit", "123", "45", "12345"},
+    {"TypingLimit", "123", "456", nullptr},
     {"MaskEdit", "", "12/2026", "12/2026"},
     {"MaskEdit", "", "122026", "12/2026"},
     {"MaskEdit", "", "Dez 2026", nullptr},
@@ -105,7 +113,7 @@ TEST(PastedInput, EveryWayInHoldsTheFilterOfTheKind) {
             }
             ASSERT_EQ(answers.asked().size(), 1u) << what << ": refused without a word";
             EXPECT_EQ(answers.asked()[0].title, "Eingabe nicht übernommen") << what;
-            EXPECT_TRUE(answers.asked()[0].text.contains(u"Dieses Feld nimmt nur")) << what;
+            EXPECT_TRUE(answers.asked()[0].text.contains(u"Dieses Feld nimmt ")) << what;
             EXPECT_TRUE(answers.asked()[0].text.contains(
                 u'"' + QString::fromUtf8(c.pasted).trimmed() + u'"'))
                 << what << ": the message names the refused text";
