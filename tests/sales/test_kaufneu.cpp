@@ -422,8 +422,9 @@ TEST_F(ContractTest, KeysTextsAndPickers) {
     QTest::keyClicks(price, "12,5.0a");
     EXPECT_EQ(price->text(), "12,50");
     QLineEdit *down = edit(w, "anzahlung");
-    QTest::keyClicks(down, "1.2,3");
-    EXPECT_EQ(down->text(), "1.23");
+    // Thousands points before one decimal comma, never two marks in a row.
+    QTest::keyClicks(down, "1..234,5,6");
+    EXPECT_EQ(down->text(), "1.234,56");
 
     pickCustomer(w, "10043");
     EXPECT_EQ(text(w, "strasse"), "Hafenstr.") << "no trailing blank";

@@ -668,10 +668,14 @@ TEST_F(OfferTest, AmountAndKmInputsTakeOnlyTheirCharacters) {
         const char *typed;
         const char *kept;
     } cases[] = {
-        {"mietpreis", "12a,5,3.", "12,53"},  {"mietpreis", "7.5x", "7.5"},
-        {"kmextra", "0,2,5", "0,25"},        {"kaution", "1e3", "13"},
-        {"wbw", "85000", "85000"},           {"sb_kasko", "-10,0", "10,0"},
-        {"sb_haftpflicht", "5.0.0", "5.00"}, {"inclkm", "1.5a0,", "150"},
+        {"mietpreis", "12a,5,3.", "12,53"},
+        {"mietpreis", "7.5x", "7.5"},
+        {"kmextra", "0,2,5", "0,25"},
+        {"kaution", "1e3", "13"},
+        {"wbw", "85000", "85000"},
+        {"sb_kasko", "-10,0", "10,0"},
+        {"sb_haftpflicht", "5..000,0,0", "5.000,00"},
+        {"inclkm", "1.5a0,", "150"},
     };
     for (const Case &c : cases) {
         QLineEdit *e = edit(w, c.box);
