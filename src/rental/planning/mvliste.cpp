@@ -2,6 +2,7 @@
 
 #include "core/haupt_iface.h"
 #include "core/imagelist.h"
+#include "core/keyfilter.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/ztbox.h"
@@ -23,7 +24,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -268,7 +268,11 @@ void mvliste::buildControls() {
         auto [g1, grid1] = frame("Frame1", "Mitarbeiter-ID", "Check5");
         text4_ = new QLineEdit(g1);
         text4_->setObjectName(QStringLiteral("Text4"));
-        text4_->installEventFilter(this);
+        // Only digits are typed (or pasted) into the employee id; Backspace is
+        // a typed key too and goes, the navigation keys and Delete are none.
+        KeyFilter::install(
+            text4_, [](int key, QLineEdit *) { return key >= '0' && key <= '9' ? key : 0; },
+            QStringLiteral("Dieses Feld nimmt nur Ziffern an."));
         grid1->addWidget(text4_, 0, 1);
         column->addWidget(g1);
         filters->addLayout(column, 1, 2);
@@ -363,21 +367,6 @@ QCheckBox *mvliste::check(const QString &name) const {
 
 QAction *mvliste::button(const char *key) const {
     return toolbar_->findChild<QAction *>(QString::fromLatin1(key));
-}
-
-bool mvliste::eventFilter(QObject *watched, QEvent *event) {
-    // Only digits are typed into the employee id; Backspace is a typed key
-    // too and goes, the navigation keys and Delete are none.
-    if (watched == text4_ && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Backspace)
-            return true;
-        const QString typed = key->text();
-        if (key->key() != Qt::Key_Delete && !typed.isEmpty() &&
-            !(typed.size() == 1 && typed.at(0) >= u'0' && typed.at(0) <= u'9'))
-            return true;
-    }
-    return ZTWindow::eventFilter(watched, event);
 }
 
 void mvliste::kundeClicked() {

@@ -39,11 +39,11 @@ public:
     struct Filter {
         std::optional<std::pair<QString, QString>> period; // from, to
         std::optional<QString> year;
-        QString customer;                 // a number above 0 counts
-        std::optional<QString> tenant;    // the current tenant's name
-        int kind = 0;                     // 0 all, 1 only external, 2 only internal
-        std::optional<QString> employee;  // a number counts
-        QList<int> statuses;              // the ticked codes
+        QString customer;                // a number above 0 counts
+        std::optional<QString> tenant;   // the current tenant's name
+        int kind = 0;                    // 0 all, 1 only external, 2 only internal
+        std::optional<QString> employee; // a number counts
+        QList<int> statuses;             // the ticked codes
     };
     // The where clause of transaction 570; empty when no condition applies.
     static QString whereClause(const Filter &filter);
@@ -59,7 +59,6 @@ public:
 
 protected:
     void onLoad() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     mvliste();

@@ -4,6 +4,7 @@
 #include "rental/planning/internmietcheck.h"
 #include "rental/planning/mvliste.h"
 #include "support/layoutcheck.h"
+#include "support/pasting.h"
 #include "support/recorded.h"
 
 #include <gmock/gmock.h>
@@ -330,6 +331,13 @@ TEST_F(ContractListTest, TheEmployeeIdTakesOnlyDigits) {
     QTest::keyClick(id, Qt::Key_Home);
     QTest::keyClicks(id, "9");
     EXPECT_EQ(id->text(), "912");
+    // Pasted as typed: letters are refused with a message, the id stays.
+    ZTBoxAnswers told;
+    pasting::ctrlV(*id, "4a");
+    EXPECT_EQ(id->text(), "912");
+    EXPECT_EQ(told.asked().size(), 1u);
+    pasting::ctrlV(*id, "45");
+    EXPECT_EQ(id->text(), "94512");
 }
 
 TEST_F(ContractListTest, TheCustomerPickerNeedsANumberAndACompany) {
