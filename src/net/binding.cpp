@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -413,7 +414,9 @@ public:
     explicit TextWidths(QTreeWidget *list)
         : list_(list) {
         list->ensurePolished();
-        usable_ = qApp->styleSheet().isEmpty() && list->styleSheet().isEmpty();
+        // Other delegates and style sheets size their items their own way.
+        usable_ = qApp->styleSheet().isEmpty() && list->styleSheet().isEmpty() &&
+                  list->itemDelegate()->metaObject() == &QStyledItemDelegate::staticMetaObject;
         metrics_.emplace(list->font());
         margin_ = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
         treeColumn_ =
@@ -424,10 +427,10 @@ public:
         candidates_.resize(widths_.size());
     }
 
-    bool usable() const { return usable_; }
+    bool usable(int column) const { return usable_ && !list_->itemDelegateForColumn(column); }
 
     void add(int column, int row, const QString &text) {
-        if (!usable_ || column >= int(widths_.size()) || widths_[size_t(column)] <= 0)
+        if (column >= int(widths_.size()) || widths_[size_t(column)] <= 0 || !usable(column))
             return;
         const int bound = most(column, text);
         if (bound > widths_[size_t(column)])
@@ -494,8 +497,8 @@ void widenColumns(QTreeWidget *list, TextWidths *texts) {
         if (list->isColumnHidden(column) || width <= 0)
             continue;
         // Asking the delegate for every row of a long list is what costs.
-        const int rows =
-            texts && texts->usable() ? texts->needed(column) : view->sizeHintForColumn(column);
+        const int rows = texts && texts->usable(column) ? texts->needed(column)
+                                                        : view->sizeHintForColumn(column);
         const int needed = qMax(rows, header->sectionSizeHint(column));
         if (needed > width)
             list->setColumnWidth(column, needed);
