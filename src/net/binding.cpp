@@ -9,7 +9,6 @@
 #include "platform/widgets/maskedit.h"
 #include "platform/widgets/numberedit.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -414,9 +413,8 @@ public:
     explicit TextWidths(QTreeWidget *list)
         : list_(list) {
         list->ensurePolished();
-        // Other delegates and style sheets size their items their own way.
-        usable_ = qApp->styleSheet().isEmpty() && list->styleSheet().isEmpty() &&
-                  list->itemDelegate()->metaObject() == &QStyledItemDelegate::staticMetaObject;
+        // Other delegates size their items their own way.
+        usable_ = list->itemDelegate()->metaObject() == &QStyledItemDelegate::staticMetaObject;
         metrics_.emplace(list->font());
         margin_ = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
         treeColumn_ =
@@ -425,14 +423,28 @@ public:
         for (int column = 0; column < list->columnCount(); ++column)
             widths_.push_back(list->isColumnHidden(column) ? 0 : list->columnWidth(column));
         candidates_.resize(widths_.size());
+        firstBounds_.resize(widths_.size(), unknown);
     }
 
+    // Whether the column's texts can be told by their sums: the delegate is
+    // ours, and its answer for the first row is within that row's bound (a
+    // style sheet's padding or font shows there).
     bool usable(int column) const { return usable_ && !list_->itemDelegateForColumn(column); }
+    bool trusted(int column) const {
+        if (!usable(column) || list_->topLevelItemCount() == 0)
+            return usable(column);
+        const QAbstractItemView *view = list_; // the hint is public there
+        return view->sizeHintForIndex(list_->model()->index(0, column)).width() +
+                   indentation(column) <=
+               firstBounds_[size_t(column)];
+    }
 
     void add(int column, int row, const QString &text) {
         if (column >= int(widths_.size()) || widths_[size_t(column)] <= 0 || !usable(column))
             return;
         const int bound = most(column, text);
+        if (row == 0)
+            firstBounds_[size_t(column)] = bound;
         if (bound > widths_[size_t(column)])
             candidates_[size_t(column)].emplace_back(bound, row);
     }
@@ -484,6 +496,7 @@ private:
     int treeColumn_ = 0;
     std::array<qreal, 0x250> advances_; // up to the end of Latin Extended-B
     std::vector<int> widths_;
+    std::vector<int> firstBounds_;
     std::vector<std::vector<std::pair<int, int>>> candidates_; // most, row
 };
 
@@ -497,8 +510,8 @@ void widenColumns(QTreeWidget *list, TextWidths *texts) {
         if (list->isColumnHidden(column) || width <= 0)
             continue;
         // Asking the delegate for every row of a long list is what costs.
-        const int rows = texts && texts->usable(column) ? texts->needed(column)
-                                                        : view->sizeHintForColumn(column);
+        const int rows = texts && texts->trusted(column) ? texts->needed(column)
+                                                         : view->sizeHintForColumn(column);
         const int needed = qMax(rows, header->sectionSizeHint(column));
         if (needed > width)
             list->setColumnWidth(column, needed);

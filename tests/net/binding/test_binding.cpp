@@ -313,7 +313,8 @@ TEST_F(ListTest, StartsAtTheCurrentRowAndNoDataLeavesItEmpty) {
 }
 
 // A column grows until none of its texts is cut, whatever script they are
-// in, and one whose texts fit keeps the form's width; long lists too.
+// in and whatever a style sheet adds to an item; one whose texts fit keeps
+// the form's width; long lists too.
 TEST(ListWidthTest, ColumnsGrowForEveryTextOfTheirRows) {
     Recordset rs;
     for (const char *f : {"kurz", "lang", "griechisch"})
@@ -327,21 +328,26 @@ TEST(ListWidthTest, ColumnsGrowForEveryTextOfTheirRows) {
         rs.setValue("griechisch",
                     i == 900 ? QStringLiteral("Κωνσταντινουπολίτισσα Λογιστήριο") : QString());
     }
-    rs.MoveFirst();
-    QTreeWidget list;
-    list.setColumnCount(3);
-    for (int c = 0; c < 3; ++c)
-        list.setColumnWidth(c, 60);
-    fillListView(&list, &rs, true, {"kurz", "lang", "griechisch"}, QString(), false);
+    for (const char *styleSheet : {"", "QTreeView::item { padding-left: 40px; }"}) {
+        SCOPED_TRACE(styleSheet);
+        rs.MoveFirst();
+        QTreeWidget list;
+        list.setStyleSheet(QString::fromLatin1(styleSheet));
+        list.setColumnCount(3);
+        for (int c = 0; c < 3; ++c)
+            list.setColumnWidth(c, 60);
+        fillListView(&list, &rs, true, {"kurz", "lang", "griechisch"}, QString(), false);
 
-    EXPECT_EQ(list.columnWidth(0), 60);
-    const QAbstractItemView &view = list;
-    for (int c = 1; c < 3; ++c) {
-        int widest = 0;
-        for (int row = 0; row < list.topLevelItemCount(); ++row)
-            widest = std::max(widest, view.sizeHintForIndex(list.model()->index(row, c)).width());
-        EXPECT_GT(list.columnWidth(c), 60) << c;
-        EXPECT_GE(list.columnWidth(c), widest) << c;
+        const QAbstractItemView &view = list;
+        for (int c = 0; c < 3; ++c) {
+            int widest = 0;
+            for (int row = 0; row < list.topLevelItemCount(); ++row)
+                widest =
+                    std::max(widest, view.sizeHintForIndex(list.model()->index(row, c)).width());
+            EXPECT_GE(list.columnWidth(c), widest) << c;
+        }
+        if (!*styleSheet)
+            EXPECT_EQ(list.columnWidth(0), 60);
     }
 }
 
