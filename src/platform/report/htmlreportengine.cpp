@@ -43,18 +43,23 @@ std::unique_ptr<QTemporaryDir> freshFolder() {
 }
 
 // What the exact layouts of the open page told, so that most rows need no
-// layout of their own: a row like those measured (no text longer, or, to be
-// taken as full, shorter than theirs) surely fits while three tallest rows
-// would still fit after it, and surely does not once even the lowest row
-// overruns the page by half its height. Everything in between is laid out
-// exactly.
+// layout of their own. A row like those measured (no text longer) surely
+// fits while three tallest rows would still fit after it. Right after a
+// layout the page as it stands is known to fit, and the row measured last on
+// its own tells one row's height: a next row with no text longer than that
+// one's surely fits while half a row's room would be left, and a row like
+// the measured ones (no text longer or shorter) surely does not once even
+// the lowest row measured on its own overruns the sheet by half its height.
+// Everything in between is laid out exactly.
 struct PageFit {
     qreal used = 0;
     qreal available = 0;
-    qreal tallest = 0; // per row, of the rows measured
-    qreal lowest = 0;
+    qreal tallest = 0;                                       // per row, over the rows of a layout
+    qreal lowest = 0;                                        // of the rows measured on their own
+    qreal lastRow = 0;                                       // the last row measured on its own
     int unmeasured = 0;                                      // rows taken since the last layout
     QHash<QString, std::pair<qsizetype, qsizetype>> lengths; // per field: shortest, longest
+    QHash<QString, qsizetype> lastLengths;                   // of the last row measured on its own
 
     bool like(const ReportValues &row, bool shorter) const {
         if (tallest <= 0)
@@ -68,18 +73,36 @@ struct PageFit {
         }
         return true;
     }
-    bool surelyFits(const ReportValues &row) const {
-        return like(row, false) && available - used - (unmeasured + 1) * tallest > 3 * tallest;
+    bool noLongerThanLast(const ReportValues &row) const {
+        if (lastRow <= 0 || row.size() != lastLengths.size())
+            return false;
+        for (const ReportValue &f : row) {
+            if (f.text.contains(u'\n') || f.text.size() > lastLengths.value(f.name, -1))
+                return false;
+        }
+        return true;
     }
-    // Only right after a layout: the page as it stands is then known to fit.
+    bool surelyFits(const ReportValues &row) const {
+        if (like(row, false) && available - used - (unmeasured + 1) * tallest > 3 * tallest)
+            return true;
+        return unmeasured == 0 && noLongerThanLast(row) && like(row, false) &&
+               used + lastRow <= available - lastRow / 2;
+    }
     bool surelyFull(const ReportValues &row) const {
-        return unmeasured == 0 && like(row, true) && used + lowest - available > lowest / 2;
+        return unmeasured == 0 && lowest > 0 && like(row, true) &&
+               used + lowest - available > lowest / 2;
     }
     void measured(const ReportValues &row, qreal nowUsed, qreal nowAvailable, int rows) {
         if (rows > 1) {
             const qreal height = (nowUsed - used) / (unmeasured + 1);
             tallest = qMax(tallest, height);
-            lowest = lowest > 0 ? qMin(lowest, height) : height;
+            if (unmeasured == 0) {
+                lastRow = height;
+                lowest = lowest > 0 ? qMin(lowest, height) : height;
+                lastLengths.clear();
+                for (const ReportValue &f : row)
+                    lastLengths.insert(f.name, f.text.size());
+            }
         }
         used = nowUsed;
         available = nowAvailable;
