@@ -15,10 +15,6 @@ OpenInBrowserHook &browserHook() {
     return hook;
 }
 
-// The waiting page must have loaded, or the module's load would cancel it
-// before it shows.
-constexpr int kBlankPageTimeoutMs = 5000;
-
 } // namespace
 
 QString serverBaseUrl() {
@@ -57,24 +53,32 @@ void displayWeb(WebView *browser, const QString &module, const QString &action,
                 const QString &params, bool integrated, const Variant &postData) {
     if (!browser)
         return;
-    if (!integrated) {
-        browser->showPageHtml(QStringLiteral("<html><body>") + waitingPageHtml() +
-                              QStringLiteral("</body></html>"));
-        browser->waitForLoad(kBlankPageTimeoutMs);
-    }
     const QString address = getWebUrl(module, action, params);
+    QWebEngineHttpRequest request;
     if (postData.isEmptyOrNull()) {
-        browser->navigate(QUrl(address));
-        return;
+        request = QWebEngineHttpRequest(QUrl(address));
+    } else {
+        const QString body = address.mid(address.indexOf(u'?')) + u'&' + postData.toString();
+        // A refused send leaves the view as it was.
+        CodePageCheck codePage;
+        codePage.add(body);
+        if (!codePage.confirmed())
+            return;
+        request = QWebEngineHttpRequest(
+            QUrl(serverBaseUrl() + QStringLiteral("/zantor/zantserv/clientservice.php")),
+            QWebEngineHttpRequest::Post);
+        request.setHeader(QByteArrayLiteral("Content-Type"),
+                          QByteArrayLiteral("application/x-www-form-urlencoded"));
+        request.setPostData(cp1252::encode(body));
     }
-    const QString body = address.mid(address.indexOf(u'?')) + u'&' + postData.toString();
-    CodePageCheck codePage;
-    codePage.add(body);
-    if (!codePage.confirmed())
-        return;
-    browser->navigatePost(
-        QUrl(serverBaseUrl() + QStringLiteral("/zantor/zantserv/clientservice.php")),
-        cp1252::encode(body), QByteArrayLiteral("application/x-www-form-urlencoded"));
+    // Nothing here waits: the waiting page and then the module show while
+    // the caller goes on; whoever reads the page waits for it then.
+    if (integrated)
+        browser->navigateRequest(request);
+    else
+        browser->navigateBehind(QStringLiteral("<html><body>") + waitingPageHtml() +
+                                    QStringLiteral("</body></html>"),
+                                request);
 }
 
 void OpenFile(const Variant &module, const Variant &action, const Variant &params) {

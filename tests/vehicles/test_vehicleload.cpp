@@ -4,6 +4,7 @@
 #include "vehiclefixture.h"
 
 #include "platform/registry/registry.h"
+#include "platform/webview/webview.h"
 #include "platform/widgets/formcontrols.h"
 #include "vehicles/fahrzeughistory.h"
 #include "vehicles/registration.h"
@@ -244,6 +245,37 @@ TEST_F(VehicleLoad, IdsTravelWholeAndReachTheWindowTheCallerNamed) {
     const size_t before = service.count();
     EXPECT_FALSE(windows::call("Fahrzeugverwaltung", "loadFahrzeug", Variant("12a")));
     EXPECT_EQ(service.count(), before);
+}
+
+TEST_F(VehicleLoad, OpeningOnAVehicleReturnsBeforeItsPagesAndFetchesEachOnce) {
+    vehicles::registerWindows();
+    serveVehicle(vehicle("1"));
+    pages.set("getWartungsTab", "<html><body>Wartungen</body></html>");
+    server.clearRequests();
+    ASSERT_TRUE(windows::call("Fahrzeugverwaltung", "loadFahrzeug", Variant(qint64(1))));
+    Fahrzeugverwaltung *w = ZTWindow::sharedIfOpen<Fahrzeugverwaltung>();
+    ASSERT_NE(w, nullptr);
+    auto *maintenance = control<WebView>(w, "web_wartungen");
+    auto *teaser = control<WebView>(w, "webImage");
+    const auto pageLoads = [this] {
+        QStringList asked;
+        for (const RecordedRequest &r : server.requests())
+            if (r.method == "GET" && r.path == ZTConsumer::kPath)
+                asked << QString::fromStdString(r.queryValue("action") + " " + r.queryValue("id"));
+        asked.sort();
+        return asked;
+    };
+    // The window is there with its record; its pages are still on their way.
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(control<QLineEdit>(w, "id")->text(), "1");
+    EXPECT_TRUE(maintenance->isLoading());
+    EXPECT_TRUE(teaser->isLoading());
+    EXPECT_TRUE(pageLoads().isEmpty());
+
+    // A read gets the record's page.
+    EXPECT_EQ(maintenance->bodyHtml(), "Wartungen");
+    teaser->waitForLoad();
+    EXPECT_EQ(pageLoads(), QStringList({"displayTeaserImage 1", "getWartungsTab 1"}));
 }
 
 TEST(VehicleRecord, OneReplyReadsTheSameForEveryWindow) {

@@ -14,8 +14,8 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
-#include <QWebEngineSettings>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 
 #include <memory>
 
@@ -156,16 +156,24 @@ WebView::WebView(QWidget *parent)
     // run once control is back in our event loop.
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
         loading_ = false;
+        if (!pending_)
+            requested_ = false;
         QMetaObject::invokeMethod(
             this, [this, ok] { emit documentLoaded(ok); }, Qt::QueuedConnection);
     });
     connect(bridge_, &WebBridge::elementClicked, this, &WebView::onBridgeClick,
             Qt::QueuedConnection);
-    // The engine's error pages speak English: ours take their place.
     connect(
         page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+            // The engine's error pages speak English: ours take their place.
             if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.isErrorPage())
                 QMetaObject::invokeMethod(this, &WebView::showFailurePage, Qt::QueuedConnection);
+            // Our own pages load from data addresses; the server's never do.
+            // A load that a newer one cancels reports nothing, so the end of
+            // a data page is the placeholder's.
+            if (pending_ && info.status() != QWebEngineLoadingInfo::LoadStartedStatus &&
+                info.url().scheme() == u"data")
+                QMetaObject::invokeMethod(this, &WebView::startPending, Qt::QueuedConnection);
         });
 }
 
@@ -187,36 +195,85 @@ WebView::~WebView() {
 }
 
 void WebView::navigate(const QUrl &url) {
-    loading_ = true;
-    load(url);
+    navigateRequest(QWebEngineHttpRequest(url));
 }
 
 void WebView::navigatePost(const QUrl &url, const QByteArray &body, const QByteArray &contentType) {
     QWebEngineHttpRequest request(url, QWebEngineHttpRequest::Post);
     request.setHeader(QByteArrayLiteral("Content-Type"), contentType);
     request.setPostData(body);
+    navigateRequest(request);
+}
+
+void WebView::navigateRequest(const QWebEngineHttpRequest &request) {
+    pending_.reset();
+    if (requested_ && loading_ && request == current_)
+        return;
+    startRequest(request);
+}
+
+void WebView::navigateBehind(const QString &placeholderHtml, const QWebEngineHttpRequest &request) {
+    if (pending_) {
+        // The placeholder is on its way already: only the page changes.
+        pending_ = request;
+        return;
+    }
+    if (requested_ && loading_ && request == current_)
+        return;
+    pending_ = request;
+    requested_ = true;
+    loading_ = true;
+    setHtml(placeholderHtml);
+}
+
+void WebView::startRequest(const QWebEngineHttpRequest &request) {
+    current_ = request;
+    requested_ = true;
     loading_ = true;
     load(request);
 }
 
+void WebView::startPending() {
+    if (!pending_)
+        return;
+    const QWebEngineHttpRequest request = *pending_;
+    pending_.reset();
+    startRequest(request);
+}
+
 void WebView::showPageHtml(const QString &html) {
+    pending_.reset();
+    current_ = QWebEngineHttpRequest();
+    requested_ = true;
     loading_ = true;
     setHtml(html);
 }
 
 bool WebView::waitForLoad(int timeoutMs) {
-    if (!loading_)
+    if (!isLoading())
         return true;
-    QEventLoop loop;
     QPointer<WebView> self(this);
+    QEventLoop loop;
+    // A placeholder's end is not the page's: look again after every load.
     connect(this, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    deadline.start(timeoutMs);
+    const int generation = cancelGeneration_;
     waits_.append(&loop);
-    loop.exec();
+    while (self && generation == cancelGeneration_ && isLoading() && deadline.isActive())
+        loop.exec();
     if (!self)
         return false;
     waits_.removeAll(&loop);
-    return !loading_;
+    return !isLoading();
+}
+
+bool WebView::waitForRequested(int timeoutMs) {
+    if (!requested_ && !pending_)
+        return true;
+    return waitForLoad(timeoutMs);
 }
 
 QVariant WebView::evaluate(const QString &script, int timeoutMs, bool *ok) {
@@ -224,6 +281,14 @@ QVariant WebView::evaluate(const QString &script, int timeoutMs, bool *ok) {
 }
 
 QVariant WebView::evaluateIn(quint32 world, const QString &script, int timeoutMs, bool *ok) {
+    QPointer<WebView> alive(this);
+    const int generation = cancelGeneration_;
+    waitForRequested(timeoutMs);
+    if (!alive || generation != cancelGeneration_) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
     // The answer may come after the time-out, when this frame is gone: the
     // callback writes into shared state and quits the loop only if it lives.
     struct Answer {
@@ -258,6 +323,7 @@ QVariant WebView::helper(const QString &call) {
 }
 
 void WebView::cancelWaits() {
+    ++cancelGeneration_;
     for (const QPointer<QEventLoop> &loop : std::as_const(waits_))
         if (loop)
             loop->quit();

@@ -11,9 +11,11 @@
 #include <QPointer>
 #include <QUrl>
 #include <QVariant>
+#include <QWebEngineHttpRequest>
 #include <QWebEngineView>
 
 #include <functional>
+#include <optional>
 
 class QEventLoop;
 class QWebChannel;
@@ -32,14 +34,23 @@ public:
     // The program sets it to its translated text; the default is German.
     static void setFailureText(std::function<QString()> text);
 
+    // None of these waits: the page arrives while the caller goes on. A
+    // request equal to the one still loading is not sent again.
     void navigate(const QUrl &url);
     void navigatePost(const QUrl &url, const QByteArray &body, const QByteArray &contentType);
+    void navigateRequest(const QWebEngineHttpRequest &request);
+    // Shows the placeholder at once and loads the request as soon as the
+    // placeholder has shown (loading it earlier would cancel it). A later
+    // request before then takes the place of this one, so a window that
+    // asks for its pages twice while opening loads each only once.
+    void navigateBehind(const QString &placeholderHtml, const QWebEngineHttpRequest &request);
     // A page of our own making. Unlike "about:blank" it gets a renderer at
     // once, so scripts can run on it without delay.
     void showPageHtml(const QString &html);
 
-    bool isLoading() const { return loading_; }
-    // Blocks (dispatching events) until the current load has finished; true
+    // True while a page is loading or waiting behind its placeholder.
+    bool isLoading() const { return loading_ || pending_.has_value(); }
+    // Blocks (dispatching events) until the page asked for has loaded; true
     // at once when nothing is loading.
     bool waitForLoad(int timeoutMs = kDefaultTimeoutMs);
 
@@ -47,6 +58,9 @@ public:
     // functions) and waits for its value. ok is false on a time-out or when
     // the view went away meanwhile. Call it from our own handlers (buttons,
     // documentLoaded), never from a callback the engine makes directly.
+    // This and the reads below first wait for a page this view was asked to
+    // load, so they read that page, not its placeholder; a navigation the
+    // page makes itself (a link) is not waited for.
     QVariant evaluate(const QString &script, int timeoutMs = kDefaultTimeoutMs, bool *ok = nullptr);
 
     // Ends every wait of this view at once (evaluate reports not ok): a
@@ -87,6 +101,10 @@ signals:
 
 private:
     void showFailurePage();
+    void startRequest(const QWebEngineHttpRequest &request);
+    void startPending();
+    // Waits for a load this view was asked for, before a read.
+    bool waitForRequested(int timeoutMs);
     QVariant evaluateIn(quint32 world, const QString &script, int timeoutMs, bool *ok);
     QVariant helper(const QString &call);
     void helperAsync(const QString &call, std::function<void(const QVariant &)> done);
@@ -95,5 +113,12 @@ private:
     QWebChannel *channel_ = nullptr;
     WebBridge *bridge_ = nullptr;
     bool loading_ = false;
+    // A load started through this view's own calls has not finished yet.
+    bool requested_ = false;
+    // The page waiting for its placeholder to show.
+    std::optional<QWebEngineHttpRequest> pending_;
+    // The last page asked for, to tell a repeated request.
+    QWebEngineHttpRequest current_;
+    int cancelGeneration_ = 0;
     QList<QPointer<QEventLoop>> waits_;
 };

@@ -4,6 +4,13 @@
 #include "platform/webview/webview.h"
 #include "webtestsupport.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+
+#include <atomic>
 #include <future>
 
 namespace {
@@ -106,8 +113,35 @@ TEST_F(DisplayWeb, GetLoadsTheAddressAndPostSendsTheIdentityInTheBody) {
                                    "&id=7&name=M\xFCller"));
 }
 
-TEST_F(DisplayWeb, WaitingPageShowsOnlyForWholeWindowPages) {
-    // The server holds its answer until the test has looked at the view.
+// The document as the engine holds it now, without waiting for a page on its way.
+QString htmlNow(WebView &view) {
+    QString html;
+    bool done = false;
+    QEventLoop loop;
+    view.page()->toHtml([&](const QString &text) {
+        html = text;
+        done = true;
+        loop.quit();
+    });
+    if (!done)
+        loop.exec();
+    return html;
+}
+
+// Dispatches events until the engine shows a document holding that text.
+bool showsSoon(WebView &view, const QString &text) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000) {
+        if (htmlNow(view).contains(text))
+            return true;
+        QTest::qWait(10);
+    }
+    return false;
+}
+
+TEST_F(DisplayWeb, CallerGoesOnAtOnceWhileTheWaitingPageAndThenThePageShow) {
+    // The server holds its answer until the test lets it go.
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     server.route("GET", "/zantor/zantserv/clientservice.php",
@@ -117,25 +151,90 @@ TEST_F(DisplayWeb, WaitingPageShowsOnlyForWholeWindowPages) {
                  });
     session().translator = std::make_shared<ZTTranslator>();
 
+    // displayWeb runs no event loop: a timer due at once has not fired.
+    bool eventLoopRan = false;
+    QTimer::singleShot(0, [&] { eventLoopRan = true; });
     displayWeb(&view, "M", "a", "");
-    EXPECT_TRUE(view.bodyHtml().contains("Bitte warten..."));
-    release.set_value();
-    ASSERT_TRUE(view.waitForLoad());
-    EXPECT_EQ(view.bodyHtml(), "fertig");
+    EXPECT_FALSE(eventLoopRan);
+    EXPECT_TRUE(view.isLoading());
+    EXPECT_TRUE(showsSoon(view, "Bitte warten..."));
+    EXPECT_TRUE(view.isLoading());
 
-    // Integrated: the old page stays until the new one arrives.
-    std::promise<void> release2;
-    std::shared_future<void> released2 = release2.get_future().share();
+    // A read waits for the page it was given, not the waiting page.
+    QTimer::singleShot(50, [&] { release.set_value(); });
+    EXPECT_EQ(view.bodyHtml(), "fertig");
+    EXPECT_FALSE(view.isLoading());
+}
+
+TEST_F(DisplayWeb, IntegratedPagesShowNoWaitingPage) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
     server.route("GET", "/zantor/zantserv/clientservice.php",
-                 [released2](const httplib::Request &, httplib::Response &res) {
-                     released2.wait();
-                     res.set_content("<html><body>zweite</body></html>", "text/html");
+                 [released](const httplib::Request &req, httplib::Response &res) {
+                     if (req.get_param_value("action") == "b")
+                         released.wait();
+                     res.set_content("<html><body>" + req.get_param_value("action") +
+                                         "</body></html>",
+                                     "text/html");
                  });
+    session().translator = std::make_shared<ZTTranslator>();
     displayWeb(&view, "M", "a", "", true);
-    EXPECT_FALSE(view.bodyHtml().contains("Bitte warten"));
-    release2.set_value();
-    ASSERT_TRUE(view.waitForLoad());
-    EXPECT_EQ(view.bodyHtml(), "zweite");
+    ASSERT_EQ(view.bodyHtml(), "a");
+
+    // The old page stays until the new one arrives.
+    displayWeb(&view, "M", "b", "", true);
+    EXPECT_TRUE(view.isLoading());
+    QTest::qWait(100);
+    EXPECT_FALSE(htmlNow(view).contains("Bitte warten"));
+    EXPECT_TRUE(htmlNow(view).contains(">a<"));
+    release.set_value();
+    EXPECT_EQ(view.bodyHtml(), "b");
+}
+
+TEST_F(DisplayWeb, APageAskedForAgainBeforeItArrivedLoadsOnce) {
+    std::atomic<int> held{0};
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    server.route("GET", "/zantor/zantserv/clientservice.php",
+                 [released, &held](const httplib::Request &req, httplib::Response &res) {
+                     if (req.get_param_value("id") == "2") {
+                         ++held;
+                         released.wait();
+                     }
+                     res.set_content("<html><body>" + req.get_param_value("id") + "</body></html>",
+                                     "text/html");
+                 });
+    const auto loadsOf = [this](const std::string &id) {
+        int n = 0;
+        for (const RecordedRequest &r : server.requests())
+            n += r.path == "/zantor/zantserv/clientservice.php" && r.queryValue("id") == id;
+        return n;
+    };
+    // A window that shows its empty pages and then the record's, while it
+    // opens: only the record's page is fetched, once.
+    displayWeb(&view, "fahrzeuge", "getWartungsTab", "");
+    displayWeb(&view, "fahrzeuge", "getWartungsTab", "id=1");
+    displayWeb(&view, "fahrzeuge", "getWartungsTab", "id=1");
+    ASSERT_EQ(view.bodyHtml(), "1");
+    EXPECT_EQ(loadsOf("1"), 1);
+    EXPECT_EQ(loadsOf(""), 0);
+
+    // Asked again while it is on its way: not fetched again.
+    displayWeb(&view, "fahrzeuge", "getWartungsTab", "id=2");
+    QElapsedTimer clock;
+    clock.start();
+    while (held == 0 && clock.elapsed() < 10000)
+        QTest::qWait(10);
+    ASSERT_EQ(held, 1);
+    displayWeb(&view, "fahrzeuge", "getWartungsTab", "id=2");
+    release.set_value();
+    EXPECT_EQ(view.bodyHtml(), "2");
+    EXPECT_EQ(loadsOf("2"), 1);
+
+    // Once it is there, asking again loads it again (a refresh).
+    displayWeb(&view, "fahrzeuge", "getWartungsTab", "id=2");
+    EXPECT_EQ(view.bodyHtml(), "2");
+    EXPECT_EQ(loadsOf("2"), 2);
 }
 
 TEST(WaitingPage, HasNoTextBeforeTheLogin) {
