@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -25,6 +27,34 @@ namespace {
 ZTTranslator::MissingTermReporter &reporter() {
     static ZTTranslator::MissingTermReporter r;
     return r;
+}
+
+// The terms gathered for the next report, each with the translator that
+// takes its answer (cleared when that translator goes first).
+struct MissingTerms {
+    std::vector<std::pair<ZTTranslator *, ZTTranslator::MissingTerm>> waiting;
+    QSet<QString> reported; // server, language and key
+    bool scheduled = false;
+    bool reporting = false;
+    int holds = 0;
+};
+
+MissingTerms &missingTerms() {
+    static MissingTerms m;
+    return m;
+}
+
+void scheduleReport() {
+    MissingTerms &m = missingTerms();
+    if (m.scheduled || m.waiting.empty() || !QCoreApplication::instance())
+        return;
+    m.scheduled = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), &ZTTranslator::reportMissingTerms);
+}
+
+QString reportedKey(qint16 language, const QString &key) {
+    return session().serverHost + u'\x1f' + QString::number(language) + u'\x1f' +
+           key.toCaseFolded();
 }
 
 // Only the space character counts as a blank for the key.
@@ -207,6 +237,12 @@ ZTTranslator::MissingTermReporter ZTTranslator::setMissingTermReporter(MissingTe
     return r;
 }
 
+ZTTranslator::~ZTTranslator() {
+    for (auto &entry : missingTerms().waiting)
+        if (entry.first == this)
+            entry.first = nullptr;
+}
+
 Variant ZTTranslator::translate(const Variant &data, bool sanitizeString,
                                 const std::optional<QString> &context) {
     if (!loaded_)
@@ -216,26 +252,63 @@ Variant ZTTranslator::translate(const Variant &data, bool sanitizeString,
         return QString();
     const QString key = trimBlanks(text);
     Variant result = data;
+    MissingTerms &m = missingTerms();
     if (termDictionary_.Exists({key})) {
         result = termDictionary_.Item({key});
-    } else if (!session().serverHost.isEmpty() && reporter() && !reporting_) {
-        // A text shown while the report runs (an error window) is not
-        // reported in turn.
-        reporting_ = true;
-        std::optional<Variant> answer = reporter()(text, context);
-        reporting_ = false;
-        if (answer) {
-            // An empty answer maps the text to itself, as an empty row of
-            // the dictionary does, so the text never vanishes from the screen.
-            if (answer->toString().isEmpty())
-                answer = Variant(text);
-            result = *answer;
-            termDictionary_.setFieldValue({key}, *answer);
+    } else if (!session().serverHost.isEmpty() && reporter() && !m.reporting) {
+        // The text shows as it is now; a translation the server sends back
+        // is used from then on. A text shown while the report runs (an error
+        // window) is not reported in turn.
+        const QString reportedAs = reportedKey(language_, key);
+        if (!m.reported.contains(reportedAs)) {
+            m.reported.insert(reportedAs);
+            m.waiting.push_back({this, {text, context}});
+            scheduleReport();
         }
     }
     if (sanitizeString)
         return sanitize(result.toString());
     return result;
+}
+
+void ZTTranslator::reportMissingTerms() {
+    MissingTerms &m = missingTerms();
+    m.scheduled = false;
+    if (m.reporting || m.holds > 0 || m.waiting.empty() || !reporter())
+        return;
+    std::vector<MissingTerm> terms;
+    terms.reserve(m.waiting.size());
+    for (const auto &entry : m.waiting)
+        terms.push_back(entry.second);
+    m.reporting = true;
+    const std::vector<std::optional<Variant>> answers = reporter()(terms);
+    m.reporting = false;
+    // Entries still point to their translators: one that went meanwhile
+    // (a new login) has cleared its own.
+    const auto owners = std::exchange(m.waiting, {});
+    for (size_t i = 0; i < owners.size() && i < answers.size(); ++i) {
+        ZTTranslator *t = owners[i].first;
+        if (!t || !answers[i])
+            continue;
+        // An empty answer maps the text to itself, as an empty row of the
+        // dictionary does, so the text never vanishes from the screen.
+        const QString term = owners[i].second.term;
+        const Variant answer = answers[i]->toString().isEmpty() ? Variant(term) : *answers[i];
+        t->termDictionary_.setFieldValue({trimBlanks(term)}, answer);
+    }
+}
+
+void ZTTranslator::forgetReportedTerms() {
+    missingTerms().reported.clear();
+}
+
+ZTTranslator::HoldReports::HoldReports() {
+    ++missingTerms().holds;
+}
+
+ZTTranslator::HoldReports::~HoldReports() {
+    if (--missingTerms().holds == 0)
+        scheduleReport();
 }
 
 QString ZTTranslator::sanitize(const QString &text) {

@@ -18,13 +18,40 @@ class QWidget;
 
 class ZTTranslator {
 public:
-    // Sends one missing-term report (module "Login", action
-    // "setMissingTranslation") and gives the field "translation" of the
-    // answer's first row, or nullopt when the answer carried no data. The
-    // network layer installs it at start-up; without one nothing is reported.
-    using MissingTermReporter = std::function<std::optional<Variant>(
-        const QString &term, const std::optional<QString> &context)>;
+    struct MissingTerm {
+        QString term; // as the caller gave it, not trimmed
+        std::optional<QString> context;
+    };
+    // Sends the terms the dictionary lacked in one report (module "Login",
+    // action "setMissingTranslation") and gives one answer per term, in
+    // their order: the server's translation, or nullopt when it gave none.
+    // The network layer installs it at start-up; without one nothing is
+    // reported.
+    using MissingTermReporter =
+        std::function<std::vector<std::optional<Variant>>(const std::vector<MissingTerm> &terms)>;
     static MissingTermReporter setMissingTermReporter(MissingTermReporter reporter);
+
+    // Reports what the translators gathered now. translate calls it through
+    // the event loop, once the window or the login that needed the texts is
+    // done, so nobody waits for the report.
+    static void reportMissingTerms();
+    // Each term is reported once a run (per server and language); this
+    // forgets which were, as for a new run.
+    static void forgetReportedTerms();
+    // While one lives the gathered terms wait, also through the event
+    // passes a long routine makes to show its progress (the login).
+    class HoldReports {
+    public:
+        HoldReports();
+        ~HoldReports();
+        HoldReports(const HoldReports &) = delete;
+        HoldReports &operator=(const HoldReports &) = delete;
+    };
+
+    ZTTranslator() = default;
+    ZTTranslator(const ZTTranslator &) = delete;
+    ZTTranslator &operator=(const ZTTranslator &) = delete;
+    ~ZTTranslator();
 
     void translateForm(QWidget *myForm, bool keepBackground = false);
     Variant translate(const Variant &data, bool sanitizeString = false,
@@ -54,7 +81,6 @@ private:
     BigArray termDictionary_;
     qint16 language_ = 0;
     bool loaded_ = false;
-    bool reporting_ = false;
 };
 
 // The session translator's translation of a text shown to the user; the text

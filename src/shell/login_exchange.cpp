@@ -95,6 +95,9 @@ login::PasswordPageHook login::setPasswordPageHook(PasswordPageHook hook) {
 
 void login::processLogin(const QString &strUser, const QString &strPassword,
                          const QString &serverFQDN, std::optional<int> selectedServerEntry) {
+    // The terms the dictionary lacks go to the server once the login is
+    // done, in one report, not from the event passes that show its progress.
+    const ZTTranslator::HoldReports holdReports;
     Session &s = session();
     // 1. Translator and settings of an earlier login are dropped.
     const int language = std::max(selLanguage->currentIndex(), 0);

@@ -106,11 +106,17 @@ void DemoServer::clientService(const httplib::Request &req, httplib::Response &r
 
     if (action.compare(QLatin1String("setMissingTranslation"), Qt::CaseInsensitive) == 0) {
         // Every term the dictionary lacks stays as it is; the log names it
-        // for whoever extends the demo dictionary.
-        reply = ztreply::rows(
-            {{{QStringLiteral("translation"), parsed.param(QStringLiteral("term"))}}});
-        log("missing term", parsed.param(QStringLiteral("_ZTlanguage_")) + u' ' +
-                                parsed.param(QStringLiteral("term")));
+        // for whoever extends the demo dictionary. The terms come as
+        // "term[0]", "term[1]", …
+        std::vector<ztreply::Row> rows;
+        for (const ClientPart &part : parsed.parts) {
+            if (!part.name.startsWith(QLatin1String("term[")))
+                continue;
+            rows.push_back({{QStringLiteral("term"), part.text()},
+                            {QStringLiteral("translation"), part.text()}});
+            log("missing term", parsed.param(QStringLiteral("_ZTlanguage_")) + u' ' + part.text());
+        }
+        reply = ztreply::rows(rows);
     } else if (const QString path = data_.fixturePath(QStringLiteral("clientservice"), module,
                                                       action, QStringLiteral(".txt"));
                path.isEmpty()) {

@@ -25,26 +25,38 @@ struct Report {
     std::optional<QString> context;
 };
 
-// Records every report and answers from a table (no entry: no data).
+// Records every report and answers from a table (no entry: no answer).
 class TranslatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         session().serverHost = "127.0.0.1:1";
+        ZTTranslator::forgetReportedTerms();
         previous_ = ZTTranslator::setMissingTermReporter(
-            [this](const QString &term, const std::optional<QString> &context) {
-                reports.push_back({term, context});
-                auto it = answers.find(term);
-                return it == answers.end() ? std::optional<Variant>() : std::optional<Variant>(*it);
+            [this](const std::vector<ZTTranslator::MissingTerm> &terms) {
+                ++requests;
+                std::vector<std::optional<Variant>> out;
+                for (const auto &term : terms) {
+                    reports.push_back({term.term, term.context});
+                    auto it = answers.find(term.term);
+                    out.push_back(it == answers.end() ? std::optional<Variant>()
+                                                      : std::optional<Variant>(*it));
+                }
+                return out;
             });
     }
     void TearDown() override {
+        ZTTranslator::reportMissingTerms();
         ZTTranslator::setMissingTermReporter(previous_);
+        ZTTranslator::forgetReportedTerms();
         session().serverHost.clear();
     }
     void load() { t.setTranslations({{"Hinweis", "Note"}, {"Speichern", ""}}); }
+    // What the event loop does once the caller is done.
+    static void idle() { QCoreApplication::processEvents(); }
 
     ZTTranslator t;
     std::vector<Report> reports;
+    int requests = 0;
     QMap<QString, QString> answers;
     ZTTranslator::MissingTermReporter previous_;
 };
@@ -54,6 +66,7 @@ TEST_F(TranslatorTest, BeforeAnyDictionaryTextsPassUnchangedAndNothingIsSent) {
     EXPECT_EQ(t.translate(Variant("Hinweis")).toString(), "Hinweis");
     EXPECT_EQ(t.translate(Variant("Übergabe-Standort"), true).toString(), "Übergabe-Standort");
     EXPECT_EQ(t.translate(Variant(12)), Variant(12));
+    idle();
     EXPECT_TRUE(reports.empty());
 }
 
@@ -63,6 +76,7 @@ TEST_F(TranslatorTest, KeyIsTrimmedOfBlanks) {
     EXPECT_EQ(t.translate(Variant("hinweis")).toString(), "Note"); // keys ignore letter case
     // An empty translation maps the text to itself.
     EXPECT_EQ(t.translate(Variant("Speichern")).toString(), "Speichern");
+    idle();
     EXPECT_TRUE(reports.empty());
 }
 
@@ -70,26 +84,59 @@ TEST_F(TranslatorTest, EmptyTextIsEmptyAndNotReported) {
     load();
     EXPECT_EQ(t.translate(Variant("")), Variant(QString()));
     EXPECT_EQ(t.translate(Variant()), Variant(QString()));
+    idle();
     EXPECT_TRUE(reports.empty());
 }
 
-TEST_F(TranslatorTest, MissingTermIsReportedOnceThenCached) {
+TEST_F(TranslatorTest, MissingTermsAreReportedTogetherOnceTheCallerIsDone) {
     load();
     answers["  Kunde "] = "Customer";
-    EXPECT_EQ(t.translate(Variant("  Kunde ")).toString(), "Customer");
-    ASSERT_EQ(reports.size(), 1u);
+    // Nobody waits for the report: the text shows as it is for now.
+    EXPECT_EQ(t.translate(Variant("  Kunde ")).toString(), "  Kunde ");
+    EXPECT_EQ(t.translate(Variant("Vertrag"), false, QString("ctx")).toString(), "Vertrag");
+    EXPECT_EQ(t.translate(Variant("Kunde")).toString(), "Kunde"); // the same key
+    EXPECT_EQ(requests, 0);
+    idle();
+    EXPECT_EQ(requests, 1);
+    ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0].term, "  Kunde "); // sent untrimmed
     EXPECT_FALSE(reports[0].context.has_value());
+    EXPECT_EQ(reports[1].term, "Vertrag");
+    EXPECT_EQ(reports[1].context, QString("ctx"));
+
+    // The answer is kept; an unanswered term is not reported again this run.
     EXPECT_EQ(t.translate(Variant("Kunde")).toString(), "Customer");
-    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_EQ(t.translate(Variant("Vertrag")).toString(), "Vertrag");
+    idle();
+    EXPECT_EQ(requests, 1);
+
+    // Nor by the next login's translator of the same server and language.
+    ZTTranslator next;
+    next.setTranslations({{"Hinweis", "Note"}});
+    next.translate(Variant("Vertrag"));
+    idle();
+    EXPECT_EQ(requests, 1);
+    // Another language lacks its own terms.
+    next.setLanguage(3);
+    next.translate(Variant("Vertrag"));
+    idle();
+    EXPECT_EQ(requests, 2);
 }
 
-TEST_F(TranslatorTest, UnansweredTermIsReportedAgain) {
+TEST_F(TranslatorTest, TermsOfATranslatorThatWentAreStillReported) {
+    answers["Kunde"] = "Customer";
+    {
+        ZTTranslator gone;
+        gone.setTranslations({{"Hinweis", "Note"}});
+        gone.translate(Variant("Kunde"));
+    }
     load();
-    EXPECT_EQ(t.translate(Variant("Vertrag"), false, QString("ctx")).toString(), "Vertrag");
-    EXPECT_EQ(t.translate(Variant("Vertrag")).toString(), "Vertrag");
-    ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[0].context, QString("ctx"));
+    t.translate(Variant("Ort"));
+    idle();
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(reports.size(), 2u);
+    // The answer for the one that went goes nowhere.
+    EXPECT_EQ(t.translate(Variant("Kunde")).toString(), "Kunde");
 }
 
 TEST_F(TranslatorTest, EmptyServerHostSendsNoReport) {
@@ -97,6 +144,7 @@ TEST_F(TranslatorTest, EmptyServerHostSendsNoReport) {
     session().serverHost.clear();
     answers["Kunde"] = "Customer";
     EXPECT_EQ(t.translate(Variant("Kunde")).toString(), "Kunde");
+    idle();
     EXPECT_TRUE(reports.empty());
 }
 
@@ -216,6 +264,7 @@ TEST_F(TranslatorTest, FormTextsAreTranslatedWithTheFormContext) {
 
     // Every term was in the dictionary: nothing was reported, so no inner
     // widget (spin box editor, tab bar, tool buttons) was taken for a control.
+    idle();
     for (const Report &r : reports)
         ADD_FAILURE() << r.term.toStdString();
 }
@@ -227,6 +276,7 @@ TEST_F(TranslatorTest, MissingFormTermsCarryTheFormContext) {
     auto *label = new QLabel("Kennzeichen", &form);
     (void)label;
     t.translateForm(&form);
+    idle();
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0].term, "Vertragsliste");
     EXPECT_EQ(reports[1].term, "Kennzeichen");

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 namespace {
 
 class TranslationReportTest : public ::testing::Test {
@@ -18,7 +20,8 @@ protected:
         session() = Session();
         session().serverHost = server.hostPort();
         session().userId = "4711";
-        previous_ = ZTTranslator::setMissingTermReporter(&reportMissingTerm);
+        ZTTranslator::forgetReportedTerms();
+        previous_ = ZTTranslator::setMissingTermReporter(&reportMissingTerms);
         translator = std::make_shared<ZTTranslator>();
         translator->setLanguage(3);
         session().translator = translator;
@@ -26,65 +29,100 @@ protected:
     }
     void TearDown() override {
         ZTTranslator::setMissingTermReporter(previous_);
+        ZTTranslator::forgetReportedTerms();
         session() = Session();
     }
+    // What the event loop does once the window or the login is done.
+    static void idle() { QCoreApplication::processEvents(); }
+    QString shown(const char *text) { return translator->translate(Variant(text)).toString(); }
 
     StandInServer server;
     ClientService service{server};
-    ShownWindows shown;
+    ShownWindows shownWindows;
     std::shared_ptr<ZTTranslator> translator;
     ZTTranslator::MissingTermReporter previous_;
 };
 
-TEST_F(TranslationReportTest, MissingTermIsReportedOnceThenCached) {
-    service.on("Login", "setMissingTranslation", ztreply::rows({{{"translation", "Customer"}}}));
+TEST_F(TranslationReportTest, MissingTermsGoInOneRequestOnceTheCallerIsDone) {
+    service.on("Login", "setMissingTranslation",
+               ztreply::rows({{{"term", "Vertrag"}, {"translation", "Contract"}},
+                              {{"term", "  Kunde "}, {"translation", "Customer"}}}));
     EXPECT_EQ(translator->translate(Variant("  Kunde "), false, QString("ZTClient:Form:Kunden"))
                   .toString(),
-              "Customer");
+              "  Kunde ");
+    EXPECT_EQ(shown("Vertrag"), "Vertrag");
+    EXPECT_EQ(shown("Kunde"), "Kunde"); // the same key again
+    EXPECT_EQ(shown("Vertrag"), "Vertrag");
+    EXPECT_EQ(shown("Ort"), "Ort");
+    EXPECT_EQ(shown("Hinweis"), "Note");
+    EXPECT_EQ(service.count(), 0u); // nothing while the caller runs
+
+    idle();
     ASSERT_EQ(service.count(), 1u);
     const ClientRequest r = service.last();
     EXPECT_EQ(r.module(), "Login");
     EXPECT_EQ(r.action(), "setMissingTranslation");
-    EXPECT_EQ(r.param("term"), "  Kunde ");
-    EXPECT_EQ(r.param("context"), "ZTClient:Form:Kunden");
     EXPECT_EQ(r.param("_ZTlanguage_"), "3");
     EXPECT_EQ(r.param("mitarbeiterid"), "4711");
+    QStringList terms;
+    for (const QString &name : r.names())
+        if (name.startsWith("term"))
+            terms << name + "=" + r.param(name);
+    EXPECT_EQ(terms, QStringList({"term[0]=  Kunde ", "term[1]=Vertrag", "term[2]=Ort"}));
+    EXPECT_EQ(r.param("context[0]"), "ZTClient:Form:Kunden");
+    EXPECT_FALSE(r.has("context[1]"));
+    EXPECT_FALSE(r.has("term"));
 
-    EXPECT_EQ(translator->translate(Variant("Kunde")).toString(), "Customer");
+    // The answers hold from now on, found by the term the row names; a term
+    // without an answer is not reported again this run.
+    EXPECT_EQ(shown("Kunde"), "Customer");
+    EXPECT_EQ(shown("Vertrag"), "Contract");
+    EXPECT_EQ(shown("Ort"), "Ort");
+    idle();
+    EXPECT_EQ(service.count(), 1u);
+    EXPECT_TRUE(shownWindows.errors.empty());
+}
+
+TEST_F(TranslationReportTest, AnswersWithoutTermsGoByPosition) {
+    // An empty translation shows the text itself.
+    service.on("Login", "setMissingTranslation",
+               ztreply::rows({{{"translation", "Contract"}}, {{"translation", ""}}}));
+    shown("Vertrag");
+    shown("Ort");
+    shown("Datum");
+    idle();
+    EXPECT_EQ(shown("Vertrag"), "Contract");
+    EXPECT_EQ(shown("Ort"), "Ort");
+    EXPECT_EQ(shown("Datum"), "Datum");
     EXPECT_EQ(service.count(), 1u);
 }
 
-TEST_F(TranslationReportTest, WithoutContextNoContextPartIsSent) {
-    service.on("Login", "setMissingTranslation", ztreply::rows({{{"translation", "Contract"}}}));
-    translator->translate(Variant("Vertrag"));
-    ASSERT_EQ(service.count(), 1u);
-    EXPECT_FALSE(service.last().has("context"));
-}
-
-TEST_F(TranslationReportTest, AnswerWithoutDataIsReportedAgain) {
-    service.on("Login", "setMissingTranslation", ztreply::emptyData());
-    EXPECT_EQ(translator->translate(Variant("Vertrag")).toString(), "Vertrag");
-    EXPECT_EQ(translator->translate(Variant("Vertrag")).toString(), "Vertrag");
-    EXPECT_EQ(service.count(), 2u);
-    EXPECT_TRUE(shown.errors.empty());
-}
-
-TEST_F(TranslationReportTest, EmptyTranslationShowsTheTextItself) {
-    service.on("Login", "setMissingTranslation", ztreply::rows({{{"translation", ""}}}));
-    EXPECT_EQ(translator->translate(Variant("Vertrag")).toString(), "Vertrag");
-    EXPECT_EQ(translator->translate(Variant("Vertrag")).toString(), "Vertrag");
-    EXPECT_EQ(service.count(), 1u);
-}
-
-TEST_F(TranslationReportTest, FailedReportShowsTheErrorAndKeepsTheText) {
-    service.on("Login", "setMissingTranslation", ztreply::error(100, QString("kaputt")));
-    EXPECT_EQ(translator->translate(Variant("Vertrag")).toString(), "Vertrag");
-    EXPECT_EQ(shown.errors.size(), 1u);
+TEST_F(TranslationReportTest, FailedOrEmptyAnswersKeepTheTexts) {
+    struct Case {
+        const char *what;
+        std::string reply;
+        size_t errors;
+    } cases[] = {
+        {"no data", ztreply::emptyData(), 0},
+        {"server error", ztreply::error(100, QString("kaputt")), 1},
+    };
+    for (const Case &c : cases) {
+        ZTTranslator::forgetReportedTerms();
+        shownWindows.errors.clear();
+        service.on("Login", "setMissingTranslation", c.reply);
+        const size_t before = service.count();
+        shown("Vertrag");
+        idle();
+        EXPECT_EQ(service.count(), before + 1) << c.what;
+        EXPECT_EQ(shown("Vertrag"), "Vertrag") << c.what;
+        EXPECT_EQ(shownWindows.errors.size(), c.errors) << c.what;
+    }
 }
 
 TEST_F(TranslationReportTest, EmptyServerHostSendsNothing) {
     session().serverHost.clear();
-    EXPECT_EQ(translator->translate(Variant("Vertrag")).toString(), "Vertrag");
+    EXPECT_EQ(shown("Vertrag"), "Vertrag");
+    idle();
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
@@ -93,10 +131,12 @@ TEST_F(TranslationReportTest, MessageBoxTextsAreReportedLikeAnyOther) {
     ZTBoxAnswers answers;
     ZTBox().show("Gespeichert", 0, "Hinweis", QString("Nr. 12"));
     ASSERT_EQ(answers.asked().size(), 1u);
-    EXPECT_EQ(answers.asked()[0].text, "Saved\r\nNr. 12");
+    EXPECT_EQ(answers.asked()[0].text, "Gespeichert\r\nNr. 12");
     EXPECT_EQ(answers.asked()[0].title, "Note");
+    idle();
     ASSERT_EQ(service.count(), 1u); // the hint is never looked up
-    EXPECT_EQ(service.last().param("term"), "Gespeichert");
+    EXPECT_EQ(service.last().param("term[0]"), "Gespeichert");
+    EXPECT_EQ(service.last().names().count("term[1]"), 0);
 }
 
 TEST(TranslationRows, EmptyTransIsFilledInTheRecordSet) {

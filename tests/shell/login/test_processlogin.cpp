@@ -1,7 +1,9 @@
 #include "loginfixture.h"
 
 #include "core/versioncompare.h"
+#include "core/zttranslator.h"
 #include "net/module4_rights.h"
+#include "net/translationreport.h"
 #include "net/web/linkarguments.h"
 #include "shell/haupt.h"
 #include "shell/serverlist.h"
@@ -205,6 +207,38 @@ TEST_F(LoginTest, SuccessFillsSessionAndSettingsStoreButKeepsThePasswordOut) {
     EXPECT_EQ(login::existingInstance(), nullptr) << "the dialog closes after the hand-over";
     EXPECT_TRUE(haupt.isVisible());
     EXPECT_TRUE(haupt.isEnabled());
+}
+
+TEST_F(LoginTest, TermsTheDictionaryLacksGoInOneReportWhenTheLoginIsDone) {
+    ZTTranslator::forgetReportedTerms();
+    const auto previous = ZTTranslator::setMissingTermReporter(&reportMissingTerms);
+    Haupt haupt;
+    login::instance()->show();
+    answerLogin();
+    runLogin();
+    ASSERT_EQ(startUps, QStringList{QStringLiteral("77")});
+    EXPECT_EQ(requestsFor("setMissingTranslation"), 0u);
+
+    QCoreApplication::processEvents();
+    ZTTranslator::setMissingTermReporter(previous);
+    ASSERT_EQ(requestsFor("setMissingTranslation"), 1u);
+    ClientRequest report;
+    for (const ClientRequest &r : service.requests())
+        if (r.action() == QLatin1String("setMissingTranslation"))
+            report = r;
+    QStringList terms;
+    for (const QString &name : report.names())
+        if (name.startsWith(QLatin1String("term[")))
+            terms << report.param(name);
+    EXPECT_FALSE(terms.isEmpty());
+    // Each term once; a key is the text without its outer blanks, in any case.
+    QStringList keys;
+    for (const QString &t : terms)
+        keys << t.trimmed().toCaseFolded();
+    keys.removeDuplicates();
+    EXPECT_EQ(keys.size(), terms.size()) << terms.join(u'|').toStdString();
+    EXPECT_FALSE(terms.contains(QStringLiteral("Benutzer"))); // in the dictionary
+    ZTTranslator::forgetReportedTerms();
 }
 
 TEST_F(LoginTest, AdministratorMessageComesBeforeTheMandatoryUpdate) {
