@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 // Designed widths of the five status panels, in twips (15 twips a pixel).
 constexpr int kPanelTwips[] = {1700, 3000, 3870, 1440, 440};
@@ -169,9 +171,17 @@ void Haupt::setStatusPanel(int panel, const QString &text) {
     if (panel < 1 || panel > int(panels_.size()))
         return;
     QLabel *label = panels_[panel - 1];
+    if (label->text() == text)
+        return;
+    // Painted by the event loop once the running handler is done.
     label->setText(text);
-    // Requests block the UI thread: paint now or the text never shows.
-    label->repaint();
+    // Requests block the UI thread, so a text that waits for the event loop
+    // may not show until they end: paint at once after a quiet moment and,
+    // while requests go on, at most every kStatusRepaintMs. The phases of a
+    // quick request (sending, receiving, done) then cost one paint, not one
+    // each, and a long transfer still shows its progress.
+    if (!statusPainted_.isValid() || statusPainted_.elapsed() >= kStatusRepaintMs)
+        label->repaint();
 }
 
 QString Haupt::statusPanel(int panel) const {
@@ -181,6 +191,9 @@ QString Haupt::statusPanel(int panel) const {
 }
 
 bool Haupt::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Paint &&
+        std::find(panels_.begin(), panels_.end(), watched) != panels_.end())
+        statusPainted_.restart();
     if (event->type() == QEvent::MouseButtonRelease) {
         for (size_t i = 0; i < panels_.size(); ++i)
             if (watched == panels_[i]) {

@@ -3,6 +3,7 @@
 #include "core/bigarray.h"
 #include "core/haupt_iface.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <functional>
@@ -99,6 +100,8 @@ private:
     QLabel *initProcessLabel_ = nullptr;
     QLabel *initProcess_ = nullptr;
     std::vector<QLabel *> panels_;
+    static constexpr int kStatusRepaintMs = 250;
+    QElapsedTimer statusPainted_; // since a status panel was last painted
     QTimer *listener_ = nullptr;
     MainMenu *menu_ = nullptr;
     PopupMenus *popups_ = nullptr;

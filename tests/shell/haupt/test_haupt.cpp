@@ -2,11 +2,14 @@
 
 #include "core/zttranslator.h"
 #include "net/translationreport.h"
+#include "net/ztconsumer.h"
+#include "support/clientservice.h"
 #include "support/recorded.h"
 #include "support/shownwindows.h"
 #include "support/standin_server.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -279,7 +282,7 @@ TEST_F(HauptTest, ServerDownAtCloseAsksOnlyTheQuestion) {
     ASSERT_TRUE(translator->setTranslations(
         {{Variant(QStringLiteral("Benutzer")), Variant(QStringLiteral("Benutzer"))}}));
     session().translator = translator;
-    const auto previous = ZTTranslator::setMissingTermReporter(&reportMissingTerm);
+    const auto previous = ZTTranslator::setMissingTermReporter(&reportMissingTerms);
     ShownWindows shown;
     ZTBoxAnswers answers;
     answers.push(ZTBox::vbCancel);
@@ -290,6 +293,62 @@ TEST_F(HauptTest, ServerDownAtCloseAsksOnlyTheQuestion) {
     EXPECT_TRUE(shown.errors.empty()) << shown.errors.front().text.toStdString();
     ASSERT_EQ(answers.asked().size(), 1u);
     EXPECT_EQ(answers.asked()[0].text, QStringLiteral("Wollen Sie Zantor wirklich beenden?"));
+}
+
+} // namespace
+
+namespace {
+
+// Counts the paints of one widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+TEST_F(HauptTest, StatusTransferTextPaintsOncePerChangeNotPerRequestPhase) {
+    StandInServer server;
+    server.start();
+    ClientService service(server);
+    service.on("KundenController", "doList", ztreply::rows({{{"id", "1"}}}));
+    session().serverHost = server.hostPort();
+    haupt->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(haupt.get()));
+    auto *panel = haupt->findChild<QLabel *>(QStringLiteral("StatusBar1_Panel2"));
+    ASSERT_TRUE(panel);
+    // A quiet moment: nothing painted the bar for a while.
+    QTest::qWait(300);
+    PaintCounter counter(panel);
+
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 3; ++i) {
+        ZTConsumer c;
+        c.initializeAction(session().serverHost, "KundenController", "doList");
+        c.process();
+        ASSERT_TRUE(c.hasData);
+    }
+    // Three requests of three phases each: the first change shows at once,
+    // the rest wait for the event loop (one more paint for every quarter
+    // second the requests took, so that a long transfer shows progress).
+    EXPECT_GE(counter.paints, 1);
+    EXPECT_LE(counter.paints, 1 + int(clock.elapsed() / 250));
+    EXPECT_EQ(haupt->statusPanel(2), QStringLiteral("OK"));
+
+    const int before = counter.paints;
+    QApplication::processEvents();
+    EXPECT_LE(counter.paints, before + 1);
+    // The same text again changes nothing on screen.
+    const int settled = counter.paints;
+    haupt->setStatusPanel(2, QStringLiteral("OK"));
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, settled);
+    session().serverHost.clear();
 }
 
 } // namespace
