@@ -58,11 +58,6 @@ bool Haupt::load(const QString &commandLine) {
     }
     setWindowTitle(QStringLiteral("Zantor ") + versionText());
 
-    // Every toolbar of the program shares this background.
-    const QString toolbarStyle = QStringLiteral("QToolBar { background: rgb(220, 235, 252); }");
-    if (!qApp->styleSheet().contains(toolbarStyle))
-        qApp->setStyleSheet(qApp->styleSheet() + toolbarStyle);
-
     if (!windows::open(QStringLiteral("login")))
         showMaximized();
     centreStartTexts();

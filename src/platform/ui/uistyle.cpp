@@ -1,6 +1,8 @@
 #include "platform/ui/uistyle.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionButton>
 
@@ -31,6 +33,33 @@ public:
             }
         return size;
     }
+    // Every toolbar of the program shares this background. Drawn here, not
+    // by an application style sheet, which would run every widget of every
+    // window through the style-sheet engine (each open, each re-parenting).
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override {
+        if (element == CE_ToolBar) {
+            painter->fillRect(option->rect, QColor(220, 235, 252));
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    // The platform style reads an icon's images from its files on every
+    // call, and the windows ask for the same few icons hundreds of times.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option,
+                       const QWidget *widget) const override {
+        if (option)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        const auto known = icons_.constFind(icon);
+        if (known != icons_.cend())
+            return *known;
+        const QIcon made = QProxyStyle::standardIcon(icon, option, widget);
+        icons_.insert(icon, made);
+        return made;
+    }
+
+private:
+    mutable QHash<int, QIcon> icons_;
 };
 
 } // namespace

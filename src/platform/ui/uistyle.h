@@ -2,7 +2,8 @@
 
 // The program's look on top of the platform style: the keyboard reaches the
 // menu bar with Alt alone (then the arrow keys), as in every desktop program,
-// and a button of a few characters ("...", "?") is as wide as they need.
+// a button of a few characters ("...", "?") is as wide as they need, and
+// every toolbar has the program's light blue background.
 //
 //   uistyle::install(); // once, after the QApplication
 
