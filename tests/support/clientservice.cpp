@@ -9,9 +9,13 @@
 
 namespace {
 
-QString headerParam(const QByteArray &headers, const char *name) {
-    const QRegularExpression re(QStringLiteral("[;\\s]%1=\"([^\"]*)\"").arg(QLatin1String(name)),
-                                QRegularExpression::CaseInsensitiveOption);
+QRegularExpression headerParamPattern(const char *name) {
+    return QRegularExpression(QStringLiteral("[;\\s]%1=\"([^\"]*)\"").arg(QLatin1String(name)),
+                              QRegularExpression::CaseInsensitiveOption);
+}
+
+// Compiled once: a body of a few hundred parts would spend its time there.
+QString headerParam(const QByteArray &headers, const QRegularExpression &re) {
     const auto m = re.match(u' ' + cp1252::decode(headers));
     return m.hasMatch() ? m.captured(1) : QString();
 }
@@ -21,9 +25,11 @@ ClientPart readPart(const QByteArray &segment) {
     qsizetype split = segment.indexOf("\r\n\r\n");
     const QByteArray headers = split < 0 ? segment : segment.left(split);
     part.content = split < 0 ? QByteArray() : segment.mid(split + 4);
-    part.name = headerParam(headers, "name");
+    static const QRegularExpression name = headerParamPattern("name");
+    static const QRegularExpression fileName = headerParamPattern("filename");
+    part.name = headerParam(headers, name);
     part.isFile = headers.contains("filename=");
-    part.fileName = headerParam(headers, "filename");
+    part.fileName = headerParam(headers, fileName);
     return part;
 }
 
