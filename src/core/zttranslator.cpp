@@ -40,8 +40,10 @@ struct MissingTerms {
 };
 
 MissingTerms &missingTerms() {
-    static MissingTerms m;
-    return m;
+    // Never destroyed: translators held by the session's statics go after
+    // this function's statics at exit and still look here.
+    static MissingTerms *m = new MissingTerms;
+    return *m;
 }
 
 void scheduleReport() {

@@ -131,11 +131,15 @@ void runScenarios(const QString &shot, QStringList names) {
     scenario([shot, name, names](bool ok) {
         say(QStringLiteral("scenario %1 %2")
                 .arg(name, ok ? QStringLiteral("done") : QStringLiteral("failed")));
-        if (!savePicture(picturePath(shot, name)) || !ok) {
-            finish(false);
-            return;
-        }
-        runScenarios(shot, names);
+        // The scenario's last steps have not been painted yet, and their
+        // pages may still be on their way.
+        whenPagesSettled([shot, name, names, ok] {
+            if (!savePicture(picturePath(shot, name)) || !ok) {
+                finish(false);
+                return;
+            }
+            runScenarios(shot, names);
+        });
     });
 }
 

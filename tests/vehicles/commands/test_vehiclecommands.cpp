@@ -169,6 +169,8 @@ TEST_F(VehicleCommands, NewVehicleGetsTheDefaultsOfANewVehicle) {
         // A rented vehicle before: its label and colour must not stay.
         Fahrzeugverwaltung *w = opened({{"verfuegbarkeit", "1"}, {"fzstatus", "1"}});
         ASSERT_EQ(text(w, "verfuegbarkeit"), "vermietet");
+        // The vehicle's own page has arrived before the user asks for a new one.
+        pageInputs(w);
         server.clearRequests();
 
         w->toolbarClick("Neu");

@@ -422,6 +422,8 @@ TEST_F(MietverwaltungTest, TabsThatNeedAContract) {
     // A foreign contract: the invoices are not the user's to see.
     service.on("Mietvertrag", "doGetContract", row(merged(kContract, {{"mandant", kForeign}})));
     w->showmietvertrag("4711");
+    // Its components page has arrived before the user picks a tab.
+    ASSERT_TRUE(w->web_mietbausteine->waitForLoad());
     answers.clear();
     w->TabStrip1->setCurrentIndex(1);
     ASSERT_EQ(answers.asked().size(), 1u);
