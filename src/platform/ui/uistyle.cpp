@@ -1,7 +1,6 @@
 #include "platform/ui/uistyle.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionButton>
@@ -44,22 +43,6 @@ public:
         }
         QProxyStyle::drawControl(element, option, painter, widget);
     }
-    // The platform style reads an icon's images from its files on every
-    // call, and the windows ask for the same few icons hundreds of times.
-    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option,
-                       const QWidget *widget) const override {
-        if (option)
-            return QProxyStyle::standardIcon(icon, option, widget);
-        const auto known = icons_.constFind(icon);
-        if (known != icons_.cend())
-            return *known;
-        const QIcon made = QProxyStyle::standardIcon(icon, option, widget);
-        icons_.insert(icon, made);
-        return made;
-    }
-
-private:
-    mutable QHash<int, QIcon> icons_;
 };
 
 } // namespace
