@@ -9,6 +9,7 @@
 // ends (goal <= 1.3x).
 
 #include "accounting/registration.h"
+#include "app/program.h"
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
@@ -25,7 +26,6 @@
 #include "sales/registration.h"
 #include "shell/haupt.h"
 #include "shell/login.h"
-#include "shell/program.h"
 #include "shell/startup.h"
 #include "textblocks/registration.h"
 #include "vehicles/registration.h"
