@@ -5,14 +5,14 @@
 // the binding sends them in.
 
 #include "platform/widgets/forms_looks.h"
+#include "platform/widgets/limitedtextedit.h"
+#include "platform/widgets/plaintextedit.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QStyle>
 
-class LimitedTextEdit;
-class PlainTextEdit;
 class QCheckBox;
 class QComboBox;
 class QEvent;

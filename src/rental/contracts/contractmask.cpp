@@ -1,7 +1,5 @@
 #include "rental/contracts/contractmask.h"
 
-#include "rental/contracts/maskwidgets.h"
-
 #include "common/replyfields.h"
 #include "common/termchecks.h"
 #include "core/haupt_iface.h"
@@ -12,7 +10,7 @@
 #include "net/ztconsumer.h"
 #include "platform/webview/webview.h"
 #include "platform/widgets/dateedit.h"
-#include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,7 +29,7 @@
 
 #include <utility>
 
-using namespace maskwidgets;
+using namespace forms;
 
 namespace {
 
@@ -133,7 +131,7 @@ QGridLayout *ContractMask::gridOf(QGroupBox *group) {
 
 void ContractMask::addRow(QGridLayout *g, int row, QWidget *parent, const char *caption,
                           QWidget *field, std::initializer_list<QWidget *> extra) {
-    g->addWidget(label(parent, u8(caption)), row, 0);
+    g->addWidget(label(parent, QString::fromUtf8(caption)), row, 0);
     if (extra.size() == 0) {
         g->addWidget(field, row, 1);
         return;
@@ -148,10 +146,10 @@ void ContractMask::addRow(QGridLayout *g, int row, QWidget *parent, const char *
 void ContractMask::addressRows(QGridLayout *g, int row, QWidget *parent, QWidget *company,
                                QWidget *street, QWidget *postcode, QWidget *town,
                                QWidget *country) {
-    g->addWidget(label(parent, u8("Firma")), row, 0, Qt::AlignTop);
+    g->addWidget(label(parent, QString::fromUtf8("Firma")), row, 0, Qt::AlignTop);
     g->addWidget(company, row, 1);
     addRow(g, row + 1, parent, "Strasse", street);
-    g->addWidget(label(parent, u8("PLZ Ort")), row + 2, 0);
+    g->addWidget(label(parent, QString::fromUtf8("PLZ Ort")), row + 2, 0);
     auto *plzOrt = new QHBoxLayout;
     plzOrt->addWidget(postcode, 1);
     plzOrt->addWidget(town, 3);
@@ -161,20 +159,20 @@ void ContractMask::addressRows(QGridLayout *g, int row, QWidget *parent, QWidget
 
 QGroupBox *ContractMask::tenantGroup(QWidget *page,
                                      const std::function<void(QGroupBox *)> &afterNumbers) {
-    QGroupBox *mieter = group(page, u8("Mieter"));
+    QGroupBox *mieter = groupFrame(page, QString::fromUtf8("Mieter"));
     new QGridLayout(mieter);
     // The management window's address boxes take typing; the form's are
     // filled by the customer picker only.
     const bool fromRecord = !management();
-    kundennr = box(mieter, "kundennr", true);
-    freiekdnr = box(mieter, "freiekdnr", fromRecord);
+    kundennr = lineBox(mieter, "kundennr", forms::Look::Locked);
+    freiekdnr = lineBox(mieter, "freiekdnr", fromRecord ? forms::Look::Locked : forms::Look::Edit);
     if (afterNumbers)
         afterNumbers(mieter);
-    firma = multiLine(mieter, "firma", 2, 0, true);
-    strasse = box(mieter, "strasse", fromRecord);
-    plz = box(mieter, "plz", fromRecord);
-    ort = box(mieter, "ort", fromRecord);
-    land = box(mieter, "land", fromRecord);
+    firma = linesBox(mieter, "firma", 2, 0, true);
+    strasse = lineBox(mieter, "strasse", fromRecord ? forms::Look::Locked : forms::Look::Edit);
+    plz = lineBox(mieter, "plz", fromRecord ? forms::Look::Locked : forms::Look::Edit);
+    ort = lineBox(mieter, "ort", fromRecord ? forms::Look::Locked : forms::Look::Edit);
+    land = lineBox(mieter, "land", fromRecord ? forms::Look::Locked : forms::Look::Edit);
     return mieter;
 }
 
@@ -182,21 +180,23 @@ QGroupBox *
 ContractMask::recipientGroup(QWidget *page,
                              const std::function<QList<QWidget *>(QGroupBox *)> &address) {
     QGroupBox *empfaenger =
-        group(page, management() ? u8("Rechnungsempfänger") : u8("Rechnungsempfänger  "));
+        groupFrame(page, management() ? QString::fromUtf8("Rechnungsempfänger")
+                                      : QString::fromUtf8("Rechnungsempfänger  "));
     auto *g = new QGridLayout(empfaenger);
-    mv_kd_abweichend = new QCheckBox(u8("abweichend"), empfaenger);
+    mv_kd_abweichend = new QCheckBox(QString::fromUtf8("abweichend"), empfaenger);
     mv_kd_abweichend->setObjectName(QStringLiteral("mv_kd_abweichend"));
-    mv_kdnr_abweichend = box(empfaenger, "mv_kdnr_abweichend", true);
+    mv_kdnr_abweichend = lineBox(empfaenger, "mv_kdnr_abweichend", forms::Look::Locked);
     const QList<QWidget *> boxes = address(empfaenger);
-    mv_maut_abweichend = new QCheckBox(u8("auch Mautrechnungen an diesen Debitor"), empfaenger);
+    mv_maut_abweichend =
+        new QCheckBox(QString::fromUtf8("auch Mautrechnungen an diesen Debitor"), empfaenger);
     mv_maut_abweichend->setObjectName(QStringLiteral("mv_maut_abweichend"));
     if (!management())
-        mv_maut_abweichend->setToolTip(
-            u8("Markieren Sie dieses Feld, wenn Mautabrechnungen nicht an den Endkunden, sondern "
-               "an den Rechnungsempfänger gestellt werden sollen."));
+        mv_maut_abweichend->setToolTip(QString::fromUtf8(
+            "Markieren Sie dieses Feld, wenn Mautabrechnungen nicht an den Endkunden, sondern "
+            "an den Rechnungsempfänger gestellt werden sollen."));
     mv_maut_abweichend->setEnabled(false);
     g->addWidget(mv_kd_abweichend, 0, 0, 1, 2);
-    g->addWidget(label(empfaenger, u8("Kundennr.:")), 1, 0);
+    g->addWidget(label(empfaenger, QString::fromUtf8("Kundennr.:")), 1, 0);
     auto *nr = new QHBoxLayout;
     nr->addWidget(mv_kdnr_abweichend, management() ? 1 : 0);
     nr->addWidget(boxes[0]);
@@ -207,24 +207,24 @@ ContractMask::recipientGroup(QWidget *page,
 }
 
 QGroupBox *ContractMask::debtorGroup(QWidget *page) {
-    QGroupBox *debitor = group(page, u8("Debitoren-Informationen"));
+    QGroupBox *debitor = groupFrame(page, QString::fromUtf8("Debitoren-Informationen"));
     auto *g = new QGridLayout(debitor);
-    vertretendurch = box(debitor, "vertretendurch", false, management() ? 0 : 70);
-    bestellnr = box(debitor, "bestellnr", false, 50);
-    vermerk = multiLine(debitor, "vermerk", 2, 120);
+    vertretendurch = lineBox(debitor, "vertretendurch", forms::Look::Edit, management() ? 0 : 70);
+    bestellnr = lineBox(debitor, "bestellnr", forms::Look::Edit, 50);
+    vermerk = linesBox(debitor, "vermerk", 2, 120);
     addRow(g, 0, debitor, "Auftraggeber", vertretendurch);
     addRow(g, 1, debitor, "Bestellnummer", bestellnr);
-    g->addWidget(label(debitor, u8("Vermerk")), 2, 0, Qt::AlignTop);
+    g->addWidget(label(debitor, QString::fromUtf8("Vermerk")), 2, 0, Qt::AlignTop);
     g->addWidget(vermerk, 2, 1);
     return debitor;
 }
 
 QGroupBox *ContractMask::bankGroup(QWidget *page) {
-    frame_bank = group(page, u8("Bankverbindung"), "frame_bank");
+    frame_bank = groupFrame(page, QString::fromUtf8("Bankverbindung"), "frame_bank");
     auto *g = new QGridLayout(frame_bank);
-    bank = box(frame_bank, "bank", false, 50);
-    konto = box(frame_bank, "konto", false, 50);
-    blz = box(frame_bank, "blz", false, 50);
+    bank = lineBox(frame_bank, "bank", forms::Look::Edit, 50);
+    konto = lineBox(frame_bank, "konto", forms::Look::Edit, 50);
+    blz = lineBox(frame_bank, "blz", forms::Look::Edit, 50);
     addRow(g, 0, frame_bank, "Bank", bank);
     addRow(g, 1, frame_bank, "IBAN", konto);
     addRow(g, 2, frame_bank, "BIC", blz);
@@ -232,15 +232,17 @@ QGroupBox *ContractMask::bankGroup(QWidget *page) {
 }
 
 QGroupBox *ContractMask::cardGroup(QWidget *page) {
-    frame_kreditkarte = group(page, u8("Kreditkarte"), "frame_kreditkarte");
+    frame_kreditkarte = groupFrame(page, QString::fromUtf8("Kreditkarte"), "frame_kreditkarte");
     auto *g = new QGridLayout(frame_kreditkarte);
     cc_typ = new QComboBox(frame_kreditkarte);
     cc_typ->setObjectName(QStringLiteral("cc_typ"));
-    cc_typ->addItems({u8("MasterCard"), u8("Visa"), u8("American Express"),
-                      u8("Diners Club International"), u8("EC-Karte")});
+    cc_typ->addItems({QString::fromUtf8("MasterCard"), QString::fromUtf8("Visa"),
+                      QString::fromUtf8("American Express"),
+                      QString::fromUtf8("Diners Club International"),
+                      QString::fromUtf8("EC-Karte")});
     cc_typ->setCurrentIndex(-1);
-    cc_nummer = box(frame_kreditkarte, "cc_nummer", false, 50);
-    cc_valid = box(frame_kreditkarte, "cc_valid", false, 50);
+    cc_nummer = lineBox(frame_kreditkarte, "cc_nummer", forms::Look::Edit, 50);
+    cc_valid = lineBox(frame_kreditkarte, "cc_valid", forms::Look::Edit, 50);
     addRow(g, 0, frame_kreditkarte, "Kartentyp", cc_typ);
     addRow(g, 1, frame_kreditkarte, "Nummer", cc_nummer);
     addRow(g, 2, frame_kreditkarte, "Gültig bis", cc_valid);
@@ -249,10 +251,10 @@ QGroupBox *ContractMask::cardGroup(QWidget *page) {
 }
 
 QGroupBox *ContractMask::rentalPeriodGroup(QWidget *page) {
-    QGroupBox *periode = group(page, u8("Mietzeitraum"));
+    QGroupBox *periode = groupFrame(page, QString::fromUtf8("Mietzeitraum"));
     auto *g = new QGridLayout(periode);
-    mietbeginn = box(periode, "mietbeginn", true);
-    mietende = box(periode, "mietende", true);
+    mietbeginn = lineBox(periode, "mietbeginn", forms::Look::Locked);
+    mietende = lineBox(periode, "mietende", forms::Look::Locked);
     Calendar1 = new DateEdit(periode);
     Calendar1->setObjectName(QStringLiteral("Calendar1"));
     Calendar2 = new DateEdit(periode);
@@ -264,19 +266,21 @@ QGroupBox *ContractMask::rentalPeriodGroup(QWidget *page) {
     }
     for (DateEdit *c : {Calendar1, Calendar2})
         c->setKeyboardTracking(false); // a typed date counts once it is complete
-    g->addWidget(label(periode, u8("Mietbeginn")), 0, 0);
+    g->addWidget(label(periode, QString::fromUtf8("Mietbeginn")), 0, 0);
     g->addWidget(mietbeginn, 0, 1);
     g->addWidget(Calendar1, 0, 2);
-    g->addWidget(label(periode, u8("Mietende")), 1, 0);
+    g->addWidget(label(periode, QString::fromUtf8("Mietende")), 1, 0);
     g->addWidget(mietende, 1, 1);
     g->addWidget(Calendar2, 1, 2);
     return periode;
 }
 
 QGroupBox *ContractMask::billingPeriodGroup(QWidget *page) {
-    QGroupBox *berechnung = group(page, u8("Berechnungszeitraum"));
+    QGroupBox *berechnung = groupFrame(page, QString::fromUtf8("Berechnungszeitraum"));
     auto *h = new QHBoxLayout(berechnung);
-    zeitraum = options(berechnung, "zeitraum", {u8("täglich"), u8("wöchentlich"), u8("monatlich")});
+    zeitraum = optionGroup(berechnung, "zeitraum",
+                           {QString::fromUtf8("täglich"), QString::fromUtf8("wöchentlich"),
+                            QString::fromUtf8("monatlich")});
     for (QRadioButton *r : zeitraum)
         h->addWidget(r);
     return berechnung;
@@ -285,10 +289,10 @@ QGroupBox *ContractMask::billingPeriodGroup(QWidget *page) {
 QGroupBox *ContractMask::pickerGroup(QWidget *page, const char *title, QLineEdit *&field,
                                      const char *fieldName, QToolButton *&picker,
                                      const char *pickerName, const QString &pickerText) {
-    QGroupBox *frame = group(page, u8(title));
+    QGroupBox *frame = groupFrame(page, QString::fromUtf8(title));
     auto *h = new QHBoxLayout(frame);
-    field = box(frame, fieldName, true);
-    picker = button(frame, pickerName, pickerText);
+    field = lineBox(frame, fieldName, forms::Look::Locked);
+    picker = toolButton(frame, pickerName, pickerText);
     h->addWidget(field, 1);
     h->addWidget(picker);
     return frame;
@@ -300,11 +304,11 @@ QGroupBox *ContractMask::tariffGroup(QWidget *page) {
 }
 
 QGroupBox *ContractMask::priceGroup(QWidget *page, const char *perName, QLabel *&per) {
-    QGroupBox *preis = group(page, u8("Mietpreis"));
+    QGroupBox *preis = groupFrame(page, QString::fromUtf8("Mietpreis"));
     auto *h = new QHBoxLayout(preis);
-    mietpreis = box(preis, "mietpreis");
-    per = label(preis, u8("pro"), perName);
-    labelNetto = label(preis, u8("(netto)"), "labelNetto");
+    mietpreis = lineBox(preis, "mietpreis");
+    per = label(preis, QString::fromUtf8("pro"), perName);
+    labelNetto = label(preis, QString::fromUtf8("(netto)"), "labelNetto");
     h->addWidget(mietpreis, 1);
     h->addWidget(per);
     h->addWidget(labelNetto);
@@ -312,16 +316,18 @@ QGroupBox *ContractMask::priceGroup(QWidget *page, const char *perName, QLabel *
 }
 
 QGroupBox *ContractMask::kmGroup(QWidget *page) {
-    QGroupBox *km = group(page, u8("km-Preis"));
+    QGroupBox *km = groupFrame(page, QString::fromUtf8("km-Preis"));
     auto *g = new QGridLayout(km);
-    kmbegr_ja_nein = options(km, "kmbegr_ja_nein", {u8("km unbegrenzt"), u8("km-Abrechnung")});
-    Label9 = label(km, u8("incl."), "Label9");
-    inclkm = box(km, "inclkm");
-    Label11 = label(km, u8("km"), "Label11");
-    Label8 = label(km, u8("pro"), "Label8");
-    Label12 = label(km, u8("zzgl."), "Label12");
-    kmextra = box(km, "kmextra");
-    Label10 = label(km, u8("jeder weitere km"), "Label10");
+    kmbegr_ja_nein =
+        optionGroup(km, "kmbegr_ja_nein",
+                    {QString::fromUtf8("km unbegrenzt"), QString::fromUtf8("km-Abrechnung")});
+    Label9 = label(km, QString::fromUtf8("incl."), "Label9");
+    inclkm = lineBox(km, "inclkm");
+    Label11 = label(km, QString::fromUtf8("km"), "Label11");
+    Label8 = label(km, QString::fromUtf8("pro"), "Label8");
+    Label12 = label(km, QString::fromUtf8("zzgl."), "Label12");
+    kmextra = lineBox(km, "kmextra");
+    Label10 = label(km, QString::fromUtf8("jeder weitere km"), "Label10");
     g->addWidget(kmbegr_ja_nein[0], 0, 0, 1, 2);
     g->addWidget(kmbegr_ja_nein[1], 0, 2, 1, management() ? 3 : 2);
     g->addWidget(Label9, 1, 0);
@@ -336,29 +342,30 @@ QGroupBox *ContractMask::kmGroup(QWidget *page) {
 }
 
 QGroupBox *ContractMask::insuranceGroup(QWidget *page) {
-    QGroupBox *versicherung = group(page, u8("Versicherung"));
+    QGroupBox *versicherung = groupFrame(page, QString::fromUtf8("Versicherung"));
     new QGridLayout(versicherung);
     versicherung_ja_nein =
-        options(versicherung, "versicherung_ja_nein", {u8("durch Mieter"), u8("durch Vermieter")});
-    sb_kasko = box(versicherung, "sb_kasko");
-    sb_haftpflicht = box(versicherung, "sb_haftpflicht");
+        optionGroup(versicherung, "versicherung_ja_nein",
+                    {QString::fromUtf8("durch Mieter"), QString::fromUtf8("durch Vermieter")});
+    sb_kasko = lineBox(versicherung, "sb_kasko");
+    sb_haftpflicht = lineBox(versicherung, "sb_haftpflicht");
     return versicherung;
 }
 
 QGroupBox *ContractMask::otherTermsGroup(QWidget *page, const char *pickerName,
                                          QToolButton *&picker) {
-    QGroupBox *sonst = group(page, u8("Sonstiges"));
+    QGroupBox *sonst = groupFrame(page, QString::fromUtf8("Sonstiges"));
     auto *g = new QGridLayout(sonst);
-    id_stornobedingungen = box(sonst, "id_stornobedingungen", true);
-    picker = button(sonst, pickerName, QStringLiteral("..."));
+    id_stornobedingungen = lineBox(sonst, "id_stornobedingungen", forms::Look::Locked);
+    picker = toolButton(sonst, pickerName, QStringLiteral("..."));
     // The form asks the deposit first, the management window the
     // replacement value; each sends them in that order.
     if (management()) {
-        wbw = box(sonst, "wbw");
-        kaution = box(sonst, "kaution");
+        wbw = lineBox(sonst, "wbw");
+        kaution = lineBox(sonst, "kaution");
     } else {
-        kaution = box(sonst, "kaution");
-        wbw = box(sonst, "wbw");
+        kaution = lineBox(sonst, "kaution");
+        wbw = lineBox(sonst, "wbw");
     }
     addRow(g, 0, sonst, "Stornobedingungen", id_stornobedingungen, {picker});
     const std::pair<const char *, QLineEdit *> rows[] = {{"Kaution", kaution},
@@ -370,53 +377,54 @@ QGroupBox *ContractMask::otherTermsGroup(QWidget *page, const char *pickerName,
 }
 
 QGroupBox *ContractMask::agreementsGroup(QWidget *page) {
-    QGroupBox *weitere = group(page, u8("Weitere Vereinbarungen"));
+    QGroupBox *weitere = groupFrame(page, QString::fromUtf8("Weitere Vereinbarungen"));
     auto *v = new QVBoxLayout(weitere);
-    sonstiges = multiLine(weitere, "sonstiges", management() ? 3 : 4, 250);
+    sonstiges = linesBox(weitere, "sonstiges", management() ? 3 : 4, 250);
     v->addWidget(sonstiges);
     return weitere;
 }
 
 QGroupBox *ContractMask::paymentGroup(QWidget *page) {
-    QGroupBox *zahlung = group(page, u8("Zahlungsweise"));
-    const QStringList captions = {u8("per Überweisung"),
-                                  u8("SEPA Basis Lastschrift"),
-                                  u8("bar"),
-                                  u8("Factoring"),
-                                  u8("Kreditkarte"),
-                                  u8("Vorauskasse"),
-                                  u8("SEPA B2B Lastschrift")};
+    QGroupBox *zahlung = groupFrame(page, QString::fromUtf8("Zahlungsweise"));
+    const QStringList captions = {QString::fromUtf8("per Überweisung"),
+                                  QString::fromUtf8("SEPA Basis Lastschrift"),
+                                  QString::fromUtf8("bar"),
+                                  QString::fromUtf8("Factoring"),
+                                  QString::fromUtf8("Kreditkarte"),
+                                  QString::fromUtf8("Vorauskasse"),
+                                  QString::fromUtf8("SEPA B2B Lastschrift")};
     if (management()) {
         auto *g = new QGridLayout(zahlung);
-        lastschrift_ja_nein = options(zahlung, "lastschrift_ja_nein", captions);
+        lastschrift_ja_nein = optionGroup(zahlung, "lastschrift_ja_nein", captions);
         for (int i = 0; i < lastschrift_ja_nein.size(); ++i)
             g->addWidget(lastschrift_ja_nein[i], i / 2, i % 2);
         return zahlung;
     }
     auto *v = new QVBoxLayout(zahlung);
-    lastschrift_ja_nein = options(zahlung, "lastschrift_ja_nein", captions);
+    lastschrift_ja_nein = optionGroup(zahlung, "lastschrift_ja_nein", captions);
     for (QRadioButton *r : lastschrift_ja_nein)
         v->addWidget(r);
     return zahlung;
 }
 
 QGroupBox *ContractMask::plannedPlacesGroup(QWidget *page) {
-    QGroupBox *orte = group(page, u8("geplanter Übergabe / Rücknahme-Ort"));
+    QGroupBox *orte = groupFrame(page, QString::fromUtf8("geplanter Übergabe / Rücknahme-Ort"));
     auto *g = new QGridLayout(orte);
-    id_standort_out_geplant = box(orte, "id_standort_out_geplant", true);
+    id_standort_out_geplant = lineBox(orte, "id_standort_out_geplant", forms::Look::Locked);
     btn_id_standort_out_geplant =
-        button(orte, "btn_id_standort_out_geplant", QStringLiteral("..."));
-    id_standort_in_geplant = box(orte, "id_standort_in_geplant", true);
-    btn_id_standort_in_geplant = button(orte, "btn_id_standort_in_geplant", QStringLiteral("..."));
+        toolButton(orte, "btn_id_standort_out_geplant", QStringLiteral("..."));
+    id_standort_in_geplant = lineBox(orte, "id_standort_in_geplant", forms::Look::Locked);
+    btn_id_standort_in_geplant =
+        toolButton(orte, "btn_id_standort_in_geplant", QStringLiteral("..."));
     if (management()) {
         addRow(g, 0, orte, "Übergabe", id_standort_out_geplant, {btn_id_standort_out_geplant});
         addRow(g, 1, orte, "Rücknahme", id_standort_in_geplant, {btn_id_standort_in_geplant});
         return orte;
     }
-    g->addWidget(label(orte, u8("Übergabe")), 0, 0);
+    g->addWidget(label(orte, QString::fromUtf8("Übergabe")), 0, 0);
     g->addWidget(id_standort_out_geplant, 0, 1);
     g->addWidget(btn_id_standort_out_geplant, 0, 2);
-    g->addWidget(label(orte, u8("Rücknahme")), 1, 0);
+    g->addWidget(label(orte, QString::fromUtf8("Rücknahme")), 1, 0);
     g->addWidget(id_standort_in_geplant, 1, 1);
     g->addWidget(btn_id_standort_in_geplant, 1, 2);
     g->setColumnStretch(1, 1);
@@ -424,16 +432,17 @@ QGroupBox *ContractMask::plannedPlacesGroup(QWidget *page) {
 }
 
 QGroupBox *ContractMask::languageGroup(QWidget *page) {
-    QGroupBox *sprache = group(page, u8("Vertragssprache und Währung"));
+    QGroupBox *sprache = groupFrame(page, QString::fromUtf8("Vertragssprache und Währung"));
     auto *h = new QHBoxLayout(sprache);
     mv_language = new QComboBox(sprache);
     mv_language->setObjectName(QStringLiteral("mv_language"));
     // The same four languages in both windows: a contract keeps its language
     // whichever window saves it.
-    mv_language->addItems({u8("Deutsch"), u8("Italienisch"), u8("Französisch"), u8("Englisch")});
+    mv_language->addItems({QString::fromUtf8("Deutsch"), QString::fromUtf8("Italienisch"),
+                           QString::fromUtf8("Französisch"), QString::fromUtf8("Englisch")});
     mv_waehrung = new QComboBox(sprache);
     mv_waehrung->setObjectName(QStringLiteral("mv_waehrung"));
-    mv_waehrung->addItems({u8("Euro"), u8("SFr")});
+    mv_waehrung->addItems({QString::fromUtf8("Euro"), QString::fromUtf8("SFr")});
     const int stretch = management() ? 1 : 0;
     h->addWidget(mv_language, stretch);
     h->addWidget(mv_waehrung, stretch);
@@ -443,11 +452,13 @@ QGroupBox *ContractMask::languageGroup(QWidget *page) {
 }
 
 void ContractMask::makeInvoicingOptions(QWidget *parent) {
-    teilrech_ja_nein = options(parent, "teilrech_ja_nein", {u8("Gesamtrechnung"), u8("Monatlich")});
+    teilrech_ja_nein =
+        optionGroup(parent, "teilrech_ja_nein",
+                    {QString::fromUtf8("Gesamtrechnung"), QString::fromUtf8("Monatlich")});
 }
 
 void ContractMask::makeInvoiceDay(QWidget *parent) {
-    rechnung_tag = box(parent, "rechnung_tag", true);
+    rechnung_tag = lineBox(parent, "rechnung_tag", forms::Look::Locked);
     rechnung_tag->setText(QStringLiteral("1"));
     const int width =
         management() ? rechnung_tag->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12
@@ -456,34 +467,37 @@ void ContractMask::makeInvoiceDay(QWidget *parent) {
 }
 
 void ContractMask::makeMonthEnd(QWidget *parent) {
-    rechnung_monatsende = new QCheckBox(u8("kein Monatsabschluss"), parent);
+    rechnung_monatsende = new QCheckBox(QString::fromUtf8("kein Monatsabschluss"), parent);
     rechnung_monatsende->setObjectName(QStringLiteral("rechnung_monatsende"));
-    rechnung_monatsende->setToolTip(u8("Makieren Sie diese Option wenn Rechnungen immer über "
-                                       "einen ganzen Monat erstellt werden sollen "));
+    rechnung_monatsende->setToolTip(
+        QString::fromUtf8("Makieren Sie diese Option wenn Rechnungen immer über "
+                          "einen ganzen Monat erstellt werden sollen "));
 }
 
 void ContractMask::makeInArrears(QWidget *parent) {
-    rechnung_rueckwirkend = new QCheckBox(u8("Rechnung rückwirkend"), parent);
+    rechnung_rueckwirkend = new QCheckBox(QString::fromUtf8("Rechnung rückwirkend"), parent);
     rechnung_rueckwirkend->setObjectName(QStringLiteral("rechnung_rueckwirkend"));
-    rechnung_rueckwirkend->setToolTip(
-        u8("Markieren Sie diese Option wenn Rechnungen über den zurückliegenden Zeitraum und "
-           "nicht im Vorraus erstellt werden sollen"));
+    rechnung_rueckwirkend->setToolTip(QString::fromUtf8(
+        "Markieren Sie diese Option wenn Rechnungen über den zurückliegenden Zeitraum und "
+        "nicht im Vorraus erstellt werden sollen"));
 }
 
 void ContractMask::makeExcludeFromRun(QWidget *parent) {
-    exclude_billing_run = new QCheckBox(u8("In Rechnungslauf nicht berücksichtigen"), parent);
+    exclude_billing_run =
+        new QCheckBox(QString::fromUtf8("In Rechnungslauf nicht berücksichtigen"), parent);
     exclude_billing_run->setObjectName(QStringLiteral("exclude_billing_run"));
     if (management())
-        exclude_billing_run->setToolTip(
-            u8("Markieren Sie diese Option wenn Rechnungen nicht automatisch im Rechnungslauf "
-               "erzeugt werden sollen"));
+        exclude_billing_run->setToolTip(QString::fromUtf8(
+            "Markieren Sie diese Option wenn Rechnungen nicht automatisch im Rechnungslauf "
+            "erzeugt werden sollen"));
 }
 
 QWidget *ContractMask::componentsPage(const char *frameName) {
     auto *page = new QWidget;
     page->setObjectName(QLatin1String(frameName));
     auto *v = new QVBoxLayout(page);
-    btn_add_mietbaustein = button(page, "btn_add_mietbaustein", u8("Mietbaustein hinzufügen"));
+    btn_add_mietbaustein =
+        toolButton(page, "btn_add_mietbaustein", QString::fromUtf8("Mietbaustein hinzufügen"));
     web_mietbausteine = new WebView(page);
     web_mietbausteine->setObjectName(QStringLiteral("web_mietbausteine"));
     if (management())
@@ -494,10 +508,10 @@ QWidget *ContractMask::componentsPage(const char *frameName) {
 }
 
 QLabel *ContractMask::makeAdditionalAgreements(QWidget *parent) {
-    QLabel *caption = label(parent, u8("Zusatzvereinbarungen"));
-    caption->setToolTip(u8("Dieses Feld steht Ihnen als Extra-Druckmodul "
-                           "\"Zusatzvereinbarungen\" zum Ausdruck zur Verfügung"));
-    zusatzvereinbarungen = multiLine(parent, "zusatzvereinbarungen", management() ? 12 : 5);
+    QLabel *caption = label(parent, QString::fromUtf8("Zusatzvereinbarungen"));
+    caption->setToolTip(QString::fromUtf8("Dieses Feld steht Ihnen als Extra-Druckmodul "
+                                          "\"Zusatzvereinbarungen\" zum Ausdruck zur Verfügung"));
+    zusatzvereinbarungen = linesBox(parent, "zusatzvereinbarungen", management() ? 12 : 5);
     return caption;
 }
 
@@ -511,11 +525,12 @@ void ContractMask::makeToolbar(QWidget *owner, bool textUnderIcon) {
 QAction *ContractMask::addTool(const char *key, const char *caption, const char *tooltip,
                                const char *image) {
     HauptInterface *main = mainWindow();
-    QAction *a = Toolbar1->addAction(
-        main && image ? main->imageListIcon(QLatin1String(image)) : QIcon(), u8(caption));
+    QAction *a =
+        Toolbar1->addAction(main && image ? main->imageListIcon(QLatin1String(image)) : QIcon(),
+                            QString::fromUtf8(caption));
     a->setObjectName(QLatin1String(key));
     if (tooltip)
-        a->setToolTip(u8(tooltip));
+        a->setToolTip(QString::fromUtf8(tooltip));
     return a;
 }
 

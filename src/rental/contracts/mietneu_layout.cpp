@@ -1,13 +1,13 @@
 // The controls of the contract form, created in the order in which the save
 // sends them.
 
-#include "rental/contracts/maskwidgets.h"
 #include "rental/contracts/mietneu.h"
 
 #include "core/haupt_iface.h"
 #include "core/session.h"
 #include "platform/webview/webview.h"
 #include "platform/widgets/dateedit.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/limitedtextedit.h"
 
 #include <QAction>
@@ -31,7 +31,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using namespace maskwidgets;
+using namespace forms;
 
 void Mietneu::buildControls() {
     auto *outer = new QVBoxLayout(this);
@@ -56,7 +56,7 @@ void Mietneu::buildControls() {
     // squeezes one control over another.
     QList<QScrollArea *> scrolls;
     for (int i = 0; i < Frame6.size(); ++i) {
-        TabStrip2->addTab(u8(captions[i]));
+        TabStrip2->addTab(QString::fromUtf8(captions[i]));
         auto *scroll = new QScrollArea(pages);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
@@ -76,19 +76,19 @@ void Mietneu::buildControls() {
     buildToolbar();
 
     auto *header = new QGridLayout;
-    header->addWidget(label(this, u8("Vertragsnr.:")), 0, 0);
+    header->addWidget(label(this, QString::fromUtf8("Vertragsnr.:")), 0, 0);
     header->addWidget(vertragsnr, 0, 1);
-    header->addWidget(label(this, u8("Vertragsdatum.:")), 0, 2);
+    header->addWidget(label(this, QString::fromUtf8("Vertragsdatum.:")), 0, 2);
     auto *datum = new QHBoxLayout;
     datum->addWidget(vertragsdatum);
     datum->addWidget(Command1);
     header->addLayout(datum, 0, 3);
-    header->addWidget(label(this, u8("Vermieter")), 1, 0);
+    header->addWidget(label(this, QString::fromUtf8("Vermieter")), 1, 0);
     auto *vermieter = new QHBoxLayout;
     vermieter->addWidget(mandant);
     vermieter->addWidget(btnVermieterSelect);
     header->addLayout(vermieter, 1, 1);
-    header->addWidget(label(this, u8("Standort")), 1, 2);
+    header->addWidget(label(this, QString::fromUtf8("Standort")), 1, 2);
     auto *standort = new QHBoxLayout;
     standort->addWidget(id_standort);
     standort->addWidget(btn_getmandant_standort);
@@ -103,13 +103,13 @@ void Mietneu::buildControls() {
 }
 
 void Mietneu::buildHeader(QWidget *parent) {
-    vertragsnr = box(parent, "vertragsnr", true);
-    vertragsdatum = box(parent, "vertragsdatum", true);
-    Command1 = button(parent, "Command1", {}, {}, QStyle::SP_FileDialogDetailedView);
-    mandant = box(parent, "mandant", true);
-    btnVermieterSelect = button(parent, "btnVermieterSelect", QStringLiteral("..."));
-    id_standort = box(parent, "id_standort", true);
-    btn_getmandant_standort = button(parent, "btn_getmandant_standort", QStringLiteral("..."));
+    vertragsnr = lineBox(parent, "vertragsnr", forms::Look::Locked);
+    vertragsdatum = lineBox(parent, "vertragsdatum", forms::Look::Locked);
+    Command1 = toolButton(parent, "Command1", {}, {}, QStyle::SP_FileDialogDetailedView);
+    mandant = lineBox(parent, "mandant", forms::Look::Locked);
+    btnVermieterSelect = toolButton(parent, "btnVermieterSelect", QStringLiteral("..."));
+    id_standort = lineBox(parent, "id_standort", forms::Look::Locked);
+    btn_getmandant_standort = toolButton(parent, "btn_getmandant_standort", QStringLiteral("..."));
 }
 
 QWidget *Mietneu::buildCustomerVehicleTab() {
@@ -124,18 +124,21 @@ QWidget *Mietneu::buildCustomerVehicleTab() {
     QGroupBox *mieter = tenantGroup(page);
     {
         QGridLayout *g = gridOf(mieter);
-        btn_select_kunde = button(mieter, "btn_select_kunde", {}, u8("Kunden suchen"),
-                                  QStyle::SP_FileDialogContentsView);
-        btn_add_kunde = button(mieter, "btn_add_kunde", {}, u8("Neuen Kunden anlegen"),
-                               QStyle::SP_FileDialogNewFolder);
+        btn_select_kunde =
+            toolButton(mieter, "btn_select_kunde", {}, QString::fromUtf8("Kunden suchen"),
+                       QStyle::SP_FileDialogContentsView);
+        btn_add_kunde =
+            toolButton(mieter, "btn_add_kunde", {}, QString::fromUtf8("Neuen Kunden anlegen"),
+                       QStyle::SP_FileDialogNewFolder);
         btn_add_kunde->setVisible(false);
         labelNeuanlage = label(
             mieter,
-            u8("Bitte prüfen Sie vor Neuanlage ob der Kunde im Kundenstamm vorhanden ist. "
-               "Neuanlage von Kunden steht Ihnen nach Aufruf der Kundenauswahl zur Verfügung. "),
+            QString::fromUtf8(
+                "Bitte prüfen Sie vor Neuanlage ob der Kunde im Kundenstamm vorhanden ist. "
+                "Neuanlage von Kunden steht Ihnen nach Aufruf der Kundenauswahl zur Verfügung. "),
             "labelNeuanlage");
         labelNeuanlage->setWordWrap(true);
-        g->addWidget(label(mieter, u8("Kundennr.:")), 0, 0);
+        g->addWidget(label(mieter, QString::fromUtf8("Kundennr.:")), 0, 0);
         auto *nr = new QHBoxLayout;
         nr->addWidget(kundennr);
         nr->addWidget(freiekdnr);
@@ -149,11 +152,12 @@ QWidget *Mietneu::buildCustomerVehicleTab() {
     left->addWidget(debtorGroup(page));
     left->addWidget(recipientGroup(page, [this](QGroupBox *empfaenger) {
         kdrech << nullptr;
-        kdrech << box(empfaenger, "kdrech(1)", true);
-        kdrech << multiLine(empfaenger, "kdrech(2)", 2, 0, true);
+        kdrech << lineBox(empfaenger, "kdrech(1)", forms::Look::Locked);
+        kdrech << linesBox(empfaenger, "kdrech(2)", 2, 0, true);
         for (int i = 3; i <= 6; ++i)
-            kdrech << box(empfaenger, QStringLiteral("kdrech(%1)").arg(i).toLatin1().constData(),
-                          true);
+            kdrech << lineBox(empfaenger,
+                              QStringLiteral("kdrech(%1)").arg(i).toLatin1().constData(),
+                              forms::Look::Locked);
         return kdrech.mid(1);
     }));
     left->addWidget(bankGroup(page));
@@ -163,23 +167,23 @@ QWidget *Mietneu::buildCustomerVehicleTab() {
     left->addWidget(frame_kreditkarte);
     left->addStretch(1);
 
-    QGroupBox *daten = group(page, u8("Daten"));
+    QGroupBox *daten = groupFrame(page, QString::fromUtf8("Daten"));
     {
         auto *g = new QGridLayout(daten);
-        fznr = box(daten, "fznr", true);
-        freiefznr = box(daten, "freiefznr", true);
-        hersteller = box(daten, "hersteller", true);
-        modell = box(daten, "modell", true);
-        typ = box(daten, "typ", true);
-        kategorie = box(daten, "kategorie", true);
-        kategoriedetail = box(daten, "kategoriedetail", true);
-        kennzeichen = box(daten, "kennzeichen", true);
-        fgnr = box(daten, "fgnr", true);
-        internefznr = box(daten, "internefznr");
+        fznr = lineBox(daten, "fznr", forms::Look::Locked);
+        freiefznr = lineBox(daten, "freiefznr", forms::Look::Locked);
+        hersteller = lineBox(daten, "hersteller", forms::Look::Locked);
+        modell = lineBox(daten, "modell", forms::Look::Locked);
+        typ = lineBox(daten, "typ", forms::Look::Locked);
+        kategorie = lineBox(daten, "kategorie", forms::Look::Locked);
+        kategoriedetail = lineBox(daten, "kategoriedetail", forms::Look::Locked);
+        kennzeichen = lineBox(daten, "kennzeichen", forms::Look::Locked);
+        fgnr = lineBox(daten, "fgnr", forms::Look::Locked);
+        internefznr = lineBox(daten, "internefznr");
         internefznr->setVisible(false);
-        select_truck = button(daten, "select_truck", {}, u8("Fahrzeug suchen"),
-                              QStyle::SP_FileDialogContentsView);
-        g->addWidget(label(daten, u8("Fahrzeugnr.")), 0, 0);
+        select_truck = toolButton(daten, "select_truck", {}, QString::fromUtf8("Fahrzeug suchen"),
+                                  QStyle::SP_FileDialogContentsView);
+        g->addWidget(label(daten, QString::fromUtf8("Fahrzeugnr.")), 0, 0);
         auto *nr = new QHBoxLayout;
         nr->addWidget(fznr);
         nr->addWidget(freiefznr);
@@ -191,20 +195,22 @@ QWidget *Mietneu::buildCustomerVehicleTab() {
             {"Fahrgestellnr.", fgnr}};
         int row = 1;
         for (const auto &[caption, edit] : rows) {
-            g->addWidget(label(daten, u8(caption)), row, 0);
+            g->addWidget(label(daten, QString::fromUtf8(caption)), row, 0);
             g->addWidget(edit, row++, 1);
         }
     }
     right->addWidget(daten);
 
-    QGroupBox *vertraege = group(page, u8("geplante und laufende Mietverträge"));
+    QGroupBox *vertraege =
+        groupFrame(page, QString::fromUtf8("geplante und laufende Mietverträge"));
     {
         auto *v = new QVBoxLayout(vertraege);
         ListView3 = new QTreeWidget(vertraege);
         ListView3->setObjectName(QStringLiteral("ListView3"));
         ListView3->setRootIsDecorated(false);
-        ListView3->setToolTip(u8("Hier werden Mietverträge angezeigt, die für dieses Fahrzeug "
-                                 "bereits abgeschlossen wurden und noch nicht beendet sind."));
+        ListView3->setToolTip(
+            QString::fromUtf8("Hier werden Mietverträge angezeigt, die für dieses Fahrzeug "
+                              "bereits abgeschlossen wurden und noch nicht beendet sind."));
         v->addWidget(ListView3);
     }
     right->addWidget(vertraege, 1);
@@ -233,14 +239,14 @@ QWidget *Mietneu::buildTermsTab() {
     QGroupBox *versicherung = insuranceGroup(page);
     {
         QGridLayout *g = gridOf(versicherung);
-        zulassung = new QCheckBox(u8("Zulassung"), versicherung);
+        zulassung = new QCheckBox(QString::fromUtf8("Zulassung"), versicherung);
         zulassung->setObjectName(QStringLiteral("zulassung"));
         g->addWidget(versicherung_ja_nein[0], 0, 0, 1, 2);
         g->addWidget(versicherung_ja_nein[1], 1, 0, 1, 2);
-        g->addWidget(label(versicherung, u8("Selbstbeteiligung bei")), 2, 0, 1, 2);
-        g->addWidget(label(versicherung, u8("Kasko")), 3, 0);
+        g->addWidget(label(versicherung, QString::fromUtf8("Selbstbeteiligung bei")), 2, 0, 1, 2);
+        g->addWidget(label(versicherung, QString::fromUtf8("Kasko")), 3, 0);
         g->addWidget(sb_kasko, 3, 1);
-        g->addWidget(label(versicherung, u8("Haftpflicht")), 4, 0);
+        g->addWidget(label(versicherung, QString::fromUtf8("Haftpflicht")), 4, 0);
         g->addWidget(sb_haftpflicht, 4, 1);
         g->addWidget(zulassung, 5, 0, 1, 2);
     }
@@ -252,21 +258,21 @@ QWidget *Mietneu::buildTermsTab() {
 
     right->addWidget(paymentGroup(page));
 
-    QGroupBox *rechnung = group(page, u8("Rechnungsstellung"));
+    QGroupBox *rechnung = groupFrame(page, QString::fromUtf8("Rechnungsstellung"));
     {
         auto *g = new QGridLayout(rechnung);
         makeInvoicingOptions(rechnung);
         makeInvoiceDay(rechnung);
-        Command13 = button(rechnung, "Command13", QStringLiteral("<"));
-        Command16 = button(rechnung, "Command16", QStringLiteral(">"));
-        Label13 = label(rechnung, u8(". des Monats"), "Label13");
+        Command13 = toolButton(rechnung, "Command13", QStringLiteral("<"));
+        Command16 = toolButton(rechnung, "Command16", QStringLiteral(">"));
+        Label13 = label(rechnung, QString::fromUtf8(". des Monats"), "Label13");
         makeMonthEnd(rechnung);
         makeInArrears(rechnung);
         makeExcludeFromRun(rechnung);
         g->addWidget(teilrech_ja_nein[0], 0, 0);
         g->addWidget(teilrech_ja_nein[1], 0, 1);
         auto *tag = new QHBoxLayout;
-        tag->addWidget(label(rechnung, u8("Rechnungsstellung zum")));
+        tag->addWidget(label(rechnung, QString::fromUtf8("Rechnungsstellung zum")));
         tag->addWidget(Command13);
         tag->addWidget(rechnung_tag);
         tag->addWidget(Command16);
@@ -282,10 +288,10 @@ QWidget *Mietneu::buildTermsTab() {
     right->addWidget(plannedPlacesGroup(page));
     right->addStretch(1);
 
-    intern = box(page, "intern");
+    intern = lineBox(page, "intern");
     intern->setText(QStringLiteral("0"));
     intern->setVisible(false);
-    vn_extern = box(page, "vn_extern");
+    vn_extern = lineBox(page, "vn_extern");
     vn_extern->setText(QStringLiteral("0"));
     vn_extern->setVisible(false);
     return page;
@@ -305,19 +311,19 @@ QWidget *Mietneu::buildNotesTab() {
 
     const auto notes = [&](const QString &title, const char *notiz, const char *todo, int column,
                            QPlainTextEdit *&notizEdit, QPlainTextEdit *&todoEdit) {
-        QGroupBox *frame = group(page, title);
+        QGroupBox *frame = groupFrame(page, title);
         auto *v = new QVBoxLayout(frame);
-        notizEdit = multiLine(frame, notiz, 4, 250);
-        todoEdit = multiLine(frame, todo, 4, 250);
-        v->addWidget(label(frame, u8("Notiz")));
+        notizEdit = linesBox(frame, notiz, 4, 250);
+        todoEdit = linesBox(frame, todo, 4, 250);
+        v->addWidget(label(frame, QString::fromUtf8("Notiz")));
         v->addWidget(notizEdit);
-        v->addWidget(label(frame, u8("To-Do")));
+        v->addWidget(label(frame, QString::fromUtf8("To-Do")));
         v->addWidget(todoEdit);
         g->addWidget(frame, 3, column);
     };
-    notes(u8("Übergabe "), "uebernotiz", "uebertodo", 0, uebernotiz, uebertodo);
-    notes(u8("Rücknahme"), "ruecknotiz", "ruecktodo", 1, ruecknotiz, ruecktodo);
-    notes(u8("Abrechnung"), "abrechnotiz", "abrechtodo", 2, abrechnotiz, abrechtodo);
+    notes(QString::fromUtf8("Übergabe "), "uebernotiz", "uebertodo", 0, uebernotiz, uebertodo);
+    notes(QString::fromUtf8("Rücknahme"), "ruecknotiz", "ruecktodo", 1, ruecknotiz, ruecktodo);
+    notes(QString::fromUtf8("Abrechnung"), "abrechnotiz", "abrechtodo", 2, abrechnotiz, abrechtodo);
     g->setRowStretch(4, 1);
     return page;
 }
@@ -333,10 +339,11 @@ void Mietneu::buildToolbar() {
     makeReportLanguage();
     ReportSelect = new QComboBox(Toolbar1);
     ReportSelect->setObjectName(QStringLiteral("ReportSelect"));
-    ReportSelect->addItems({u8("Mietvertrag"), u8("Zusatzvereinbarungen"),
-                            u8("Überlassungsvertrag"), u8("Nutzungshinweise"), u8("AGB"),
-                            u8("CH: Zession"), u8("CH: LSVA"), u8("CH: F178 Eintrag"),
-                            u8("CH: F178 Löschung")});
+    ReportSelect->addItems(
+        {QString::fromUtf8("Mietvertrag"), QString::fromUtf8("Zusatzvereinbarungen"),
+         QString::fromUtf8("Überlassungsvertrag"), QString::fromUtf8("Nutzungshinweise"),
+         QString::fromUtf8("AGB"), QString::fromUtf8("CH: Zession"), QString::fromUtf8("CH: LSVA"),
+         QString::fromUtf8("CH: F178 Eintrag"), QString::fromUtf8("CH: F178 Löschung")});
     Toolbar1->addWidget(ReportLanguage);
     Toolbar1->addWidget(ReportSelect);
 }

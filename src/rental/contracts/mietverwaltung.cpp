@@ -1,6 +1,6 @@
 #include "rental/contracts/mietverwaltung.h"
 
-#include "rental/contracts/maskwidgets.h"
+#include "platform/widgets/forms.h"
 #include "rental/contracts/mietneu.h"
 #include "rental/contracts/standzeit.h"
 
@@ -36,10 +36,6 @@
 
 namespace {
 
-QString u8(const char *text) {
-    return QString::fromUtf8(text);
-}
-
 // &H00E0E0E0 and &H0000FF00.
 const QColor kCounterZero(224, 224, 224);
 const QColor kCounterSet(0, 255, 0);
@@ -58,7 +54,7 @@ void showMessage(const QString &text, const QString &title, int buttons = ZTBox:
 Mietverwaltung::Mietverwaltung()
     : ZTWindow(QStringLiteral("Mietverwaltung"), {16800, 11400})
     , ContractMask(Look::Management) {
-    setWindowTitle(u8("Mietvertrag Verwaltung"));
+    setWindowTitle(QString::fromUtf8("Mietvertrag Verwaltung"));
     setProperty("tag", QStringLiteral("mietvertrag"));
     buildControls();
     connectHandlers();
@@ -93,8 +89,8 @@ void Mietverwaltung::connectHandlers() {
     connect(Command4, &QToolButton::clicked, this, &Mietverwaltung::zusatzrechnungErstellen);
     // Their tooltip promises sorting by a header click.
     for (QTreeWidget *list : {listEFN, lstTransfers}) {
-        list->setToolTip(
-            u8("Klicken Sie auf die Spaltenüberschriften, um die Liste neu anzuordnen"));
+        list->setToolTip(QString::fromUtf8(
+            "Klicken Sie auf die Spaltenüberschriften, um die Liste neu anzuordnen"));
         list->header()->setSectionsClickable(true);
         connect(list->header(), &QHeaderView::sectionClicked, list, [list](int column) {
             const bool same = list->sortColumn() == column;
@@ -151,7 +147,8 @@ void Mietverwaltung::connectHandlers() {
 }
 
 void Mietverwaltung::onLoad() {
-    labelNetto->setText(session().vatInclusive ? u8("(brutto)") : u8("(netto)"));
+    labelNetto->setText(session().vatInclusive ? QString::fromUtf8("(brutto)")
+                                               : QString::fromUtf8("(netto)"));
     web->navigate(QUrl(QStringLiteral("about:blank")));
     StartUp::fillLanguages(ReportLanguage);
     ReportSelect->setCurrentIndex(0);
@@ -193,7 +190,8 @@ void Mietverwaltung::tabClicked(int index) {
         return;
     const bool shown = !vertragsnr->text().isEmpty();
     const auto noContract = [this] {
-        showMessage(u8("Bitte wählen Sie erst einen Mietvertrag aus!"), u8("Mietvertrag?"));
+        showMessage(QString::fromUtf8("Bitte wählen Sie erst einen Mietvertrag aus!"),
+                    QString::fromUtf8("Mietvertrag?"));
         selectTab(0);
     };
     switch (index) {
@@ -203,16 +201,18 @@ void Mietverwaltung::tabClicked(int index) {
             return;
         }
         if (!eigenerVertrag) {
-            showMessage(u8("Mietrechnungen können nur von dem Mandanten bearbeitet werden, der "
-                           "den Mietvertrag angelegt hat!"),
-                        u8("Keine Berechtigung!"));
+            showMessage(QString::fromUtf8(
+                            "Mietrechnungen können nur von dem Mandanten bearbeitet werden, der "
+                            "den Mietvertrag angelegt hat!"),
+                        QString::fromUtf8("Keine Berechtigung!"));
             selectTab(0);
             return;
         }
         rechupdate();
         Command3->setVisible(statusIndex() != 3);
-        Command3->setText(translateText(statusIndex() == 2 ? u8("Abschlussrechnung erstellen")
-                                                           : u8("Mietrechnung erstellen")));
+        Command3->setText(translateText(statusIndex() == 2
+                                            ? QString::fromUtf8("Abschlussrechnung erstellen")
+                                            : QString::fromUtf8("Mietrechnung erstellen")));
         break;
     case 5:
         if (!shown) {
@@ -264,7 +264,8 @@ void Mietverwaltung::openInvoiceRow() {
     if (ListView2->topLevelItemCount() == 0 || !ListView2->currentItem())
         return;
     shell::callIfAvailable(QStringLiteral("new:showrechnung"), QStringLiteral("rechshow"),
-                           Variant(itemTag(ListView2->currentItem())), u8("Rechnung"));
+                           Variant(itemTag(ListView2->currentItem())),
+                           QString::fromUtf8("Rechnung"));
 }
 
 void Mietverwaltung::openStandzeitRow() {
@@ -280,7 +281,7 @@ void Mietverwaltung::openTransferRow() {
         return;
     shell::callIfAvailable(QStringLiteral("new:UeberfuehrungenDetail"),
                            QStringLiteral("showUeberfuehrung"), Variant(itemTag(row)),
-                           u8("Überführung"));
+                           QString::fromUtf8("Überführung"));
 }
 
 void Mietverwaltung::addStandzeit() {
@@ -301,7 +302,7 @@ void Mietverwaltung::periodCaptions(int index, bool translated) {
     static const char *const captions[] = {"pro Tag", "pro Woche", "pro Monat"};
     if (index < 0 || index > 2)
         return;
-    const QString text = u8(captions[index]);
+    const QString text = QString::fromUtf8(captions[index]);
     Label14->setText(translated ? translateText(text) : text);
     Label8->setText(translated ? translateText(text) : text);
 }
@@ -383,10 +384,10 @@ void Mietverwaltung::maskeLeeren() {
     for (QRadioButton *r : status)
         if (r)
             r->setEnabled(false);
-    maskwidgets::clearOptions(status);
-    maskwidgets::clearOptions(teilrech_ja_nein);
-    maskwidgets::clearOptions(zeitraum);
-    maskwidgets::clearOptions(lastschrift_ja_nein);
+    forms::clearChoice(status);
+    forms::clearChoice(teilrech_ja_nein);
+    forms::clearChoice(zeitraum);
+    forms::clearChoice(lastschrift_ja_nein);
     setControlTag(id_tarif, QString());
     id_tarif->clear();
     sharedConsumer().getInstance()->displayWeb(web_mietbausteine, QStringLiteral("Mietvertrag"),

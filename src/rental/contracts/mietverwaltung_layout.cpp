@@ -1,13 +1,13 @@
 // The controls of the management window, created in the order in which a
 // save sends them.
 
-#include "rental/contracts/maskwidgets.h"
 #include "rental/contracts/mietverwaltung.h"
 
 #include "core/haupt_iface.h"
 #include "core/session.h"
 #include "platform/webview/webview.h"
 #include "platform/widgets/dateedit.h"
+#include "platform/widgets/forms.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -31,12 +31,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using namespace maskwidgets;
+using namespace forms;
 
 namespace {
 
 QPlainTextEdit *noteBox(QWidget *parent, const char *name) {
-    return multiLine(parent, name, 3, 250);
+    return linesBox(parent, name, 3, 250);
 }
 
 } // namespace
@@ -63,7 +63,7 @@ void Mietverwaltung::buildControls() {
                               "Überführungen",
                               "Maut"};
     for (int i = 0; i < Frame2.size(); ++i) {
-        TabStrip1->addTab(u8(captions[i]));
+        TabStrip1->addTab(QString::fromUtf8(captions[i]));
         // A page scrolls inside the window, so that nothing is squeezed.
         auto *scroll = new QScrollArea(pages);
         scroll->setFrameShape(QFrame::NoFrame);
@@ -81,7 +81,7 @@ QWidget *Mietverwaltung::buildContractPage() {
     auto *v = new QVBoxLayout(page);
 
     // The search.
-    QGroupBox *suche = group(page, u8("Mietvertrag suchen"));
+    QGroupBox *suche = groupFrame(page, QString::fromUtf8("Mietvertrag suchen"));
     {
         auto *g = new QGridLayout(suche);
         Text2.resize(11);
@@ -93,47 +93,48 @@ QWidget *Mietverwaltung::buildContractPage() {
             auto *e = new QLineEdit(suche);
             e->setObjectName(QStringLiteral("Text2(%1)").arg(index));
             Text2[index] = e;
-            g->addWidget(label(suche, u8(caption)), 0, column);
+            g->addWidget(label(suche, QString::fromUtf8(caption)), 0, column);
             g->addWidget(e, 1, column);
             ++column;
         }
-        search_vermieter = box(suche, "search_vermieter", true, 49);
-        btn_search_vermieter = button(suche, "btn_search_vermieter", QStringLiteral("..."));
+        search_vermieter = lineBox(suche, "search_vermieter", forms::Look::Locked, 49);
+        btn_search_vermieter = toolButton(suche, "btn_search_vermieter", QStringLiteral("..."));
         btn_search_vermieter_delete =
-            button(suche, "btn_search_vermieter_delete", QStringLiteral("X"));
-        search_standort = box(suche, "search_standort", true);
-        btn_search_standort = button(suche, "btn_search_standort", QStringLiteral("..."));
+            toolButton(suche, "btn_search_vermieter_delete", QStringLiteral("X"));
+        search_standort = lineBox(suche, "search_standort", forms::Look::Locked);
+        btn_search_standort = toolButton(suche, "btn_search_standort", QStringLiteral("..."));
         btn_search_standort_delete =
-            button(suche, "btn_search_standort_delete", QStringLiteral("X"));
-        g->addWidget(label(suche, u8("Mandant")), 2, 0);
+            toolButton(suche, "btn_search_standort_delete", QStringLiteral("X"));
+        g->addWidget(label(suche, QString::fromUtf8("Mandant")), 2, 0);
         auto *m = new QHBoxLayout;
         m->addWidget(search_vermieter, 1);
         m->addWidget(btn_search_vermieter);
         m->addWidget(btn_search_vermieter_delete);
         g->addLayout(m, 2, 1, 1, 2);
-        g->addWidget(label(suche, u8("Standort")), 2, 3);
+        g->addWidget(label(suche, QString::fromUtf8("Standort")), 2, 3);
         auto *s = new QHBoxLayout;
         s->addWidget(search_standort, 1);
         s->addWidget(btn_search_standort);
         s->addWidget(btn_search_standort_delete);
         g->addLayout(s, 2, 4, 1, 2);
 
-        QGroupBox *statusFrame = group(suche, u8("Mietvertrag-Status"));
+        QGroupBox *statusFrame = groupFrame(suche, QString::fromUtf8("Mietvertrag-Status"));
         auto *sh = new QHBoxLayout(statusFrame);
-        search_aktiv = new QCheckBox(u8("aktiv"), statusFrame);
+        search_aktiv = new QCheckBox(QString::fromUtf8("aktiv"), statusFrame);
         search_aktiv->setObjectName(QStringLiteral("search_aktiv"));
         search_aktiv->setChecked(true);
-        search_history = new QCheckBox(u8("History"), statusFrame);
+        search_history = new QCheckBox(QString::fromUtf8("History"), statusFrame);
         search_history->setObjectName(QStringLiteral("search_history"));
-        search_storno = new QCheckBox(u8("Storno"), statusFrame);
+        search_storno = new QCheckBox(QString::fromUtf8("Storno"), statusFrame);
         search_storno->setObjectName(QStringLiteral("search_storno"));
         sh->addWidget(search_aktiv);
         sh->addWidget(search_history);
         sh->addWidget(search_storno);
         g->addWidget(statusFrame, 3, 0, 1, 3);
-        QGroupBox *vertraege = group(suche, u8("Verträge"));
+        QGroupBox *vertraege = groupFrame(suche, QString::fromUtf8("Verträge"));
         auto *vh = new QHBoxLayout(vertraege);
-        Option2 = options(vertraege, "Option2", {u8("extern"), u8("intern")});
+        Option2 = optionGroup(vertraege, "Option2",
+                              {QString::fromUtf8("extern"), QString::fromUtf8("intern")});
         Option2[0]->setChecked(true);
         for (QRadioButton *r : Option2)
             vh->addWidget(r);
@@ -141,12 +142,13 @@ QWidget *Mietverwaltung::buildContractPage() {
 
         auto *letters = new QHBoxLayout;
         letters->setSpacing(1);
-        letters->addWidget(
-            label(suche, u8("Suche nach Mietvertrag für Firma mit Anfangsbuchstaben")));
+        letters->addWidget(label(
+            suche, QString::fromUtf8("Suche nach Mietvertrag für Firma mit Anfangsbuchstaben")));
         for (int i = 0; i <= 26; ++i) {
-            const QString caption = i == 0 ? u8("alle") : QString(QChar(u'A' + i - 1));
-            QToolButton *b =
-                button(suche, "", caption, i == 0 ? u8("Alle Kunden anzeigen") : QString());
+            const QString caption =
+                i == 0 ? QString::fromUtf8("alle") : QString(QChar(u'A' + i - 1));
+            QToolButton *b = toolButton(
+                suche, "", caption, i == 0 ? QString::fromUtf8("Alle Kunden anzeigen") : QString());
             b->setObjectName(QStringLiteral("Command2(%1)").arg(i));
             Command2 << b;
         }
@@ -187,22 +189,23 @@ QWidget *Mietverwaltung::buildContractPage() {
     v->addLayout(columns);
 
     auto *head = new QHBoxLayout;
-    QGroupBox *nr = group(page, u8("Vertragsnummer"));
-    (new QVBoxLayout(nr))->addWidget(vertragsnr = box(nr, "vertragsnr", true));
+    QGroupBox *nr = groupFrame(page, QString::fromUtf8("Vertragsnummer"));
+    (new QVBoxLayout(nr))->addWidget(vertragsnr = lineBox(nr, "vertragsnr", forms::Look::Locked));
     head->addWidget(nr);
-    QGroupBox *datum = group(page, u8("Vertragsdatum"));
-    (new QVBoxLayout(datum))->addWidget(vertragsdatum = box(datum, "vertragsdatum", true));
+    QGroupBox *datum = groupFrame(page, QString::fromUtf8("Vertragsdatum"));
+    (new QVBoxLayout(datum))
+        ->addWidget(vertragsdatum = lineBox(datum, "vertragsdatum", forms::Look::Locked));
     head->addWidget(datum);
-    QGroupBox *art = group(page, u8("Vertragsart"));
+    QGroupBox *art = groupFrame(page, QString::fromUtf8("Vertragsart"));
     {
         auto *h = new QHBoxLayout(art);
         intern = new QListWidget(art);
         intern->setObjectName(QStringLiteral("intern"));
-        intern->addItems({u8("extern"), u8("intern")});
+        intern->addItems({QString::fromUtf8("extern"), QString::fromUtf8("intern")});
         intern->setEnabled(false);
         intern->setMaximumHeight(intern->sizeHintForRow(0) * 2 + 2 * intern->frameWidth() + 2);
-        Command7 =
-            button(art, "Command7", QStringLiteral("..."), u8("Zeige korrespondierenden Vertrag"));
+        Command7 = toolButton(art, "Command7", QStringLiteral("..."),
+                              QString::fromUtf8("Zeige korrespondierenden Vertrag"));
         h->addWidget(intern, 1);
         h->addWidget(Command7);
     }
@@ -214,17 +217,17 @@ QWidget *Mietverwaltung::buildContractPage() {
                     btn_getmandant_standort, "btn_getmandant_standort", QStringLiteral("..."));
     left->addWidget(standort);
 
-    QGroupBox *fahrzeug = group(page, u8("Fahrzeug"));
+    QGroupBox *fahrzeug = groupFrame(page, QString::fromUtf8("Fahrzeug"));
     {
         auto *g = new QGridLayout(fahrzeug);
-        internefznr = box(fahrzeug, "internefznr", true);
+        internefznr = lineBox(fahrzeug, "internefznr", forms::Look::Locked);
         internefznr->hide();
-        fznr = box(fahrzeug, "fznr", true);
-        hersteller = box(fahrzeug, "hersteller", true);
-        modell = box(fahrzeug, "modell", true);
-        typ = box(fahrzeug, "typ", true);
-        kennzeichen = box(fahrzeug, "kennzeichen", true);
-        Command5 = button(fahrzeug, "Command5", QStringLiteral("?"));
+        fznr = lineBox(fahrzeug, "fznr", forms::Look::Locked);
+        hersteller = lineBox(fahrzeug, "hersteller", forms::Look::Locked);
+        modell = lineBox(fahrzeug, "modell", forms::Look::Locked);
+        typ = lineBox(fahrzeug, "typ", forms::Look::Locked);
+        kennzeichen = lineBox(fahrzeug, "kennzeichen", forms::Look::Locked);
+        Command5 = toolButton(fahrzeug, "Command5", QStringLiteral("?"));
         addRow(g, 0, fahrzeug, "Fahrzeugnr.:", fznr, {Command5});
         addRow(g, 1, fahrzeug, "Hersteller", hersteller);
         addRow(g, 2, fahrzeug, "Modell", modell);
@@ -237,13 +240,13 @@ QWidget *Mietverwaltung::buildContractPage() {
     QGroupBox *sb = pickerGroup(page, "Sachbearbeiter", sachbearbeiter, "sachbearbeiter", Command1,
                                 "Command1", QStringLiteral("?"));
     people->addWidget(sb);
-    QGroupBox *vermieter = group(page, u8("Vermieter"));
-    (new QVBoxLayout(vermieter))->addWidget(mandant = box(vermieter, "mandant", true));
+    QGroupBox *vermieter = groupFrame(page, QString::fromUtf8("Vermieter"));
+    (new QVBoxLayout(vermieter))->addWidget(mandant = lineBox(vermieter, "mandant", forms::Look::Locked));
     people->addWidget(vermieter);
     left->addLayout(people);
 
     QGroupBox *mieter = tenantGroup(
-        page, [this](QGroupBox *m) { Command6 = button(m, "Command6", QStringLiteral("?")); });
+        page, [this](QGroupBox *m) { Command6 = toolButton(m, "Command6", QStringLiteral("?")); });
     {
         QGridLayout *g = gridOf(mieter);
         addRow(g, 0, mieter, "Kundennr.:", kundennr, {freiekdnr, Command6});
@@ -252,7 +255,7 @@ QWidget *Mietverwaltung::buildContractPage() {
     left->addWidget(mieter);
     left->addStretch(1);
 
-    QGroupBox *statusBox = group(page, u8("Status"));
+    QGroupBox *statusBox = groupFrame(page, QString::fromUtf8("Status"));
     {
         auto *h = new QHBoxLayout(statusBox);
         auto *buttons = new QButtonGroup(statusBox);
@@ -263,7 +266,7 @@ QWidget *Mietverwaltung::buildContractPage() {
                                                        {3, "abgeschlossen"},
                                                        {10, "Storno"}};
         for (const auto &[code, caption] : states) {
-            auto *r = new QRadioButton(u8(caption), statusBox);
+            auto *r = new QRadioButton(QString::fromUtf8(caption), statusBox);
             r->setObjectName(QStringLiteral("status(%1)").arg(code));
             buttons->addButton(r, code);
             status[code] = r;
@@ -275,14 +278,14 @@ QWidget *Mietverwaltung::buildContractPage() {
     const auto handData = [&](const char *title, std::initializer_list<const char *> names,
                               std::initializer_list<const char *> captions,
                               std::vector<QLineEdit *> &out, QLabel *&tkmLabel) {
-        QGroupBox *frame = group(page, u8(title));
+        QGroupBox *frame = groupFrame(page, QString::fromUtf8(title));
         auto *g = new QGridLayout(frame);
         auto caption = captions.begin();
         int i = 0;
         for (const char *name : names) {
-            QLineEdit *e = box(frame, name, true);
+            QLineEdit *e = lineBox(frame, name, forms::Look::Locked);
             out.push_back(e);
-            QLabel *l = label(frame, u8(*caption++));
+            QLabel *l = label(frame, QString::fromUtf8(*caption++));
             g->addWidget(l, i / 2, (i % 2) * 2);
             g->addWidget(e, i / 2, (i % 2) * 2 + 1);
             tkmLabel = l; // the last one is "t-km"
@@ -330,7 +333,8 @@ QWidget *Mietverwaltung::buildInvoicesPage() {
     columns->addLayout(left, 1);
     columns->addLayout(right, 1);
 
-    QGroupBox *rechnungen = group(page, u8("Bereits erstellte Rechnungen für diesen Mietvertrag"));
+    QGroupBox *rechnungen =
+        groupFrame(page, QString::fromUtf8("Bereits erstellte Rechnungen für diesen Mietvertrag"));
     {
         auto *g = new QVBoxLayout(rechnungen);
         ListView2 = reportList(rechnungen, "ListView2",
@@ -343,9 +347,9 @@ QWidget *Mietverwaltung::buildInvoicesPage() {
                                 {"Mandant", 0}});
         g->addWidget(ListView2, 1);
         auto *period = new QHBoxLayout;
-        period->addWidget(label(rechnungen, u8("Gesamter abgerechneter Zeitraum:")));
+        period->addWidget(label(rechnungen, QString::fromUtf8("Gesamter abgerechneter Zeitraum:")));
         for (int i = 0; i < 2; ++i) {
-            QLineEdit *e = box(rechnungen, "", true);
+            QLineEdit *e = lineBox(rechnungen, "", forms::Look::Locked);
             e->setObjectName(QStringLiteral("Text3(%1)").arg(i));
             Text3 << e;
             period->addWidget(e);
@@ -354,10 +358,11 @@ QWidget *Mietverwaltung::buildInvoicesPage() {
         }
         g->addLayout(period);
         auto *buttons = new QHBoxLayout;
-        Command3 = button(rechnungen, "Command3", u8("Mietrechnung erstellen"));
-        Command4 = button(rechnungen, "Command4", u8("Zusatzrechnung erstellen"));
-        btnMakeMautRechnung =
-            button(rechnungen, "btnMakeMautRechnung", u8("Mautrechnung erstellen"));
+        Command3 = toolButton(rechnungen, "Command3", QString::fromUtf8("Mietrechnung erstellen"));
+        Command4 =
+            toolButton(rechnungen, "Command4", QString::fromUtf8("Zusatzrechnung erstellen"));
+        btnMakeMautRechnung = toolButton(rechnungen, "btnMakeMautRechnung",
+                                         QString::fromUtf8("Mautrechnung erstellen"));
         buttons->addWidget(Command3);
         buttons->addWidget(Command4);
         buttons->addWidget(btnMakeMautRechnung);
@@ -367,12 +372,12 @@ QWidget *Mietverwaltung::buildInvoicesPage() {
     left->addWidget(rechnungen, 1);
 
     QGroupBox *empfaenger = recipientGroup(page, [this](QGroupBox *e) {
-        mv_rechnungan_freiekdnr = box(e, "mv_rechnungan_freiekdnr", true);
-        mv_rechnungan_firma = multiLine(e, "mv_rechnungan_firma", 2, 0, true);
-        mv_rechnungan_strasse = box(e, "mv_rechnungan_strasse", true);
-        mv_rechnungan_plz = box(e, "mv_rechnungan_plz", true);
-        mv_rechnungan_ort = box(e, "mv_rechnungan_ort", true);
-        mv_rechnungan_land = box(e, "mv_rechnungan_land", true);
+        mv_rechnungan_freiekdnr = lineBox(e, "mv_rechnungan_freiekdnr", forms::Look::Locked);
+        mv_rechnungan_firma = linesBox(e, "mv_rechnungan_firma", 2, 0, true);
+        mv_rechnungan_strasse = lineBox(e, "mv_rechnungan_strasse", forms::Look::Locked);
+        mv_rechnungan_plz = lineBox(e, "mv_rechnungan_plz", forms::Look::Locked);
+        mv_rechnungan_ort = lineBox(e, "mv_rechnungan_ort", forms::Look::Locked);
+        mv_rechnungan_land = lineBox(e, "mv_rechnungan_land", forms::Look::Locked);
         return QList<QWidget *>{mv_rechnungan_freiekdnr, mv_rechnungan_firma, mv_rechnungan_strasse,
                                 mv_rechnungan_plz,       mv_rechnungan_ort,   mv_rechnungan_land};
     });
@@ -383,12 +388,12 @@ QWidget *Mietverwaltung::buildInvoicesPage() {
 
     const auto notes = [&](const char *title, QPlainTextEdit *&todo, const char *todoName,
                            QPlainTextEdit *&note, const char *noteName) {
-        QGroupBox *frame = group(page, u8(title));
+        QGroupBox *frame = groupFrame(page, QString::fromUtf8(title));
         auto *g = new QGridLayout(frame);
         todo = noteBox(frame, todoName);
         note = noteBox(frame, noteName);
-        g->addWidget(label(frame, u8("To-Do")), 0, 0);
-        g->addWidget(label(frame, u8("Notiz")), 0, 1);
+        g->addWidget(label(frame, QString::fromUtf8("To-Do")), 0, 0);
+        g->addWidget(label(frame, QString::fromUtf8("Notiz")), 0, 1);
         g->addWidget(todo, 1, 0);
         g->addWidget(note, 1, 1);
         right->addWidget(frame);
@@ -397,13 +402,13 @@ QWidget *Mietverwaltung::buildInvoicesPage() {
     notes("Rücknahme", ruecktodo, "ruecktodo", ruecknotiz, "ruecknotiz");
     notes("Abrechnung", abrechtodo, "abrechtodo", abrechnotiz, "abrechnotiz");
 
-    QGroupBox *idle = group(page, u8("Standzeiten"));
+    QGroupBox *idle = groupFrame(page, QString::fromUtf8("Standzeiten"));
     {
         auto *g = new QVBoxLayout(idle);
         standzeiten =
             reportList(idle, "standzeiten", {{"Von", 1200}, {"Bis", 1200}, {"Notiz", 3000}});
         standzeiten->setMinimumHeight(80);
-        btn_standzeit_add = button(idle, "btn_standzeit_add", u8("Neu"));
+        btn_standzeit_add = toolButton(idle, "btn_standzeit_add", QString::fromUtf8("Neu"));
         g->addWidget(standzeiten, 1);
         g->addWidget(btn_standzeit_add, 0, Qt::AlignLeft);
     }
@@ -437,10 +442,10 @@ QWidget *Mietverwaltung::buildTermsPage() {
         QGridLayout *g = gridOf(versicherung);
         g->addWidget(versicherung_ja_nein[0], 0, 0, 1, 2);
         g->addWidget(versicherung_ja_nein[1], 0, 2, 1, 2);
-        g->addWidget(label(versicherung, u8("Selbstbeteiligung bei")), 1, 0, 1, 4);
-        g->addWidget(label(versicherung, u8("Kasko")), 2, 0);
+        g->addWidget(label(versicherung, QString::fromUtf8("Selbstbeteiligung bei")), 1, 0, 1, 4);
+        g->addWidget(label(versicherung, QString::fromUtf8("Kasko")), 2, 0);
         g->addWidget(sb_kasko, 2, 1);
-        g->addWidget(label(versicherung, u8("Haftpflicht")), 2, 2);
+        g->addWidget(label(versicherung, QString::fromUtf8("Haftpflicht")), 2, 2);
         g->addWidget(sb_haftpflicht, 2, 3);
     }
     left->addWidget(versicherung);
@@ -448,7 +453,7 @@ QWidget *Mietverwaltung::buildTermsPage() {
 
     right->addWidget(otherTermsGroup(page, "btn_storbo_select(27)", btn_storbo_select));
 
-    QGroupBox *rechnung = group(page, u8("Rechnungsstellung"));
+    QGroupBox *rechnung = groupFrame(page, QString::fromUtf8("Rechnungsstellung"));
     {
         auto *g = new QGridLayout(rechnung);
         makeExcludeFromRun(rechnung);
@@ -456,19 +461,19 @@ QWidget *Mietverwaltung::buildTermsPage() {
         makeMonthEnd(rechnung);
         makeInvoicingOptions(rechnung);
         makeInvoiceDay(rechnung);
-        Command8 = button(rechnung, "Command8", QStringLiteral("<"));
-        Command9 = button(rechnung, "Command9", QStringLiteral(">"));
+        Command8 = toolButton(rechnung, "Command8", QStringLiteral("<"));
+        Command9 = toolButton(rechnung, "Command9", QStringLiteral(">"));
         g->addWidget(exclude_billing_run, 0, 0, 1, 2);
         g->addWidget(rechnung_rueckwirkend, 1, 0, 1, 2);
         g->addWidget(rechnung_monatsende, 2, 0, 1, 2);
         g->addWidget(teilrech_ja_nein[0], 3, 0);
         g->addWidget(teilrech_ja_nein[1], 3, 1);
         auto *day = new QHBoxLayout;
-        day->addWidget(label(rechnung, u8("Rechnungsstellung zum")));
+        day->addWidget(label(rechnung, QString::fromUtf8("Rechnungsstellung zum")));
         day->addWidget(Command8);
         day->addWidget(rechnung_tag);
         day->addWidget(Command9);
-        day->addWidget(label(rechnung, u8(". des Monats")));
+        day->addWidget(label(rechnung, QString::fromUtf8(". des Monats")));
         day->addStretch(1);
         g->addLayout(day, 4, 0, 1, 2);
     }
@@ -505,7 +510,7 @@ QWidget *Mietverwaltung::buildTransfersPage() {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("Frame2(6)"));
     auto *v = new QVBoxLayout(page);
-    v->addWidget(label(page, u8("Geplante Überführungen für diesen Mietvertrag")));
+    v->addWidget(label(page, QString::fromUtf8("Geplante Überführungen für diesen Mietvertrag")));
     lstTransfers = reportList(page, "lstTransfers",
                               {{"Nr.", 800},
                                {"Überführung am", 1200},
@@ -551,16 +556,17 @@ QWidget *Mietverwaltung::buildTollPage() {
                           {"Anmerkung", 0}});
     v->addWidget(listEFN, 1);
     auto *sums = new QHBoxLayout;
-    efn_maut_km = box(page, "efn_maut_km", true);
-    efn_maut_betrag = box(page, "efn_maut_betrag", true);
-    sums->addWidget(label(page, u8("Maut km")));
+    efn_maut_km = lineBox(page, "efn_maut_km", forms::Look::Locked);
+    efn_maut_betrag = lineBox(page, "efn_maut_betrag", forms::Look::Locked);
+    sums->addWidget(label(page, QString::fromUtf8("Maut km")));
     sums->addWidget(efn_maut_km);
-    sums->addWidget(label(page, u8("Maut Betrag")));
+    sums->addWidget(label(page, QString::fromUtf8("Maut Betrag")));
     sums->addWidget(efn_maut_betrag);
     sums->addStretch(1);
     v->addLayout(sums);
     exclude_toll_automatic = new QCheckBox(
-        u8("keine automatische Mautzuordnung für diesen Mietvertrag durchführen"), page);
+        QString::fromUtf8("keine automatische Mautzuordnung für diesen Mietvertrag durchführen"),
+        page);
     exclude_toll_automatic->setObjectName(QStringLiteral("exclude_toll_automatic"));
     v->addWidget(exclude_toll_automatic);
     return page;
@@ -576,11 +582,11 @@ void Mietverwaltung::buildToolbar() {
                 "Mietvertrag als abgeschlossen in die History übernehmen", "erledigt");
     actionNewedit = addTool("newedit", "Bearbeiten", "Mietvertrag bearbeiten", "edit");
     actionNotices = addTool("notices", "Notizen", "Notizen anzeigen / bearbeiten", "notices");
-    num_notices = box(Toolbar1, "num_notices", true);
-    num_notices->setToolTip(u8("Anzahl hinterlegter Notizen"));
+    num_notices = lineBox(Toolbar1, "num_notices", forms::Look::Locked);
+    num_notices->setToolTip(QString::fromUtf8("Anzahl hinterlegter Notizen"));
     actionDocuments = addTool("documents", "Dokumente", "Dokumente zum Mietvertrag", "documents");
-    num_documents = box(Toolbar1, "num_documents", true);
-    num_documents->setToolTip(u8("Anzahl hinterlegter Dokumente"));
+    num_documents = lineBox(Toolbar1, "num_documents", forms::Look::Locked);
+    num_documents->setToolTip(QString::fromUtf8("Anzahl hinterlegter Dokumente"));
     for (QLineEdit *counter : {num_notices, num_documents}) {
         counter->setText(QStringLiteral("0"));
         counter->setAlignment(Qt::AlignCenter);
@@ -589,23 +595,28 @@ void Mietverwaltung::buildToolbar() {
     }
     Toolbar1->insertWidget(actionDocuments, num_notices);
     actionDocheck = addTool("docheck", "Checkin/out", nullptr, "inout");
-    actionDocheck->setStatusTip(u8("Übergabe oder Rücknahme buchen"));
+    actionDocheck->setStatusTip(QString::fromUtf8("Übergabe oder Rücknahme buchen"));
     Toolbar1->insertWidget(actionDocheck, num_documents);
     actionTransfer = addTool("btnTransfer", "Überführung", "Überführung anlegen", nullptr);
-    actionTransfer->setStatusTip(u8("Überführung"));
+    actionTransfer->setStatusTip(QString::fromUtf8("Überführung"));
     auto *transferMenu = new QMenu(this);
     transferMenu->setObjectName(QStringLiteral("btnTransferMenu"));
-    transferMenu->addAction(u8("zum Kunden"))->setObjectName(QStringLiteral("transferTo"));
-    transferMenu->addAction(u8("vom Kunden"))->setObjectName(QStringLiteral("transferFrom"));
+    transferMenu->addAction(QString::fromUtf8("zum Kunden"))
+        ->setObjectName(QStringLiteral("transferTo"));
+    transferMenu->addAction(QString::fromUtf8("vom Kunden"))
+        ->setObjectName(QStringLiteral("transferFrom"));
     actionTransfer->setMenu(transferMenu);
     addBookmarkTool();
     actionAdmin = addTool("admin", "Erweitert", "Erweiterte Funktionen anzeigen", "admin");
     ReportSelect = new QComboBox(Toolbar1);
     ReportSelect->setObjectName(QStringLiteral("ReportSelect"));
-    ReportSelect->addItems({u8("Mietvertrag"), u8("Bericht"), u8("Zusatzvereinbarungen"),
-                            u8("Überlassungsvertrag"), u8("Nutzungshinweise"), u8("Übergabe"),
-                            u8("Rücknahme"), u8("AGB"), u8("CH: Zession"), u8("CH: LSVA"),
-                            u8("CH: F178 Eintrag"), u8("CH: F178 Löschung")});
+    ReportSelect->addItems(
+        {QString::fromUtf8("Mietvertrag"), QString::fromUtf8("Bericht"),
+         QString::fromUtf8("Zusatzvereinbarungen"), QString::fromUtf8("Überlassungsvertrag"),
+         QString::fromUtf8("Nutzungshinweise"), QString::fromUtf8("Übergabe"),
+         QString::fromUtf8("Rücknahme"), QString::fromUtf8("AGB"), QString::fromUtf8("CH: Zession"),
+         QString::fromUtf8("CH: LSVA"), QString::fromUtf8("CH: F178 Eintrag"),
+         QString::fromUtf8("CH: F178 Löschung")});
     makeReportLanguage();
     Toolbar1->addWidget(ReportSelect);
     Toolbar1->addWidget(ReportLanguage);

@@ -2,7 +2,7 @@
 
 #include "rental/contracts/mietverwaltung.h"
 
-#include "rental/contracts/maskwidgets.h"
+#include "platform/widgets/forms.h"
 #include "rental/contracts/mietneu.h"
 
 #include "core/jsonbag.h"
@@ -26,10 +26,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-QString u8(const char *text) {
-    return QString::fromUtf8(text);
-}
 
 // Hidden card data reads "*" for every character.
 class StarEchoStyle : public QProxyStyle {
@@ -122,7 +118,7 @@ void Mietverwaltung::showmietvertrag(const QString &nr, bool showFocus) {
         status[state]->setEnabled(true);
         status[state]->setChecked(true);
     } else {
-        maskwidgets::clearOptions(status);
+        forms::clearChoice(status);
     }
     vertragsDaten = reply;
 
@@ -169,8 +165,8 @@ void Mietverwaltung::showmietvertrag(const QString &nr, bool showFocus) {
 void Mietverwaltung::refuse() {
     maskeLeeren();
     // What the clearing leaves set goes too: nothing of the refused record stays.
-    maskwidgets::clearOptions(kmbegr_ja_nein);
-    maskwidgets::clearOptions(versicherung_ja_nein);
+    forms::clearChoice(kmbegr_ja_nein);
+    forms::clearChoice(versicherung_ja_nein);
     for (QCheckBox *c : findChildren<QCheckBox *>())
         if (!c->objectName().startsWith(u"search_")) {
             const QSignalBlocker quiet(c);
@@ -229,7 +225,7 @@ void Mietverwaltung::internalContractCheck() {
     if (field("vertragsnummer").trimmed().toLongLong() <= 0)
         return;
     const auto warn = [](const char *text) {
-        ZTBox().show(Variant(u8(text)), ZTBox::vbOKOnly, QStringLiteral("Warnung"));
+        ZTBox().show(Variant(QString::fromUtf8(text)), ZTBox::vbOKOnly, QStringLiteral("Warnung"));
     };
     if (internefznr->text() != field("id_fahrzeug"))
         warn("In dem zugehörigen externen Mietvertrag wurde das Fahrzeug getauscht. Bitte prüfen "
