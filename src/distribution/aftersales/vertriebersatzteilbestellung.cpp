@@ -2,9 +2,9 @@
 
 #include "core/jsonbag.h"
 #include "core/today.h"
-#include "distribution/aftersales/gridcells.h"
+#include "distribution/aftersales/gridcelldelegate.h"
 #include "distribution/aftersales/listfiles.h"
-#include "distribution/sales/vertriebform.h"
+#include "distribution/resttree.h"
 #include "net/module4_rights.h"
 #include "net/ztnetconsumer.h"
 #include "platform/widgets/formcontrols.h"
@@ -72,7 +72,7 @@ void lockText(QPlainTextEdit *box, bool locked) {
 }
 
 QString shown(const Variant &v) {
-    return vertriebform::shownText(v);
+    return resttree::shownText(v);
 }
 
 } // namespace
@@ -250,7 +250,7 @@ void VertriebErsatzteilBestellung::loadShippingMethods() {
 }
 
 qint64 VertriebErsatzteilBestellung::orderId() const {
-    return vertriebform::recordId(order_).value_or(0);
+    return resttree::recordId(order_).value_or(0);
 }
 
 QString VertriebErsatzteilBestellung::statusKey() const {
@@ -262,8 +262,8 @@ void VertriebErsatzteilBestellung::showOrder(qint64 id) {
     showWindow();
     order_ = std::make_shared<jsonBag>();
     const std::shared_ptr<jsonBag> reply =
-        vertriebform::loadRecord(QStringLiteral("qfleet/spareparts/order/%1").arg(id),
-                                 QStringLiteral("Die Ersatzteil-Bestellung %1").arg(id));
+        resttree::loadRecord(QStringLiteral("qfleet/spareparts/order/%1").arg(id),
+                             QStringLiteral("Die Ersatzteil-Bestellung %1").arg(id));
     if (!reply) {
         // What stays on screen is no order that could be sent.
         disableCommands();
@@ -303,8 +303,7 @@ void VertriebErsatzteilBestellung::fillFromOrder() {
         setBoxText(box, shown(order_->Item(key)));
     }
     // A label missing from the list still shows as the server sent it.
-    const QString method =
-        shown(vertriebform::value(order_, QStringLiteral("shippingMethod.label")));
+    const QString method = shown(resttree::value(order_, QStringLiteral("shippingMethod.label")));
     int index = shippingMethod_->findText(method);
     if (index < 0 && !method.isEmpty()) {
         shippingMethod_->addItem(method);
@@ -312,10 +311,10 @@ void VertriebErsatzteilBestellung::fillFromOrder() {
     }
     shippingMethod_->setCurrentIndex(index);
     setControlTag(shippingMethod_,
-                  shown(vertriebform::value(order_, QStringLiteral("shippingMethod.id"))));
+                  shown(resttree::value(order_, QStringLiteral("shippingMethod.id"))));
     if (order_->Exists("mandant")) {
-        idMandant_->setText(shown(vertriebform::value(order_, QStringLiteral("mandant.label"))));
-        setControlTag(idMandant_, shown(vertriebform::value(order_, QStringLiteral("mandant.id"))));
+        idMandant_->setText(shown(resttree::value(order_, QStringLiteral("mandant.label"))));
+        setControlTag(idMandant_, shown(resttree::value(order_, QStringLiteral("mandant.id"))));
     }
     if (const std::shared_ptr<jsonBag> c = order_->bag("customer")) {
         customerId_->setText(shown(c->Item("id")));

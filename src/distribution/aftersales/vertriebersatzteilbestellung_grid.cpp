@@ -5,9 +5,9 @@
 #include "core/jsonbag.h"
 #include "core/module4_amounts.h"
 #include "distribution/aftersales/dialogersatzteil.h"
-#include "distribution/aftersales/gridcells.h"
+#include "distribution/aftersales/gridcelldelegate.h"
 #include "distribution/aftersales/vertriebersatzteilbestellung.h"
-#include "distribution/sales/vertriebform.h"
+#include "distribution/resttree.h"
 #include "net/module4_rights.h"
 #include "platform/widgets/forms.h"
 
@@ -26,7 +26,7 @@ const QColor kYellow(255, 255, 192);
 const QColor kWhite(255, 255, 255);
 
 QString numberCell(const Variant &v) {
-    return vertriebform::shownText(v);
+    return resttree::shownText(v);
 }
 
 // Prices in the user's currency format ("1.234,50"), the exact value kept
@@ -35,7 +35,7 @@ void setPriceCell(QTableWidgetItem *item, const Variant &v) {
     if (const std::optional<qint64> price = v.isNumber() ? Module4::readBetrag(v) : std::nullopt)
         Module4::setBetrag(item, *price);
     else
-        item->setText(vertriebform::shownText(v));
+        item->setText(resttree::shownText(v));
 }
 
 } // namespace
@@ -104,7 +104,7 @@ void VertriebErsatzteilBestellung::addGridRow(const std::shared_ptr<jsonBag> &p,
     table_->item(row, Bezeichnung)->setText(numberCell(p->Item("label")));
     // A position without a warehouse shows an empty "Lager".
     delegate_->setListCell(table_->item(row, Lager),
-                           numberCell(vertriebform::value(p, QStringLiteral("warehouse.id"))));
+                           numberCell(resttree::value(p, QStringLiteral("warehouse.id"))));
     table_->item(row, Anzahl)->setText(numberCell(p->Item("quantity")));
     table_->item(row, Anzahl)->setTextAlignment(right);
     setPriceCell(table_->item(row, Preis), p->Item("price"));

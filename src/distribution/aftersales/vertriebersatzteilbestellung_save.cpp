@@ -4,9 +4,9 @@
 #include "core/betraganzeige.h"
 #include "core/jsonbag.h"
 #include "core/ztbox.h"
-#include "distribution/aftersales/gridcells.h"
+#include "distribution/aftersales/gridcelldelegate.h"
 #include "distribution/aftersales/vertriebersatzteilbestellung.h"
-#include "distribution/sales/vertriebform.h"
+#include "distribution/resttree.h"
 #include "net/ztnetconsumer.h"
 #include "platform/widgets/formcontrols.h"
 
@@ -20,7 +20,7 @@ namespace {
 // The key of a list cell as a number: empty and text count 0.
 Variant listNumber(const QTableWidget *table, int row, int column) {
     const QString text = GridCellDelegate::keyOf(table->item(row, column));
-    const std::optional<Variant> n = vertriebform::exactNumber(text.trimmed());
+    const std::optional<Variant> n = resttree::exactNumber(text.trimmed());
     return n ? *n : Variant(qint64(0));
 }
 
@@ -79,11 +79,11 @@ std::shared_ptr<jsonBag> VertriebErsatzteilBestellung::buildBody() {
     auto body = std::make_shared<jsonBag>();
     const qint64 id = orderId();
     if (!id) {
-        if (const auto tenant = vertriebform::exactNumber(controlTag(idMandant_));
+        if (const auto tenant = resttree::exactNumber(controlTag(idMandant_));
             tenant && !controlTag(idMandant_).isEmpty())
             body->setItem("idMandant", *tenant);
         if (!customerId_->text().isEmpty()) {
-            const auto number = vertriebform::exactNumber(customerId_->text());
+            const auto number = resttree::exactNumber(customerId_->text());
             body->setItem("idCustomer", number ? *number : Variant(customerId_->text()));
         }
         for (const char *key : {"clerk", "clerkEmail", "customerReference", "vin", "company",
@@ -92,7 +92,7 @@ std::shared_ptr<jsonBag> VertriebErsatzteilBestellung::buildBody() {
         // The last key whose text is the chosen one.
         QString methodKey;
         for (const Variant &name : shippingMethods_->ItemNames())
-            if (vertriebform::shownText(shippingMethods_->Item(name.toString())) ==
+            if (resttree::shownText(shippingMethods_->Item(name.toString())) ==
                 shippingMethod_->currentText())
                 methodKey = name.toString();
         body->setItem("shippingMethodKey", methodKey);
@@ -155,11 +155,11 @@ bool VertriebErsatzteilBestellung::saveOrder() {
     if (!net.Success())
         return false;
     // Without the id a second save would send a new order a second time.
-    const std::shared_ptr<jsonBag> saved = vertriebform::writtenRecord(
+    const std::shared_ptr<jsonBag> saved = resttree::writtenRecord(
         reply, id ? QStringLiteral("Die Ersatzteil-Bestellung ") + orderNumber_->text()
                   : QStringLiteral("Die neue Ersatzteil-Bestellung"));
     if (!saved)
         return false;
-    showOrder(*vertriebform::recordId(saved));
+    showOrder(*resttree::recordId(saved));
     return true;
 }

@@ -11,7 +11,8 @@
 #include "core/windows.h"
 #include "core/ztbox.h"
 #include "distribution/aftersales/vertriebersatzteilbestellung.h"
-#include "distribution/sales/vertriebform.h"
+#include "distribution/resttree.h"
+#include "distribution/vertriebfields.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
 #include "net/safename.h"
@@ -187,12 +188,12 @@ void VertriebErsatzteilBestellung::openInvoice() {
     QTreeWidgetItem *item = invoiceList_->currentItem();
     if (!item || invoiceList_->topLevelItemCount() == 0)
         return;
-    vertriebform::openRecord(QStringLiteral("showrechnung"), QStringLiteral("rechshow"),
-                             Variant(itemTag(item)), QStringLiteral("Rechnung"));
+    resttree::openRecord(QStringLiteral("showrechnung"), QStringLiteral("rechshow"),
+                         Variant(itemTag(item)), QStringLiteral("Rechnung"));
 }
 
 void VertriebErsatzteilBestellung::takeOverCustomer(const ZTConsumer &c) {
-    const vertriebform::Kunde k = vertriebform::customerOf(c);
+    const vertriebfields::Kunde k = vertriebfields::customerOf(c);
     customerId_->setText(k.kdnr);
     setControlTag(customerId_, k.kdnr);
     customerDebitor_->setText(k.freiekdnr);

@@ -6,7 +6,7 @@
 #include "core/windows.h"
 #include "distribution/aftersales/listfiles.h"
 #include "distribution/aftersales/vertriebersatzteilbestellung.h"
-#include "distribution/sales/vertriebform.h"
+#include "distribution/resttree.h"
 #include "net/module4_pickers.h"
 #include "net/ztnetconsumer.h"
 #include "platform/widgets/formcontrols.h"
@@ -180,6 +180,6 @@ void VertriebErsatzteilBestellungListe::openRow() {
     QTreeWidgetItem *item = list_->currentItem();
     if (!item || list_->topLevelItemCount() == 0)
         return;
-    vertriebform::openRecord(QStringLiteral("new:VertriebErsatzteilBestellung"),
-                             QStringLiteral("showOrder"), Variant(itemTag(item)), windowTitle());
+    resttree::openRecord(QStringLiteral("new:VertriebErsatzteilBestellung"),
+                         QStringLiteral("showOrder"), Variant(itemTag(item)), windowTitle());
 }

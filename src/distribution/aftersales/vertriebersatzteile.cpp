@@ -5,7 +5,7 @@
 #include "core/windows.h"
 #include "core/ztbox.h"
 #include "distribution/aftersales/listfiles.h"
-#include "distribution/sales/vertriebform.h"
+#include "distribution/resttree.h"
 #include "net/module4_rights.h"
 #include "net/ztnetconsumer.h"
 #include "platform/widgets/formcontrols.h"
@@ -264,8 +264,8 @@ void VertriebErsatzteile::showSparepart(qint64 id) {
     cancelStock();
     part_ = std::make_shared<jsonBag>();
     const std::shared_ptr<jsonBag> reply =
-        vertriebform::loadRecord(QStringLiteral("qfleet/spareparts/%1").arg(id),
-                                 QStringLiteral("Das Ersatzteil %1").arg(id));
+        resttree::loadRecord(QStringLiteral("qfleet/spareparts/%1").arg(id),
+                             QStringLiteral("Das Ersatzteil %1").arg(id));
     if (!reply)
         return;
     part_ = reply;
@@ -354,7 +354,7 @@ void VertriebErsatzteile::saveStock() {
         return;
     // An empty answer would replace the entry, warehouse and all.
     if (!reply || reply->IsArray() || reply->Count() == 0) {
-        vertriebform::reportNoRecord(QStringLiteral("Der Bestand"), vertriebform::Answer::Write);
+        resttree::reportNoRecord(QStringLiteral("Der Bestand"), resttree::Answer::Write);
         return;
     }
     entries->setItem(popupRow_, reply);

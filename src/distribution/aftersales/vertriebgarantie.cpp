@@ -1,7 +1,7 @@
 #include "distribution/aftersales/vertriebgarantie.h"
 
 #include "core/jsonbag.h"
-#include "distribution/aftersales/gridcells.h"
+#include "distribution/aftersales/gridcelldelegate.h"
 #include "distribution/aftersales/listfiles.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"

@@ -10,7 +10,7 @@
 #include "core/zttranslator.h"
 #include "distribution/aftersales/listfiles.h"
 #include "distribution/aftersales/vertriebgarantie.h"
-#include "distribution/sales/vertriebform.h"
+#include "distribution/resttree.h"
 #include "net/module4_rights.h"
 #include "net/safename.h"
 #include "net/ztnetconsumer.h"
@@ -155,7 +155,7 @@ void VertriebGarantie::runCommand(const QString &key) {
 }
 
 bool VertriebGarantie::patchStatus(const QString &status, const std::shared_ptr<jsonBag> &body) {
-    const auto id = vertriebform::recordId(claim_);
+    const auto id = resttree::recordId(claim_);
     if (!id)
         return false;
     ZTNetConsumer net;
@@ -166,7 +166,7 @@ bool VertriebGarantie::patchStatus(const QString &status, const std::shared_ptr<
         net.request(QStringLiteral("qfleet/warranty/claim/%1/status/%2").arg(*id).arg(status));
     if (!net.Success())
         return false;
-    const std::shared_ptr<jsonBag> changed = vertriebform::writtenRecord(reply, claimName());
+    const std::shared_ptr<jsonBag> changed = resttree::writtenRecord(reply, claimName());
     if (!changed)
         return false;
     claim_ = changed;
@@ -281,7 +281,7 @@ void VertriebGarantie::setPaymentStatus(const QString &key) {
 }
 
 bool VertriebGarantie::sendPaymentStatus(const QString &key) {
-    const auto id = vertriebform::recordId(claim_);
+    const auto id = resttree::recordId(claim_);
     if (!id)
         return false;
     // The held claim takes the status only from the server's answer.
@@ -293,7 +293,7 @@ bool VertriebGarantie::sendPaymentStatus(const QString &key) {
         net.request(QStringLiteral("qfleet/warranty/claim/%1").arg(*id));
     if (!net.Success())
         return false;
-    const std::shared_ptr<jsonBag> changed = vertriebform::writtenRecord(reply, claimName());
+    const std::shared_ptr<jsonBag> changed = resttree::writtenRecord(reply, claimName());
     if (!changed)
         return false;
     claim_ = changed;
@@ -302,11 +302,11 @@ bool VertriebGarantie::sendPaymentStatus(const QString &key) {
 }
 
 void VertriebGarantie::print() {
-    const auto id = vertriebform::recordId(claim_);
+    const auto id = resttree::recordId(claim_);
     if (!id)
         return;
     // The number comes from the server.
-    QString number = vertriebform::shownText(claim_->Item("number"));
+    QString number = resttree::shownText(claim_->Item("number"));
     number.replace(u'/', u'_').replace(u'\\', u'_');
     PDFPrinter *pdf = PDFPrinter::create();
     pdf->openNetApiPdf(
@@ -316,10 +316,10 @@ void VertriebGarantie::print() {
 }
 
 void VertriebGarantie::showWebPage(const QString &key) {
-    const auto id = vertriebform::recordId(claim_);
+    const auto id = resttree::recordId(claim_);
     if (!id)
         return;
-    const QString number = vertriebform::shownText(claim_->Item("number"));
+    const QString number = resttree::shownText(claim_->Item("number"));
     shell::WebModuleRequest r;
     r.modal = true;
     if (key == u"notes") {

@@ -4,9 +4,9 @@
 #include "core/jsonbag.h"
 #include "core/session.h"
 #include "core/zttranslator.h"
-#include "distribution/aftersales/gridcells.h"
+#include "distribution/aftersales/gridcelldelegate.h"
 #include "distribution/aftersales/vertriebgarantie.h"
-#include "distribution/sales/vertriebform.h"
+#include "distribution/resttree.h"
 #include "net/ztnetconsumer.h"
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/forms.h"
@@ -31,7 +31,7 @@ const struct {
     {"payed", "Rechnung bezahlt"},          {"notreleased", "Abrechnung nicht freigegeben"}};
 
 QString translated(const Variant &v, const char *context) {
-    const QString text = vertriebform::shownText(v);
+    const QString text = resttree::shownText(v);
     if (text.isEmpty() || !session().translator)
         return text;
     return session().translator->translate(Variant(text), false, QLatin1String(context)).toString();
@@ -55,7 +55,7 @@ QString VertriebGarantie::paymentCaption(const QString &key) {
 }
 
 bool VertriebGarantie::claimLoaded() const {
-    return vertriebform::recordId(claim_).has_value();
+    return resttree::recordId(claim_).has_value();
 }
 
 void VertriebGarantie::showClaim(qint64 id) {
@@ -64,8 +64,8 @@ void VertriebGarantie::showClaim(qint64 id) {
     claim_ = std::make_shared<jsonBag>();
     updateToolbar();
     const std::shared_ptr<jsonBag> reply =
-        vertriebform::loadRecord(QStringLiteral("qfleet/warranty/claim/%1").arg(id),
-                                 QStringLiteral("Der Garantieantrag %1").arg(id));
+        resttree::loadRecord(QStringLiteral("qfleet/warranty/claim/%1").arg(id),
+                             QStringLiteral("Der Garantieantrag %1").arg(id));
     if (!reply)
         return;
     claim_ = reply;
@@ -75,7 +75,7 @@ void VertriebGarantie::showClaim(qint64 id) {
 void VertriebGarantie::displayClaim() {
     applyEditState();
     setWindowTitle(shell::translate(QStringLiteral("Antrag")) + u' ' +
-                   vertriebform::shownText(claim_->Item("number")));
+                   resttree::shownText(claim_->Item("number")));
     // Every box of a member shows it; a null member clears its box.
     for (QWidget *control : formControls(this)) {
         const QString name = control->objectName();
@@ -86,24 +86,22 @@ void VertriebGarantie::displayClaim() {
             continue;
         // A number input shows its number with the decimal comma the save reads back.
         if (qobject_cast<NumberEdit *>(control))
-            static_cast<NumberEdit *>(control)->setText(vertriebform::displayText(value));
+            static_cast<NumberEdit *>(control)->setText(resttree::displayText(value));
         else if (auto *edit = qobject_cast<QLineEdit *>(control))
-            edit->setText(vertriebform::shownText(value));
+            edit->setText(resttree::shownText(value));
         else if (auto *plain = qobject_cast<QPlainTextEdit *>(control))
-            plain->setPlainText(vertriebform::shownText(value));
+            plain->setPlainText(resttree::shownText(value));
     }
     const auto set = [this](const char *name, const QString &text) {
         findChild<QLineEdit *>(QLatin1String(name))->setText(text);
     };
-    set("vehicle", vertriebform::shownText(claim_->Item("vehicleVin")));
-    set("mandant",
-        vertriebform::shownText(vertriebform::value(claim_, QStringLiteral("mandant.label"))));
-    setControlTag(
-        findChild<QLineEdit *>(QStringLiteral("mandant")),
-        vertriebform::shownText(vertriebform::value(claim_, QStringLiteral("mandant.id"))));
+    set("vehicle", resttree::shownText(claim_->Item("vehicleVin")));
+    set("mandant", resttree::shownText(resttree::value(claim_, QStringLiteral("mandant.label"))));
+    setControlTag(findChild<QLineEdit *>(QStringLiteral("mandant")),
+                  resttree::shownText(resttree::value(claim_, QStringLiteral("mandant.id"))));
     set("status", translated(claim_->Item("status"), "QFleetWarrantyClaimStatus"));
     set("warrantyCase", translated(claim_->Item("warrantyCase"), "QFleetWarrantyCase"));
-    set("paymentStatus", paymentCaption(vertriebform::shownText(claim_->Item("paymentStatus"))));
+    set("paymentStatus", paymentCaption(resttree::shownText(claim_->Item("paymentStatus"))));
     fillLines();
     applyEditState();
     calculateSums();
@@ -141,7 +139,7 @@ void VertriebGarantie::applyEditState() {
 }
 
 bool VertriebGarantie::saveClaim() {
-    const auto id = vertriebform::recordId(claim_);
+    const auto id = resttree::recordId(claim_);
     if (!id)
         return false;
     findChild<QLineEdit *>(QStringLiteral("number"))->setFocus();
@@ -155,7 +153,7 @@ bool VertriebGarantie::saveClaim() {
     const auto putText = [&](const char *name) { claim_->setItem(name, textOf(name)); };
     // An emptied number input sends null.
     const auto putNumber = [&](const char *name) {
-        const auto n = vertriebform::exactNumber(textOf(name).trimmed());
+        const auto n = resttree::exactNumber(textOf(name).trimmed());
         claim_->setItem(name, n && !textOf(name).trimmed().isEmpty() ? *n : Variant::null());
     };
     const auto putMasked = [&](const char *name) {
@@ -197,7 +195,7 @@ bool VertriebGarantie::saveClaim() {
         net.request(QStringLiteral("qfleet/warranty/claim/%1").arg(*id));
     if (!net.Success())
         return false;
-    const std::shared_ptr<jsonBag> stored = vertriebform::writtenRecord(reply, claimName());
+    const std::shared_ptr<jsonBag> stored = resttree::writtenRecord(reply, claimName());
     if (!stored)
         return false;
     claim_ = stored;
@@ -206,5 +204,5 @@ bool VertriebGarantie::saveClaim() {
 }
 
 QString VertriebGarantie::claimName() const {
-    return QStringLiteral("Der Garantieantrag ") + vertriebform::shownText(claim_->Item("number"));
+    return QStringLiteral("Der Garantieantrag ") + resttree::shownText(claim_->Item("number"));
 }

@@ -2,9 +2,9 @@
 // rows to and from the claim's arrays, in-place editing and the sums.
 
 #include "core/jsonbag.h"
-#include "distribution/aftersales/gridcells.h"
+#include "distribution/aftersales/gridcelldelegate.h"
 #include "distribution/aftersales/vertriebgarantie.h"
-#include "distribution/sales/vertriebform.h"
+#include "distribution/resttree.h"
 #include "net/module4_rights.h"
 #include "platform/widgets/numberedit.h"
 
@@ -29,7 +29,7 @@ qint64 cellValue(const QTableWidget *grid, int row, int column) {
     const QTableWidgetItem *item = grid->item(row, column);
     QString text = item ? item->text() : QString();
     text.remove(u'€').remove(u' ');
-    return vertriebform::amountOfText(text).value_or(0);
+    return resttree::amountOfText(text).value_or(0);
 }
 
 // Fixed point with four decimals as "0.00" in the user's locale.
@@ -69,13 +69,13 @@ qint64 roundCents(qint64 scaled) {
 }
 
 QString cellText(const Variant &v) {
-    QString t = vertriebform::shownText(v);
+    QString t = resttree::shownText(v);
     t.replace(u'\t', u' ');
     return t;
 }
 
 QString numberCell(const Variant &v, const QString &prefix = {}) {
-    if (const auto a = vertriebform::amountOf(v))
+    if (const auto a = resttree::amountOf(v))
         return twoDecimals(*a, prefix);
     return cellText(v);
 }
@@ -191,7 +191,7 @@ std::shared_ptr<jsonBag> VertriebGarantie::unloadWorkTimes() const {
             line->setItem("id", id);
         line->setItem("labourcode", worktime_->item(row, WorkCode)->text());
         line->setItem("description", worktime_->item(row, WorkDescription)->text());
-        line->setItem("hours", vertriebform::amountValue(cellValue(worktime_, row, WorkHours)));
+        line->setItem("hours", resttree::amountValue(cellValue(worktime_, row, WorkHours)));
         const QString status = lineStatus(worktime_->item(row, WorkStatus)->text());
         if (!status.isEmpty())
             line->setItem("status", status);
@@ -210,10 +210,8 @@ std::shared_ptr<jsonBag> VertriebGarantie::unloadSpareParts() const {
             line->setItem("id", id);
         line->setItem("sparePartNumber", spareParts_->item(row, PartNumber)->text());
         line->setItem("designation", spareParts_->item(row, PartDesignation)->text());
-        line->setItem("number",
-                      vertriebform::amountValue(cellValue(spareParts_, row, PartQuantity)));
-        line->setItem("unitPrice",
-                      vertriebform::amountValue(cellValue(spareParts_, row, PartPrice)));
+        line->setItem("number", resttree::amountValue(cellValue(spareParts_, row, PartQuantity)));
+        line->setItem("unitPrice", resttree::amountValue(cellValue(spareParts_, row, PartPrice)));
         const QString status = lineStatus(spareParts_->item(row, PartStatus)->text());
         if (!status.isEmpty())
             line->setItem("status", status);
@@ -241,7 +239,7 @@ void VertriebGarantie::calculateSums() {
     summing_ = true;
     const auto valueOf = [this](const char *name) {
         const auto *box = findChild<NumberEdit *>(QLatin1String(name));
-        return vertriebform::amountOfText(box->text()).value_or(0);
+        return resttree::amountOfText(box->text()).value_or(0);
     };
     const auto released = [](const QTableWidgetItem *label) {
         return label && (label->text() == u"genehmigt" || label->text() == u"angepasst");
@@ -256,10 +254,8 @@ void VertriebGarantie::calculateSums() {
         if (released(spareParts_->item(row, PartStatus)))
             parts += times(cellValue(spareParts_, row, PartPrice),
                            cellValue(spareParts_, row, PartQuantity));
-    findChild<NumberEdit *>(QStringLiteral("sumWorkTime"))
-        ->setText(vertriebform::plainAmount(work));
-    findChild<NumberEdit *>(QStringLiteral("sumSpareParts"))
-        ->setText(vertriebform::plainAmount(parts));
+    findChild<NumberEdit *>(QStringLiteral("sumWorkTime"))->setText(resttree::plainAmount(work));
+    findChild<NumberEdit *>(QStringLiteral("sumSpareParts"))->setText(resttree::plainAmount(parts));
     const qint64 total = roundCents(valueOf("rsaAmount") + parts + work);
     findChild<NumberEdit *>(QStringLiteral("releasedAmount"))->setText(twoDecimals(total));
     summing_ = false;

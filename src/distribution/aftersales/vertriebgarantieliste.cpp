@@ -5,7 +5,7 @@
 #include "core/today.h"
 #include "core/windows.h"
 #include "distribution/aftersales/listfiles.h"
-#include "distribution/sales/vertriebform.h"
+#include "distribution/resttree.h"
 #include "net/binding.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
@@ -278,13 +278,13 @@ void VertriebGarantieListe::showAnswer(ZTNetConsumer &net) {
             const auto row = jsonBag::fromVariant(v);
             if (!row)
                 continue;
-            released += vertriebform::amountOf(row->Item("releasedAmount")).value_or(0);
-            requested += vertriebform::amountOf(row->Item("totalAmount")).value_or(0);
+            released += resttree::amountOf(row->Item("releasedAmount")).value_or(0);
+            requested += resttree::amountOf(row->Item("totalAmount")).value_or(0);
         }
     }
     cntClaims_->setText(QString::number(count));
-    sumAmount_->setText(vertriebform::plainAmount(released));
-    sumTotal_->setText(vertriebform::plainAmount(requested));
+    sumAmount_->setText(resttree::plainAmount(released));
+    sumTotal_->setText(resttree::plainAmount(requested));
 }
 
 void VertriebGarantieListe::exportList() {
@@ -308,6 +308,6 @@ void VertriebGarantieListe::openRow() {
         item->setFont(c, font);
     }
     item->setIcon(0, style()->standardIcon(QStyle::SP_DialogApplyButton));
-    vertriebform::openRecord(QStringLiteral("new:VertriebGarantie"), QStringLiteral("showClaim"),
-                             Variant(itemTag(item)), windowTitle());
+    resttree::openRecord(QStringLiteral("new:VertriebGarantie"), QStringLiteral("showClaim"),
+                         Variant(itemTag(item)), windowTitle());
 }

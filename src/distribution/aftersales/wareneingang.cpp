@@ -8,7 +8,7 @@
 #include "core/ztbox.h"
 #include "distribution/aftersales/articlerow.h"
 #include "distribution/aftersales/listfiles.h"
-#include "distribution/sales/vertriebform.h"
+#include "distribution/resttree.h"
 #include "masterdata/lieferanten.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
@@ -195,7 +195,7 @@ void Wareneingang::onLoad() {
 }
 
 qint64 Wareneingang::recordId() const {
-    return vertriebform::recordId(receiptRecord_).value_or(0);
+    return resttree::recordId(receiptRecord_).value_or(0);
 }
 
 void Wareneingang::updateToolbar() {
@@ -252,7 +252,7 @@ void Wareneingang::showReceipt(qint64 id) {
     const std::shared_ptr<jsonBag> reply =
         net.request(QStringLiteral("qfleet/warehouse/stockreceipt/%1").arg(id));
     // An answer without a stored receipt would be saved as a new one.
-    if (!net.Success() || !reply || reply->IsArray() || !vertriebform::recordId(reply)) {
+    if (!net.Success() || !reply || reply->IsArray() || !resttree::recordId(reply)) {
         ZTBox().show(QStringLiteral("Der Lieferschein wurde nicht gefunden"),
                      ZTBox::vbOKOnly | ZTBox::vbExclamation, QStringLiteral("Nicht gefunden"));
         updateToolbar();
@@ -260,11 +260,11 @@ void Wareneingang::showReceipt(qint64 id) {
     }
     receiptRecord_ = reply;
     lieferant_->setText(
-        vertriebform::shownText(vertriebform::value(reply, QStringLiteral("supplier.company"))));
-    setControlTag(lieferant_, vertriebform::shownText(
-                                  vertriebform::value(reply, QStringLiteral("supplier.id"))));
-    deliveryBill_->setText(vertriebform::shownText(reply->Item("deliveryBill")));
-    deliveryDate_->setText(vertriebform::shownText(reply->Item("date")));
+        resttree::shownText(resttree::value(reply, QStringLiteral("supplier.company"))));
+    setControlTag(lieferant_,
+                  resttree::shownText(resttree::value(reply, QStringLiteral("supplier.id"))));
+    deliveryBill_->setText(resttree::shownText(reply->Item("deliveryBill")));
+    deliveryDate_->setText(resttree::shownText(reply->Item("date")));
     if (const std::shared_ptr<jsonBag> items = reply->bag("items"))
         for (const Variant &v : items->NewEnum())
             if (const auto position = jsonBag::fromVariant(v); position && !position->IsArray())
@@ -302,7 +302,7 @@ bool Wareneingang::saveReceipt() {
     for (ArticleRow *row : rows()) {
         auto position = std::make_shared<jsonBag>();
         position->setItem("sparepartId", controlTag(row->article));
-        const auto quantity = vertriebform::exactNumber(row->quantity->text().trimmed());
+        const auto quantity = resttree::exactNumber(row->quantity->text().trimmed());
         position->setItem("quantity", quantity ? *quantity : Variant(qint64(0)));
         position->setItem("warehouseId", Variant(row->warehouse->currentData().toLongLong()));
         position->setItem("orderNumber", row->orderNumber->text());
@@ -322,10 +322,9 @@ bool Wareneingang::saveReceipt() {
     // A stored receipt is shown again under its own id. A new one without
     // the stored id keeps the entries: reloading nothing would clear them,
     // and the next save would post them a second time.
-    const auto stored = reply ? vertriebform::recordId(reply) : std::nullopt;
+    const auto stored = reply ? resttree::recordId(reply) : std::nullopt;
     if (!stored && !id) {
-        vertriebform::reportNoRecord(QStringLiteral("Der neue Wareneingang"),
-                                     vertriebform::Answer::Write);
+        resttree::reportNoRecord(QStringLiteral("Der neue Wareneingang"), resttree::Answer::Write);
         return false;
     }
     showReceipt(stored.value_or(id));

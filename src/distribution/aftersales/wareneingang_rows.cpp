@@ -4,7 +4,7 @@
 #include "core/jsonbag.h"
 #include "distribution/aftersales/articlerow.h"
 #include "distribution/aftersales/wareneingang.h"
-#include "distribution/sales/vertriebform.h"
+#include "distribution/resttree.h"
 #include "net/ztnetconsumer.h"
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/forms.h"
@@ -79,8 +79,8 @@ ArticleRow *Wareneingang::addArticleRow() {
         list && list->IsArray())
         for (const Variant &v : list->NewEnum())
             if (const auto w = jsonBag::fromVariant(v))
-                row->warehouse->addItem(vertriebform::shownText(w->Item("label")),
-                                        vertriebform::shownText(w->Item("id")));
+                row->warehouse->addItem(resttree::shownText(w->Item("label")),
+                                        resttree::shownText(w->Item("id")));
     row->warehouse->setCurrentIndex(-1);
     paint(row->warehouse, forms::kWhite);
     paint(row->quantity, forms::kWhite);
@@ -109,7 +109,7 @@ int Wareneingang::findWarehouseIndex(const QString &id) const {
         int i = 0;
         for (const Variant &v : list->NewEnum()) {
             if (const auto w = jsonBag::fromVariant(v);
-                w && vertriebform::shownText(w->Item("id")) == id)
+                w && resttree::shownText(w->Item("id")) == id)
                 found = i;
             ++i;
         }
@@ -119,18 +119,18 @@ int Wareneingang::findWarehouseIndex(const QString &id) const {
 
 void Wareneingang::fillStoredRow(ArticleRow *row, const std::shared_ptr<jsonBag> &p) {
     setControlTag(row->article,
-                  vertriebform::shownText(vertriebform::value(p, QStringLiteral("sparepart.id"))));
+                  resttree::shownText(resttree::value(p, QStringLiteral("sparepart.id"))));
     row->article->setText(
-        vertriebform::shownText(vertriebform::value(p, QStringLiteral("sparepart.plovex"))));
+        resttree::shownText(resttree::value(p, QStringLiteral("sparepart.plovex"))));
     row->description->setText(
-        vertriebform::shownText(vertriebform::value(p, QStringLiteral("sparepart.label"))));
-    setControlTag(row->description, vertriebform::shownText(p->Item("id")));
-    row->quantity->setText(vertriebform::shownText(p->Item("quantity")));
+        resttree::shownText(resttree::value(p, QStringLiteral("sparepart.label"))));
+    setControlTag(row->description, resttree::shownText(p->Item("id")));
+    row->quantity->setText(resttree::shownText(p->Item("quantity")));
     row->quantity->setEnabled(false);
     row->warehouse->setCurrentIndex(findWarehouseIndex(
-        vertriebform::shownText(vertriebform::value(p, QStringLiteral("warehouse.id")))));
-    row->orderNumber->setText(vertriebform::shownText(p->Item("orderNumber")));
-    row->shipment->setText(vertriebform::shownText(p->Item("deliveryNumber")));
+        resttree::shownText(resttree::value(p, QStringLiteral("warehouse.id")))));
+    row->orderNumber->setText(resttree::shownText(p->Item("orderNumber")));
+    row->shipment->setText(resttree::shownText(p->Item("deliveryNumber")));
     row->saveButton->hide();
     row->deleteButton->hide();
     row->article->setReadOnly(true);
@@ -139,15 +139,15 @@ void Wareneingang::fillStoredRow(ArticleRow *row, const std::shared_ptr<jsonBag>
 
 void Wareneingang::fillImportedRow(ArticleRow *row, const std::shared_ptr<jsonBag> &line) {
     setControlTag(row->article, QString());
-    row->article->setText(vertriebform::shownText(line->Item("plovex")));
+    row->article->setText(resttree::shownText(line->Item("plovex")));
     row->description->clear();
     setControlTag(row->description, QString());
     // A wrongly read quantity can be corrected in place.
-    row->quantity->setText(vertriebform::shownText(line->Item("quantity")));
+    row->quantity->setText(resttree::shownText(line->Item("quantity")));
     row->saveButton->show();
     row->warehouse->setCurrentIndex(-1);
-    row->orderNumber->setText(vertriebform::shownText(line->Item("customerOrderNo")));
-    row->shipment->setText(vertriebform::shownText(line->Item("shipmentOrderNo")));
+    row->orderNumber->setText(resttree::shownText(line->Item("customerOrderNo")));
+    row->shipment->setText(resttree::shownText(line->Item("shipmentOrderNo")));
     row->deleteButton->show();
     row->article->setReadOnly(false);
     paint(row->article, forms::kWhite);
@@ -155,8 +155,7 @@ void Wareneingang::fillImportedRow(ArticleRow *row, const std::shared_ptr<jsonBa
 
 bool Wareneingang::checkArticleRow(ArticleRow *row) {
     bool ok = true;
-    const std::optional<qint64> quantity =
-        vertriebform::amountOfText(row->quantity->text().trimmed());
+    const std::optional<qint64> quantity = resttree::amountOfText(row->quantity->text().trimmed());
     if (!quantity || *quantity < 10000) {
         paint(row->quantity, kLightRed);
         ok = false;
@@ -184,7 +183,7 @@ bool Wareneingang::checkArticleRow(ArticleRow *row) {
             for (const Variant &v : reply->NewEnum())
                 if (const auto p = jsonBag::fromVariant(v);
                     p &&
-                    plainNumber(vertriebform::shownText(p->Item("plovex"))) == plainNumber(typed)) {
+                    plainNumber(resttree::shownText(p->Item("plovex"))) == plainNumber(typed)) {
                     part = p;
                     break;
                 }
@@ -192,9 +191,9 @@ bool Wareneingang::checkArticleRow(ArticleRow *row) {
             paint(row->article, kLightRed);
             return false;
         }
-        row->description->setText(vertriebform::shownText(part->Item("label")));
-        row->article->setText(vertriebform::shownText(part->Item("plovex")));
-        setControlTag(row->article, vertriebform::shownText(part->Item("id")));
+        row->description->setText(resttree::shownText(part->Item("label")));
+        row->article->setText(resttree::shownText(part->Item("plovex")));
+        setControlTag(row->article, resttree::shownText(part->Item("id")));
         row->article->setReadOnly(true);
         paint(row->article, forms::kLightYellow);
     }

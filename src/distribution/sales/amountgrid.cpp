@@ -1,6 +1,6 @@
 #include "distribution/sales/amountgrid.h"
 
-#include "distribution/sales/vertriebform.h"
+#include "distribution/resttree.h"
 #include "platform/widgets/inputguard.h"
 
 #include <QLineEdit>
@@ -59,14 +59,14 @@ QWidget *AmountDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
 
 void AmountDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const {
     const QVariant v = index.data(Qt::UserRole);
-    static_cast<QLineEdit *>(editor)->setText(
-        v.isValid() ? vertriebform::plainAmount(v.toLongLong()) : QString());
+    static_cast<QLineEdit *>(editor)->setText(v.isValid() ? resttree::plainAmount(v.toLongLong())
+                                                          : QString());
 }
 
 void AmountDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
                                   const QModelIndex &index) const {
     const std::optional<qint64> a =
-        vertriebform::amountOfText(static_cast<QLineEdit *>(editor)->text());
+        resttree::amountOfText(static_cast<QLineEdit *>(editor)->text());
     model->setData(index, a ? QVariant(*a) : QVariant(), Qt::UserRole);
     model->setData(index, a ? amountgrid::euroText(*a) : QString(), Qt::DisplayRole);
 }

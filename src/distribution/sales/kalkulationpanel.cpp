@@ -5,8 +5,9 @@
 #include "core/session.h"
 #include "core/valuechecks.h"
 #include "core/ztbox.h"
+#include "distribution/resttree.h"
 #include "distribution/sales/amountgrid.h"
-#include "distribution/sales/vertriebform.h"
+#include "distribution/vertriebfields.h"
 #include "net/module4_rights.h"
 #include "platform/widgets/forms.h"
 #include "platform/widgets/numberedit.h"
@@ -25,7 +26,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-using vertriebform::value;
+using resttree::value;
 
 namespace {
 
@@ -54,16 +55,16 @@ QTableWidgetItem *cell(const QString &text = QString()) {
 
 void fillConfiguration(const std::shared_ptr<jsonBag> &record, QTableWidget *configGrid,
                        KalkulationPanel *panel) {
-    vertriebform::initConfigGrid(configGrid);
+    vertriebfields::initConfigGrid(configGrid);
     panel->initCalcTable();
-    if (vertriebform::object(record, QStringLiteral("truckConfiguration"))) {
+    if (resttree::object(record, QStringLiteral("truckConfiguration"))) {
         const auto items =
             jsonBag::fromVariant(value(record, QStringLiteral("truckConfiguration.items")));
         for (const Variant &v : items && items->IsArray() ? items->NewEnum() : QList<Variant>()) {
             const auto item = jsonBag::fromVariant(v);
             if (!item || item->IsArray())
                 continue;
-            vertriebform::addConfigRow(configGrid, item);
+            vertriebfields::addConfigRow(configGrid, item);
             panel->addRow(item);
         }
     }
@@ -225,9 +226,8 @@ void KalkulationPanel::addRow(const std::shared_ptr<jsonBag> &item) {
     const int row = grid_->rowCount();
     grid_->insertRow(row);
     grid_->setItem(row, ColCode,
-                   cell(vertriebform::shownText(value(item, QStringLiteral("partNumber")))));
-    grid_->setItem(row, ColLabel,
-                   cell(vertriebform::shownText(value(item, QStringLiteral("label")))));
+                   cell(resttree::shownText(value(item, QStringLiteral("partNumber")))));
+    grid_->setItem(row, ColLabel, cell(resttree::shownText(value(item, QStringLiteral("label")))));
     const struct {
         int column;
         const char *key;
@@ -237,12 +237,12 @@ void KalkulationPanel::addRow(const std::shared_ptr<jsonBag> &item) {
         c->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (a.column != ColVkCustomer)
             c->setFlags(c->flags() | Qt::ItemIsEditable);
-        amountgrid::setAmount(c, vertriebform::amountOf(value(item, QString::fromLatin1(a.key))));
+        amountgrid::setAmount(c, resttree::amountOf(value(item, QString::fromLatin1(a.key))));
         grid_->setItem(row, a.column, c);
     }
     // The id goes back as it came (a number stays a number).
     ids_.push_back(value(item, QStringLiteral("id")));
-    grid_->setItem(row, ColId, cell(vertriebform::shownText(ids_.back())));
+    grid_->setItem(row, ColId, cell(resttree::shownText(ids_.back())));
     const bool lockedAmounts = mode_ == Mode::Bestellung && status_ != u"new";
     for (int c = 0; c < ColumnCount; ++c)
         if ((c != ColEk && c != ColVkPartner) || lockedAmounts)
@@ -252,14 +252,14 @@ void KalkulationPanel::addRow(const std::shared_ptr<jsonBag> &item) {
 void KalkulationPanel::fillInputs(const std::shared_ptr<jsonBag> &record) {
     updating_ = true;
     for (const Input &in : inputs_) {
-        const auto a = vertriebform::amountOf(value(record, QString::fromLatin1(in.key)));
+        const auto a = resttree::amountOf(value(record, QString::fromLatin1(in.key)));
         in.box->setText(a ? Module4::betragText(*a) : QString());
     }
     updating_ = false;
 }
 
 std::optional<qint64> KalkulationPanel::inputAmount(const NumberEdit *box) const {
-    return box ? vertriebform::amountOfText(box->text()) : std::nullopt;
+    return box ? resttree::amountOfText(box->text()) : std::nullopt;
 }
 
 MargenRechnung::Ergebnis KalkulationPanel::ergebnis() const {
@@ -288,7 +288,7 @@ void KalkulationPanel::updateMargins() {
     if (discountMake_->isNull() && !discountMake_->hasFocus())
         discountMake_->setText(Module4::betragText(0));
     const MargenRechnung::Ergebnis r = ergebnis();
-    const auto show = [](QLineEdit *box, qint64 v) { box->setText(vertriebform::plainAmount(v)); };
+    const auto show = [](QLineEdit *box, qint64 v) { box->setText(resttree::plainAmount(v)); };
     show(sumEk_, r.summeEk);
     show(sumVk_, r.summeVk);
     show(sumCustomer_, r.summeEndkunde);
@@ -318,13 +318,13 @@ bool KalkulationPanel::writeAmounts(jsonBag &body) const {
             in.box->setFocus();
             return false;
         }
-        body.setItem(QString::fromLatin1(in.key), vertriebform::amountValue(*a));
+        body.setItem(QString::fromLatin1(in.key), resttree::amountValue(*a));
     }
     return true;
 }
 
 Variant KalkulationPanel::partnerSum() const {
-    return vertriebform::amountValue(ergebnis().summeVk);
+    return resttree::amountValue(ergebnis().summeVk);
 }
 
 std::shared_ptr<jsonBag> KalkulationPanel::calculationBody() const {
@@ -335,8 +335,7 @@ std::shared_ptr<jsonBag> KalkulationPanel::calculationBody() const {
         for (const auto &[column, key] :
              {std::pair{int(ColEk), "ekNetto"}, std::pair{int(ColVkPartner), "vkPartner"}}) {
             const auto a = amountgrid::amount(grid_->item(r, column));
-            row->setItem(QString::fromLatin1(key),
-                         a ? vertriebform::amountValue(*a) : Variant::null());
+            row->setItem(QString::fromLatin1(key), a ? resttree::amountValue(*a) : Variant::null());
         }
         row->setItem(QStringLiteral("id"), size_t(r) < ids_.size() ? ids_[size_t(r)] : Variant());
     }

@@ -2,9 +2,10 @@
 
 #include "core/jsonbag.h"
 #include "core/windows.h"
+#include "distribution/resttree.h"
 #include "distribution/sales/kalkulationpanel.h"
 #include "distribution/sales/vertriebexport.h"
-#include "distribution/sales/vertriebform.h"
+#include "distribution/vertriebfields.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
 #include "net/recordset.h"
@@ -46,18 +47,16 @@ void VertriebAngebot::buildLayout() {
     auto *outer = new QVBoxLayout(this);
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("Toolbar1"));
-    save_ = vertriebform::toolButton(bar, QStringLiteral("save"), QStringLiteral("Speichern"),
-                                     QStringLiteral("Daten speichern"));
-    export_ = vertriebform::toolButton(bar, QStringLiteral("export"), QStringLiteral("Export"),
-                                       QStringLiteral("Angebot exportieren"));
-    notes_ = vertriebform::toolButton(bar, QStringLiteral("notes"), QStringLiteral("Notizen"),
-                                      QStringLiteral("Notizen anzeigen und erfassen"));
-    documents_ =
-        vertriebform::toolButton(bar, QStringLiteral("documents"), QStringLiteral("Dokumente"),
-                                 QStringLiteral("Dokumente anzeigen und erfassen"));
-    remind_ =
-        vertriebform::toolButton(bar, QStringLiteral("remind"), QStringLiteral("Wiedervorlage"),
-                                 QStringLiteral("Zur Wiedervorlage hinzufügen"));
+    save_ = forms::addButton(bar, QStringLiteral("save"), QStringLiteral("Speichern"), QIcon(),
+                             QStringLiteral("Daten speichern"));
+    export_ = forms::addButton(bar, QStringLiteral("export"), QStringLiteral("Export"), QIcon(),
+                               QStringLiteral("Angebot exportieren"));
+    notes_ = forms::addButton(bar, QStringLiteral("notes"), QStringLiteral("Notizen"), QIcon(),
+                              QStringLiteral("Notizen anzeigen und erfassen"));
+    documents_ = forms::addButton(bar, QStringLiteral("documents"), QStringLiteral("Dokumente"),
+                                  QIcon(), QStringLiteral("Dokumente anzeigen und erfassen"));
+    remind_ = forms::addButton(bar, QStringLiteral("remind"), QStringLiteral("Wiedervorlage"),
+                               QIcon(), QStringLiteral("Zur Wiedervorlage hinzufügen"));
     // The server has no object word for an offer's notes, documents and
     // reminders yet; the order's word would file them under the order with
     // the same id.
@@ -99,16 +98,16 @@ void VertriebAngebot::buildLayout() {
 
     QWidget *config = page(1, "Konfiguration");
     auto *configLayout = new QVBoxLayout(config);
-    truckConfig_ = vertriebform::plainGrid(config, QStringLiteral("truckConfig"));
+    truckConfig_ = forms::plainGrid(config, QStringLiteral("truckConfig"));
     configLayout->addWidget(truckConfig_);
 
     QWidget *offer = page(2, "Angebot");
     auto *ol = new QGridLayout(offer);
-    truckTable_ = vertriebform::plainGrid(offer, QStringLiteral("truckTable"));
-    customTable_ = vertriebform::plainGrid(offer, QStringLiteral("customTable"));
+    truckTable_ = forms::plainGrid(offer, QStringLiteral("truckTable"));
+    customTable_ = forms::plainGrid(offer, QStringLiteral("customTable"));
     for (QTableWidget *g : {truckTable_, customTable_})
-        vertriebform::setColumns(g, {QStringLiteral("Bezeichnung"), QStringLiteral("Netto")},
-                                 {6000, 1500});
+        forms::setColumns(g, {QStringLiteral("Bezeichnung"), QStringLiteral("Netto")},
+                          {6000, 1500});
     ol->addWidget(new QLabel(QStringLiteral("Fahrzeug"), offer), 0, 0);
     ol->addWidget(truckTable_, 1, 0);
     ol->addWidget(new QLabel(QStringLiteral("Sonstige Positionen"), offer), 2, 0);
@@ -138,17 +137,17 @@ void VertriebAngebot::buildLayout() {
     auto *cg = new QGridLayout(customer);
     customerId_ = lineBox(customer, QStringLiteral("orderDetails__customerId"), Look::Free);
     QToolButton *customerButton =
-        vertriebform::dotsButton(customer, QStringLiteral("btnCustomerSelect"));
+        forms::toolButton(customer, QStringLiteral("btnCustomerSelect"), QStringLiteral("..."));
     addRow(cg, QStringLiteral("Kundennr."),
-           vertriebform::withButton(customer, customerId_, customerButton));
+           forms::withButton(customer, customerId_, customerButton));
     salutation_ = new QComboBox(customer);
     salutation_->setObjectName(QStringLiteral("orderDetails__salutation"));
     salutation_->addItems({QStringLiteral("Herr"), QStringLiteral("Frau")});
     salutation_->setCurrentIndex(-1);
     addRow(cg, QStringLiteral("Anrede"), salutation_);
-    vertriebform::CustomerBoxes boxes{customerId_, nullptr, nullptr, nullptr,
-                                      nullptr,     nullptr, nullptr, nullptr};
-    vertriebform::addCustomerBoxes(customer, cg, boxes, address_);
+    vertriebfields::CustomerBoxes boxes{customerId_, nullptr, nullptr, nullptr,
+                                        nullptr,     nullptr, nullptr, nullptr};
+    vertriebfields::addCustomerBoxes(customer, cg, boxes, address_);
     company_ = boxes.company;
     street_ = boxes.street;
     zip_ = boxes.zip;
@@ -160,11 +159,11 @@ void VertriebAngebot::buildLayout() {
 
     QWidget *orders = page(5, "Bestellungen");
     auto *orl = new QVBoxLayout(orders);
-    orderTable_ = vertriebform::plainGrid(orders, QStringLiteral("orderTable"));
-    vertriebform::setColumns(orderTable_,
-                             {QStringLiteral("Bestell-Nummer"), QStringLiteral("Datum"),
-                              QStringLiteral("Status"), QString()},
-                             {3000, 1500, 1500, 0});
+    orderTable_ = forms::plainGrid(orders, QStringLiteral("orderTable"));
+    forms::setColumns(orderTable_,
+                      {QStringLiteral("Bestell-Nummer"), QStringLiteral("Datum"),
+                       QStringLiteral("Status"), QString()},
+                      {3000, 1500, 1500, 0});
     orderTable_->setColumnHidden(3, true);
     orl->addWidget(orderTable_);
 
@@ -185,7 +184,7 @@ void VertriebAngebot::buildLayout() {
 }
 
 void VertriebAngebot::initTruckConfigGrid() {
-    vertriebform::initConfigGrid(truckConfig_);
+    vertriebfields::initConfigGrid(truckConfig_);
 }
 
 Variant VertriebAngebot::getDataValue(const QString &key) const {
@@ -197,7 +196,7 @@ void VertriebAngebot::exportOffer() {
 }
 
 bool VertriebAngebot::saveOffer() {
-    const auto id = vertriebform::recordId(offerBag_);
+    const auto id = resttree::recordId(offerBag_);
     if (!recordLoaded_ || !id)
         return false;
     jsonBag body;
@@ -218,7 +217,7 @@ bool VertriebAngebot::saveOffer() {
 }
 
 void VertriebAngebot::pickKunde() {
-    vertriebform::pickCustomerInto(
+    vertriebfields::pickCustomerInto(
         {customerId_, company_, street_, zip_, city_, contact_, telephone_, email_});
 }
 

@@ -6,7 +6,7 @@
 #include "core/jsonbag.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
-#include "distribution/sales/vertriebform.h"
+#include "distribution/resttree.h"
 #include "net/module4_rights.h"
 #include "net/ztnetconsumer.h"
 #include "platform/widgets/forms.h"
@@ -23,7 +23,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using vertriebform::value;
+using resttree::value;
 
 namespace {
 
@@ -155,14 +155,14 @@ void VertriebAngebot::fillFinanceList() {
             continue;
         auto *item = new QTreeWidgetItem(financeTable_);
         for (int c = 0; c < 8; ++c)
-            item->setText(c, vertriebform::shownText(value(entry, QString::fromLatin1(keys[c]))));
-        item->setData(0, Qt::UserRole, vertriebform::shownText(value(entry, QStringLiteral("id"))));
+            item->setText(c, resttree::shownText(value(entry, QString::fromLatin1(keys[c]))));
+        item->setData(0, Qt::UserRole, resttree::shownText(value(entry, QStringLiteral("id"))));
     }
 }
 
 bool VertriebAngebot::openFinance(qint64 id) {
     // An answer without a record would open an overlay that cannot calculate or save.
-    const std::shared_ptr<jsonBag> record = vertriebform::loadRecord(
+    const std::shared_ptr<jsonBag> record = resttree::loadRecord(
         QStringLiteral("qfleet/finance/%1").arg(id), QStringLiteral("Die Finanzierung %1").arg(id));
     if (!record)
         return false;
@@ -180,12 +180,12 @@ void VertriebAngebot::showFinance() {
         const Variant v = value(financeBag_, key);
         if (v.isObject() || v.isBool())
             continue;
-        box->setText(vertriebform::displayText(v));
+        box->setText(resttree::displayText(v));
     }
-    financeContract_->setText(
-        vertriebform::shownText(value(financeBag_, QStringLiteral("contract"))) == u"leasing"
-            ? QStringLiteral("Leasing")
-            : QStringLiteral("Mietkauf"));
+    financeContract_->setText(resttree::shownText(value(financeBag_, QStringLiteral("contract"))) ==
+                                      u"leasing"
+                                  ? QStringLiteral("Leasing")
+                                  : QStringLiteral("Mietkauf"));
 }
 
 bool VertriebAngebot::readFinanceInputs() {
@@ -205,7 +205,7 @@ bool VertriebAngebot::readFinanceInputs() {
             values.emplace_back(QString::fromLatin1(key), Variant::null());
             return true;
         }
-        const auto n = vertriebform::exactNumber(box->text());
+        const auto n = resttree::exactNumber(box->text());
         if (!n) {
             ZTBox().show(QStringLiteral("Bitte geben Sie eine gültige Zahl ein."),
                          ZTBox::vbOKOnly | ZTBox::vbExclamation);
@@ -257,7 +257,7 @@ bool VertriebAngebot::saveFinance() {
     // its finance amount and with a stale annuity.
     if (!calculateFinance())
         return false;
-    const auto id = vertriebform::recordId(financeBag_);
+    const auto id = resttree::recordId(financeBag_);
     if (!id)
         return false;
     ZTNetConsumer net;
@@ -267,7 +267,7 @@ bool VertriebAngebot::saveFinance() {
     if (!net.Success())
         return false;
     const std::shared_ptr<jsonBag> saved =
-        vertriebform::writtenRecord(net.getJson(), QStringLiteral("Die Finanzierung %1").arg(*id));
+        resttree::writtenRecord(net.getJson(), QStringLiteral("Die Finanzierung %1").arg(*id));
     if (!saved)
         return false;
     financeBag_ = saved;

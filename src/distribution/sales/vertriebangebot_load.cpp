@@ -5,9 +5,11 @@
 
 #include "core/jsonbag.h"
 #include "core/module4_amounts.h"
+#include "distribution/resttree.h"
 #include "distribution/sales/kalkulationpanel.h"
-#include "distribution/sales/vertriebform.h"
+#include "distribution/vertriebfields.h"
 #include "net/ztnetconsumer.h"
+#include "platform/widgets/forms.h"
 #include "shell/haupt_services.h"
 
 #include <QAction>
@@ -16,8 +18,8 @@
 #include <QTableWidget>
 #include <QTabWidget>
 
-using vertriebform::displayText;
-using vertriebform::value;
+using resttree::displayText;
+using resttree::value;
 
 namespace {
 
@@ -31,7 +33,7 @@ QList<Variant> entries(const std::shared_ptr<jsonBag> &bag, const QString &path)
 std::optional<qint64> betrag(Variant v) {
     const auto a = Module4::toBetrag(v);
     if (!a || a->kind() != Variant::Kind::Currency)
-        return vertriebform::amountOf(v);
+        return resttree::amountOf(v);
     return a->currencyScaled();
 }
 
@@ -45,17 +47,17 @@ void VertriebAngebot::showOffer(qint64 id) {
     export_->setEnabled(false);
     // The pages with their buttons work on a loaded offer only.
     tabs_->setEnabled(false);
-    const std::shared_ptr<jsonBag> record = vertriebform::loadRecord(
+    const std::shared_ptr<jsonBag> record = resttree::loadRecord(
         QStringLiteral("qfleet/offers/%1").arg(id), QStringLiteral("Das Angebot %1").arg(id));
     if (!record)
         return;
     offerBag_ = record;
     recordLoaded_ = true;
     setWindowTitle(shell::translate(QStringLiteral("Angebot")) + u' ' +
-                   vertriebform::shownText(value(offerBag_, QStringLiteral("number"))));
+                   resttree::shownText(value(offerBag_, QStringLiteral("number"))));
 
     fillHeader();
-    kalkulation_->setRecord(vertriebform::shownText(value(offerBag_, QStringLiteral("status"))),
+    kalkulation_->setRecord(resttree::shownText(value(offerBag_, QStringLiteral("status"))),
                             value(offerBag_, QStringLiteral("id_mandant")));
     kalkulation_->fillInputs(offerBag_);
 
@@ -103,21 +105,20 @@ void VertriebAngebot::fillHeader() {
 }
 
 void VertriebAngebot::fillOrders() {
-    vertriebform::setColumns(orderTable_,
-                             {QStringLiteral("Bestell-Nummer"), QStringLiteral("Datum"),
-                              QStringLiteral("Status"), QString()},
-                             {3000, 1500, 1500, 0});
+    forms::setColumns(orderTable_,
+                      {QStringLiteral("Bestell-Nummer"), QStringLiteral("Datum"),
+                       QStringLiteral("Status"), QString()},
+                      {3000, 1500, 1500, 0});
     orderTable_->setColumnHidden(3, true);
     for (const Variant &v : entries(offerBag_, QStringLiteral("orders"))) {
         const auto order = jsonBag::fromVariant(v);
         if (!order || order->IsArray())
             continue;
-        vertriebform::addTextRow(
-            orderTable_,
-            {displayText(value(order, QStringLiteral("orderNumber"))),
-             displayText(value(order, QStringLiteral("date"))),
-             vertriebform::statusText(displayText(value(order, QStringLiteral("status")))),
-             displayText(value(order, QStringLiteral("id")))});
+        forms::addTextRow(orderTable_, {displayText(value(order, QStringLiteral("orderNumber"))),
+                                        displayText(value(order, QStringLiteral("date"))),
+                                        vertriebfields::statusText(
+                                            displayText(value(order, QStringLiteral("status")))),
+                                        displayText(value(order, QStringLiteral("id")))});
     }
 }
 
@@ -125,11 +126,11 @@ void VertriebAngebot::fillOptions() {
     truckTable_->setRowCount(0);
     qint64 sum = 0;
     const auto prices =
-        vertriebform::object(offerBag_, QStringLiteral("configuration.calculation.truck"));
+        resttree::object(offerBag_, QStringLiteral("configuration.calculation.truck"));
     for (const Variant &c : entries(offerBag_, QStringLiteral("configuration.categories"))) {
         for (const Variant &o : entries(jsonBag::fromVariant(c), QStringLiteral("options"))) {
             const auto option = jsonBag::fromVariant(o);
-            const QString uid = vertriebform::shownText(value(option, QStringLiteral("data.uid")));
+            const QString uid = resttree::shownText(value(option, QStringLiteral("data.uid")));
             if (!prices || uid.isEmpty() || !prices->Exists(uid))
                 continue;
             const Variant price = prices->Item(uid);
@@ -137,13 +138,13 @@ void VertriebAngebot::fillOptions() {
             // Options without a price of their own are part of the truck.
             if (!amount || *amount <= 0)
                 continue;
-            vertriebform::addTextRow(
+            forms::addTextRow(
                 truckTable_,
                 {displayText(value(option, QStringLiteral("data.label"))), displayText(price)});
             sum += *amount;
         }
     }
-    sumTruck_->setText(vertriebform::plainAmount(sum));
+    sumTruck_->setText(resttree::plainAmount(sum));
 }
 
 void VertriebAngebot::fillCustom() {
@@ -155,10 +156,9 @@ void VertriebAngebot::fillCustom() {
         if (!position || position->IsArray())
             continue;
         const Variant price = value(position, QStringLiteral("price"));
-        vertriebform::addTextRow(
-            customTable_,
-            {displayText(value(position, QStringLiteral("position"))), displayText(price)});
+        forms::addTextRow(customTable_, {displayText(value(position, QStringLiteral("position"))),
+                                         displayText(price)});
         sum += betrag(price).value_or(0);
     }
-    sumCustom_->setText(vertriebform::plainAmount(sum));
+    sumCustom_->setText(resttree::plainAmount(sum));
 }

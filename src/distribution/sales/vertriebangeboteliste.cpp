@@ -1,6 +1,5 @@
 #include "distribution/sales/vertriebangeboteliste.h"
 
-#include "distribution/sales/vertriebform.h"
 #include "platform/widgets/forms.h"
 
 #include <QAction>
@@ -33,10 +32,11 @@ VertriebAngeboteListe::VertriebAngeboteListe()
     auto *outer = new QVBoxLayout(this);
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("Toolbar1"));
-    QAction *find =
-        vertriebform::toolButton(bar, QStringLiteral("search"), QStringLiteral("Suchen"));
+    QAction *find = forms::addButton(bar, QStringLiteral("search"), QStringLiteral("Suchen"),
+                                     QIcon(), QStringLiteral("Suchen"));
     QAction *exportAction =
-        vertriebform::toolButton(bar, QStringLiteral("export"), QStringLiteral("Exportieren"));
+        forms::addButton(bar, QStringLiteral("export"), QStringLiteral("Exportieren"), QIcon(),
+                         QStringLiteral("Exportieren"));
     outer->addWidget(bar);
 
     auto *filters = new QHBoxLayout;

@@ -2,9 +2,10 @@
 
 #include "core/jsonbag.h"
 #include "core/windows.h"
+#include "distribution/resttree.h"
 #include "distribution/sales/kalkulationpanel.h"
 #include "distribution/sales/vertriebexport.h"
-#include "distribution/sales/vertriebform.h"
+#include "distribution/vertriebfields.h"
 #include "net/module4_rights.h"
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/forms.h"
@@ -61,7 +62,7 @@ const ToolKey kTools[] = {
 
 // A box with a button behind it in one row.
 QWidget *boxWithButton(QWidget *parent, QLineEdit *box, QToolButton *button) {
-    return vertriebform::withButton(parent, box, button);
+    return forms::withButton(parent, box, button);
 }
 
 QToolButton *textButton(QWidget *parent, const char *name, const char *caption) {
@@ -94,8 +95,8 @@ void VertriebBestellung::buildLayout() {
     bar->setObjectName(QStringLiteral("Toolbar1"));
     for (const ToolKey &t : kTools) {
         QAction *a =
-            vertriebform::toolButton(bar, QString::fromLatin1(t.key), QString::fromUtf8(t.caption),
-                                     t.toolTip ? QString::fromUtf8(t.toolTip) : QString());
+            forms::addButton(bar, QString::fromLatin1(t.key), QString::fromUtf8(t.caption), QIcon(),
+                             t.toolTip ? QString::fromUtf8(t.toolTip) : QString());
         // Status steps show only once an order says which apply.
         a->setVisible(false);
     }
@@ -159,7 +160,7 @@ void VertriebBestellung::buildLayout() {
     guarantee->addWidget(new QLabel(QStringLiteral("Monate"), config));
     guarantee->addStretch(1);
     cl->addLayout(guarantee, 0, 0);
-    truckConfig_ = vertriebform::plainGrid(config, QStringLiteral("truckConfig"));
+    truckConfig_ = forms::plainGrid(config, QStringLiteral("truckConfig"));
     cl->addWidget(truckConfig_, 1, 0);
     cl->setRowStretch(1, 1);
 
@@ -203,7 +204,7 @@ void VertriebBestellung::buildLayout() {
     auto *il = new QGridLayout(invoice);
     paymentCondition_ = lineBox(invoice, QStringLiteral("paymentCondition"), Look::Free);
     QToolButton *conditionButton =
-        vertriebform::dotsButton(invoice, QStringLiteral("btnPaymentCondition"));
+        forms::toolButton(invoice, QStringLiteral("btnPaymentCondition"), QStringLiteral("..."));
     addRow(il, QStringLiteral("Zahlungsbedingung"),
            boxWithButton(invoice, paymentCondition_, conditionButton));
     paymentStatus_ = new QComboBox(invoice);
@@ -219,7 +220,7 @@ void VertriebBestellung::buildLayout() {
     il->setRowStretch(il->rowCount() - 1, 1);
     outer->addWidget(tabs_, 1);
 
-    vertriebform::initConfigGrid(truckConfig_);
+    vertriebfields::initConfigGrid(truckConfig_);
     initDeliveryGrid();
     btnTruck_->setVisible(false);
     initInvoiceList();
@@ -247,8 +248,8 @@ void VertriebBestellung::buildLayout() {
     connect(invoiceList_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         if (invoiceList_->topLevelItemCount() == 0 || !item)
             return;
-        vertriebform::openRecord(QStringLiteral("showrechnung"), QStringLiteral("rechshow"),
-                                 Variant(itemTag(item)), windowTitle());
+        resttree::openRecord(QStringLiteral("showrechnung"), QStringLiteral("rechshow"),
+                             Variant(itemTag(item)), windowTitle());
     });
 }
 
@@ -258,7 +259,7 @@ QWidget *VertriebBestellung::buildDetailsPage(QWidget *page) {
     auto *top = new QGridLayout;
     use_ = new QComboBox(page);
     use_->setObjectName(QStringLiteral("orderDetails__use"));
-    use_->addItems(vertriebform::useCaptions());
+    use_->addItems(vertriebfields::useCaptions());
     use_->setCurrentIndex(-1);
     // Shown, never sent back by this window.
     use_->setEnabled(false);
@@ -276,9 +277,9 @@ QWidget *VertriebBestellung::buildDetailsPage(QWidget *page) {
     auto *cg = new QGridLayout(frmEndkunde_);
     customerId_ = lineBox(frmEndkunde_, QStringLiteral("orderDetails__customerId"), Look::Locked);
     addRow(cg, QStringLiteral("Kundennr."), customerId_);
-    vertriebform::CustomerBoxes boxes{customerId_, nullptr, nullptr, nullptr,
-                                      nullptr,     nullptr, nullptr, nullptr};
-    vertriebform::addCustomerBoxes(frmEndkunde_, cg, boxes, address_);
+    vertriebfields::CustomerBoxes boxes{customerId_, nullptr, nullptr, nullptr,
+                                        nullptr,     nullptr, nullptr, nullptr};
+    vertriebfields::addCustomerBoxes(frmEndkunde_, cg, boxes, address_);
     company_ = boxes.company;
     street_ = boxes.street;
     zip_ = boxes.zip;
@@ -344,17 +345,18 @@ QWidget *VertriebBestellung::buildDeliveryPage(QWidget *page) {
     addRow(grid, QStringLiteral("Verzollt in"), customClearance_);
     customClearanceDate_ = lineBox(page, QStringLiteral("customClearanceDate"), Look::Locked);
     btnCustomClearanceDate_ =
-        vertriebform::dotsButton(page, QStringLiteral("btnCustomClearanceDate"));
+        forms::toolButton(page, QStringLiteral("btnCustomClearanceDate"), QStringLiteral("..."));
     addRow(grid, QStringLiteral("Verzollt am"),
            boxWithButton(page, customClearanceDate_, btnCustomClearanceDate_));
     deliveryDate_ = lineBox(page, QStringLiteral("deliveryDate"), Look::Locked);
-    btnDeliveryDate_ = vertriebform::dotsButton(page, QStringLiteral("btnDeliveryDate"));
+    btnDeliveryDate_ =
+        forms::toolButton(page, QStringLiteral("btnDeliveryDate"), QStringLiteral("..."));
     addRow(grid, QStringLiteral("Auslieferung an Partner"),
            boxWithButton(page, deliveryDate_, btnDeliveryDate_));
     deliveryStatus_ = lineBox(page, QStringLiteral("deliveryStatus"), Look::Locked);
     addRow(grid, QStringLiteral("Lieferstatus TORVA"), deliveryStatus_);
     outer->addLayout(grid);
-    deliveryPositions_ = vertriebform::plainGrid(page, QStringLiteral("deliveryPositions"));
+    deliveryPositions_ = forms::plainGrid(page, QStringLiteral("deliveryPositions"));
     outer->addWidget(deliveryPositions_, 1);
     btnCustomClearanceDate_->setVisible(false);
     btnDeliveryDate_->setVisible(false);
@@ -365,19 +367,19 @@ QWidget *VertriebBestellung::buildDeliveryPage(QWidget *page) {
 }
 
 void VertriebBestellung::initDeliveryGrid() {
-    vertriebform::setColumns(deliveryPositions_,
-                             {QStringLiteral("Transport"), QStringLiteral("Status"),
-                              QStringLiteral("Start"), QStringLiteral("am"),
-                              QStringLiteral("Ankunft"), QStringLiteral("am")},
-                             {1500, 1500, 1500, 1500, 1500, 1500});
+    forms::setColumns(deliveryPositions_,
+                      {QStringLiteral("Transport"), QStringLiteral("Status"),
+                       QStringLiteral("Start"), QStringLiteral("am"), QStringLiteral("Ankunft"),
+                       QStringLiteral("am")},
+                      {1500, 1500, 1500, 1500, 1500, 1500});
 }
 
 std::optional<qint64> VertriebBestellung::orderId() const {
-    return recordLoaded_ ? vertriebform::recordId(orderBag_) : std::nullopt;
+    return recordLoaded_ ? resttree::recordId(orderBag_) : std::nullopt;
 }
 
 QString VertriebBestellung::orderNumber() const {
-    return vertriebform::shownText(vertriebform::value(orderBag_, QStringLiteral("orderNumber")));
+    return resttree::shownText(resttree::value(orderBag_, QStringLiteral("orderNumber")));
 }
 
 Variant VertriebBestellung::dataValue(const QString &key) const {
@@ -389,7 +391,7 @@ QString VertriebBestellung::getDataValue(const QString &key) const {
         return {};
     if (orderBag_->ItemIsJSON(key))
         return orderBag_->ItemJSON(key);
-    return vertriebform::shownText(orderBag_->Item(key));
+    return resttree::shownText(orderBag_->Item(key));
 }
 
 void VertriebBestellung::exportOrder() {
@@ -397,13 +399,11 @@ void VertriebBestellung::exportOrder() {
 }
 
 void VertriebBestellung::openOffer() {
-    vertriebform::openRecord(QStringLiteral("new:VertriebAngebot"), QStringLiteral("showOffer"),
-                             vertriebform::value(orderBag_, QStringLiteral("offerId")),
-                             windowTitle());
+    resttree::openRecord(QStringLiteral("new:VertriebAngebot"), QStringLiteral("showOffer"),
+                         resttree::value(orderBag_, QStringLiteral("offerId")), windowTitle());
 }
 
 void VertriebBestellung::openTruck() {
-    vertriebform::openRecord(QStringLiteral("new:VertriebTruck"), QStringLiteral("showTruck"),
-                             vertriebform::value(orderBag_, QStringLiteral("truckId")),
-                             windowTitle());
+    resttree::openRecord(QStringLiteral("new:VertriebTruck"), QStringLiteral("showTruck"),
+                         resttree::value(orderBag_, QStringLiteral("truckId")), windowTitle());
 }

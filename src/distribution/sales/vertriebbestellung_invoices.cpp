@@ -6,7 +6,8 @@
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
-#include "distribution/sales/vertriebform.h"
+#include "distribution/resttree.h"
+#include "distribution/vertriebfields.h"
 #include "net/module4_rights.h"
 #include "net/safename.h"
 #include "net/ztconsumer.h"
@@ -61,7 +62,7 @@ void VertriebBestellung::updateRechnungen(bool updateStatus) {
         for (int col : {5, 6})
             invoiceList_->topLevelItem(i)->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
 
-    if (!updateStatus || vertriebform::shownText(vertriebform::value(
+    if (!updateStatus || resttree::shownText(resttree::value(
                              orderBag_, QStringLiteral("paymentStatus"))) != u"notsettled")
         return;
     if (ZTBox().show(QStringLiteral("Soll der Rechnungsstatus der Fahrzeug-Bestellung auf "
@@ -104,21 +105,21 @@ void VertriebBestellung::printConfirmation() {
 
 void VertriebBestellung::showNotes() {
     if (const auto id = orderId())
-        vertriebform::showObjectPage(vertriebform::ObjectPage::Notes,
-                                     QStringLiteral("qfleet_order"), *id,
-                                     QStringLiteral("Notizen zu Bestellung"), orderNumber());
+        vertriebfields::showObjectPage(vertriebfields::ObjectPage::Notes,
+                                       QStringLiteral("qfleet_order"), *id,
+                                       QStringLiteral("Notizen zu Bestellung"), orderNumber());
 }
 
 void VertriebBestellung::showDocuments() {
     if (const auto id = orderId())
-        vertriebform::showObjectPage(vertriebform::ObjectPage::Documents,
-                                     QStringLiteral("qfleet_order"), *id,
-                                     QStringLiteral("Dokumente zu Bestellung"), orderNumber());
+        vertriebfields::showObjectPage(vertriebfields::ObjectPage::Documents,
+                                       QStringLiteral("qfleet_order"), *id,
+                                       QStringLiteral("Dokumente zu Bestellung"), orderNumber());
 }
 
 void VertriebBestellung::showReminder() {
     if (const auto id = orderId())
-        vertriebform::showObjectPage(vertriebform::ObjectPage::Reminder,
-                                     QStringLiteral("qfleet_order"), *id,
-                                     QStringLiteral("Merkzettel Bestellung"), orderNumber());
+        vertriebfields::showObjectPage(vertriebfields::ObjectPage::Reminder,
+                                       QStringLiteral("qfleet_order"), *id,
+                                       QStringLiteral("Merkzettel Bestellung"), orderNumber());
 }

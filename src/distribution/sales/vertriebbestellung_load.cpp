@@ -4,8 +4,9 @@
 
 #include "core/jsonbag.h"
 #include "core/module4_amounts.h"
+#include "distribution/resttree.h"
 #include "distribution/sales/kalkulationpanel.h"
-#include "distribution/sales/vertriebform.h"
+#include "distribution/vertriebfields.h"
 #include "net/ztnetconsumer.h"
 #include "platform/widgets/forms.h"
 #include "platform/widgets/numberedit.h"
@@ -18,8 +19,8 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
-using vertriebform::displayText;
-using vertriebform::value;
+using resttree::displayText;
+using resttree::value;
 
 namespace {
 
@@ -53,7 +54,7 @@ void VertriebBestellung::showOrder(qint64 id) {
     orderBag_ = std::make_shared<jsonBag>();
     recordLoaded_ = false;
     updateToolbar();
-    const std::shared_ptr<jsonBag> record = vertriebform::loadRecord(
+    const std::shared_ptr<jsonBag> record = resttree::loadRecord(
         QStringLiteral("qfleet/orders/%1").arg(id), QStringLiteral("Die Bestellung %1").arg(id));
     if (!record)
         return;
@@ -82,11 +83,11 @@ void VertriebBestellung::fillControls() {
     text(orderNumber_, "orderNumber");
     text(clerk_, "clerk");
     text(clerkEmail_, "clerkEmail");
-    status_->setText(vertriebform::statusText(
-        vertriebform::shownText(value(orderBag_, QStringLiteral("status")))));
+    status_->setText(vertriebfields::statusText(
+        resttree::shownText(value(orderBag_, QStringLiteral("status")))));
     text(orderMandant_, "orderMandant.label");
 
-    kalkulation_->setRecord(vertriebform::shownText(value(orderBag_, QStringLiteral("status"))),
+    kalkulation_->setRecord(resttree::shownText(value(orderBag_, QStringLiteral("status"))),
                             value(orderBag_, QStringLiteral("orderMandant.id")));
     kalkulation_->showOwnTenant(kalkulation_->isOwnTenant());
 
@@ -103,7 +104,7 @@ void VertriebBestellung::fillControls() {
 
     // A use outside the five shows "Endkunde"; it is never sent back.
     use_->setCurrentIndex(
-        qMax(0, vertriebform::useIndex(value(orderBag_, QStringLiteral("orderDetails.use")))));
+        qMax(0, vertriebfields::useIndex(value(orderBag_, QStringLiteral("orderDetails.use")))));
     // An unknown payment status is kept: no entry stands for it.
     paymentStatus_->setCurrentIndex(
         paymentStatusIndex(value(orderBag_, QStringLiteral("paymentStatus"))));
@@ -116,17 +117,16 @@ void VertriebBestellung::fillControls() {
     text(leasingDate_, "orderDetails.leasingDate");
     notice_->setPlainText(displayText(value(orderBag_, QStringLiteral("orderDetails.notice"))));
 
-    if (vertriebform::object(orderBag_, QStringLiteral("orderProductionInfo"))) {
+    if (resttree::object(orderBag_, QStringLiteral("orderProductionInfo"))) {
         for (QLineEdit *box : findChildren<QLineEdit *>()) {
             if (box->objectName().startsWith(QLatin1String("orderProductionInfo__")))
                 box->setText(
-                    displayText(value(orderBag_, vertriebform::keyOfControl(box->objectName()))));
+                    displayText(value(orderBag_, resttree::keyOfControl(box->objectName()))));
         }
     }
 
     const bool endCustomer =
-        vertriebform::shownText(value(orderBag_, QStringLiteral("orderDetails.use"))) ==
-        u"customer";
+        resttree::shownText(value(orderBag_, QStringLiteral("orderDetails.use"))) == u"customer";
     frmEndkunde_->setVisible(endCustomer);
     if (endCustomer) {
         text(customerId_, "orderDetails.customerId");
@@ -136,7 +136,7 @@ void VertriebBestellung::fillControls() {
         text(zip_, "orderDetails.zip");
         text(city_, "orderDetails.city");
         text(contact_, "orderDetails.contact");
-        salutation_->setCurrentIndex(salutation_->findText(vertriebform::salutationText(
+        salutation_->setCurrentIndex(salutation_->findText(vertriebfields::salutationText(
             value(orderBag_, QStringLiteral("orderDetails.salutation")))));
         text(telephone_, "orderDetails.telephone");
         text(email_, "orderDetails.email");
@@ -165,6 +165,6 @@ void VertriebBestellung::fillGrids() {
         for (const char *key :
              {"transportType", "status", "startPoi", "startDate", "endPoi", "endDate"})
             texts << displayText(value(leg, QString::fromLatin1(key)));
-        vertriebform::addTextRow(deliveryPositions_, texts);
+        forms::addTextRow(deliveryPositions_, texts);
     }
 }

@@ -4,8 +4,8 @@
 
 #include "core/jsonbag.h"
 #include "core/ztbox.h"
+#include "distribution/resttree.h"
 #include "distribution/sales/kalkulationpanel.h"
-#include "distribution/sales/vertriebform.h"
 #include "net/module4_pickers.h"
 #include "net/ztnetconsumer.h"
 #include "platform/widgets/numberedit.h"
@@ -13,13 +13,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-using vertriebform::value;
+using resttree::value;
 
 namespace {
 
 // The loaded text of a key; a null or missing one counts as "".
 QString loadedText(const std::shared_ptr<jsonBag> &bag, const char *key) {
-    return vertriebform::shownText(value(bag, QString::fromLatin1(key)));
+    return resttree::shownText(value(bag, QString::fromLatin1(key)));
 }
 
 } // namespace
@@ -31,7 +31,7 @@ bool VertriebBestellung::saveOrder() {
     jsonBag body;
     std::optional<Variant> months;
     if (!guaranteeMonths_->isNull()) {
-        months = vertriebform::exactNumber(guaranteeMonths_->text());
+        months = resttree::exactNumber(guaranteeMonths_->text());
         if (!months) {
             ZTBox().show(QStringLiteral("Bitte geben Sie die Garantie in Monaten als Zahl ein."),
                          ZTBox::vbOKOnly | ZTBox::vbExclamation);
@@ -75,7 +75,7 @@ bool VertriebBestellung::saveOrder() {
     put.request(QStringLiteral("qfleet/orders/%1/calculation").arg(*id));
     if (!put.Success())
         return false;
-    pricePartner_->setText(vertriebform::displayText(kalkulation_->partnerSum()));
+    pricePartner_->setText(resttree::displayText(kalkulation_->partnerSum()));
     return true;
 }
 

@@ -5,8 +5,8 @@
 #include "core/bigarray.h"
 #include "core/jsonbag.h"
 #include "core/ztbox.h"
+#include "distribution/resttree.h"
 #include "distribution/sales/kalkulationpanel.h"
-#include "distribution/sales/vertriebform.h"
 #include "distribution/sales/vertriebzuvdialog.h"
 #include "net/ztnetconsumer.h"
 #include "platform/widgets/forms.h"
@@ -20,7 +20,7 @@
 
 #include <map>
 
-using vertriebform::value;
+using resttree::value;
 
 namespace {
 
@@ -81,7 +81,7 @@ void VertriebBestellung::updateToolbar() {
         button(QString::fromLatin1(key))->setVisible(true);
     if (!orderBag_->Exists(QStringLiteral("status")))
         return;
-    const QString status = vertriebform::shownText(value(orderBag_, QStringLiteral("status")));
+    const QString status = resttree::shownText(value(orderBag_, QStringLiteral("status")));
     const auto row = stepTable().find(status);
     if (row == stepTable().end())
         return;
@@ -202,7 +202,7 @@ bool VertriebBestellung::grantHandoverPermission() {
         return false;
     auto body = std::make_shared<jsonBag>();
     body->setItem(QStringLiteral("handoverPermission"), true);
-    if (vertriebform::shownText(value(orderBag_, QStringLiteral("status"))) != u"completed")
+    if (resttree::shownText(value(orderBag_, QStringLiteral("status"))) != u"completed")
         body->setItem(QStringLiteral("status"), QStringLiteral("delivery"));
     return patchAndReload(QString(), body);
 }

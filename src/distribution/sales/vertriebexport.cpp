@@ -3,7 +3,7 @@
 #include "core/filedialog.h"
 #include "core/jsonbag.h"
 #include "core/systempfade.h"
-#include "distribution/sales/vertriebform.h"
+#include "distribution/resttree.h"
 #include "net/safename.h"
 #include "net/ztnetconsumer.h"
 #include "platform/registry/registry.h"
@@ -31,7 +31,7 @@ Kind kindOf(Art art) {
 } // namespace
 
 QString proposedName(const Variant &number, Art art) {
-    QString text = vertriebform::shownText(number).trimmed();
+    QString text = resttree::shownText(number).trimmed();
     // A number with separators keeps its parts instead of only the last one.
     text.replace(u'/', u'_').replace(u'\\', u'_');
     if (text.isEmpty())
@@ -42,7 +42,7 @@ QString proposedName(const Variant &number, Art art) {
 
 QString exportRecord(QWidget *owner, const std::shared_ptr<jsonBag> &record, Art art) {
     const Kind kind = kindOf(art);
-    const auto id = vertriebform::recordId(record);
+    const auto id = resttree::recordId(record);
     if (!id)
         return {};
     const QString options = QStringLiteral("Options");
@@ -57,7 +57,7 @@ QString exportRecord(QWidget *owner, const std::shared_ptr<jsonBag> &record, Art
     dialog.Filter1Suffix(QStringLiteral("*.xlsx"));
     dialog.DefaultDir(folder);
     dialog.DefaultFileName(
-        proposedName(vertriebform::value(record, QString::fromLatin1(kind.numberKey)), art));
+        proposedName(resttree::value(record, QString::fromLatin1(kind.numberKey)), art));
     QString file = dialog.ShowSave();
     if (file.isEmpty())
         return {};

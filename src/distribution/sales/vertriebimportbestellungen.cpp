@@ -3,7 +3,7 @@
 #include "core/filedialog.h"
 #include "core/jsonbag.h"
 #include "core/ztbox.h"
-#include "distribution/sales/vertriebform.h"
+#include "distribution/resttree.h"
 #include "net/ztnetconsumer.h"
 #include "platform/registry/registry.h"
 #include "platform/widgets/forms.h"
@@ -29,7 +29,7 @@ QString stacked(const std::shared_ptr<jsonBag> &entries) {
     QString text;
     if (entries && entries->IsArray())
         for (const Variant &v : entries->NewEnum())
-            text = vertriebform::shownText(v) + QStringLiteral("\r\n") + text;
+            text = resttree::shownText(v) + QStringLiteral("\r\n") + text;
     return text;
 }
 
@@ -99,9 +99,8 @@ bool VertriebImportBestellungen::importFile() {
 
     const auto answer = net.getJson();
     recordsetCnt_->setText(
-        vertriebform::shownText(vertriebform::value(answer, QStringLiteral("recordsets"))));
-    updateCnt_->setText(
-        vertriebform::shownText(vertriebform::value(answer, QStringLiteral("updates"))));
+        resttree::shownText(resttree::value(answer, QStringLiteral("recordsets"))));
+    updateCnt_->setText(resttree::shownText(resttree::value(answer, QStringLiteral("updates"))));
     messages_->setText(stacked(jsonBag::fromVariant(answer->Item(QStringLiteral("messages")))));
     importErrors_->setText(stacked(jsonBag::fromVariant(answer->Item(QStringLiteral("errors")))));
     if (!importErrors_->text().isEmpty())

@@ -1,8 +1,8 @@
 #include "distribution/sales/vertriebkonfiguration.h"
 
 #include "core/jsonbag.h"
+#include "distribution/resttree.h"
 #include "distribution/sales/amountgrid.h"
-#include "distribution/sales/vertriebform.h"
 #include "net/ztnetconsumer.h"
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/numberedit.h"
@@ -28,7 +28,7 @@ NumberEdit *numberInput(QWidget *parent, const QString &name, int minimum, int m
     auto *e = new NumberEdit(parent);
     e->setObjectName(name);
     if (limited)
-        vertriebform::limitRange(e, minimum, maximum);
+        resttree::limitRange(e, minimum, maximum);
     return e;
 }
 
@@ -58,11 +58,11 @@ void termHeader(QGridLayout *grid, int row, const QStringList &terms) {
 
 void put(NumberEdit *box, const Variant &v) {
     // Anything but a number leaves the input empty.
-    box->setText(vertriebform::numberText(v));
+    box->setText(resttree::numberText(v));
 }
 
 Variant valueOf(const NumberEdit *box) {
-    const auto n = vertriebform::exactNumber(box->text());
+    const auto n = resttree::exactNumber(box->text());
     return n ? *n : Variant::null();
 }
 
@@ -163,7 +163,7 @@ void VertriebKonfiguration::onLoad() {
     if (!net.hasData())
         return;
     if (!isConfiguration(net.getJson())) {
-        vertriebform::reportNoRecord(QStringLiteral("Die Konfiguration"));
+        resttree::reportNoRecord(QStringLiteral("Die Konfiguration"));
         return;
     }
     config_ = net.getJson();
@@ -173,7 +173,7 @@ void VertriebKonfiguration::onLoad() {
 }
 
 void VertriebKonfiguration::fill() {
-    using vertriebform::value;
+    using resttree::value;
     const auto terms = [this](const std::vector<NumberEdit *> &boxes, const QString &path) {
         for (NumberEdit *box : boxes)
             put(box, value(config_, path + u'.' + controlTag(box)));
@@ -186,14 +186,14 @@ void VertriebKonfiguration::fill() {
     put(maxResidualValue_, value(config_, QStringLiteral("maxCustomResidualValue")));
 
     residualValues_->setRowCount(0);
-    if (const auto updates = vertriebform::object(config_, QStringLiteral("residualUpdates"))) {
+    if (const auto updates = resttree::object(config_, QStringLiteral("residualUpdates"))) {
         for (const Variant &name : updates->ItemNames()) {
             const int row = residualValues_->rowCount();
             residualValues_->insertRow(row);
             residualValues_->setItem(row, 0, new QTableWidgetItem(name.toString()));
             auto *amount = new QTableWidgetItem;
             amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            amountgrid::setAmount(amount, vertriebform::amountOf(updates->Item(name.toString())));
+            amountgrid::setAmount(amount, resttree::amountOf(updates->Item(name.toString())));
             residualValues_->setItem(row, 1, amount);
         }
     }
@@ -217,22 +217,21 @@ bool VertriebKonfiguration::save() {
     for (NumberEdit *box : swap_)
         swap->setItem(controlTag(box), valueOf(box));
     for (NumberEdit *box : leasing_)
-        vertriebform::setValue(bag, QStringLiteral("interestSurcharge.leasing.") + controlTag(box),
-                               valueOf(box));
+        resttree::setValue(bag, QStringLiteral("interestSurcharge.leasing.") + controlTag(box),
+                           valueOf(box));
     for (NumberEdit *box : renttoown_)
-        vertriebform::setValue(
-            bag, QStringLiteral("interestSurcharge.renttoown.") + controlTag(box), valueOf(box));
-    vertriebform::setValue(bag, QStringLiteral("subsidy"), valueOf(subsidy_));
-    vertriebform::setValue(bag, QStringLiteral("maxCustomResidualValue"),
-                           valueOf(maxResidualValue_));
-    vertriebform::setValue(bag, QStringLiteral("interestSurcharge.yvf"), valueOf(yvf_));
+        resttree::setValue(bag, QStringLiteral("interestSurcharge.renttoown.") + controlTag(box),
+                           valueOf(box));
+    resttree::setValue(bag, QStringLiteral("subsidy"), valueOf(subsidy_));
+    resttree::setValue(bag, QStringLiteral("maxCustomResidualValue"), valueOf(maxResidualValue_));
+    resttree::setValue(bag, QStringLiteral("interestSurcharge.yvf"), valueOf(yvf_));
     auto updates = bag.AddNewObject(QStringLiteral("residualUpdates"));
     for (int row = 0; row < residualValues_->rowCount(); ++row) {
         const QTableWidgetItem *code = residualValues_->item(row, 0);
         if (!code || code->text().isEmpty())
             continue;
         const auto amount = amountgrid::amount(residualValues_->item(row, 1));
-        updates->setItem(code->text(), vertriebform::amountValue(amount.value_or(0)));
+        updates->setItem(code->text(), resttree::amountValue(amount.value_or(0)));
     }
 
     ZTNetConsumer net;
@@ -243,8 +242,7 @@ bool VertriebKonfiguration::save() {
         return false;
     // The typed figures stay when the answer holds no configuration.
     if (!isConfiguration(net.getJson())) {
-        vertriebform::reportNoRecord(QStringLiteral("Die Konfiguration"),
-                                     vertriebform::Answer::Write);
+        resttree::reportNoRecord(QStringLiteral("Die Konfiguration"), resttree::Answer::Write);
         return false;
     }
     config_ = net.getJson();

@@ -5,7 +5,7 @@
 #include "core/systempfade.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
-#include "distribution/sales/vertriebform.h"
+#include "distribution/resttree.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
 #include "net/ztnetconsumer.h"
@@ -207,5 +207,5 @@ void VertriebListe::openRow() {
     QTreeWidgetItem *item = list_->currentItem();
     if (!item)
         return;
-    vertriebform::openRecord(opener_, operation_, Variant(itemTag(item)), windowTitle());
+    resttree::openRecord(opener_, operation_, Variant(itemTag(item)), windowTitle());
 }

@@ -3,7 +3,8 @@
 #include "core/dialog.h"
 #include "core/jsonbag.h"
 #include "core/windows.h"
-#include "distribution/sales/vertriebform.h"
+#include "distribution/resttree.h"
+#include "distribution/vertriebfields.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
 #include "net/recordset.h"
@@ -32,9 +33,7 @@
 using forms::addRow;
 using forms::lineBox;
 using forms::Look;
-
-using vertriebform::dotsButton;
-using vertriebform::withButton;
+using forms::withButton;
 
 VertriebTruck::VertriebTruck()
     : ZTWindow(QStringLiteral("VertriebTruck"), {11400, 7800})
@@ -50,18 +49,16 @@ void VertriebTruck::buildLayout() {
     auto *outer = new QVBoxLayout(this);
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("Toolbar1"));
-    save_ = vertriebform::toolButton(bar, QStringLiteral("save"), QStringLiteral("Speichern"),
-                                     QStringLiteral("Daten speichern"));
-    order_ = vertriebform::toolButton(bar, QStringLiteral("order"), QStringLiteral("Bestellung"),
-                                      QStringLiteral("Bestellung des Fahrzeugs anzeigen"));
-    notes_ = vertriebform::toolButton(bar, QStringLiteral("notes"), QStringLiteral("Notizen"),
-                                      QStringLiteral("Notizen anzeigen und erfassen"));
-    documents_ =
-        vertriebform::toolButton(bar, QStringLiteral("documents"), QStringLiteral("Dokumente"),
-                                 QStringLiteral("Dokumente anzeigen und erfassen"));
-    remind_ =
-        vertriebform::toolButton(bar, QStringLiteral("remind"), QStringLiteral("Wiedervorlage"),
-                                 QStringLiteral("Zur Wiedervorlage hinzufügen"));
+    save_ = forms::addButton(bar, QStringLiteral("save"), QStringLiteral("Speichern"), QIcon(),
+                             QStringLiteral("Daten speichern"));
+    order_ = forms::addButton(bar, QStringLiteral("order"), QStringLiteral("Bestellung"), QIcon(),
+                              QStringLiteral("Bestellung des Fahrzeugs anzeigen"));
+    notes_ = forms::addButton(bar, QStringLiteral("notes"), QStringLiteral("Notizen"), QIcon(),
+                              QStringLiteral("Notizen anzeigen und erfassen"));
+    documents_ = forms::addButton(bar, QStringLiteral("documents"), QStringLiteral("Dokumente"),
+                                  QIcon(), QStringLiteral("Dokumente anzeigen und erfassen"));
+    remind_ = forms::addButton(bar, QStringLiteral("remind"), QStringLiteral("Wiedervorlage"),
+                               QIcon(), QStringLiteral("Zur Wiedervorlage hinzufügen"));
     outer->addWidget(bar);
 
     // Above the tabs: model, chassis, maker's order, tenant and three dates.
@@ -70,7 +67,8 @@ void VertriebTruck::buildLayout() {
     vin_ = lineBox(this, QStringLiteral("vin"), Look::Locked);
     makeOrderNumber_ = lineBox(this, QStringLiteral("makeOrderNumber"), Look::Locked);
     mandant_ = lineBox(this, QStringLiteral("mandant"), Look::Locked);
-    QToolButton *mandantButton = dotsButton(this, QStringLiteral("btn_mandant"));
+    QToolButton *mandantButton =
+        forms::toolButton(this, QStringLiteral("btn_mandant"), QStringLiteral("..."));
     addRow(head, QStringLiteral("Fahrzeug"), model_);
     addRow(head, QStringLiteral("Fahrgestellnummer"), vin_);
     addRow(head, QStringLiteral("Bestellnummer"), makeOrderNumber_);
@@ -78,7 +76,8 @@ void VertriebTruck::buildLayout() {
     const auto dateRow = [&](QGridLayout *grid, const char *name, const char *caption,
                              QLineEdit *&box) {
         box = lineBox(this, QString::fromLatin1(name), Look::Free);
-        QToolButton *b = dotsButton(this, QStringLiteral("btn_") + QString::fromLatin1(name));
+        QToolButton *b = forms::toolButton(this, QStringLiteral("btn_") + QString::fromLatin1(name),
+                                           QStringLiteral("..."));
         addRow(grid, QString::fromUtf8(caption), withButton(this, box, b));
         connect(b, &QToolButton::clicked, this, [this, &box] { pickDateInto(box); });
     };
@@ -102,14 +101,14 @@ void VertriebTruck::buildLayout() {
 
     QWidget *config = page(1, "Konfiguration");
     auto *configLayout = new QVBoxLayout(config);
-    truckConfig_ = vertriebform::plainGrid(config, QStringLiteral("truckConfig"));
+    truckConfig_ = forms::plainGrid(config, QStringLiteral("truckConfig"));
     configLayout->addWidget(truckConfig_);
 
     QWidget *details = page(2, "Details");
     auto *dg = new QGridLayout(details);
     use_ = new QComboBox(details);
     use_->setObjectName(QStringLiteral("orderDetails__use"));
-    use_->addItems(vertriebform::useCaptions());
+    use_->addItems(vertriebfields::useCaptions());
     use_->setCurrentIndex(-1);
     addRow(dg, QStringLiteral("Verwendung"), use_);
     sellingPrice_ = new NumberEdit(details);
@@ -141,7 +140,8 @@ void VertriebTruck::buildLayout() {
     QWidget *customer = page(5, "Endkunde");
     auto *cg = new QGridLayout(customer);
     customerId_ = lineBox(customer, QStringLiteral("orderDetails__customerId"), Look::Free);
-    QToolButton *customerButton = dotsButton(customer, QStringLiteral("btn_customer"));
+    QToolButton *customerButton =
+        forms::toolButton(customer, QStringLiteral("btn_customer"), QStringLiteral("..."));
     addRow(cg, QStringLiteral("Kundennr."), withButton(customer, customerId_, customerButton));
     salutation_ = new QComboBox(customer);
     salutation_->setObjectName(QStringLiteral("orderDetails__salutation"));
@@ -149,9 +149,9 @@ void VertriebTruck::buildLayout() {
                            QStringLiteral("Divers")});
     salutation_->setCurrentIndex(-1);
     addRow(cg, QStringLiteral("Anrede"), salutation_);
-    vertriebform::CustomerBoxes boxes{customerId_, nullptr, nullptr, nullptr,
-                                      nullptr,     nullptr, nullptr, nullptr};
-    vertriebform::addCustomerBoxes(customer, cg, boxes, address_);
+    vertriebfields::CustomerBoxes boxes{customerId_, nullptr, nullptr, nullptr,
+                                        nullptr,     nullptr, nullptr, nullptr};
+    vertriebfields::addCustomerBoxes(customer, cg, boxes, address_);
     company_ = boxes.company;
     street_ = boxes.street;
     zip_ = boxes.zip;
@@ -176,7 +176,7 @@ void VertriebTruck::buildLayout() {
 }
 
 void VertriebTruck::initTruckConfigGrid() {
-    vertriebform::initConfigGrid(truckConfig_);
+    vertriebfields::initConfigGrid(truckConfig_);
 }
 
 void VertriebTruck::updateToolbar() {
@@ -184,9 +184,9 @@ void VertriebTruck::updateToolbar() {
     // Saving without a loaded truck would PATCH "qfleet/trucks/" without id.
     save_->setEnabled(loadedOk_);
     // Only an order id the server could answer for opens anything.
-    const Variant orderId = vertriebform::value(truckBag_, QStringLiteral("orderId"));
+    const Variant orderId = resttree::value(truckBag_, QStringLiteral("orderId"));
     order_->setEnabled(
-        windows::parseId(Variant(vertriebform::shownText(orderId).trimmed())).has_value());
+        windows::parseId(Variant(resttree::shownText(orderId).trimmed())).has_value());
     for (QAction *a : {notes_, documents_, remind_})
         a->setEnabled(loadedOk_);
     // The form's buttons and pages work on a loaded truck only.
@@ -201,7 +201,7 @@ Variant VertriebTruck::getDataValue(const QString &key) const {
 }
 
 QString VertriebTruck::vinText() const {
-    return vertriebform::shownText(vertriebform::value(truckBag_, QStringLiteral("vin")));
+    return resttree::shownText(resttree::value(truckBag_, QStringLiteral("vin")));
 }
 
 void VertriebTruck::pickDateInto(QLineEdit *box) {
@@ -221,39 +221,38 @@ void VertriebTruck::pickMandant() {
     setControlTag(mandant_, id.toString());
     bool ok = false;
     const qint64 number = id.toString().toLongLong(&ok);
-    vertriebform::setValue(*truckBag_, QStringLiteral("mandant.id"),
-                           ok ? Variant(number) : Variant(id.toString()));
-    vertriebform::setValue(*truckBag_, QStringLiteral("mandant.label"), label);
+    resttree::setValue(*truckBag_, QStringLiteral("mandant.id"),
+                       ok ? Variant(number) : Variant(id.toString()));
+    resttree::setValue(*truckBag_, QStringLiteral("mandant.label"), label);
 }
 
 void VertriebTruck::pickKunde() {
-    vertriebform::pickCustomerInto(
+    vertriebfields::pickCustomerInto(
         {customerId_, company_, street_, zip_, city_, contact_, telephone_, email_});
 }
 
 void VertriebTruck::openOrder() {
-    vertriebform::openRecord(QStringLiteral("new:VertriebBestellung"), QStringLiteral("showOrder"),
-                             vertriebform::value(truckBag_, QStringLiteral("orderId")),
-                             windowTitle());
+    resttree::openRecord(QStringLiteral("new:VertriebBestellung"), QStringLiteral("showOrder"),
+                         resttree::value(truckBag_, QStringLiteral("orderId")), windowTitle());
 }
 
 void VertriebTruck::showNotes() {
-    if (const auto id = vertriebform::recordId(truckBag_))
-        vertriebform::showObjectPage(vertriebform::ObjectPage::Notes,
-                                     QStringLiteral("qfleet_truck"), *id,
-                                     QStringLiteral("Notizen zu Fahrzeug"), vinText());
+    if (const auto id = resttree::recordId(truckBag_))
+        vertriebfields::showObjectPage(vertriebfields::ObjectPage::Notes,
+                                       QStringLiteral("qfleet_truck"), *id,
+                                       QStringLiteral("Notizen zu Fahrzeug"), vinText());
 }
 
 void VertriebTruck::showDocuments() {
-    if (const auto id = vertriebform::recordId(truckBag_))
-        vertriebform::showObjectPage(vertriebform::ObjectPage::Documents,
-                                     QStringLiteral("qfleet_truck"), *id,
-                                     QStringLiteral("Dokumente zu Fahrzeug"), vinText());
+    if (const auto id = resttree::recordId(truckBag_))
+        vertriebfields::showObjectPage(vertriebfields::ObjectPage::Documents,
+                                       QStringLiteral("qfleet_truck"), *id,
+                                       QStringLiteral("Dokumente zu Fahrzeug"), vinText());
 }
 
 void VertriebTruck::showReminder() {
-    if (const auto id = vertriebform::recordId(truckBag_))
-        vertriebform::showObjectPage(vertriebform::ObjectPage::Reminder,
-                                     QStringLiteral("qfleet_truck"), *id,
-                                     QStringLiteral("Merkzettel Fahrzeug"), vinText());
+    if (const auto id = resttree::recordId(truckBag_))
+        vertriebfields::showObjectPage(vertriebfields::ObjectPage::Reminder,
+                                       QStringLiteral("qfleet_truck"), *id,
+                                       QStringLiteral("Merkzettel Fahrzeug"), vinText());
 }

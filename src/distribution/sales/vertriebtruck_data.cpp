@@ -5,7 +5,8 @@
 #include "core/jsonbag.h"
 #include "core/module4_amounts.h"
 #include "core/ztbox.h"
-#include "distribution/sales/vertriebform.h"
+#include "distribution/resttree.h"
+#include "distribution/vertriebfields.h"
 #include "net/ztnetconsumer.h"
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/numberedit.h"
@@ -17,7 +18,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
-using vertriebform::value;
+using resttree::value;
 
 namespace {
 
@@ -33,7 +34,7 @@ void VertriebTruck::showTruck(qint64 id) {
     truckBag_ = std::make_shared<jsonBag>();
     loadedOk_ = false;
     updateToolbar();
-    const std::shared_ptr<jsonBag> record = vertriebform::loadRecord(
+    const std::shared_ptr<jsonBag> record = resttree::loadRecord(
         QStringLiteral("qfleet/trucks/%1").arg(id), QStringLiteral("Das Fahrzeug %1").arg(id));
     if (!record)
         return;
@@ -42,10 +43,10 @@ void VertriebTruck::showTruck(qint64 id) {
     setWindowTitle(shell::translate(QStringLiteral("Fahrzeug")) + u' ' + vinText());
     fillControls();
     initTruckConfigGrid();
-    if (const auto config = vertriebform::object(truckBag_, QStringLiteral("truckConfiguration"))) {
+    if (const auto config = resttree::object(truckBag_, QStringLiteral("truckConfiguration"))) {
         if (const auto items = config->bag(QStringLiteral("items")); items && items->IsArray()) {
             for (const Variant &v : items->NewEnum()) {
-                vertriebform::addConfigRow(truckConfig_, jsonBag::fromVariant(v));
+                vertriebfields::addConfigRow(truckConfig_, jsonBag::fromVariant(v));
             }
         }
     }
@@ -65,7 +66,7 @@ void VertriebTruck::fillControls() {
     text(makeOrderNumber_, "makeOrderNumber");
     const Variant use = value(truckBag_, QStringLiteral("orderDetails.use"));
     // A use of its own is kept: no entry stands for it until the user picks one.
-    use_->setCurrentIndex(vertriebform::useIndex(use));
+    use_->setCurrentIndex(vertriebfields::useIndex(use));
     text(firstRegistration_, "firstRegistration");
     text(deliveryDate_, "deliveryDate");
     text(guaranteeEndDate_, "guaranteeEndDate");
@@ -86,11 +87,11 @@ void VertriebTruck::fillControls() {
     text(telephone_, "orderDetails.telephone");
     text(email_, "orderDetails.email");
     const QString salutation =
-        vertriebform::salutationText(value(truckBag_, QStringLiteral("orderDetails.salutation")));
+        vertriebfields::salutationText(value(truckBag_, QStringLiteral("orderDetails.salutation")));
     if (!salutation.isEmpty())
         salutation_->setCurrentIndex(salutation_->findText(salutation));
     const auto amount = [this](NumberEdit *box, const char *path) {
-        if (const auto a = vertriebform::amountOf(value(truckBag_, QString::fromLatin1(path))))
+        if (const auto a = resttree::amountOf(value(truckBag_, QString::fromLatin1(path))))
             box->setText(Module4::betragText(*a));
     };
     amount(paymentGuarantee_, "orderDetails.paymentGuarantee");
@@ -98,7 +99,7 @@ void VertriebTruck::fillControls() {
 }
 
 bool VertriebTruck::saveTruck() {
-    const auto id = vertriebform::recordId(truckBag_);
+    const auto id = resttree::recordId(truckBag_);
     if (!loadedOk_ || !id)
         return false;
     // Checked before anything is written, so a refused save changes nothing.
@@ -118,7 +119,7 @@ bool VertriebTruck::saveTruck() {
          {std::pair{paymentGuarantee_, &guarantee}, std::pair{sellingPrice_, &price}}) {
         if (box->isNull())
             continue;
-        *out = vertriebform::amountOfText(box->text());
+        *out = resttree::amountOfText(box->text());
         if (!*out) {
             ZTBox().show(QStringLiteral("Bitte geben Sie einen gültigen Betrag ein."),
                          ZTBox::vbOKOnly | ZTBox::vbExclamation);
@@ -129,10 +130,10 @@ bool VertriebTruck::saveTruck() {
 
     jsonBag &bag = *truckBag_;
     const auto set = [&bag](const char *path, const Variant &v) {
-        vertriebform::setValue(bag, QString::fromLatin1(path), v);
+        resttree::setValue(bag, QString::fromLatin1(path), v);
     };
     if (use_->currentIndex() >= 0)
-        set("orderDetails.use", vertriebform::useKey(use_->currentIndex()));
+        set("orderDetails.use", vertriebfields::useKey(use_->currentIndex()));
     set("firstRegistration", dateOrNull(firstRegistration_));
     set("deliveryDate", dateOrNull(deliveryDate_));
     set("orderDetails.customerDeliveryDate", dateOrNull(customerDeliveryDate_));
@@ -154,9 +155,9 @@ bool VertriebTruck::saveTruck() {
     set("orderDetails.email", email_->text());
     set("orderDetails.telephone", telephone_->text());
     if (guarantee)
-        set("orderDetails.paymentGuarantee", vertriebform::amountValue(*guarantee));
+        set("orderDetails.paymentGuarantee", resttree::amountValue(*guarantee));
     if (price)
-        set("orderDetails.sellingPrice", vertriebform::amountValue(*price));
+        set("orderDetails.sellingPrice", resttree::amountValue(*price));
 
     ZTNetConsumer net;
     net.setMethod(QStringLiteral("PATCH"));

@@ -1,6 +1,5 @@
 #include "distribution/sales/vertriebtrucksliste.h"
 
-#include "distribution/sales/vertriebform.h"
 #include "platform/widgets/forms.h"
 
 #include <QAction>
@@ -29,10 +28,10 @@ VertriebTrucksListe::VertriebTrucksListe()
     auto *outer = new QVBoxLayout(this);
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("Toolbar1"));
-    QAction *find =
-        vertriebform::toolButton(bar, QStringLiteral("search"), QStringLiteral("Suchen"));
-    QAction *excel =
-        vertriebform::toolButton(bar, QStringLiteral("excel"), QStringLiteral("Exportieren"));
+    QAction *find = forms::addButton(bar, QStringLiteral("search"), QStringLiteral("Suchen"),
+                                     QIcon(), QStringLiteral("Suchen"));
+    QAction *excel = forms::addButton(bar, QStringLiteral("excel"), QStringLiteral("Exportieren"),
+                                      QIcon(), QStringLiteral("Exportieren"));
     outer->addWidget(bar);
 
     auto *filters = new QHBoxLayout;

@@ -9,8 +9,8 @@
 #include "distribution/aftersales/vertriebersatzteilbestellung.h"
 #include "distribution/aftersales/vertriebgarantie.h"
 #include "distribution/aftersales/wareneingang.h"
+#include "distribution/resttree.h"
 #include "distribution/sales/roundtrip.h"
-#include "distribution/sales/vertriebform.h"
 #include "platform/widgets/numberedit.h"
 
 #include <QComboBox>
@@ -178,7 +178,7 @@ TEST_F(RoundTripTest, SparePartOrderNewThenItsPositionsChanged) {
     editCell(grid, 0, VertriebErsatzteilBestellung::Preis, "289,5");
     ASSERT_TRUE(order->saveOrder());
     expectNoMessage();
-    const qint64 id = vertriebform::recordId(order->order()).value_or(0);
+    const qint64 id = resttree::recordId(order->order()).value_or(0);
     ASSERT_GT(id, 0);
     order->closeWindow();
     settle();

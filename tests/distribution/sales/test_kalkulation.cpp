@@ -1,5 +1,5 @@
+#include "distribution/resttree.h"
 #include "distribution/sales/margenrechnung.h"
-#include "distribution/sales/vertriebform.h"
 #include "offer_fixture.h"
 #include "platform/widgets/numberedit.h"
 
@@ -88,7 +88,7 @@ TEST_F(CalculationTest, EveryInputChangeRecomputesExactly) {
     // A cleared maker discount comes back as 0 with the next change.
     edit(w, "discountMake")->clear();
     edit(w, "costs")->setText("300");
-    EXPECT_EQ(vertriebform::amountOfText(text(w, "discountMake")), 0);
+    EXPECT_EQ(resttree::amountOfText(text(w, "discountMake")), 0);
     EXPECT_EQ(text(w, "calcMarge1"), "10000");
 }
 
@@ -159,8 +159,7 @@ TEST_F(CalculationTest, OnlyCtrlCCopiesTheSelection) {
     QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "vorher");
     QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(),
-              "FH-500\tGrundfahrzeug\t€80.000,00\t€90.000,00");
+    EXPECT_EQ(QApplication::clipboard()->text(), "FH-500\tGrundfahrzeug\t€80.000,00\t€90.000,00");
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "distribution/aftersales/gridcells.h"
+#include "distribution/aftersales/gridcelldelegate.h"
 
 #include "core/betraganzeige.h"
 #include "platform/widgets/inputguard.h"

@@ -1,0 +1,72 @@
+#pragma once
+
+// Fields and pages the distribution edition's record windows share: the end
+// customer's boxes and their picker, the planned use and the salutation of
+// a truck or an order, the configuration grid, the server's pages of a
+// record and the translated status.
+
+#include "core/variant.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class jsonBag;
+class QGridLayout;
+class QLineEdit;
+class QTableWidget;
+class QWidget;
+class ZTConsumer;
+
+namespace vertriebfields {
+
+// The end-customer boxes the customer picker fills.
+struct CustomerBoxes {
+    QLineEdit *customerId, *company, *street, *zip, *city, *contact, *telephone, *email;
+};
+// The boxes "Firma" to "E-Mail" (orderDetails__company …), each in the next
+// row of the grid; customerId stays to the caller.
+void addCustomerBoxes(QWidget *page, QGridLayout *grid, CustomerBoxes &boxes, QLineEdit *&address);
+// A customer as the client service's customer answer ("KundenController",
+// "getKunde") gives it, read as every window of the program reads it
+// (customers::fromRecord: street with the house number, the phone under
+// either name), with the contact as first name, a blank and name.
+struct Kunde {
+    QString kdnr, freiekdnr, firma, strasse, plz, ort, land, kontakt, tel, email;
+};
+Kunde customerOf(const ZTConsumer &answer);
+// The customer picker with loading; a chosen customer fills the boxes.
+// False when cancelled.
+bool pickCustomerInto(const CustomerBoxes &boxes);
+
+// The configuration grid: "Bestell-Code" (1500 twips), "Bezeichnung" (7500),
+// left-aligned, no rows; and one row of it from a configuration item.
+void initConfigGrid(QTableWidget *grid);
+void addConfigRow(QTableWidget *grid, const std::shared_ptr<jsonBag> &item);
+
+// The server's pages of a record (object word "qfleet_truck",
+// "qfleet_order"): notes in the shared web-module window, documents and the
+// reminder (500 by 500 pixels) in fresh ones; the title is translated, then a
+// blank and the record's label.
+enum class ObjectPage { Notes, Documents, Reminder };
+void showObjectPage(ObjectPage page, const QString &object, qint64 id, const QString &title,
+                    const QString &label);
+
+// The planned use of a truck or an order (`orderDetails.use`), read one way
+// by both windows: the position of its entry, -1 for a use outside the five.
+int useIndex(const Variant &use);
+// The key of a position ("customer", "storage", ...); empty outside.
+QString useKey(int index);
+// The captions of the drop-down in position order.
+QStringList useCaptions();
+// The salutation of an order's end customer (`orderDetails.salutation`),
+// which arrives as the drop-down's position (1 "Herr", 2 "Frau", 3
+// "Divers", 0 "---") or as that text: the text, empty for anything else.
+QString salutationText(const Variant &salutation);
+
+// A status key shown through the translator in the context
+// "QFleetOrderStatus".
+QString statusText(const QString &status);
+
+} // namespace vertriebfields
