@@ -2,7 +2,7 @@
 
 // The locations (branches) of the tenants, each with the tenant it belongs to.
 
-#include "masterdata/mastertable.h"
+#include "masterdata/mastertablewindow.h"
 
 class StandortEdit : public MasterTableWindow {
     Q_OBJECT

@@ -2,7 +2,7 @@
 
 // The insurers vehicles are insured with.
 
-#include "masterdata/mastertable.h"
+#include "masterdata/mastertablewindow.h"
 
 class Versicherungen : public MasterTableWindow {
     Q_OBJECT

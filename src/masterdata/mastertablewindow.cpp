@@ -1,4 +1,4 @@
-#include "masterdata/mastertable.h"
+#include "masterdata/mastertablewindow.h"
 
 #include "common/reportlist.h"
 
@@ -7,8 +7,7 @@
 #include "core/ztbox.h"
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
-#include "platform/widgets/formcontrols.h"
-#include "platform/widgets/listsort.h"
+#include "platform/widgets/forms.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -21,8 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor kLocked(255, 255, 128);
 
 std::shared_ptr<ZTConsumer> request(const char *module, const char *action) {
     auto c = sharedConsumer().getInstance();
@@ -43,33 +40,29 @@ MasterTableWindow::MasterTableWindow(const Table &table)
     auto *toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("Toolbar1"));
     toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QAction *add = toolbar->addAction(QStringLiteral("Neu"));
-    add->setObjectName(QStringLiteral("Neu"));
-    QAction *save = toolbar->addAction(QStringLiteral("Speichern"));
-    save->setObjectName(QStringLiteral("speichern"));
-    save->setToolTip(QStringLiteral("Standort Speichern"));
-    connect(add, &QAction::triggered, this, &MasterTableWindow::neu);
-    connect(save, &QAction::triggered, this, &MasterTableWindow::speichern);
+    forms::addButton(toolbar, QStringLiteral("Neu"), QStringLiteral("Neu"));
+    forms::addButton(toolbar, QStringLiteral("speichern"), QStringLiteral("Speichern"), QIcon(),
+                     QStringLiteral("Standort Speichern"));
+    forms::dispatchKeys(toolbar, [this](const QString &key) {
+        if (key == u"Neu")
+            neu();
+        else
+            speichern();
+    });
     outer->addWidget(toolbar);
 
     auto *mask = new QHBoxLayout;
     outer->addLayout(mask);
     const auto column = [this](const std::vector<Box> &boxes) {
         auto *grid = new QGridLayout;
-        int row = -1;
         for (const Box &b : boxes) {
-            auto *e = new QLineEdit(this);
-            e->setObjectName(QString::fromLatin1(b.name));
-            if (b.limit > 0)
-                e->setMaxLength(b.limit);
+            QLineEdit *e =
+                forms::lineBox(this, QString::fromLatin1(b.name), forms::Look::Edit, b.limit);
             if (b.label) {
-                ++row;
-                auto *l = new QLabel(QString::fromUtf8(b.label), this);
-                l->setBuddy(e);
-                grid->addWidget(l, row, 0);
-                grid->addWidget(e, row, 1);
+                forms::addRow(grid, QString::fromUtf8(b.label), e);
             } else {
                 // The town beside the postcode.
+                const int row = grid->rowCount() - 1;
                 auto *pair = new QHBoxLayout;
                 QWidget *first = grid->itemAtPosition(row, 1)->widget();
                 grid->removeWidget(first);
@@ -121,10 +114,7 @@ void MasterTableWindow::onLoad() {
 }
 
 void MasterTableWindow::setShortNameLocked(bool locked) {
-    shortName_->setReadOnly(locked);
-    QPalette p = shortName_->palette();
-    p.setColor(QPalette::Base, locked ? kLocked : QColor(255, 255, 255));
-    shortName_->setPalette(p);
+    forms::setLook(shortName_, locked ? forms::Look::Data : forms::Look::Free);
 }
 
 void MasterTableWindow::fillList() {
