@@ -8,6 +8,7 @@
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/modalrun.h"
 #include "shell/haupt_services.h"
 
@@ -125,10 +126,7 @@ void kategorien::fillList() {
 }
 
 void kategorien::setNameLocked(bool locked) {
-    name_->setReadOnly(locked);
-    QPalette p = name_->palette();
-    p.setColor(QPalette::Base, locked ? QColor(255, 255, 192) : QColor(255, 255, 255));
-    name_->setPalette(p);
+    forms::setLocked(name_, locked);
 }
 
 bool kategorien::refuseInThisLanguage() const {

@@ -3,9 +3,11 @@
 #include "common/reportlist.h"
 
 #include "core/haupt_iface.h"
+#include "core/imagelist.h"
 #include "core/session.h"
 #include "net/module4_rights.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/limitedtextedit.h"
 #include "platform/widgets/listsort.h"
 
@@ -202,20 +204,16 @@ void kundenform::buildToolbar() {
         {"Drucken", "Liste drucken", nullptr, "print", true},
         {"merkliste", "Wiedervorlage", nullptr, "bookmark", false},
     };
-    HauptInterface *haupt = mainWindow();
     for (const Key &k : kKeys) {
         if (k.separatorBefore)
             toolbar_->addSeparator();
-        QAction *a = toolbar_->addAction(QString::fromUtf8(k.caption));
         const QString key = QString::fromLatin1(k.key);
-        a->setObjectName(key);
-        if (k.tooltip)
-            a->setToolTip(QString::fromUtf8(k.tooltip));
-        if (k.image && haupt)
-            a->setIcon(haupt->imageListIcon(QString::fromLatin1(k.image)));
-        keys_.insert(key, a);
-        connect(a, &QAction::triggered, this, [this, key] { toolbarClicked(key); });
+        keys_.insert(key,
+                     forms::addButton(toolbar_, key, QString::fromUtf8(k.caption),
+                                      k.image ? imageListIcon(QLatin1String(k.image)) : QIcon(),
+                                      k.tooltip ? QString::fromUtf8(k.tooltip) : QString()));
     }
+    forms::dispatchKeys(toolbar_, [this](const QString &key) { toolbarClicked(key); });
 }
 
 QWidget *kundenform::buildSearch() {

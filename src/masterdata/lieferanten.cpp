@@ -2,6 +2,7 @@
 #include "common/reportlist.h"
 
 #include "core/haupt_iface.h"
+#include "core/imagelist.h"
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
@@ -9,6 +10,7 @@
 #include "net/module4_rights.h"
 #include "net/transaction.h"
 #include "net/whereclause.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/limitedtextedit.h"
 #include "platform/widgets/listsort.h"
 
@@ -79,20 +81,16 @@ Lieferanten::Lieferanten()
                                     {"Weiter", "Übernehmen", "Schliessen / Übernehmen", "erledigt"},
                                     {nullptr, nullptr, nullptr, nullptr},
                                     {"Suchen", "Suchen", "Suchen", nullptr}};
-    HauptInterface *haupt = mainWindow();
     for (const Key &k : kKeys) {
         if (!k.key) {
             toolbar->addSeparator();
             continue;
         }
-        QAction *a = toolbar->addAction(QString::fromUtf8(k.caption));
-        const QString key = QString::fromLatin1(k.key);
-        a->setObjectName(key);
-        a->setToolTip(QString::fromUtf8(k.tooltip));
-        if (k.image && haupt)
-            a->setIcon(haupt->imageListIcon(QString::fromLatin1(k.image)));
-        connect(a, &QAction::triggered, this, [this, key] { toolbarClicked(key); });
+        forms::addButton(toolbar, QLatin1String(k.key), QString::fromUtf8(k.caption),
+                         k.image ? imageListIcon(QLatin1String(k.image)) : QIcon(),
+                         QString::fromUtf8(k.tooltip));
     }
+    forms::dispatchKeys(toolbar, [this](const QString &key) { toolbarClicked(key); });
     outer->addWidget(toolbar);
 
     for (int i = 0; i < kFields; ++i) {

@@ -2,10 +2,12 @@
 #include "common/reportlist.h"
 
 #include "core/haupt_iface.h"
+#include "core/imagelist.h"
 #include "core/keyfilter.h"
 #include "core/session.h"
 #include "net/module4_rights.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/listsort.h"
 #include "platform/widgets/numberedit.h"
 
@@ -132,15 +134,10 @@ void mandant::buildToolbar() {
         {"neu", "Neu", "Neuen Mandanten anlegen", "add_person"},
         {"letterhead", "Briefpapier", nullptr, "documents"},
     };
-    HauptInterface *haupt = mainWindow();
-    for (const Key &k : kKeys) {
-        QAction *a = toolbar->addAction(QString::fromUtf8(k.caption));
-        a->setObjectName(QString::fromLatin1(k.key));
-        if (k.tooltip)
-            a->setToolTip(QString::fromUtf8(k.tooltip));
-        if (haupt)
-            a->setIcon(haupt->imageListIcon(QString::fromLatin1(k.image)));
-    }
+    for (const Key &k : kKeys)
+        forms::addButton(toolbar, QLatin1String(k.key), QString::fromUtf8(k.caption),
+                         imageListIcon(QLatin1String(k.image)),
+                         k.tooltip ? QString::fromUtf8(k.tooltip) : QString());
     save_ = toolbar->findChild<QAction *>(QStringLiteral("Speichern"));
     new_ = toolbar->findChild<QAction *>(QStringLiteral("neu"));
     letterhead_ = toolbar->findChild<QAction *>(QStringLiteral("letterhead"));

@@ -2,6 +2,7 @@
 
 #include "core/filedialog.h"
 #include "core/haupt_iface.h"
+#include "core/imagelist.h"
 #include "core/session.h"
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
@@ -11,6 +12,7 @@
 #include "platform/folders/savefile.h"
 #include "platform/pdf/pdfviewer.h"
 #include "platform/registry/registry.h"
+#include "platform/widgets/forms.h"
 #include "shell/startup.h"
 
 #include <QAction>
@@ -94,11 +96,9 @@ PDFPrinter::PDFPrinter() {
     };
     for (const Button &b : buttons) {
         const QString key = QString::fromLatin1(b.key);
-        QAction *action = toolbar_->addAction(translateText(QString::fromUtf8(b.caption)));
-        action->setObjectName(key);
-        action->setToolTip(translateText(QString::fromUtf8(b.tip)));
-        if (HauptInterface *main = mainWindow())
-            action->setIcon(main->imageListIcon(key));
+        QAction *action =
+            forms::addButton(toolbar_, key, translateText(QString::fromUtf8(b.caption)),
+                             imageListIcon(key), translateText(QString::fromUtf8(b.tip)));
         connect(action, &QAction::triggered, this, [this, key] { toolbarClick(key); });
     }
     briefpapier_ = new QCheckBox(translateText(QStringLiteral("Briefpapier verwenden")), this);

@@ -1,6 +1,7 @@
 #include "distribution/aftersales/listfiles.h"
 
 #include "core/filedialog.h"
+#include "core/imagelist.h"
 #include "core/jsonbag.h"
 #include "core/systempfade.h"
 #include "core/ztbox.h"
@@ -10,6 +11,7 @@
 #include "core/haupt_iface.h"
 #include "core/session.h"
 #include "net/module4_rights.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/listsort.h"
 
 #include <QAction>
@@ -82,13 +84,8 @@ QTreeWidget *reportList(QWidget *parent, const QString &name,
 
 QAction *toolAction(QToolBar *bar, const char *key, const char *caption, const char *image,
                     const char *toolTip) {
-    HauptInterface *main = mainWindow();
-    QAction *a = bar->addAction(main ? main->imageListIcon(QLatin1String(image)) : QIcon(),
-                                QString::fromUtf8(caption));
-    a->setObjectName(QLatin1String(key));
-    if (*toolTip)
-        a->setToolTip(QString::fromUtf8(toolTip));
-    return a;
+    return forms::addButton(bar, QLatin1String(key), QString::fromUtf8(caption),
+                            imageListIcon(QLatin1String(image)), QString::fromUtf8(toolTip));
 }
 
 } // namespace aftersales

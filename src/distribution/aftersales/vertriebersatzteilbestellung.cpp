@@ -34,21 +34,7 @@ using forms::Look;
 namespace {
 
 QToolButton *dots(QWidget *parent, const char *name) {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(QStringLiteral("..."));
-    return b;
-}
-
-QWidget *boxWithButton(QWidget *parent, QWidget *box, QToolButton *button) {
-    auto *row = new QWidget(parent);
-    auto *h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    box->setParent(row);
-    button->setParent(row);
-    h->addWidget(box, 1);
-    h->addWidget(button);
-    return row;
+    return forms::toolButton(parent, QLatin1String(name), QStringLiteral("..."));
 }
 
 // Zip and city share one row, the city the wider.
@@ -64,11 +50,6 @@ QWidget *zipAndCity(QWidget *parent, QLineEdit *zip, QLineEdit *city) {
     h->addWidget(zip, 1);
     h->addWidget(city, 3);
     return row;
-}
-
-void lockText(QPlainTextEdit *box, bool locked) {
-    box->setReadOnly(locked);
-    forms::setBackground(box, locked ? forms::kLightYellow : forms::kWhite);
 }
 
 QString shown(const Variant &v) {
@@ -170,7 +151,7 @@ QWidget *VertriebErsatzteilBestellung::buildHeader() {
     addRow(g1, QStringLiteral("Versandart"), shippingMethod_);
     addRow(g1, QStringLiteral("VIN"), vin_);
     addRow(g1, QStringLiteral("Aktueller Bestellstatus"), status_);
-    addRow(g1, QStringLiteral("Partner"), boxWithButton(info, idMandant_, btnMandantSelect_));
+    addRow(g1, QStringLiteral("Partner"), forms::withButton(info, idMandant_, btnMandantSelect_));
     h->addWidget(info, 1);
 
     QGroupBox *customer = forms::groupFrame(header, QStringLiteral("Kunde"));
@@ -185,7 +166,7 @@ QWidget *VertriebErsatzteilBestellung::buildHeader() {
     customerCountry_ = lineBox(customer, QStringLiteral("customer_country"), Look::Locked);
     customerCompany_->setMinimumWidth(26 * customerCompany_->fontMetrics().averageCharWidth());
     addRow(g2, QStringLiteral("Kundennr."),
-           boxWithButton(customer, customerId_, btnCustomerSelect_));
+           forms::withButton(customer, customerId_, btnCustomerSelect_));
     addRow(g2, QStringLiteral("Debitor"), customerDebitor_);
     addRow(g2, QStringLiteral("Firma"), customerCompany_);
     addRow(g2, QStringLiteral("Strasse"), customerStreet_);
@@ -222,8 +203,8 @@ QWidget *VertriebErsatzteilBestellung::buildHeader() {
     addRow(g4, QStringLiteral("Anmerkung"), note_);
     h->addWidget(contact, 1);
 
-    lockText(company_, true);
-    lockText(note_, true);
+    forms::setLocked(company_, true);
+    forms::setLocked(note_, true);
     connect(btnCustomerSelect_, &QToolButton::clicked, this,
             &VertriebErsatzteilBestellung::chooseCustomer);
     connect(btnMandantSelect_, &QToolButton::clicked, this,
@@ -338,8 +319,8 @@ void VertriebErsatzteilBestellung::setNewState(bool isNew) {
     for (QLineEdit *box :
          {street_, zip_, city_, country_, vin_, clerk_, clerkEmail_, customerReference_})
         forms::setLocked(box, !isNew);
-    lockText(company_, !isNew);
-    lockText(note_, !isNew);
+    forms::setLocked(company_, !isNew);
+    forms::setLocked(note_, !isNew);
     btnCustomerSelect_->setVisible(isNew);
     btnMandantSelect_->setVisible(isNew);
     shippingMethod_->setEnabled(isNew);

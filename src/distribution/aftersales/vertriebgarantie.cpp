@@ -49,8 +49,7 @@ QLineEdit *VertriebGarantie::box(QWidget *parent, const char *name, bool locked)
 NumberEdit *VertriebGarantie::number(QWidget *parent, const char *name, bool locked) {
     auto *n = new NumberEdit(parent);
     n->setObjectName(QLatin1String(name));
-    n->setReadOnly(locked);
-    forms::setBackground(n, locked ? forms::kLightYellow : forms::kWhite);
+    forms::setLocked(n, locked);
     return n;
 }
 

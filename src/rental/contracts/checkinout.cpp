@@ -2,6 +2,7 @@
 
 #include "core/dialog.h"
 #include "core/haupt_iface.h"
+#include "core/imagelist.h"
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
@@ -11,6 +12,7 @@
 #include "net/ztconsumer.h"
 #include "platform/webview/webview.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "print/druckmodul.h"
 #include "shell/startup.h"
 
@@ -194,15 +196,10 @@ void Checkinout::buildControls() {
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setOrientation(Qt::Vertical);
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    HauptInterface *main = mainWindow();
     const auto add = [&](const char *key, const QString &caption, const QString &tooltip,
                          const char *image) {
-        QAction *a = Toolbar1->addAction(main ? main->imageListIcon(QLatin1String(image)) : QIcon(),
-                                         caption);
-        a->setObjectName(QLatin1String(key));
-        if (!tooltip.isEmpty())
-            a->setToolTip(tooltip);
-        return a;
+        return forms::addButton(Toolbar1, QLatin1String(key), caption,
+                                imageListIcon(QLatin1String(image)), tooltip);
     };
     actionSpeichern = add("Speichern", u8("Speichern"), u8("Übergabe buchen"), "save");
     actionAbbrechen = add("Abbrechen", u8("Abbrechen"), {}, "cancel");

@@ -3,6 +3,7 @@
 #include "common/replyfields.h"
 #include "common/termchecks.h"
 #include "core/haupt_iface.h"
+#include "core/imagelist.h"
 #include "core/kalender.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
@@ -524,14 +525,9 @@ void ContractMask::makeToolbar(QWidget *owner, bool textUnderIcon) {
 
 QAction *ContractMask::addTool(const char *key, const char *caption, const char *tooltip,
                                const char *image) {
-    HauptInterface *main = mainWindow();
-    QAction *a =
-        Toolbar1->addAction(main && image ? main->imageListIcon(QLatin1String(image)) : QIcon(),
-                            QString::fromUtf8(caption));
-    a->setObjectName(QLatin1String(key));
-    if (tooltip)
-        a->setToolTip(QString::fromUtf8(tooltip));
-    return a;
+    return forms::addButton(Toolbar1, QLatin1String(key), QString::fromUtf8(caption),
+                            image ? imageListIcon(QLatin1String(image)) : QIcon(),
+                            tooltip ? QString::fromUtf8(tooltip) : QString());
 }
 
 void ContractMask::addBookmarkTool() {

@@ -112,12 +112,9 @@ reslist::reslist()
         return l;
     };
     const auto box = [this, filter](const char *name, bool locked) {
-        auto *e = new QLineEdit(filter);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(locked);
-        if (locked)
-            setPaletteColour(e, kLightYellow);
-        else
+        QLineEdit *e =
+            lineBox(filter, QString::fromLatin1(name), locked ? Look::Locked : Look::Edit);
+        if (!locked)
             connect(e, &QLineEdit::returnPressed, this, &reslist::reservierungenAnzeigen);
         return e;
     };
