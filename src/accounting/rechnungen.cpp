@@ -12,6 +12,7 @@
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/listsort.h"
 #include "print/druckmodul.h"
 #include "shell/haupt_services.h"
@@ -106,10 +107,7 @@ QString fuehrendeZahl(const QLineEdit *box) {
 }
 
 QLineEdit *zeile(QWidget *parent, const QString &name, bool readOnly = false) {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(readOnly);
-    return e;
+    return forms::lineBox(parent, name, readOnly ? forms::Look::ReadOnly : forms::Look::Edit);
 }
 
 QString indexed(const char *stem, int index) {

@@ -7,6 +7,7 @@
 #include "core/today.h"
 #include "net/ztconsumer.h"
 #include "platform/webview/webview.h"
+#include "platform/widgets/forms.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -40,9 +41,7 @@ QTreeView *invoiceView(QWidget *parent, const char *name, InvoiceListModel *mode
 }
 
 QLineEdit *countBox(QWidget *parent, const char *name) {
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setReadOnly(true);
+    QLineEdit *box = forms::lineBox(parent, QString::fromLatin1(name), forms::Look::ReadOnly);
     box->setMaximumWidth(120);
     return box;
 }

@@ -5,6 +5,7 @@
 
 #include "core/keyfilter.h"
 #include "net/module4_rights.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/plaintextedit.h"
 
 #include <QCheckBox>
@@ -34,10 +35,7 @@ QString indexed(const char *base, int index) {
 }
 
 QLineEdit *lineEdit(QWidget *parent, const QString &name, bool readOnly = false) {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(readOnly);
-    return e;
+    return forms::lineBox(parent, name, readOnly ? forms::Look::ReadOnly : forms::Look::Edit);
 }
 
 // A multi-line box as high as its lines; with grow it takes the room left.

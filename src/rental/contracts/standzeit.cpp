@@ -8,6 +8,7 @@
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "print/druckmodul.h"
 #include "print/pdfprinter.h"
 #include "shell/haupt_services.h"
@@ -25,8 +26,7 @@
 
 namespace {
 
-// &H00C0FFFF, &H00D08B42 and &H00E0E0E0 as RGB.
-const QColor kReadOnlyBackground(255, 255, 192);
+// &H00D08B42 and &H00E0E0E0 as RGB.
 const QColor kBarBackground(66, 139, 208);
 const QColor kCounterBackground(224, 224, 224);
 
@@ -35,13 +35,7 @@ QString u8(const char *text) {
 }
 
 QLineEdit *readOnlyBox(QWidget *parent, const char *name) {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setReadOnly(true);
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, kReadOnlyBackground);
-    e->setPalette(p);
-    return e;
+    return forms::lineBox(parent, QLatin1String(name), forms::Look::Locked);
 }
 
 } // namespace

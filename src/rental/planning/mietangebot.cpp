@@ -47,9 +47,7 @@ constexpr unsigned kNoticesGrey = 0xE0E0E0;
 constexpr unsigned kNoticesGreen = 0xFF00;
 
 QLineEdit *lineEdit(const char *name, QWidget *parent) {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
+    return lineBox(parent, QString::fromLatin1(name));
 }
 
 // A wrapped text keeps the height its lines need at the width it gets; a

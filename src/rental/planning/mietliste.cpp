@@ -58,10 +58,7 @@ const Status kStatuses[] = {{0, "nicht vermietet", QColor(0, 0, 0)},
 constexpr int kLegendOrder[] = {4, 0, 2, 3, 1};
 
 QLineEdit *readOnlyBox(const QString &name, QWidget *parent) {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
+    return lineBox(parent, name, Look::ReadOnly);
 }
 
 } // namespace

@@ -182,10 +182,7 @@ void mvliste::buildControls() {
         return std::pair{g, grid};
     };
     const auto readOnly = [](const QString &name, QWidget *parent) {
-        auto *e = new QLineEdit(parent);
-        e->setObjectName(name);
-        e->setReadOnly(true);
-        return e;
+        return lineBox(parent, name, Look::ReadOnly);
     };
     const auto options = [](QGroupBox *g, QGridLayout *grid, const char *name,
                             std::initializer_list<const char *> texts, int column) {

@@ -71,14 +71,8 @@ void Reservierung::buildControls() {
     buildToolbar();
     root->addWidget(toolbar_);
 
-    const auto line = [this](const char *name, QWidget *parent, bool readOnly = false) {
-        auto *e = new QLineEdit(parent);
-        e->setObjectName(QString::fromLatin1(name));
-        if (readOnly) {
-            e->setReadOnly(true);
-            setPaletteColour(e, kLightYellow);
-        }
-        return e;
+    const auto line = [](const char *name, QWidget *parent, bool readOnly = false) {
+        return lineBox(parent, QString::fromLatin1(name), readOnly ? Look::Locked : Look::Edit);
     };
     const auto caption = [](const char *text, QWidget *parent) {
         return new QLabel(QString::fromUtf8(text), parent);
