@@ -9,6 +9,7 @@
 #include "net/module4_rights.h"
 #include "net/recordset.h"
 #include "net/ztconsumer.h"
+#include "platform/widgets/forms.h"
 #include "print/druckmodul.h"
 #include "shell/haupt_services.h"
 
@@ -209,12 +210,10 @@ void Mautabrech::buildControls() {
         {"zuordnung", "Automatische Vertragszuordnung starten", QStyle::SP_BrowserReload},
         {"Drucken", "Einzelverbindungsnachweis drucken", QStyle::SP_DialogSaveButton}};
     for (const auto &[key, tip, icon] : buttons) {
-        QAction *a = toolbar_->addAction(style()->standardIcon(icon), QString());
-        a->setObjectName(QLatin1String(key));
-        a->setToolTip(QString::fromUtf8(tip));
-        const QString k = QLatin1String(key);
-        connect(a, &QAction::triggered, this, [this, k] { toolbarClick(k); });
+        forms::addButton(toolbar_, QLatin1String(key), QString(), style()->standardIcon(icon),
+                         QString::fromUtf8(tip));
     }
+    forms::dispatchKeys(toolbar_, [this](const QString &key) { toolbarClick(key); });
     toolbar_->actions().last()->setEnabled(false);
     root->addWidget(toolbar_);
 

@@ -128,12 +128,10 @@ void Rechnungen::buildControls() {
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const Werkzeug &w : kWerkzeuge) {
-        QAction *a = toolbar_->addAction(QString::fromUtf8(w.caption));
-        a->setObjectName(QLatin1String(w.key));
-        a->setToolTip(QString::fromUtf8(w.tooltip));
-        const QString key = QLatin1String(w.key);
-        connect(a, &QAction::triggered, this, [this, key] { toolbarClick(key); });
+        forms::addButton(toolbar_, QLatin1String(w.key), QString::fromUtf8(w.caption), QIcon(),
+                         QString::fromUtf8(w.tooltip));
     }
+    forms::dispatchKeys(toolbar_, [this](const QString &key) { toolbarClick(key); });
     root->addWidget(toolbar_);
 
     auto *filters = new QGridLayout;

@@ -162,13 +162,10 @@ void showrechnung::buildToolbar() {
             toolbar_->addSeparator();
             continue;
         }
-        QAction *a = toolbar_->addAction(QString::fromUtf8(k.caption));
-        a->setObjectName(QString::fromLatin1(k.key));
-        if (*k.tip)
-            a->setToolTip(QString::fromUtf8(k.tip));
-        const QString key = a->objectName();
-        connect(a, &QAction::triggered, this, [this, key] { toolbarClick(key); });
+        forms::addButton(toolbar_, QLatin1String(k.key), QString::fromUtf8(k.caption), QIcon(),
+                         QString::fromUtf8(k.tip));
     }
+    forms::dispatchKeys(toolbar_, [this](const QString &key) { toolbarClick(key); });
     toolbar_->addSeparator();
     isPrinted_ = new QCheckBox(QStringLiteral("gedruckt"), toolbar_);
     isPrinted_->setObjectName(QStringLiteral("is_printed"));

@@ -1,6 +1,7 @@
 #include "masterdata/kategorien.h"
 
 #include "core/haupt_iface.h"
+#include "core/imagelist.h"
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
@@ -55,18 +56,16 @@ kategorien::kategorien(QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     auto *toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    HauptInterface *haupt = mainWindow();
-    QAction *add = toolbar->addAction(QStringLiteral("Neu"));
-    add->setObjectName(QStringLiteral("Neu"));
-    add->setToolTip(QStringLiteral("Neu"));
-    QAction *store = toolbar->addAction(QStringLiteral("Speichern"));
-    store->setObjectName(QStringLiteral("save"));
-    if (haupt) {
-        add->setIcon(haupt->imageListIcon(QStringLiteral("bookmark_add")));
-        store->setIcon(haupt->imageListIcon(QStringLiteral("save")));
-    }
-    connect(add, &QAction::triggered, this, &kategorien::neu);
-    connect(store, &QAction::triggered, this, &kategorien::save);
+    forms::addButton(toolbar, QStringLiteral("Neu"), QStringLiteral("Neu"),
+                     imageListIcon(QStringLiteral("bookmark_add")), QStringLiteral("Neu"));
+    forms::addButton(toolbar, QStringLiteral("save"), QStringLiteral("Speichern"),
+                     imageListIcon(QStringLiteral("save")));
+    forms::dispatchKeys(toolbar, [this](const QString &key) {
+        if (key == u"Neu")
+            neu();
+        else
+            save();
+    });
     outer->addWidget(toolbar);
 
     auto *body = new QGridLayout;

@@ -1,11 +1,13 @@
 #include "masterdata/leasing.h"
 
 #include "core/haupt_iface.h"
+#include "core/imagelist.h"
 #include "core/session.h"
 #include "core/ztbox.h"
 #include "net/datenteile.h"
 #include "net/module4_rights.h"
 #include "net/transaction.h"
+#include "platform/widgets/forms.h"
 #include "shell/haupt_services.h"
 
 #include <QAction>
@@ -38,11 +40,9 @@ Leasing::Leasing(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     auto *toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    QAction *add = toolbar->addAction(QStringLiteral("Neu"));
-    add->setObjectName(QStringLiteral("Neu"));
-    add->setToolTip(QStringLiteral("Neu"));
-    if (HauptInterface *haupt = mainWindow())
-        add->setIcon(haupt->imageListIcon(QStringLiteral("bookmark_add")));
+    QAction *add =
+        forms::addButton(toolbar, QStringLiteral("Neu"), QStringLiteral("Neu"),
+                         imageListIcon(QStringLiteral("bookmark_add")), QStringLiteral("Neu"));
     connect(add, &QAction::triggered, this, &Leasing::neu);
     layout->addWidget(toolbar);
     list_ = new QListWidget(this);
