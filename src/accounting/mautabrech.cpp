@@ -222,8 +222,7 @@ void Mautabrech::buildControls() {
         return new QLabel(QString::fromUtf8(text), this);
     };
     const auto box = [this](const char *name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
+        QLineEdit *e = forms::lineBox(this, QLatin1String(name));
         return e;
     };
     status_ = new QComboBox(this);

@@ -14,6 +14,7 @@
 #include "net/transaction.h"
 #include "net/whereclause.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/listsort.h"
 #include "shell/haupt_services.h"
 
@@ -70,8 +71,7 @@ QWidget *showrechnung::buildFahrzeugsuche() {
     auto *frame = new QWidget;
     auto *grid = new QGridLayout(frame);
     const auto box = [this, frame](int index) {
-        auto *e = new QLineEdit(frame);
-        e->setObjectName(QStringLiteral("Text20(%1)").arg(index));
+        QLineEdit *e = forms::lineBox(frame, QStringLiteral("Text20(%1)").arg(index));
         text20_[index - 22] = e;
         return e;
     };

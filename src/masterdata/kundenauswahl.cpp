@@ -8,6 +8,7 @@
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/listsort.h"
 #include "platform/widgets/modalrun.h"
 #include "shell/haupt_services.h"
@@ -38,8 +39,7 @@ Kundenauswahl::ShowHook &showHook() {
 }
 
 QLineEdit *criterion(QWidget *parent, const char *name) {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
+    QLineEdit *e = forms::lineBox(parent, QString::fromLatin1(name));
     return e;
 }
 

@@ -138,8 +138,7 @@ kundenform *kundenform::create() {
 }
 
 QLineEdit *kundenform::edit(QWidget *parent, const char *name, int limit) {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
+    QLineEdit *e = forms::lineBox(parent, QString::fromLatin1(name));
     if (limit > 0)
         e->setMaxLength(limit);
     boxes_.insert(e->objectName(), e);

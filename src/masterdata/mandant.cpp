@@ -152,8 +152,7 @@ void mandant::buildToolbar() {
 
 QLineEdit *mandant::edit(QWidget *parent, QGridLayout *grid, int row, const char *name,
                          const char *label, int limit) {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
+    QLineEdit *e = forms::lineBox(parent, QString::fromLatin1(name));
     if (limit > 0)
         e->setMaxLength(limit);
     if (label) {
@@ -192,8 +191,7 @@ QWidget *mandant::buildMaster() {
     edit(page, grid, r++, "mandant_firma", "Firma", 49);
     edit(page, grid, r++, "strasse", "Strasse", 49);
     QLineEdit *plz = edit(page, grid, r, "plz", "PLZ Ort", 49);
-    QLineEdit *ort = new QLineEdit(page);
-    ort->setObjectName(QStringLiteral("ort"));
+    QLineEdit *ort = forms::lineBox(page, QStringLiteral("ort"));
     ort->setMaxLength(49);
     grid->removeWidget(plz);
     auto *place = new QHBoxLayout;

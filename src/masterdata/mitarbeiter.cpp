@@ -12,6 +12,7 @@
 #include "net/recordset.h"
 #include "net/transaction.h"
 #include "net/ztconsumer.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/listsort.h"
 #include "shell/haupt_services.h"
 
@@ -240,8 +241,7 @@ void Mitarbeiter::updateEmployeeButtons() {
 }
 
 QLineEdit *Mitarbeiter::edit(QWidget *parent, const char *name, int limit) {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
+    QLineEdit *e = forms::lineBox(parent, QString::fromLatin1(name));
     if (limit > 0)
         e->setMaxLength(limit);
     e->setMinimumWidth(8 * e->fontMetrics().averageCharWidth());

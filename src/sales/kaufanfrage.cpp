@@ -78,8 +78,7 @@ void Kaufanfrage::buildControls() {
     auto *body = new QWidget(this);
     root->addWidget(body, 1);
     const auto line = [body](const char *name, bool readOnly) {
-        auto *e = new QLineEdit(body);
-        e->setObjectName(QString::fromLatin1(name));
+        QLineEdit *e = forms::lineBox(body, QString::fromLatin1(name));
         e->setReadOnly(readOnly);
         return e;
     };

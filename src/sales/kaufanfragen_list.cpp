@@ -67,8 +67,7 @@ void kaufanfragen_list::buildControls() {
     filters->setContentsMargins(Module4::twipsToPixelX(120), Module4::twipsToPixelY(60),
                                 Module4::twipsToPixelX(120), 0);
     const auto line = [this](const char *name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
+        QLineEdit *e = forms::lineBox(this, QString::fromLatin1(name));
         connect(e, &QLineEdit::returnPressed, this, &kaufanfragen_list::anfragenSuchen);
         return e;
     };

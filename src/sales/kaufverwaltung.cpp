@@ -64,8 +64,7 @@ void Kaufverwaltung::buildControls() {
         return l;
     };
     const auto filter = [this](const char *name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
+        QLineEdit *e = forms::lineBox(this, QString::fromLatin1(name));
         connect(e, &QLineEdit::returnPressed, this, &Kaufverwaltung::kaufvertragSuchen);
         return e;
     };

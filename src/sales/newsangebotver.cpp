@@ -92,8 +92,7 @@ void newsAngebotver::buildControls() {
 
     auto *head = new QHBoxLayout;
     const auto headBox = [this](int index, int widthTwips) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QStringLiteral("Text2(%1)").arg(index));
+        QLineEdit *e = forms::lineBox(this, QStringLiteral("Text2(%1)").arg(index));
         e->setReadOnly(true);
         e->setMinimumWidth(Module4::twipsToPixelX(widthTwips));
         forms::setPaletteColour(e, forms::kLightYellow);
@@ -107,8 +106,7 @@ void newsAngebotver::buildControls() {
     QPushButton *date = button(this, "Command1", "...");
     date->setToolTip(QStringLiteral("Datum wählen"));
     head->addWidget(date);
-    auto *tenant = new QLineEdit(this);
-    tenant->setObjectName(QStringLiteral("Text2(10)"));
+    QLineEdit *tenant = forms::lineBox(this, QStringLiteral("Text2(10)"));
     tenant->hide();
     head->addStretch(1);
     content->addLayout(head);

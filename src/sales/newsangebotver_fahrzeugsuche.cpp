@@ -10,6 +10,7 @@
 #include "net/module4_rights.h"
 #include "net/transaction.h"
 #include "net/whereclause.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/listsort.h"
 
 #include <QAction>
@@ -45,8 +46,7 @@ QWidget *newsAngebotver::buildVehicleSearch() {
     layout->addWidget(new QLabel(QStringLiteral("Suchoptionen"), page));
     auto *grid = new QGridLayout;
     const auto box = [this, page](int index) {
-        auto *e = new QLineEdit(page);
-        e->setObjectName(QStringLiteral("Text1(%1)").arg(index));
+        QLineEdit *e = forms::lineBox(page, QStringLiteral("Text1(%1)").arg(index));
         connect(e, &QLineEdit::returnPressed, this, &newsAngebotver::fahrzeugeSuchen);
         return e;
     };

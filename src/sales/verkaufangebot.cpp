@@ -96,8 +96,7 @@ QWidget *verkaufAngebot::buildToolbar() {
     band->addStretch(1);
 
     const auto badge = [this](QWidget *slotWidget, const char *name) {
-        auto *b = new QLineEdit(slotWidget);
-        b->setObjectName(QString::fromLatin1(name));
+        QLineEdit *b = forms::lineBox(slotWidget, QString::fromLatin1(name));
         b->setReadOnly(true);
         b->setFrame(false);
         b->setAlignment(Qt::AlignCenter);

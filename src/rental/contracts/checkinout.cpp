@@ -42,8 +42,7 @@ QString u8(const char *text) {
 }
 
 QLineEdit *searchBox(QWidget *parent, const char *name, const char *tooltip = nullptr) {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
+    QLineEdit *e = forms::lineBox(parent, QLatin1String(name));
     if (tooltip)
         e->setToolTip(u8(tooltip));
     return e;

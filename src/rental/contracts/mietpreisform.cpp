@@ -6,6 +6,7 @@
 #include "core/zttranslator.h"
 #include "net/datenteile.h"
 #include "net/transaction.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/modalrun.h"
 #include "shell/haupt_services.h"
 
@@ -92,8 +93,7 @@ mietpreisForm::mietpreisForm(QWidget *parent)
         for (int p = 0; p < 3; ++p) {
             int t = 12 * s + 4 * p;
             for (int k : {0, 1, 3, 4}) {
-                auto *box = new QLineEdit(frame);
-                box->setObjectName(QStringLiteral("Text1(%1)").arg(t));
+                QLineEdit *box = forms::lineBox(frame, QStringLiteral("Text1(%1)").arg(t));
                 KeyFilter::install(box, priceKey, kPriceRule);
                 Text1[t++] = box;
                 grid->addWidget(box, k + 1, p + 1);

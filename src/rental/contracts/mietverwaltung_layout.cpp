@@ -90,8 +90,7 @@ QWidget *Mietverwaltung::buildContractPage() {
                                                        {5, "Fahrzeugnr.:"},  {9, "Kennzeichen"}};
         int column = 0;
         for (const auto &[index, caption] : fields) {
-            auto *e = new QLineEdit(suche);
-            e->setObjectName(QStringLiteral("Text2(%1)").arg(index));
+            QLineEdit *e = forms::lineBox(suche, QStringLiteral("Text2(%1)").arg(index));
             Text2[index] = e;
             g->addWidget(label(suche, QString::fromUtf8(caption)), 0, column);
             g->addWidget(e, 1, column);
@@ -155,8 +154,7 @@ QWidget *Mietverwaltung::buildContractPage() {
         letters->addWidget(Command2[0]);
         for (int i = 1; i <= 26; ++i)
             letters->addWidget(Command2[i]);
-        auto *t3 = new QLineEdit(suche);
-        t3->setObjectName(QStringLiteral("Text2(3)"));
+        QLineEdit *t3 = forms::lineBox(suche, QStringLiteral("Text2(3)"));
         Text2[3] = t3;
         letters->addWidget(t3, 1);
         g->addLayout(letters, 4, 0, 1, 6);
@@ -241,7 +239,8 @@ QWidget *Mietverwaltung::buildContractPage() {
                                 "Command1", QStringLiteral("?"));
     people->addWidget(sb);
     QGroupBox *vermieter = groupFrame(page, QString::fromUtf8("Vermieter"));
-    (new QVBoxLayout(vermieter))->addWidget(mandant = lineBox(vermieter, "mandant", forms::Look::Locked));
+    (new QVBoxLayout(vermieter))
+        ->addWidget(mandant = lineBox(vermieter, "mandant", forms::Look::Locked));
     people->addWidget(vermieter);
     left->addLayout(people);
 

@@ -77,8 +77,7 @@ void Standzeit::buildControls() {
         return b;
     };
     const auto counter = [this](const char *name) {
-        auto *e = new QLineEdit(Frame3);
-        e->setObjectName(QLatin1String(name));
+        QLineEdit *e = forms::lineBox(Frame3, QLatin1String(name));
         e->setReadOnly(true);
         e->setFrame(false);
         e->setAlignment(Qt::AlignCenter);

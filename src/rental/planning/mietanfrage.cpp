@@ -83,8 +83,7 @@ mietanfrage::mietanfrage()
 void mietanfrage::buildControls() {
     // The record's controls in the order the save sends them.
     const auto line = [this](const char *name, bool readOnly = false) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
+        QLineEdit *e = forms::lineBox(this, QString::fromLatin1(name));
         e->setReadOnly(readOnly);
         return e;
     };

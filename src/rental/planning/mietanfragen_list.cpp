@@ -56,8 +56,7 @@ mietanfragen_list::mietanfragen_list()
     auto *filters = new QHBoxLayout;
     auto *boxes = new QGridLayout;
     const auto textBox = [this](const char *name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
+        QLineEdit *e = forms::lineBox(this, QString::fromLatin1(name));
         connect(e, &QLineEdit::returnPressed, this, &mietanfragen_list::anfragenSuchen);
         return e;
     };

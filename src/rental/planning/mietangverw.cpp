@@ -72,8 +72,7 @@ void mietangverw::buildControls() {
 
     auto *filters = new QGridLayout;
     const auto textBox = [this](int index) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QStringLiteral("Text2(%1)").arg(index));
+        QLineEdit *e = forms::lineBox(this, QStringLiteral("Text2(%1)").arg(index));
         connect(e, &QLineEdit::returnPressed, this, &mietangverw::mietangeboteSuchen);
         return e;
     };

@@ -258,8 +258,7 @@ void mvliste::buildControls() {
     {
         auto *column = new QVBoxLayout;
         auto [g7, grid7] = frame("Frame7", "Fahrzeugnummer", "Check4");
-        auto *vehicle = new QLineEdit(g7);
-        vehicle->setObjectName(QStringLiteral("Text2"));
+        QLineEdit *vehicle = forms::lineBox(g7, QStringLiteral("Text2"));
         grid7->addWidget(vehicle, 0, 1);
         column->addWidget(g7);
         auto [g1, grid1] = frame("Frame1", "Mitarbeiter-ID", "Check5");
