@@ -8,28 +8,15 @@
 // end, against a bare QWebEngineView that starts, loads one local page and
 // ends (goal <= 1.3x).
 
-#include "accounting/registration.h"
 #include "app/program.h"
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
-#include "distribution/aftersales/registration.h"
-#include "distribution/sales/registration.h"
-#include "invoice/registration.h"
-#include "masterdata/registration.h"
 #include "net/translationreport.h"
 #include "platform/registry/registry.h"
 #include "platform/webview/webview.h"
-#include "print/registration.h"
-#include "rental/contracts/registration.h"
-#include "rental/planning/registration.h"
-#include "sales/registration.h"
 #include "shell/haupt.h"
 #include "shell/login.h"
-#include "shell/startup.h"
-#include "textblocks/registration.h"
-#include "vehicles/registration.h"
-#include "workflow/registration.h"
 
 #include "demorest.h"
 #include "demoserver.h"
@@ -107,20 +94,7 @@ void settlePages() {
 }
 
 void registerEverything() {
-    StartUp::registerOperations();
-    login::registerWindows();
-    print::registerWindows();
-    masterdata::registerWindows();
-    vehicles::registerWindows();
-    rentalcontracts::registerWindows();
-    rentalplanning::registerWindows();
-    invoice::registerWindows();
-    sales::registerWindows();
-    accounting::registerWindows();
-    workflow::registerWindows();
-    distsales::registerWindows();
-    aftersales::registerWindows();
-    textblocks::registerWindows();
+    registerEveryWindow();
     installTranslationReporter();
 }
 

@@ -21,20 +21,7 @@
 
 #include <unistd.h>
 
-int runProgram(int argc, char *argv[], const std::function<void()> &beforeLoad) {
-    // Chromium refuses to start as root with its sandbox on; never off otherwise.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Zantor"));
-    QCoreApplication::setApplicationName(QStringLiteral("Zantor"));
-
-    // The whole text behind the program name is one hand-off command.
-    QStringList args = QCoreApplication::arguments();
-    if (!args.isEmpty())
-        args.removeFirst();
-    Haupt haupt;
+void registerEveryWindow() {
     StartUp::registerOperations();
     login::registerWindows();
     print::registerWindows();
@@ -49,6 +36,23 @@ int runProgram(int argc, char *argv[], const std::function<void()> &beforeLoad) 
     distsales::registerWindows();
     aftersales::registerWindows();
     textblocks::registerWindows();
+}
+
+int runProgram(int argc, char *argv[], const std::function<void()> &beforeLoad) {
+    // Chromium refuses to start as root with its sandbox on; never off otherwise.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Zantor"));
+    QCoreApplication::setApplicationName(QStringLiteral("Zantor"));
+
+    // The whole text behind the program name is one hand-off command.
+    QStringList args = QCoreApplication::arguments();
+    if (!args.isEmpty())
+        args.removeFirst();
+    Haupt haupt;
+    registerEveryWindow();
     // Terms the dictionary lacks go to the server, from every translator.
     installTranslationReporter();
     if (beforeLoad)

@@ -7,4 +7,8 @@
 
 #include <functional>
 
+// Every folder's windows and page operations in the window registry (tests
+// and benchmarks that build the program's world without its main()).
+void registerEveryWindow();
+
 int runProgram(int argc, char *argv[], const std::function<void()> &beforeLoad = {});

@@ -1,22 +1,10 @@
 #include "everywindow_fixture.h"
 
-#include "accounting/registration.h"
+#include "app/program.h"
 #include "core/session.h"
 #include "core/windows.h"
-#include "distribution/aftersales/registration.h"
-#include "distribution/sales/registration.h"
-#include "invoice/registration.h"
-#include "masterdata/registration.h"
 #include "platform/registry/registry.h"
-#include "print/registration.h"
-#include "rental/contracts/registration.h"
-#include "rental/planning/registration.h"
-#include "sales/registration.h"
 #include "shell/login.h"
-#include "shell/startup.h"
-#include "textblocks/registration.h"
-#include "vehicles/registration.h"
-#include "workflow/registration.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -44,20 +32,7 @@ EveryWindowWorld::EveryWindowWorld() {
                 QStringLiteral(ZANTOR_FIXTURES "/tls/ca.pem"));
 
     haupt_ = std::make_unique<Haupt>();
-    StartUp::registerOperations();
-    login::registerWindows();
-    print::registerWindows();
-    masterdata::registerWindows();
-    vehicles::registerWindows();
-    rentalcontracts::registerWindows();
-    rentalplanning::registerWindows();
-    invoice::registerWindows();
-    sales::registerWindows();
-    accounting::registerWindows();
-    workflow::registerWindows();
-    distsales::registerWindows();
-    aftersales::registerWindows();
-    textblocks::registerWindows();
+    registerEveryWindow();
 }
 
 EveryWindowWorld::~EveryWindowWorld() {
