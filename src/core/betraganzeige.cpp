@@ -1,10 +1,14 @@
 #include "core/betraganzeige.h"
 
+#include "core/keyfilter.h"
 #include "core/module4_amounts.h"
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
+#include "platform/widgets/formcontrols.h"
+#include "platform/widgets/numberedit.h"
 
 #include <QAbstractItemModel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTableWidgetItem>
 #include <QTreeWidgetItem>
@@ -279,6 +283,35 @@ Eingabe betragOf(const QTreeWidgetItem *item, int column) {
 
 Eingabe betragOf(const QModelIndex &index) {
     return kept(index.data(BetragRole), index.data(Qt::DisplayRole).toString());
+}
+
+bool istBetragsfeld(const QWidget *box) {
+    if (qobject_cast<const NumberEdit *>(box))
+        return true;
+    if (!qobject_cast<const QLineEdit *>(box))
+        return false;
+    // The filter has no meta object of its own, so it is found by its type.
+    for (const QObject *child : box->children())
+        if (const auto *filter = dynamic_cast<const KeyFilter *>(child);
+            filter && (filter->kind() == u"waehrung" || filter->kind() == u"1"))
+            return true;
+    return false;
+}
+
+bool betragsfelderLesbar(QWidget *form) {
+    if (!form)
+        return true;
+    for (QWidget *w : formControls(form)) {
+        if (!istBetragsfeld(w))
+            continue;
+        auto *box = static_cast<QLineEdit *>(w);
+        if (readEingabe(box->text()).melde()) {
+            box->setFocus();
+            box->selectAll();
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace Module4

@@ -80,4 +80,12 @@ Eingabe betragOf(const QTableWidgetItem *item);
 Eingabe betragOf(const QTreeWidgetItem *item, int column);
 Eingabe betragOf(const QModelIndex &index);
 
+// The boxes of a form where a user types an amount: its number inputs and the
+// line edits with the amount key filter.
+bool istBetragsfeld(const QWidget *box);
+// Each amount box of the form holds an amount or nothing; else the first
+// that does not is named to the user (melde), gets the focus, and the result
+// is false. A save asks this before it builds anything.
+bool betragsfelderLesbar(QWidget *form);
+
 } // namespace Module4

@@ -1,5 +1,6 @@
 #include "distribution/resttree.h"
 
+#include "core/betraganzeige.h"
 #include "core/jsonbag.h"
 #include "core/module4_amounts.h"
 #include "core/windows.h"
@@ -32,7 +33,7 @@ public:
         const auto n = exactNumber(input);
         if (!n)
             return Intermediate;
-        const auto scaled = amountOfText(n->toString());
+        const auto scaled = Module4::readDecimal(n->toString(), 4);
         if (!scaled || *scaled < qint64(min_) * 10000 || *scaled > qint64(max_) * 10000)
             return Invalid;
         return Acceptable;
@@ -123,9 +124,7 @@ QString displayText(const Variant &v) {
 }
 
 std::optional<qint64> amountOfText(const QString &text) {
-    if (text.trimmed().isEmpty())
-        return std::nullopt;
-    return Module4::readDecimal(text.trimmed(), 4);
+    return Module4::readEingabe(text).betrag();
 }
 
 std::optional<qint64> amountOf(const Variant &v) {
@@ -133,7 +132,9 @@ std::optional<qint64> amountOf(const Variant &v) {
         return std::nullopt;
     if (v.kind() == Variant::Kind::Currency)
         return v.currencyScaled();
-    return amountOfText(v.toString());
+    // The server's form: a point is its decimal mark, never a thousands one.
+    const QString text = v.toString().trimmed();
+    return text.isEmpty() ? std::nullopt : Module4::readDecimal(text, 4);
 }
 
 Variant amountValue(qint64 scaled) {

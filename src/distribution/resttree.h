@@ -50,9 +50,11 @@ std::optional<Variant> exactNumber(const QString &text);
 // The text of a JSON number for an input, with the locale's decimal mark.
 QString numberText(const Variant &value);
 
-// An amount of a tree or an input as fixed point (value * 10000); nullopt for
-// empty, null and text that is no number.
+// An amount of the server (a reply's value, "1234.5") as fixed point (value *
+// 10000); nullopt for empty, null and text that is no number.
 std::optional<qint64> amountOf(const Variant &value);
+// An amount as a user types it (Module4::readEingabe: "1.234,50"); nullopt for
+// empty and for text that is none or could be two amounts.
 std::optional<qint64> amountOfText(const QString &text);
 // A JSON number for an amount (written in its plain decimal form).
 Variant amountValue(qint64 scaled);

@@ -3,6 +3,7 @@
 
 #include "invoice/showrechnung.h"
 
+#include "core/betraganzeige.h"
 #include "core/module4_amounts.h"
 #include "core/ztbox.h"
 #include "invoice/menge.h"
@@ -106,14 +107,17 @@ void showrechnung::positionUebernehmen() {
                    QStringLiteral("Stückelung?"));
         return;
     }
-    QString price = preis->text();
-    price.replace(u',', u'.');
-    if (!Module4::readDecimal(price, 4)) {
-        shell::box(QStringLiteral("Geben Sie bitte einen gültigen Einzelpreis ein!"),
-                   ZTBox::vbOKOnly, QStringLiteral("Einzelpreis?"));
+    // Read as the user writes it: "1.234,50" is 1234.50; "1.234" could be
+    // two amounts and is refused naming both, never guessed.
+    const Module4::Eingabe price = Module4::readEingabe(preis->text());
+    if (!price.ok()) {
+        if (price.status != Module4::Eingabe::Status::Mehrdeutig ||
+            !price.melde(QStringLiteral("Einzelpreis?")))
+            shell::box(QStringLiteral("Geben Sie bitte einen gültigen Einzelpreis ein!"),
+                       ZTBox::vbOKOnly, QStringLiteral("Einzelpreis?"));
         return;
     }
-    preis->setText(amountText(price));
+    preis->setText(Module4::betragText(price.scaled));
 
     // The total from the price as shown (at most three decimals), not as typed.
     const QString unitPrice = amountText(preis->text());

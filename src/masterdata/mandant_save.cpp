@@ -2,6 +2,7 @@
 
 #include "masterdata/mandant.h"
 
+#include "core/betraganzeige.h"
 #include "core/filedialog.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
@@ -57,6 +58,8 @@ void mandant::saveTenant() {
         ZTBox().show(Variant(message), ZTBox::vbOKOnly, QStringLiteral("Pflichtfelder ausfüllen!"));
         return;
     }
+    if (!Module4::betragsfelderLesbar(this))
+        return;
     auto save = sharedConsumer().getInstance();
     save->initializeAction(session().serverHost, QStringLiteral("mandant"),
                            QStringLiteral("doSave"));
@@ -67,8 +70,7 @@ void mandant::saveTenant() {
     save->addParameter(QStringLiteral("id_datev_format"),
                        QString::number(datevFormat_->currentIndex()));
     // The rate once more with a decimal point, whatever the workstation writes.
-    if (const std::optional<qint64> rate = Module4::readBetrag(Variant(hourlyRate_->text()));
-        rate && !hourlyRate_->isNull())
+    if (const std::optional<qint64> rate = Module4::readEingabe(hourlyRate_->text()).betrag())
         save->addParameter(QStringLiteral("hourly_rate"),
                            Variant::currency(*rate).toString().replace(u',', u'.'));
     save->process();

@@ -1,5 +1,6 @@
 #include "net/binding.h"
 
+#include "core/betraganzeige.h"
 #include "core/module4_amounts.h"
 #include "net/recordset.h"
 #include "net/ztconsumer.h"
@@ -313,8 +314,13 @@ std::optional<QString> controlValue(QWidget *w, Kind kind) {
         return v->toString(edit->displayFormat());
     }
     case Kind::Number: {
+        // Typed in the session language's form ("1.234,50"); a save asks
+        // Module4::betragsfelderLesbar first, so a text that could mean two
+        // amounts never gets this far.
+        const QString typed = static_cast<NumberEdit *>(w)->text();
+        const Module4::Eingabe e = Module4::readEingabe(typed);
         const std::optional<qint64> amount =
-            Module4::readBetrag(Variant(static_cast<NumberEdit *>(w)->text()));
+            e.ok() ? e.betrag() : Module4::readBetrag(Variant(typed));
         if (static_cast<NumberEdit *>(w)->isNull() || !amount)
             return std::nullopt;
         // The number as the workstation writes it: "12,5" under German.

@@ -3,6 +3,7 @@
 
 #include "sales/kaufneu.h"
 
+#include "core/betraganzeige.h"
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
@@ -48,6 +49,8 @@ void Kaufneu::kaufvertragSpeichern() {
                      QStringLiteral("Fahrzeug auswählen!"));
         return;
     }
+    if (!Module4::betragsfelderLesbar(this))
+        return;
     auto request = sharedConsumer().getInstance();
     request->initializeAction(session().serverHost, QStringLiteral("KaufvertragController"),
                               QStringLiteral("doSaveKaufvertrag"));

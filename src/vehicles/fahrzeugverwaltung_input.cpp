@@ -4,6 +4,7 @@
 
 #include "vehicles/fahrzeugverwaltung.h"
 
+#include "core/betraganzeige.h"
 #include "core/keyfilter.h"
 #include "core/module4_amounts.h"
 #include "core/ztbox.h"
@@ -131,6 +132,33 @@ QString hundredthsText(qint64 h) {
     return negative ? u'-' + text : text;
 }
 
+// The net price as the box keeps it: "48500,5" for "48.500,50" typed; the
+// decimals as typed (a trailing zero stays), none beyond two.
+std::optional<QString> nettoText(const Module4::Eingabe &typed) {
+    if (!typed.ok())
+        return std::nullopt;
+    const QString text = typed.text.trimmed();
+    const QString comma = QLocale().decimalPoint();
+    int decimals = 0;
+    if (const qsizetype at = text.lastIndexOf(comma); at >= 0) {
+        decimals = int(text.size() - at - comma.size());
+    } else if (const qsizetype dot = text.lastIndexOf(u'.'); dot >= 0) {
+        // A point the reader took as decimal mark ("12.50"), not as grouping.
+        bool whole = false;
+        const qint64 grouped = QString(text).remove(u'.').remove(u' ').toLongLong(&whole);
+        if (!whole || grouped * 10000 != typed.scaled)
+            decimals = int(text.size() - dot - 1);
+    }
+    if (decimals > 2)
+        return std::nullopt;
+    const bool negative = typed.scaled < 0;
+    const quint64 magnitude = negative ? quint64(0) - quint64(typed.scaled) : quint64(typed.scaled);
+    QString out = QString::number(magnitude / 10000);
+    if (decimals > 0)
+        out += comma + QString::number(magnitude % 10000).rightJustified(4, u'0').left(decimals);
+    return negative ? u'-' + out : out;
+}
+
 // The whole number of a period change (from and to 0..3, different).
 int periodFactor(int from, int to) {
     static const int kFactors[4][4] = {{1, 3, 6, 12}, {3, 1, 2, 4}, {6, 2, 1, 2}, {12, 4, 2, 1}};
@@ -166,23 +194,30 @@ void Fahrzeugverwaltung::installInputRules() {
     for (const char *name : {"kw", "ps"})
         control<QLineEdit>(QLatin1String(name))->installEventFilter(this);
 
+    // The net price is read as typed ("48.500,00", "48500,00", "48500.00")
+    // with at most the two decimals its message asks for, so a date typed
+    // into it ("31.02.2026", of which the key filter keeps "31.022026") is
+    // refused instead of saved as 31,02; it is written back without thousands
+    // marks and with the decimal comma.
     auto *netto = control<QLineEdit>(QStringLiteral("netto"));
     FocusGuard::install(
         netto, this,
         [netto] {
-            QString text = netto->text();
-            text.replace(u'.', u',');
-            if (text != netto->text())
-                netto->setText(text);
-            if (text.isEmpty())
+            const Module4::Eingabe typed = Module4::readEingabe(netto->text());
+            if (typed.status == Module4::Eingabe::Status::Leer)
                 return true;
-            bool ok = false;
-            QLocale().toDouble(text.trimmed(), &ok);
-            return ok;
+            const std::optional<QString> plain = nettoText(typed);
+            if (!plain)
+                return false;
+            if (*plain != netto->text())
+                netto->setText(*plain);
+            return true;
         },
-        [] {
-            ZTBox().show(QStringLiteral("Bitte geben Sie einen Betrag im Format XXX,XX  ein!"),
-                         ZTBox::vbOKOnly, QStringLiteral("Format Fehler"));
+        [netto] {
+            const Module4::Eingabe typed = Module4::readEingabe(netto->text());
+            if (typed.status != Module4::Eingabe::Status::Mehrdeutig || !typed.melde())
+                ZTBox().show(QStringLiteral("Bitte geben Sie einen Betrag im Format XXX,XX  ein!"),
+                             ZTBox::vbOKOnly, QStringLiteral("Format Fehler"));
         });
 
     // The sum follows every amount, also those that code writes.

@@ -4,6 +4,7 @@
 
 #include "vehicles/fahrzeugverwaltung.h"
 
+#include "core/betraganzeige.h"
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
@@ -41,6 +42,8 @@ bool Fahrzeugverwaltung::saveVehicle() {
                           shell::translate(QStringLiteral("Bitte Pflichtfelder ausfüllen")));
         return false;
     }
+    if (!Module4::betragsfelderLesbar(this))
+        return false;
     const QString equipment = writeAusstattung(shownEquipment());
     const QString use = useCode();
 

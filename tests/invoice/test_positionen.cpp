@@ -105,6 +105,51 @@ TEST_F(Positionen, ApplyAppendsRoundsAndClearsTheInputs) {
     EXPECT_TRUE(keyEnabled(w, "Speichern"));
 }
 
+// The unit price as a user writes it in German: with or without thousands
+// points, with blanks, or as the list shows it; "1.234" could be 1234 or
+// 1,234 and is refused naming both, the position list untouched.
+TEST_F(Positionen, UnitPricesFromAThousandUpKeepTheirValue) {
+    showrechnung *w = window();
+    struct Case {
+        const char *menge, *preis;
+        QStringList row; // price and total as the list shows them; empty: refused
+        const char *message = "";
+    };
+    const Case cases[] = {
+        {"2", "1234,50", {"1234,50", "2469,00"}},
+        {"2", "1.234,50", {"1234,50", "2469,00"}},
+        {"2", "1 234,50", {"1234,50", "2469,00"}},
+        {"1", "1234567,89", {"1234567,89", "1234567,89"}},
+        {"1", "1.234.567,89", {"1234567,89", "1234567,89"}},
+        {"1", "1.234", {}, "„1.234“: 1.234,00 oder 1,234"},
+        {"1", "1.234,5,0", {}, "Geben Sie bitte einen gültigen Einzelpreis ein!"},
+    };
+    int rows = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.preis);
+        answers.clear();
+        type(w, c.menge, "Tag", "Miete", c.preis);
+        press(w, "Command8");
+        if (c.row.isEmpty()) {
+            ASSERT_EQ(answers.asked().size(), 1u);
+            EXPECT_EQ(answers.asked()[0].title, "Einzelpreis?");
+            EXPECT_TRUE(answers.asked()[0].text.contains(QString::fromUtf8(c.message)))
+                << answers.asked()[0].text.toStdString();
+            EXPECT_EQ(list(w)->topLevelItemCount(), rows);
+            continue;
+        }
+        EXPECT_TRUE(answers.asked().empty());
+        ASSERT_EQ(list(w)->topLevelItemCount(), ++rows);
+        EXPECT_EQ(cells(w, rows).mid(3, 2), c.row);
+        // Taken again into the inputs and applied unchanged, as shown.
+        select(w, rows);
+        press(w, "Command5");
+        press(w, "Command8");
+        EXPECT_TRUE(answers.asked().empty());
+        EXPECT_EQ(cells(w, rows).mid(3, 2), c.row);
+    }
+}
+
 TEST_F(Positionen, EnterAppliesInQuantityAndPriceOnly) {
     showrechnung *w = window();
     type(w, "2", "Tag", "Zeile", "5");

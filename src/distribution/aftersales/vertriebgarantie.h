@@ -106,6 +106,9 @@ private:
     void appendWorkRow(const std::shared_ptr<jsonBag> &line);
     void appendPartRow(const std::shared_ptr<jsonBag> &line);
     void cellEdited(QTableWidget *grid, int row, int column);
+    // Every hour, quantity and price cell reads as an amount; else the first
+    // that does not is named and gets the cursor.
+    bool lineAmountsReadable();
     // Marks a control whose editing the claim's status decides.
     template <class W> W *bound(W *w);
     QLineEdit *box(QWidget *parent, const char *name, bool locked = false);

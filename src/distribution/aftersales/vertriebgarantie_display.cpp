@@ -1,6 +1,7 @@
 // Loading, showing and saving a warranty claim, and which inputs its status
 // leaves open.
 
+#include "core/betraganzeige.h"
 #include "core/jsonbag.h"
 #include "core/session.h"
 #include "core/zttranslator.h"
@@ -146,6 +147,8 @@ bool VertriebGarantie::saveClaim() {
     // An open cell edit counts as typed.
     workDelegate_->commitOpenEditor();
     partDelegate_->commitOpenEditor();
+    if (!lineAmountsReadable() || !Module4::betragsfelderLesbar(this))
+        return false;
     calculateSums();
     const auto textOf = [this](const char *name) {
         return boxText(findChild<QWidget *>(QLatin1String(name)));
@@ -153,8 +156,8 @@ bool VertriebGarantie::saveClaim() {
     const auto putText = [&](const char *name) { claim_->setItem(name, textOf(name)); };
     // An emptied number input sends null.
     const auto putNumber = [&](const char *name) {
-        const auto n = resttree::exactNumber(textOf(name).trimmed());
-        claim_->setItem(name, n && !textOf(name).trimmed().isEmpty() ? *n : Variant::null());
+        const auto n = resttree::amountOfText(textOf(name));
+        claim_->setItem(name, n ? Variant::currency(*n) : Variant::null());
     };
     const auto putMasked = [&](const char *name) {
         if (holdsInput(findChild<QLineEdit *>(QLatin1String(name))))

@@ -1,6 +1,7 @@
 // The labour and spare-part lines of a warranty claim: the two grids, their
 // rows to and from the claim's arrays, in-place editing and the sums.
 
+#include "core/betraganzeige.h"
 #include "core/jsonbag.h"
 #include "distribution/aftersales/gridcelldelegate.h"
 #include "distribution/aftersales/vertriebgarantie.h"
@@ -24,12 +25,18 @@ const struct {
                    {"rejected", "abgelehnt"},
                    {"approved", "genehmigt"}};
 
-// A cell's numeric value as fixed point; 0 when it reads as no number.
-qint64 cellValue(const QTableWidget *grid, int row, int column) {
+// A number cell read as typed, without its euro sign.
+Module4::Eingabe cellEingabe(const QTableWidget *grid, int row, int column) {
     const QTableWidgetItem *item = grid->item(row, column);
     QString text = item ? item->text() : QString();
-    text.remove(u'€').remove(u' ');
-    return resttree::amountOfText(text).value_or(0);
+    text.remove(u'€');
+    return Module4::readEingabe(text);
+}
+
+// A cell's numeric value as fixed point; 0 when it reads as no number (the
+// save refuses such a cell first).
+qint64 cellValue(const QTableWidget *grid, int row, int column) {
+    return cellEingabe(grid, row, column).betrag().value_or(0);
 }
 
 // Fixed point with four decimals as "0.00" in the user's locale.
@@ -225,11 +232,32 @@ void VertriebGarantie::cellEdited(QTableWidget *grid, int row, int column) {
         grid == worktime_ ? column == WorkHours : column == PartQuantity || column == PartPrice;
     if (numberColumn) {
         QTableWidgetItem *item = grid->item(row, column);
+        // A text that could be two amounts ("1.234") stays as typed and is named,
+        // never guessed; one that is no amount shows 0 as the grid's format does.
+        if (const Module4::Eingabe typed = cellEingabe(grid, row, column);
+            typed.status == Module4::Eingabe::Status::Mehrdeutig) {
+            typed.melde();
+            calculateSums();
+            return;
+        }
         const bool price = grid == spareParts_ && column == PartPrice;
         item->setText(
             twoDecimals(cellValue(grid, row, column), price ? QStringLiteral("€") : QString()));
     }
     calculateSums();
+}
+
+bool VertriebGarantie::lineAmountsReadable() {
+    for (const auto &[grid, columns] :
+         {std::pair{worktime_, std::vector<int>{WorkHours}},
+          std::pair{spareParts_, std::vector<int>{PartQuantity, PartPrice}}})
+        for (int row = 0; row < grid->rowCount(); ++row)
+            for (const int column : columns)
+                if (cellEingabe(grid, row, column).melde()) {
+                    grid->setCurrentCell(row, column);
+                    return false;
+                }
+    return true;
 }
 
 void VertriebGarantie::calculateSums() {

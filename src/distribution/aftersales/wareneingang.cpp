@@ -302,8 +302,8 @@ bool Wareneingang::saveReceipt() {
     for (ArticleRow *row : rows()) {
         auto position = std::make_shared<jsonBag>();
         position->setItem("sparepartId", controlTag(row->article));
-        const auto quantity = resttree::exactNumber(row->quantity->text().trimmed());
-        position->setItem("quantity", quantity ? *quantity : Variant(qint64(0)));
+        const auto quantity = resttree::amountOfText(row->quantity->text());
+        position->setItem("quantity", Variant::currency(quantity.value_or(0)));
         position->setItem("warehouseId", Variant(row->warehouse->currentData().toLongLong()));
         position->setItem("orderNumber", row->orderNumber->text());
         position->setItem("deliveryNumber", row->shipment->text());

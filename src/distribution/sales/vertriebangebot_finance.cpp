@@ -3,6 +3,7 @@
 
 #include "distribution/sales/vertriebangebot.h"
 
+#include "core/betraganzeige.h"
 #include "core/jsonbag.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
@@ -205,14 +206,16 @@ bool VertriebAngebot::readFinanceInputs() {
             values.emplace_back(QString::fromLatin1(key), Variant::null());
             return true;
         }
-        const auto n = resttree::exactNumber(box->text());
-        if (!n) {
-            ZTBox().show(QStringLiteral("Bitte geben Sie eine gültige Zahl ein."),
-                         ZTBox::vbOKOnly | ZTBox::vbExclamation);
+        const Module4::Eingabe n = Module4::readEingabe(box->text());
+        if (!n.ok()) {
+            // A text that could be two amounts names both; any other keeps its message.
+            if (n.status != Module4::Eingabe::Status::Mehrdeutig || !n.melde())
+                ZTBox().show(QStringLiteral("Bitte geben Sie eine gültige Zahl ein."),
+                             ZTBox::vbOKOnly | ZTBox::vbExclamation);
             box->setFocus();
             return false;
         }
-        values.emplace_back(QString::fromLatin1(key), *n);
+        values.emplace_back(QString::fromLatin1(key), Variant::currency(n.scaled));
         return true;
     };
     for (const char *key : kInputsBefore)

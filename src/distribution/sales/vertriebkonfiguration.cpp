@@ -1,5 +1,6 @@
 #include "distribution/sales/vertriebkonfiguration.h"
 
+#include "core/betraganzeige.h"
 #include "core/jsonbag.h"
 #include "distribution/resttree.h"
 #include "distribution/sales/amountgrid.h"
@@ -62,8 +63,8 @@ void put(NumberEdit *box, const Variant &v) {
 }
 
 Variant valueOf(const NumberEdit *box) {
-    const auto n = resttree::exactNumber(box->text());
-    return n ? *n : Variant::null();
+    const auto n = resttree::amountOfText(box->text());
+    return n ? Variant::currency(*n) : Variant::null();
 }
 
 } // namespace
@@ -209,7 +210,7 @@ void VertriebKonfiguration::addRow() {
 }
 
 bool VertriebKonfiguration::save() {
-    if (!config_)
+    if (!config_ || !Module4::betragsfelderLesbar(this))
         return false;
     jsonBag &bag = *config_;
     // The swap terms are the inputs' alone; the surcharge objects keep terms no input names.

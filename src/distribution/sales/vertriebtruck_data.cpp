@@ -2,6 +2,7 @@
 
 #include "distribution/sales/vertriebtruck.h"
 
+#include "core/betraganzeige.h"
 #include "core/jsonbag.h"
 #include "core/module4_amounts.h"
 #include "core/ztbox.h"
@@ -119,10 +120,13 @@ bool VertriebTruck::saveTruck() {
          {std::pair{paymentGuarantee_, &guarantee}, std::pair{sellingPrice_, &price}}) {
         if (box->isNull())
             continue;
-        *out = resttree::amountOfText(box->text());
+        const Module4::Eingabe typed = Module4::readEingabe(box->text());
+        *out = typed.betrag();
         if (!*out) {
-            ZTBox().show(QStringLiteral("Bitte geben Sie einen gültigen Betrag ein."),
-                         ZTBox::vbOKOnly | ZTBox::vbExclamation);
+            // A text that could be two amounts names both; any other keeps its message.
+            if (typed.status != Module4::Eingabe::Status::Mehrdeutig || !typed.melde())
+                ZTBox().show(QStringLiteral("Bitte geben Sie einen gültigen Betrag ein."),
+                             ZTBox::vbOKOnly | ZTBox::vbExclamation);
             box->setFocus();
             return false;
         }

@@ -7,6 +7,7 @@
 #include "rental/contracts/componentspage.h"
 
 #include "common/replyfields.h"
+#include "core/betraganzeige.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/windows.h"
@@ -57,6 +58,8 @@ void Mietneu::saveClientMietvertrag() {
         ZTBox().show(refusal->message, ZTBox::vbOKOnly, refusal->title);
         return;
     }
+    if (!Module4::betragsfelderLesbar(this))
+        return;
     if (Module4::leadingNumber(intern->text()) == 0 && fahrzeugMandant != session().mandantName) {
         auto owner = sharedConsumer().getInstance();
         owner->request(QStringLiteral("Mandant"), QStringLiteral("hasInternalStornoCondition"),

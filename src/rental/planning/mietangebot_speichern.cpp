@@ -5,6 +5,7 @@
 
 #include "common/replyfields.h"
 #include "common/termchecks.h"
+#include "core/betraganzeige.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/windows.h"
@@ -150,6 +151,8 @@ void Mietangebot::mietangebotSpeichern() {
         ZTBox().show(negative->message, ZTBox::vbOKOnly, negative->title);
         return;
     }
+    if (!Module4::betragsfelderLesbar(this))
+        return;
 
     auto save = sharedConsumer().getInstance();
     save->initializeAction(session().serverHost, QStringLiteral("MietangebotController"),

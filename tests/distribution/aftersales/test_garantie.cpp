@@ -137,6 +137,57 @@ TEST_F(ClaimTest, ANonNumberQuantityBecomesZeroWhenTheEditEnds) {
     EXPECT_EQ(text(w, "sumSpareParts"), "0");
 }
 
+// A unit price typed as a German user writes it keeps its value through the
+// sums and the save; "1.234" could be two amounts and is named with both,
+// nothing saved.
+TEST_F(ClaimTest, UnitPricesFromAThousandUpAsTypedAndAsShown) {
+    struct Case {
+        const char *typed;
+        const char *shown; // empty: refused
+        double sent;
+    };
+    const Case cases[] = {
+        {"1234,50", "€1234,50", 1234.5},           {"1.234,50", "€1234,50", 1234.5},
+        {"1 234,50", "€1234,50", 1234.5},          {"1.234.567,89", "€1234567,89", 1234567.89},
+        {"1234567,89", "€1234567,89", 1234567.89}, {"1.234", "", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        answers.clear();
+        rest.server().clearRequests();
+        auto *w = opened();
+        QTableWidget *g = w->sparePartsTable();
+        control<QTabWidget>(w, "TabStrip1")->setCurrentIndex(3);
+        g->setCurrentCell(0, VertriebGarantie::PartPrice);
+        QTest::keyClick(g, Qt::Key_Return);
+        auto *editor = g->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents();
+        answerSave();
+        if (*c.shown == 0) {
+            ASSERT_EQ(answers.asked().size(), 1u);
+            EXPECT_TRUE(answers.asked()[0].text.contains("„1.234“: 1.234,00 oder 1,234"))
+                << answers.asked()[0].text.toStdString();
+            EXPECT_EQ(g->item(0, VertriebGarantie::PartPrice)->text(), c.typed);
+            answers.clear();
+            EXPECT_FALSE(w->saveClaim());
+            EXPECT_EQ(answers.asked().size(), 1u);
+            for (const RecordedRequest &r : requestsTo("qfleet/warranty/claim/4711"))
+                EXPECT_NE(r.method, "PUT");
+            continue;
+        }
+        EXPECT_TRUE(answers.asked().empty());
+        EXPECT_EQ(g->item(0, VertriebGarantie::PartPrice)->text(), c.shown);
+        ASSERT_TRUE(w->saveClaim());
+        const QJsonArray parts = savedBody()["spareParts"].toArray();
+        ASSERT_FALSE(parts.isEmpty());
+        EXPECT_DOUBLE_EQ(parts[0].toObject()["unitPrice"].toDouble(), c.sent);
+    }
+}
+
 TEST_F(ClaimTest, EditStateByStatusAndCase) {
     struct Case {
         const char *status;

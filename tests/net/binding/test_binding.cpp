@@ -1,5 +1,8 @@
 #include "binding_form.h"
 
+#include "core/betraganzeige.h"
+#include "core/keyfilter.h"
+#include "core/ztbox.h"
 #include "net/binding.h"
 #include "net/recordset.h"
 #include "platform/widgets/formcontrols.h"
@@ -9,6 +12,7 @@
 #include <algorithm>
 
 #include <QLocale>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -185,6 +189,65 @@ TEST_F(FillFormTest, RoundTripKeepsTheRecord) {
         {"kaution", "250"},
     };
     EXPECT_EQ(head, expected);
+}
+
+// A number input typed as a user types amounts in German: what the binding
+// sends keeps the value; a text that is no amount, or could be two, is named
+// by the check a save asks first, in number inputs and amount-filtered boxes.
+TEST_F(FillFormTest, TypedAmountsKeepTheirValue) {
+    const std::pair<const char *, const char *> typed[] = {
+        {"1234,50", "1234,5"},          {"1.234,50", "1234,5"},
+        {"1 234,50", "1234,5"},         {"1234567,89", "1234567,89"},
+        {"1.234.567,89", "1234567,89"}, {"48500", "48500"},
+        {"48500.00", "48500"},          {"12.5", "12,5"},
+    };
+    for (const auto &[text, sent] : typed) {
+        SCOPED_TRACE(text);
+        BindingForm form;
+        auto *box = form.control<NumberEdit>("kaution");
+        QTest::keyClicks(box, QString::fromUtf8(text));
+        EXPECT_EQ(box->text(), QString::fromUtf8(text));
+        ZTBoxAnswers answers;
+        EXPECT_TRUE(Module4::betragsfelderLesbar(&form));
+        EXPECT_TRUE(answers.asked().empty());
+        const FormParameters p = formParameters(&form);
+        const auto it =
+            std::find_if(p.begin(), p.end(), [](const auto &kv) { return kv.first == u"kaution"; });
+        ASSERT_NE(it, p.end());
+        EXPECT_EQ(it->second, QString::fromUtf8(sent));
+    }
+}
+
+TEST_F(FillFormTest, AnAmountThatIsNoneOrCouldBeTwoIsNamedBeforeTheSave) {
+    struct Case {
+        bool filteredBox;
+        const char *text;
+        const char *named;
+    };
+    const Case cases[] = {
+        {false, "1.234", "„1.234“: 1.234,00 oder 1,234"},
+        {false, "1,2,3", "„1,2,3“"},
+        {true, "1.234", "„1.234“: 1.234,00 oder 1,234"},
+        {true, "12.3456.7", "„12.3456.7“"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        BindingForm form;
+        form.show();
+        QLineEdit *box = form.control<NumberEdit>("kaution");
+        if (c.filteredBox) {
+            box = form.control<QLineEdit>("name");
+            KeyFilter::install(box, QStringLiteral("waehrung"));
+        }
+        box->setText(QString::fromUtf8(c.text));
+        ZTBoxAnswers answers;
+        EXPECT_FALSE(Module4::betragsfelderLesbar(&form));
+        ASSERT_EQ(answers.asked().size(), 1u);
+        EXPECT_EQ(answers.asked()[0].title, "Betrag");
+        EXPECT_TRUE(answers.asked()[0].text.contains(QString::fromUtf8(c.named)))
+            << answers.asked()[0].text.toStdString();
+        EXPECT_EQ(form.focusWidget(), box);
+    }
 }
 
 TEST(WebFormTest, MarkedInputsByKind) {

@@ -7,10 +7,10 @@
 
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QHeaderView>
 #include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -74,8 +74,17 @@ TEST(NumberEditTest, TakesOnlyNumbers) {
     struct {
         const char *typed;
         const char *text;
-    } cases[] = {{"12,50", "12,50"}, {"12.5", "12.5"}, {"-3", "-3"},
-                 {"1,2,3", "1,23"},  {"12a", "12"},    {"1e5", "15"}};
+    } cases[] = {{"12,50", "12,50"},
+                 {"12.5", "12.5"},
+                 {"-3", "-3"},
+                 // Marks stay as typed: the reader of the amount refuses what is none,
+                 // a mark swallowed here would change the value without a word.
+                 {"1.234,50", "1.234,50"},
+                 {"1 234,50", "1 234,50"},
+                 {"1,2,3", "1,2,3"},
+                 {"12a", "12"},
+                 {"1e5", "15"},
+                 {"3-", "3"}};
     for (const auto &c : cases) {
         NumberEdit edit;
         QTest::keyClicks(&edit, c.typed);
@@ -120,8 +129,8 @@ TEST(ListSortTest, HeaderClicksFollowTheFormsRuleAndCompareTexts) {
     QTreeWidget list;
     list.setHeaderLabels({"Nr", "Firma", "Strasse"});
     installHeaderSortRule(&list);
-    for (const QStringList &row : {QStringList{"20", "Beta", "Weg 2"}, {"100", "Alpha", "Weg 9"},
-                                   {"3", "Gamma", "Allee 1"}})
+    for (const QStringList &row :
+         {QStringList{"20", "Beta", "Weg 2"}, {"100", "Alpha", "Weg 9"}, {"3", "Gamma", "Allee 1"}})
         new QTreeWidgetItem(&list, row);
     list.setSortingEnabled(true);
     list.sortByColumn(0, Qt::AscendingOrder);
@@ -157,4 +166,3 @@ TEST(ListSortTest, HeaderClicksFollowTheFormsRuleAndCompareTexts) {
 }
 
 } // namespace
-

@@ -154,6 +154,53 @@ TEST_F(InputRules, NetPriceTakesAPointAsCommaAndRefusesWhatIsNoAmount) {
     EXPECT_EQ(netto->text(), ",");
 }
 
+// The net price read as an amount: what a user types (through the box's key
+// filter) or another control sets keeps its value when the box is left; a
+// date or a text that could mean two amounts is refused, never saved changed.
+TEST_F(InputRules, NetPriceKeepsTheValueOfWhatWasTypedOrRefusesIt) {
+    QLineEdit *netto = box("netto");
+    QLineEdit *elsewhere = box("farbe");
+    struct Case {
+        const char *input;
+        bool typed; // through the keys, else set as another control sets it
+        const char *shown;
+        const char *message; // empty: left without one
+    };
+    const Case cases[] = {
+        {"48500,00", true, "48500,00", ""},
+        {"1234567,89", true, "1234567,89", ""},
+        {"48500.00", false, "48500,00", ""},
+        {"1.234,50", false, "1234,50", ""},
+        {"1.234.567,89", false, "1234567,89", ""},
+        {"31.02.2026", true, "31.022026", "Bitte geben Sie einen Betrag im Format XXX,XX  ein!"},
+        {"12,345", true, "12,345", "Bitte geben Sie einen Betrag im Format XXX,XX  ein!"},
+        {"1.234", true, "1.234", "„1.234“: 1.234,00 oder 1,234"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.input);
+        answers.clear();
+        netto->clear();
+        netto->setFocus();
+        QCoreApplication::processEvents();
+        if (c.typed)
+            QTest::keyClicks(netto, QString::fromUtf8(c.input));
+        else
+            netto->setText(QString::fromUtf8(c.input));
+        QTest::mouseClick(elsewhere, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(netto->text(), QString::fromUtf8(c.shown));
+        if (*c.message == 0) {
+            EXPECT_TRUE(answers.texts().empty());
+            EXPECT_TRUE(elsewhere->hasFocus());
+        } else {
+            ASSERT_EQ(answers.asked().size(), 1u);
+            EXPECT_TRUE(answers.asked()[0].text.contains(QString::fromUtf8(c.message)))
+                << answers.asked()[0].text.toStdString();
+            EXPECT_TRUE(netto->hasFocus());
+        }
+    }
+}
+
 TEST_F(InputRules, TyrePositionsWithoutTyreAreShadedOnEveryChange) {
     const QColor darkGrey(64, 64, 64);
     struct Case {
