@@ -285,8 +285,30 @@ Eingabe betragOf(const QModelIndex &index) {
     return kept(index.data(BetragRole), index.data(Qt::DisplayRole).toString());
 }
 
+namespace {
+constexpr char kBetragsfeld[] = "zt_betragsfeld";
+} // namespace
+
+void setBetragsfeld(QWidget *box) {
+    box->setProperty(kBetragsfeld, true);
+}
+
+QString betragsfeldText(const QString &typed) {
+    const Eingabe e = readEingabe(typed);
+    if (!e.ok())
+        return typed;
+    QString plain = typed.trimmed();
+    for (const QChar mark : {QChar(u' '), QChar(u'\u00a0'), QChar(u'\u202f')})
+        plain.remove(mark);
+    plain.remove(groupMark());
+    // "12.50" is no grouping: without its point it would be another amount.
+    const Eingabe ungrouped = readEingabe(plain);
+    return plain != typed.trimmed() && ungrouped.ok() && ungrouped.scaled == e.scaled ? plain
+                                                                                      : typed;
+}
+
 bool istBetragsfeld(const QWidget *box) {
-    if (qobject_cast<const NumberEdit *>(box))
+    if (qobject_cast<const NumberEdit *>(box) || (box && box->property(kBetragsfeld).toBool()))
         return true;
     if (!qobject_cast<const QLineEdit *>(box))
         return false;

@@ -80,9 +80,16 @@ Eingabe betragOf(const QTableWidgetItem *item);
 Eingabe betragOf(const QTreeWidgetItem *item, int column);
 Eingabe betragOf(const QModelIndex &index);
 
-// The boxes of a form where a user types an amount: its number inputs and the
-// line edits with the amount key filter.
+// The boxes of a form where a user types an amount: its number inputs, the
+// line edits with the amount key filter and those marked as amount boxes.
 bool istBetragsfeld(const QWidget *box);
+// Marks a plain line edit as an amount box: the save check reads it, and the
+// binding sends "1.234,50" typed there as "1234,50".
+void setBetragsfeld(QWidget *box);
+// The text of an amount box as the binding sends it: without the thousands
+// marks when the text is grouped ("1.234,50" -> "1234,50"), else as typed
+// ("12.50", "500,00" and what is no amount stay).
+QString betragsfeldText(const QString &typed);
 // Each amount box of the form holds an amount or nothing; else the first
 // that does not is named to the user (melde), gets the focus, and the result
 // is false. A save asks this before it builds anything.

@@ -269,7 +269,8 @@ std::optional<QString> controlValue(QWidget *w, Kind kind) {
         return ok && id >= 0 ? QString::number(id) : QStringLiteral("0");
     }
     case Kind::TextBox:
-        return boxText(w);
+        // An amount typed with thousands marks goes without them.
+        return Module4::istBetragsfeld(w) ? Module4::betragsfeldText(boxText(w)) : boxText(w);
     case Kind::RichText:
         return static_cast<QTextEdit *>(w)->toPlainText();
     case Kind::ListByItemData:

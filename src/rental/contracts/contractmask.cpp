@@ -2,6 +2,7 @@
 
 #include "common/replyfields.h"
 #include "common/termchecks.h"
+#include "core/betraganzeige.h"
 #include "core/haupt_iface.h"
 #include "core/imagelist.h"
 #include "core/kalender.h"
@@ -36,6 +37,13 @@ namespace {
 
 bool isNumber(const QString &text) {
     return Module4::readDecimal(text, 4).has_value();
+}
+
+// An amount as the user writes it ("1.234,50", "500,00", "12.50"); one that
+// could be two is an amount here and named by the amount check of the save.
+bool isAmount(const QString &text) {
+    const Module4::Eingabe e = Module4::readEingabe(text);
+    return e.ok() || e.status == Module4::Eingabe::Status::Mehrdeutig;
 }
 
 bool anyChosen(const QList<QRadioButton *> &group) {
@@ -87,10 +95,10 @@ std::optional<ContractMask::Refusal> ContractMask::firstFailedContractCheck() co
         return refused("Bitte geben Sie eine gültige km-Angabe ein, die festlegt, wieviel km mit "
                        "dem Mietzins bereits abgedeckt sind!",
                        "km?");
-    if (kmBilled && !isNumber(kmextra->text()))
+    if (kmBilled && !isAmount(kmextra->text()))
         return refused("Bitte geben Sie einen gültigen Betrag für die km-Abrechnung ein",
                        "km extra?");
-    if (!isNumber(mietpreis->text()))
+    if (!isAmount(mietpreis->text()))
         return refused("Geben Sie einen gültigen Betrag für die Miete ein!", "Miete?");
     if (!anyChosen(teilrech_ja_nein))
         return refused("Bitte wählen Sie die Art der Rechnungsstellung aus!", "Rechnungsstellung?");

@@ -1,5 +1,6 @@
 #include "rental/contracts/mietneu.h"
 
+#include "core/betraganzeige.h"
 #include "core/dialog.h"
 #include "core/keyfilter.h"
 #include "core/session.h"
@@ -82,6 +83,10 @@ void Mietneu::connectHandlers() {
     // typed decimal comma, so "500,00" went out as 50000.
     KeyFilter::install(sb_kasko, QStringLiteral("waehrung"));
     KeyFilter::install(sb_haftpflicht, QStringLiteral("waehrung"));
+    // Amounts typed as a German user writes them ("1.234,50"); "1.234" could
+    // be two and is refused before the save.
+    for (QLineEdit *amount : {mietpreis, kmextra, kaution, wbw})
+        Module4::setBetragsfeld(amount);
 
     connect(Command13, &QToolButton::clicked, this, [this] { rechnungTagStep(-1); });
     connect(Command16, &QToolButton::clicked, this, [this] { rechnungTagStep(1); });

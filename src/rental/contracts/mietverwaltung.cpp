@@ -4,6 +4,7 @@
 #include "rental/contracts/mietneu.h"
 #include "rental/contracts/standzeit.h"
 
+#include "core/betraganzeige.h"
 #include "core/dialog.h"
 #include "core/session.h"
 #include "core/windows.h"
@@ -77,6 +78,10 @@ Mietverwaltung *Mietverwaltung::create() {
 void Mietverwaltung::connectHandlers() {
     connectToolbar();
     connectMask();
+    // Amounts typed as a German user writes them ("1.234,50"); "1.234" could
+    // be two and is refused before the save.
+    for (QLineEdit *amount : {mietpreis, kmextra, sb_kasko, sb_haftpflicht, kaution, wbw})
+        Module4::setBetragsfeld(amount);
     connect(TabStrip1, &QTabBar::currentChanged, this, &Mietverwaltung::tabClicked);
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, &Mietverwaltung::sortColumn);
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &Mietverwaltung::openContractRow);

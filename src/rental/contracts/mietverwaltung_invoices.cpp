@@ -5,6 +5,7 @@
 #include "rental/contracts/contractcalls.h"
 #include "rental/contracts/contractrules.h"
 
+#include "core/betraganzeige.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/windows.h"
@@ -92,12 +93,14 @@ void addSinglePosition(const Variant &count, const QString &unit, const QString 
 std::shared_ptr<MietrechnungArgs> Mietverwaltung::invoiceArguments(int kind) const {
     auto a = std::make_shared<MietrechnungArgs>();
     a->rechnungsart = Variant(kind);
-    a->mietgeld = Variant(mietpreis->text());
+    // The amounts as the save sends them: "1.234,50" typed is 1234,50.
+    a->mietgeld = Variant(Module4::betragsfeldText(mietpreis->text()));
     a->zeitraum = Variant(zeitraumIndex());
     const bool unlimited = kmbegr_ja_nein[0]->isChecked();
     a->km = Variant(unlimited ? 1 : 0);
     a->kmenthalten = Variant(unlimited ? QStringLiteral("0") : inclkm->text());
-    a->kmgeld = Variant(unlimited ? QStringLiteral("0") : kmextra->text());
+    a->kmgeld =
+        Variant(unlimited ? QStringLiteral("0") : Module4::betragsfeldText(kmextra->text()));
     a->haftung = Variant(0);
     a->haftunggeld = Variant(QString());
     a->vertragsnr = Variant(vertragsnr->text());

@@ -4,6 +4,7 @@
 
 #include "rental/contracts/componentspage.h"
 
+#include "core/betraganzeige.h"
 #include "core/kalender.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
@@ -49,6 +50,8 @@ void Mietverwaltung::mietvertragSpeichern() {
         ZTBox().show(Variant(refusal->message), ZTBox::vbOKOnly, refusal->title);
         return;
     }
+    if (!Module4::betragsfelderLesbar(this))
+        return;
     if (!rentalcontracts::componentsPageValid(web_mietbausteine))
         return;
     const int payment = zahlungsweiseIndex();

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QToolBar>
@@ -215,6 +216,50 @@ TEST_F(MietneuSave, TheBodyIsTheFormThenTheConfirmationThenThePage) {
     EXPECT_EQ(r.param("baustein_km"), "12");
     EXPECT_EQ(r.param("ReportSelect"), "0");
     EXPECT_FALSE(r.has("confirm_credit_limit"));
+}
+
+// Rent, km price, deposit and replacement value typed as a German user
+// writes them go to the server with their value: without thousands points,
+// as typed otherwise; "1.234" could be two amounts and is refused naming
+// both, nothing sent.
+TEST_F(MietneuSave, AmountsFromAThousandUpAsTypedAndAsShown) {
+    struct Case {
+        const char *typed;
+        const char *sent; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"1234,50", "1234,50"},       {"1.234,50", "1234,50"},        {"1 234,50", "1234,50"},
+        {"1234567,89", "1234567,89"}, {"1.234.567,89", "1234567,89"}, {"520.00", "520.00"},
+        {"1.234", nullptr},
+    };
+    // The session language is German (D29), for this test only.
+    struct German {
+        German() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+        ~German() { QLocale::setDefault(QLocale::c()); }
+    } german;
+    for (const char *box : {"mietpreis", "wbw"}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(box) + " " + c.typed);
+            answers.clear();
+            const size_t before = saves().size();
+            Mietneu *w = completeForm();
+            auto *amount = w->findChild<QLineEdit *>(QLatin1String(box));
+            amount->setFocus();
+            amount->selectAll();
+            QTest::keyClicks(amount, QString::fromUtf8(c.typed));
+            w->saveClientMietvertrag();
+            if (!c.sent) {
+                EXPECT_EQ(saves().size(), before);
+                ASSERT_EQ(answers.asked().size(), 1u);
+                EXPECT_TRUE(answers.asked()[0].text.contains("„1.234“: 1.234,00 oder 1,234"))
+                    << answers.asked()[0].text.toStdString();
+                continue;
+            }
+            ASSERT_EQ(saves().size(), before + 1);
+            EXPECT_TRUE(answers.asked().empty());
+            EXPECT_EQ(recorded::last(saves()).param(box), QString::fromUtf8(c.sent));
+        }
+    }
 }
 
 TEST_F(MietneuSave, ConfirmationQuestionsResendTheWholeBody) {
