@@ -1,5 +1,6 @@
 #include "rental/contracts/mietpreisform.h"
 
+#include "core/betraganzeige.h"
 #include "core/haupt_iface.h"
 #include "core/keyfilter.h"
 #include "core/session.h"
@@ -220,8 +221,8 @@ QStringList mietpreisForm::setValues(int set) const {
         if (isFlag(i))
             values << (static_cast<QCheckBox *>(w)->isChecked() ? QStringLiteral("1")
                                                                 : QStringLiteral("0"));
-        else
-            values << static_cast<QLineEdit *>(w)->text();
+        else // "1.234,50" typed goes as 1234,50 (D31)
+            values << Module4::betragsfeldText(static_cast<QLineEdit *>(w)->text());
     }
     return values;
 }
@@ -236,6 +237,16 @@ QString mietpreisForm::sheetText() const {
 void mietpreisForm::save() {
     if (!Command1->isEnabled())
         return;
+    // Each value is an amount or nothing; one that could be two ("1.234")
+    // or is none is named, on its sheet, before anything is sent.
+    for (size_t i = 0; i < Text1.size(); ++i) {
+        if (Module4::readEingabe(Text1[i]->text()).melde()) {
+            TabStrip1->setCurrentIndex(int(i) / 12);
+            frames->setCurrentIndex(TabStrip1->currentIndex());
+            Text1[i]->setFocus();
+            return;
+        }
+    }
     transaction(QStringLiteral("330"), Text2->text(), sheetText(), QString());
     if (transactionError())
         return;

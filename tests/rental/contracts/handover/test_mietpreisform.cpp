@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <QCheckBox>
+#include <QLocale>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -175,6 +176,44 @@ TEST_F(MietpreisFormTest, PastedKmTheSheetRefusesAreToldAndNotSaved) {
     ASSERT_EQ(sent("330").size(), 1u);
     EXPECT_TRUE(QString::fromLatin1(recorded::at(sent("330"), 0).value("arg2"))
                     .startsWith("95#0#0#300#"));
+}
+
+// Prices typed as a German user writes them go to the server with their
+// value; "1.234" on the second sheet could be two amounts: named with both
+// readings on its own sheet, nothing sent.
+TEST_F(MietpreisFormTest, PricesFromAThousandUpKeepTheirValue) {
+    struct German {
+        German() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+        ~German() { QLocale::setDefault(QLocale::c()); }
+    } german;
+    const std::pair<const char *, const char *> typed[] = {
+        {"1.234,50", "1234,50"},        {"1 234,50", "1234,50"},      {"1234,50", "1234,50"},
+        {"1.234.567,89", "1234567,89"}, {"1234567,89", "1234567,89"}, {"0,30", "0,30"},
+    };
+    for (const auto &[text, expected] : typed) {
+        SCOPED_TRACE(text);
+        const size_t before = sent("330").size();
+        withDialog(true, [&](mietpreisForm &d) {
+            d.Text1[0]->setText(QString::fromUtf8(text));
+            d.Command1->click();
+        });
+        const auto saves = sent("330");
+        ASSERT_EQ(saves.size(), before + 1);
+        EXPECT_EQ(QString::fromLatin1(recorded::last(saves).value("arg2")).split('#').value(0),
+                  QString::fromUtf8(expected));
+    }
+    answers.clear();
+    const size_t before = sent("330").size();
+    withDialog(true, [&](mietpreisForm &d) {
+        d.Text1[12]->setText(QStringLiteral("1.234"));
+        d.Command1->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.TabStrip1->currentIndex(), 1);
+    });
+    EXPECT_EQ(sent("330").size(), before);
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_TRUE(answers.asked()[0].text.contains("„1.234“: 1.234,00 oder 1,234"))
+        << answers.asked()[0].text.toStdString();
 }
 
 TEST_F(MietpreisFormTest, WithoutTheRightNothingCanBeChangedOrSaved) {
