@@ -4,6 +4,7 @@
 #include "workflow/ueberfuehrungendetail.h"
 
 #include "common/replyrecords.h"
+#include "core/betraganzeige.h"
 #include "core/session.h"
 #include "core/valuechecks.h"
 #include "core/windows.h"
@@ -342,6 +343,8 @@ void UeberfuehrungenDetail::save() {
             {{box(QStringLiteral("kosten")), "Die Kosten dürfen nicht negativ sein."},
              {box(QStringLiteral("betrag")),
               "Der weiter zu berechnende Betrag darf nicht negativ sein."}}))
+        return;
+    if (!Module4::betragsfelderLesbar(this))
         return;
 
     auto c = sharedConsumer().getInstance();

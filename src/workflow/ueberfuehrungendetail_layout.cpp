@@ -1,6 +1,7 @@
 // The controls of the transfer order, created in the order in which the save
 // sends them.
 
+#include "core/betraganzeige.h"
 #include "platform/widgets/forms.h"
 #include "workflow/ueberfuehrungendetail.h"
 
@@ -218,6 +219,9 @@ void UeberfuehrungenDetail::build() {
     QGroupBox *money = groupFrame(this, QStringLiteral("Kosten"));
     auto *mg = new QGridLayout(money);
     QLineEdit *costs = lineBox(money, QStringLiteral("kosten"), Look::Free);
+    // Amounts as a German user writes them ("1.234,50"); the save names one
+    // that could be two.
+    Module4::setBetragsfeld(costs);
     addRow(mg, QStringLiteral("Kosten"), costs);
     const QString costsTip = QStringLiteral(
         "Die internen Kosten der Überführung bzw. das Auftragsvolumen für einen externen "
@@ -225,8 +229,9 @@ void UeberfuehrungenDetail::build() {
     costs->setToolTip(costsTip);
     if (QWidget *label = mg->itemAtPosition(mg->rowCount() - 1, 0)->widget())
         label->setToolTip(costsTip);
-    addRow(mg, QStringLiteral("weiter zu berechnender Betrag"),
-           lineBox(money, QStringLiteral("betrag"), Look::Free));
+    QLineEdit *charged = lineBox(money, QStringLiteral("betrag"), Look::Free);
+    Module4::setBetragsfeld(charged);
+    addRow(mg, QStringLiteral("weiter zu berechnender Betrag"), charged);
     auto *billing = new QWidget(money);
     auto *bl = new QVBoxLayout(billing);
     bl->setContentsMargins(0, 0, 0, 0);

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -246,6 +247,70 @@ TEST_F(WorkflowDemoTest, TransferOrderKeepsEveryFieldThroughSaveAndReopen) {
     for (const auto &[name, tag] : ids)
         EXPECT_EQ(controlTag(again->findChild<QWidget *>(name)), tag) << qPrintable(name);
     EXPECT_TRUE(shown.errors.empty());
+}
+
+// Costs typed as a German user writes them come back with their value after
+// save and reopen; "1.234" could be two amounts: named, nothing saved.
+TEST_F(WorkflowDemoTest, TransferCostsFromAThousandUpKeepTheirValue) {
+    struct German {
+        German() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+        ~German() { QLocale::setDefault(QLocale::c()); }
+    } german;
+    struct Case {
+        const char *kosten, *betrag;
+        const char *kostenBack, *betragBack; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"1.234,50", "1 234,50", "1234,50", "1234,50"},
+        {"1.234.567,89", "1234567,89", "1234567,89", "1234567,89"},
+        {"1.234", "420", nullptr, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kosten);
+        answers.clear();
+        auto args = std::make_shared<UeberfuehrungArgs>();
+        args->idFahrzeug = Variant("1");
+        ASSERT_TRUE(
+            windows::call("new:UeberfuehrungenDetail", "createUeberfuehrung", Variant(args)));
+        QPointer<UeberfuehrungenDetail> w = haupt->findChildren<UeberfuehrungenDetail *>().value(0);
+        ASSERT_TRUE(w);
+        w->findChild<QLineEdit *>("transfer_date")->setText("2027-02-26");
+        for (const char *side : {"von", "nach"})
+            for (const char *field : {"firma", "strasse", "plz", "ort"})
+                typeInto(
+                    w->findChild<QWidget *>(QStringLiteral("transfer_%1_%2")
+                                                .arg(QLatin1String(side), QLatin1String(field))),
+                    QStringLiteral("Hafen 1"));
+        typeInto(w->findChild<QWidget *>("kosten"), QString::fromUtf8(c.kosten));
+        typeInto(w->findChild<QWidget *>("betrag"), QString::fromUtf8(c.betrag));
+        w->button("Speichern")->click();
+        const QString number = w->findChild<QLineEdit *>("auftragsnummer")->text();
+        if (!c.kostenBack) {
+            EXPECT_TRUE(number.isEmpty());
+            ASSERT_EQ(answers.asked().size(), 1u);
+            EXPECT_TRUE(answers.asked()[0].text.contains("„1.234“: 1.234,00 oder 1,234"))
+                << answers.asked()[0].text.toStdString();
+            w->closeWindow();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            continue;
+        }
+        ASSERT_FALSE(number.isEmpty()) << answers.texts().size();
+        w->closeWindow();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(windows::call("UeberfuehrungenListe", "Init"));
+        auto *list = ZTWindow::sharedIfOpen<UeberfuehrungenListe>();
+        ASSERT_NE(list, nullptr);
+        list->findChild<QCheckBox *>("only_active")->setChecked(false);
+        list->ueberfuehrungenSuchen();
+        openRow(list->findChild<QTreeWidget *>("ListView1"), number);
+        QPointer<UeberfuehrungenDetail> again =
+            haupt->findChildren<UeberfuehrungenDetail *>().value(0);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->findChild<QLineEdit *>("kosten")->text(), c.kostenBack);
+        EXPECT_EQ(again->findChild<QLineEdit *>("betrag")->text(), c.betragBack);
+        again->closeWindow();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(WorkflowDemoTest, ChecklistRecordKeepsEveryFieldThroughSaveAndReopen) {
