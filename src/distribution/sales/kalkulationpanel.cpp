@@ -1,5 +1,6 @@
 #include "distribution/sales/kalkulationpanel.h"
 
+#include "core/betraganzeige.h"
 #include "core/jsonbag.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
@@ -313,8 +314,11 @@ bool KalkulationPanel::writeAmounts(jsonBag &body) const {
         }
         const auto a = inputAmount(in.box);
         if (!a) {
-            ZTBox().show(QStringLiteral("Bitte geben Sie einen gültigen Betrag ein."),
-                         ZTBox::vbOKOnly | ZTBox::vbExclamation);
+            // A text that could be two amounts names both; any other keeps its message.
+            const Module4::Eingabe typed = Module4::readEingabe(in.box->text());
+            if (typed.status != Module4::Eingabe::Status::Mehrdeutig || !typed.melde())
+                ZTBox().show(QStringLiteral("Bitte geben Sie einen gültigen Betrag ein."),
+                             ZTBox::vbOKOnly | ZTBox::vbExclamation);
             in.box->setFocus();
             return false;
         }

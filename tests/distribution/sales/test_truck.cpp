@@ -147,6 +147,35 @@ TEST_F(TruckTest, SaveWritesTheControlsIntoTheWholeTree) {
     EXPECT_EQ(recorded::last(r).method, "GET");
 }
 
+// The selling price typed key by key as a German user writes it, and as the
+// box shows a loaded one, keeps its value; "1.234" is named with both
+// readings and nothing is saved.
+TEST_F(TruckTest, SellingPricesFromAThousandUpKeepTheirValue) {
+    const std::pair<const char *, double> typed[] = {
+        {"1234,50", 1234.5},        {"1.234,50", 1234.5},         {"1 234,50", 1234.5},
+        {"1234567,89", 1234567.89}, {"1.234.567,89", 1234567.89}, {"25000,00", 25000},
+    };
+    for (const auto &[text, value] : typed) {
+        SCOPED_TRACE(text);
+        VertriebTruck *w = openTruck();
+        auto *price = control<NumberEdit>(w, "orderDetails__sellingPrice");
+        price->setFocus();
+        price->selectAll();
+        QTest::keyClicks(price, QString::fromUtf8(text));
+        EXPECT_EQ(price->text(), QString::fromUtf8(text));
+        EXPECT_DOUBLE_EQ(saved(w)["orderDetails"].toObject()["sellingPrice"].toDouble(), value);
+        EXPECT_TRUE(answers.asked().empty());
+    }
+    VertriebTruck *w = openTruck();
+    control<NumberEdit>(w, "orderDetails__sellingPrice")->setText("1.234");
+    const size_t before = requestsTo("qfleet/trucks/7").size();
+    EXPECT_FALSE(w->saveTruck());
+    EXPECT_EQ(requestsTo("qfleet/trucks/7").size(), before);
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_TRUE(answers.asked()[0].text.contains("„1.234“: 1.234,00 oder 1,234"))
+        << answers.asked()[0].text.toStdString();
+}
+
 TEST_F(TruckTest, CustomerNumberTextIsANumberOrRefused) {
     VertriebTruck *w = openTruck();
     edit(w, "orderDetails__customerId")->setText(" 10002 ");
