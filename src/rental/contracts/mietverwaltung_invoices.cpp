@@ -152,6 +152,9 @@ void Mietverwaltung::mietrechnungErstellen() {
         shell::notAvailable(QStringLiteral("Rechnung"));
         return;
     }
+    // The invoice is built from the rent and km price as shown.
+    if (!Module4::betragsfelderLesbar(this))
+        return;
     const int kind = statusIndex() == 2 ? 1 : 0;
     if (kind == 1 && !contractDate(rueckdatum->text())) {
         ZTBox().show(Variant(QStringLiteral("Bitte geben Sie ein korrektes Rücknahmedatum ein!")),
@@ -244,6 +247,8 @@ void Mietverwaltung::zusatzrechnungErstellen() {
         shell::notAvailable(QStringLiteral("Rechnung"));
         return;
     }
+    if (!Module4::betragsfelderLesbar(this))
+        return;
     std::shared_ptr<MietrechnungArgs> args = invoiceArguments(2);
     args->abrechnungab = Variant(QString());
     args->abrechnungbis = Variant(QString());

@@ -356,6 +356,36 @@ TEST_F(MietverwaltungLists, TheInvoiceArguments) {
         EXPECT_EQ(callNames().last(), "open");
         w->closeWindow();
     }
+    // The rent and km price as a German user types them reach the invoice
+    // with their value; one that could be two amounts is named, no invoice.
+    {
+        struct German {
+            German() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+            ~German() { QLocale::setDefault(QLocale::c()); }
+        } german;
+        const std::pair<const char *, const char *> typed[] = {
+            {"1.234,50", "1234,50"}, {"1 234,50", "1234,50"}, {"1.234.567,89", "1234567,89"},
+            {"1234,50", "1234,50"},  {"520.00", "520.00"},    {"1.234", nullptr}};
+        for (const auto &[text, rent] : typed) {
+            SCOPED_TRACE(text);
+            calls.clear();
+            answers.clear();
+            Mietverwaltung *w = displayed(kShownContract);
+            w->mietpreis->setText(QString::fromUtf8(text));
+            w->Command3->click();
+            const auto a = argOf<MietrechnungArgs>(0);
+            if (!rent) {
+                EXPECT_FALSE(a);
+                ASSERT_EQ(answers.asked().size(), 1u);
+                EXPECT_TRUE(answers.asked()[0].text.contains("„1.234“: 1.234,00 oder 1,234"))
+                    << answers.asked()[0].text.toStdString();
+            } else {
+                ASSERT_TRUE(a);
+                EXPECT_EQ(a->mietgeld.toString(), QString::fromUtf8(rent));
+            }
+            w->closeWindow();
+        }
+    }
     // The additional invoice: no period.
     calls.clear();
     Mietverwaltung *w = displayed(kShownContract);
