@@ -196,9 +196,8 @@ void Fahrzeugverwaltung::installInputRules() {
 
     // The net price is read as typed ("48.500,00", "48500,00", "48500.00")
     // with at most the two decimals its message asks for, so a date typed
-    // into it ("31.02.2026", of which the key filter keeps "31.022026") is
-    // refused instead of saved as 31,02; it is written back without thousands
-    // marks and with the decimal comma.
+    // into it ("31.02.2026") is refused instead of saved as 31,02; it is
+    // written back without thousands marks and with the decimal comma.
     auto *netto = control<QLineEdit>(QStringLiteral("netto"));
     FocusGuard::install(
         netto, this,

@@ -170,9 +170,10 @@ TEST_F(InputRules, NetPriceKeepsTheValueOfWhatWasTypedOrRefusesIt) {
         {"48500,00", true, "48500,00", ""},
         {"1234567,89", true, "1234567,89", ""},
         {"48500.00", false, "48500,00", ""},
+        {"1.234,50", true, "1234,50", ""},
         {"1.234,50", false, "1234,50", ""},
         {"1.234.567,89", false, "1234567,89", ""},
-        {"31.02.2026", true, "31.022026", "Bitte geben Sie einen Betrag im Format XXX,XX  ein!"},
+        {"31.02.2026", true, "31.02.2026", "Bitte geben Sie einen Betrag im Format XXX,XX  ein!"},
         {"12,345", true, "12,345", "Bitte geben Sie einen Betrag im Format XXX,XX  ein!"},
         {"1.234", true, "1.234", "„1.234“: 1.234,00 oder 1,234"},
     };
