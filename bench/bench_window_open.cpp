@@ -18,8 +18,7 @@
 #include "shell/haupt.h"
 #include "shell/login.h"
 
-#include "demorest.h"
-#include "demoserver.h"
+#include "demoworld.h"
 
 #include "ratioreporter.h"
 
@@ -125,42 +124,6 @@ bool logIn() {
     button->click();
     return !session().mandantName.isEmpty();
 }
-
-// The demo server (client service over HTTP, REST over HTTPS) on threads of
-// this process.
-class DemoWorld {
-public:
-    DemoWorld() {
-        const QString root = QStringLiteral(ZANTOR_FIXTURES "/demo");
-        demo_ = std::make_unique<DemoServer>(root);
-        demo_->install(http_);
-        const int httpPort = http_.bind_to_any_port("127.0.0.1");
-        https_ = std::make_unique<httplib::SSLServer>(ZANTOR_FIXTURES "/tls/server.pem",
-                                                      ZANTOR_FIXTURES "/tls/server.key");
-        rest_ = std::make_unique<DemoRest>(root);
-        rest_->install(*https_);
-        const int restPort = https_->bind_to_any_port("127.0.0.1");
-        demo_->setRestHost(QStringLiteral("127.0.0.1:%1").arg(restPort));
-        threads_.emplace_back([this] { http_.listen_after_bind(); });
-        threads_.emplace_back([this] { https_->listen_after_bind(); });
-        host_ = QStringLiteral("127.0.0.1:%1").arg(httpPort);
-    }
-    ~DemoWorld() {
-        http_.stop();
-        https_->stop();
-        for (std::thread &t : threads_)
-            t.join();
-    }
-    QString host() const { return host_; }
-
-private:
-    httplib::Server http_;
-    std::unique_ptr<httplib::SSLServer> https_;
-    std::unique_ptr<DemoServer> demo_;
-    std::unique_ptr<DemoRest> rest_;
-    std::vector<std::thread> threads_;
-    QString host_;
-};
 
 // --- the windows ---------------------------------------------------------------
 

@@ -12,20 +12,6 @@
 #include <QTest>
 
 EveryWindowWorld::EveryWindowWorld() {
-    const QString root = QStringLiteral(ZANTOR_FIXTURES "/demo");
-    demo_ = std::make_unique<DemoServer>(root);
-    demo_->install(http_);
-    const int httpPort = http_.bind_to_any_port("127.0.0.1");
-    https_ = std::make_unique<httplib::SSLServer>(ZANTOR_FIXTURES "/tls/server.pem",
-                                                  ZANTOR_FIXTURES "/tls/server.key");
-    rest_ = std::make_unique<DemoRest>(root);
-    rest_->install(*https_);
-    const int restPort = https_->bind_to_any_port("127.0.0.1");
-    demo_->setRestHost(QStringLiteral("127.0.0.1:%1").arg(restPort));
-    threads_.emplace_back([this] { http_.listen_after_bind(); });
-    threads_.emplace_back([this] { https_->listen_after_bind(); });
-    host_ = QStringLiteral("127.0.0.1:%1").arg(httpPort);
-
     // A workstation that has been set up once: report folder, the test CA.
     saveSetting(QStringLiteral("Reports"), QStringLiteral("Path"), reports_.path());
     saveSetting(QStringLiteral("Options"), QStringLiteral("CAFile"),
@@ -43,15 +29,11 @@ EveryWindowWorld::~EveryWindowWorld() {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     windows::clearRegistry();
     session() = Session();
-    http_.stop();
-    https_->stop();
-    for (std::thread &t : threads_)
-        t.join();
 }
 
 bool EveryWindowWorld::logIn(QString *why) {
     // The login dialog offers the demo server, as with "./dev run".
-    qputenv("ZANTOR_DEMO_SERVER", host_.toUtf8());
+    qputenv("ZANTOR_DEMO_SERVER", demo_.host().toUtf8());
     haupt_->load(QString());
     qunsetenv("ZANTOR_DEMO_SERVER");
     login *dialog = login::existingInstance();

@@ -5,8 +5,7 @@
 // every window folder registered, and a login as the demo user through the
 // login dialog, which runs the start-up. Set up once for the whole program.
 
-#include "demorest.h"
-#include "demoserver.h"
+#include "demoworld.h"
 #include "shell/haupt.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +29,8 @@ public:
     Haupt *main() const { return haupt_.get(); }
 
 private:
-    httplib::Server http_;
-    std::unique_ptr<httplib::SSLServer> https_;
-    std::unique_ptr<DemoServer> demo_;
-    std::unique_ptr<DemoRest> rest_;
-    std::vector<std::thread> threads_;
-    QString host_;
+    // First: it stops serving only after the windows and the session are gone.
+    DemoWorld demo_;
     QTemporaryDir reports_;
     std::unique_ptr<Haupt> haupt_;
 };
