@@ -84,7 +84,16 @@ QWidget *verkaufAngebot::buildToolbar() {
         slotWidget->setFixedSize(twipsToPixelX(kBandStep), twipsToPixelY(615));
         button = imageButton(slotWidget, name, imageListIcon(icon), icon, QString::fromUtf8(tip));
         button->setFixedSize(twipsToPixelX(twips.width()), twipsToPixelY(twips.height()));
-        button->move(0, twipsToPixelY(kBandTop));
+        // The button hangs kBandTop below the band's top; a badge joins its row.
+        auto *column = new QVBoxLayout(slotWidget);
+        column->setContentsMargins(0, twipsToPixelY(kBandTop), 0, 0);
+        column->setSpacing(0);
+        auto *row = new QHBoxLayout;
+        row->setSpacing(0);
+        row->addWidget(button, 0, Qt::AlignTop);
+        row->addStretch(1);
+        column->addLayout(row);
+        column->addStretch(1);
         band->addWidget(slotWidget);
     };
     slot(slotSave_, btnSave_, "btn_save", "save", "Speichern", {480, 480});
@@ -103,7 +112,9 @@ QWidget *verkaufAngebot::buildToolbar() {
         b->setTextMargins(0, 0, 0, 0);
         b->setFont(uifonts::verdana(6));
         b->setFixedSize(twipsToPixelX(200), twipsToPixelY(225));
-        b->move(twipsToPixelX(kBadgeOffset), twipsToPixelY(kBandTop + 495 - 225));
+        // Right of the button (it ends at kBadgeOffset), level with its bottom.
+        auto *row = static_cast<QBoxLayout *>(slotWidget->layout()->itemAt(0)->layout());
+        row->insertWidget(1, b, 0, Qt::AlignBottom);
         connect(b, &QLineEdit::textChanged, this, [this, b](const QString &t) { setBadge(b, t); });
         return b;
     };

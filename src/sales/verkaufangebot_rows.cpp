@@ -100,8 +100,13 @@ QWidget *verkaufAngebot::buildRows() {
     scrollInner_->setGeometry(0, 0, twipsToPixelX(kInnerWidth), 0);
     scroll_ = new QScrollBar(Qt::Vertical, scrollOuter_);
     scroll_->setObjectName(QStringLiteral("VScroll1"));
-    scroll_->setGeometry(twipsToPixelX(9000), twipsToPixelY(120), twipsToPixelX(255),
-                         twipsToPixelY(kOuterHeight - 120));
+    scroll_->setFixedSize(twipsToPixelX(255), twipsToPixelY(kOuterHeight - 120));
+    // The bar stands at 9000 twips, 120 below the frame's top; the rows move
+    // under it by the arithmetic of layoutTruckRows, not by this layout.
+    auto *bar = new QHBoxLayout(scrollOuter_);
+    bar->setContentsMargins(twipsToPixelX(9000), twipsToPixelY(120), 0, 0);
+    bar->addWidget(scroll_, 0, Qt::AlignLeft | Qt::AlignTop);
+    bar->addStretch(1);
     scroll_->setRange(0, 0);
     layout->addWidget(scrollOuter_);
     layout->addStretch(1);
