@@ -44,15 +44,14 @@ void Mietneu::showMerkliste() {
     const std::optional<QString> number = savedNumber();
     if (!number)
         return;
-    shell::WebModuleRequest page;
-    page.module = QStringLiteral("MerklisteController");
-    page.action = QStringLiteral("doEdit");
-    page.modal = true;
-    page.params = QStringLiteral("object=mietvertrag&id_object=") + *number;
-    page.title = translateText(QStringLiteral("Merkzettel Mietvertrag")) + u' ' + *number;
-    page.widthTwips = Module4::pixelToTwipsX(500);
-    page.heightTwips = Module4::pixelToTwipsY(500);
-    shell::showWebModule(page);
+    shell::showWebModule(
+        {.module = QStringLiteral("MerklisteController"),
+         .action = QStringLiteral("doEdit"),
+         .modal = true,
+         .params = QStringLiteral("object=mietvertrag&id_object=") + *number,
+         .title = translateText(QStringLiteral("Merkzettel Mietvertrag")) + u' ' + *number,
+         .widthTwips = Module4::pixelToTwipsX(500),
+         .heightTwips = Module4::pixelToTwipsY(500)});
 }
 
 void Mietneu::printChosen() {

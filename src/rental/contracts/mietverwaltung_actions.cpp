@@ -59,15 +59,13 @@ void Mietverwaltung::mietvertragStornieren() {
     const std::optional<qint64> id = windows::parseId(Variant(vertragsnr->text().trimmed()));
     if (!id)
         return;
-    shell::WebModuleRequest page;
-    page.module = QStringLiteral("mietvertrag");
-    page.action = QStringLiteral("showStornoDialog");
-    page.modal = true;
-    page.params = QStringLiteral("id=") + QString::number(*id);
-    page.title = QStringLiteral("Mietvertrag stornieren");
-    page.widthTwips = Module4::pixelToTwipsX(500);
-    page.heightTwips = Module4::pixelToTwipsY(500);
-    if (shell::showWebModule(page) != u"1")
+    if (shell::showWebModule({.module = QStringLiteral("mietvertrag"),
+                              .action = QStringLiteral("showStornoDialog"),
+                              .modal = true,
+                              .params = QStringLiteral("id=") + QString::number(*id),
+                              .title = QStringLiteral("Mietvertrag stornieren"),
+                              .widthTwips = Module4::pixelToTwipsX(500),
+                              .heightTwips = Module4::pixelToTwipsY(500)}) != u"1")
         return;
     const QString number = vertragsnr->text();
     maskeLeeren();

@@ -79,17 +79,13 @@ void Mietverwaltung::contractPage(const QString &module, const QString &action,
     const std::optional<qint64> id = windows::parseId(Variant(vertragsnr->text().trimmed()));
     if (!id)
         return;
-    shell::WebModuleRequest page;
-    page.module = module;
-    page.action = action;
-    page.modal = true;
-    page.params = params + QString::number(*id);
-    page.title = translateText(titleWord) + u' ' + QString::number(*id);
-    if (pixels > 0) {
-        page.widthTwips = Module4::pixelToTwipsX(pixels);
-        page.heightTwips = Module4::pixelToTwipsY(pixels);
-    }
-    shell::showWebModule(page);
+    shell::showWebModule({.module = module,
+                          .action = action,
+                          .modal = true,
+                          .params = params + QString::number(*id),
+                          .title = translateText(titleWord) + u' ' + QString::number(*id),
+                          .widthTwips = pixels > 0 ? Module4::pixelToTwipsX(pixels) : 0,
+                          .heightTwips = pixels > 0 ? Module4::pixelToTwipsY(pixels) : 0});
 }
 
 void Mietverwaltung::doCheck() {
@@ -148,8 +144,9 @@ void Mietverwaltung::printChosen() {
     const auto pdf = [&](const QString &params, const char *word) {
         PDFPrinter::create()->openControllerActionPdf(
             QStringLiteral("Mietvertrag"),
-            params.startsWith(u"processPrint") ? QStringLiteral("popupPrintFormular178")
-                                               : QStringLiteral("popupPrintFormularZusatzvereinbarung"),
+            params.startsWith(u"processPrint")
+                ? QStringLiteral("popupPrintFormular178")
+                : QStringLiteral("popupPrintFormularZusatzvereinbarung"),
             params + number,
             Druckmodul::safeFileName(translateText(QLatin1String(word)) + u'_' + number +
                                      QStringLiteral(".pdf")),

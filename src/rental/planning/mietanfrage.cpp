@@ -463,16 +463,12 @@ void mietanfrage::openPage(const QString &module, const QString &action, const Q
     const QString nr = number();
     if (nr.isEmpty())
         return;
-    shell::WebModuleRequest r;
-    r.module = module;
-    r.action = action;
-    r.modal = true;
-    r.params = QStringLiteral("object=mietanfragen&") + idParam + u'=' + nr;
-    r.title = translateText(titleWord) + u' ' + nr;
-    r.sharedWindow = shared;
-    if (small) {
-        r.widthTwips = Module4::pixelToTwipsX(500);
-        r.heightTwips = Module4::pixelToTwipsY(500);
-    }
-    shell::showWebModule(r);
+    shell::showWebModule({.module = module,
+                          .action = action,
+                          .modal = true,
+                          .params = QStringLiteral("object=mietanfragen&") + idParam + u'=' + nr,
+                          .title = translateText(titleWord) + u' ' + nr,
+                          .widthTwips = small ? Module4::pixelToTwipsX(500) : 0,
+                          .heightTwips = small ? Module4::pixelToTwipsY(500) : 0,
+                          .sharedWindow = shared});
 }

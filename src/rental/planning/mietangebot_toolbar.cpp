@@ -62,29 +62,29 @@ void Mietangebot::openNotices() {
     const auto nr = windows::parseId(Variant(text("vertragsnr")));
     if (!nr)
         return;
-    shell::WebModuleRequest r;
-    r.module = QStringLiteral("NoticesController");
-    r.action = QStringLiteral("doShow");
-    r.modal = true;
-    r.params = QStringLiteral("object=mietangebot&object_id=") + QString::number(*nr);
-    r.title = translateText(QStringLiteral("Notizen zu Mietangebot")) + u' ' + QString::number(*nr);
-    r.sharedWindow = true;
-    shell::showWebModule(r);
+    shell::showWebModule(
+        {.module = QStringLiteral("NoticesController"),
+         .action = QStringLiteral("doShow"),
+         .modal = true,
+         .params = QStringLiteral("object=mietangebot&object_id=") + QString::number(*nr),
+         .title =
+             translateText(QStringLiteral("Notizen zu Mietangebot")) + u' ' + QString::number(*nr),
+         .sharedWindow = true});
 }
 
 void Mietangebot::openMerkliste() {
     const auto nr = windows::parseId(Variant(text("vertragsnr")));
     if (!nr)
         return;
-    shell::WebModuleRequest r;
-    r.module = QStringLiteral("MerklisteController");
-    r.action = QStringLiteral("doEdit");
-    r.modal = true;
-    r.params = QStringLiteral("object=mietangebot&id_object=") + QString::number(*nr);
-    r.title = translateText(QStringLiteral("Merkzettel Mietangebot")) + u' ' + QString::number(*nr);
-    r.widthTwips = Module4::pixelToTwipsX(500);
-    r.heightTwips = Module4::pixelToTwipsY(500);
-    shell::showWebModule(r);
+    shell::showWebModule(
+        {.module = QStringLiteral("MerklisteController"),
+         .action = QStringLiteral("doEdit"),
+         .modal = true,
+         .params = QStringLiteral("object=mietangebot&id_object=") + QString::number(*nr),
+         .title =
+             translateText(QStringLiteral("Merkzettel Mietangebot")) + u' ' + QString::number(*nr),
+         .widthTwips = Module4::pixelToTwipsX(500),
+         .heightTwips = Module4::pixelToTwipsY(500)});
 }
 
 void Mietangebot::mietangebotDrucken(int mode) {

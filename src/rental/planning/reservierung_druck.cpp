@@ -28,29 +28,26 @@ void Reservierung::openPage(const QString &module, const QString &titleWord) {
     const QString nr = number();
     if (nr.isEmpty())
         return;
-    shell::WebModuleRequest r;
-    r.module = module;
-    r.action = QStringLiteral("doShow");
-    r.modal = true;
-    r.params = QStringLiteral("object=reservierung&object_id=") + nr;
-    r.title = translateText(titleWord) + u' ' + nr;
-    r.sharedWindow = true;
-    shell::showWebModule(r);
+    shell::showWebModule({.module = module,
+                          .action = QStringLiteral("doShow"),
+                          .modal = true,
+                          .params = QStringLiteral("object=reservierung&object_id=") + nr,
+                          .title = translateText(titleWord) + u' ' + nr,
+                          .sharedWindow = true});
 }
 
 void Reservierung::openMerkliste() {
     const QString nr = number();
     if (nr.isEmpty())
         return;
-    shell::WebModuleRequest r;
-    r.module = QStringLiteral("MerklisteController");
-    r.action = QStringLiteral("doEdit");
-    r.modal = true;
-    r.params = QStringLiteral("object=reservierung&id_object=") + nr;
-    r.title = translateText(QStringLiteral("Merkzettel Reservierung")) + u' ' + nr;
-    r.widthTwips = Module4::pixelToTwipsX(500);
-    r.heightTwips = Module4::pixelToTwipsY(500);
-    shell::showWebModule(r);
+    shell::showWebModule(
+        {.module = QStringLiteral("MerklisteController"),
+         .action = QStringLiteral("doEdit"),
+         .modal = true,
+         .params = QStringLiteral("object=reservierung&id_object=") + nr,
+         .title = translateText(QStringLiteral("Merkzettel Reservierung")) + u' ' + nr,
+         .widthTwips = Module4::pixelToTwipsX(500),
+         .heightTwips = Module4::pixelToTwipsY(500)});
 }
 
 void Reservierung::doMail(const QString &id) {
