@@ -16,6 +16,11 @@ void addRow(QGridLayout *grid, const QString &label, QWidget *field) {
     grid->addWidget(field, row, 1);
 }
 
+void addCells(QGridLayout *grid, int row, std::initializer_list<QWidget *> cells, int column) {
+    for (QWidget *w : cells)
+        grid->addWidget(w, row, column++);
+}
+
 Rows::Rows(QWidget *container)
     : container_(container)
     , grid_(new QGridLayout(container)) {}

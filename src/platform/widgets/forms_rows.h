@@ -17,6 +17,9 @@ namespace forms {
 // the field's buddy.
 void addRow(QGridLayout *grid, const QString &label, QWidget *field);
 
+// The widgets side by side in one grid row, a cell each, from column on.
+void addCells(QGridLayout *grid, int row, std::initializer_list<QWidget *> cells, int column = 0);
+
 // Label and field rows in columns: add() puts a label and its widgets side by
 // side in the current column pair; column() starts the next pair. Extra
 // height goes below the rows.

@@ -138,12 +138,8 @@ void Standzeit::buildControls() {
     };
     fields->addWidget(label("Mietvertrag", id_mietvertrag), 0, 0);
     fields->addWidget(id_mietvertrag, 0, 1, 1, 2);
-    fields->addWidget(label("Beginn ", date_from), 1, 0);
-    fields->addWidget(date_from, 1, 1);
-    fields->addWidget(btn_beginn, 1, 2);
-    fields->addWidget(label("Ende", date_to), 2, 0);
-    fields->addWidget(date_to, 2, 1);
-    fields->addWidget(btn_ende, 2, 2);
+    forms::addCells(fields, 1, {label("Beginn ", date_from), date_from, btn_beginn});
+    forms::addCells(fields, 2, {label("Ende", date_to), date_to, btn_ende});
     fields->addWidget(label("Anmerkung", notice), 3, 0, Qt::AlignTop);
     fields->addWidget(notice, 3, 1, 1, 2);
     fields->setColumnStretch(1, 1);
@@ -276,13 +272,12 @@ void Standzeit::showWebPage(const QString &module, const QString &title) {
     const std::optional<qint64> nr = windows::parseId(Variant(id->text().trimmed()));
     if (!nr)
         return;
-    shell::WebModuleRequest r;
-    r.module = module;
-    r.action = QStringLiteral("doShow");
-    r.modal = true;
-    r.params = QStringLiteral("object=mietvertragStandzeit&object_id=") + QString::number(*nr);
-    r.title = translateText(title);
-    shell::showWebModule(r);
+    shell::showWebModule(
+        {.module = module,
+         .action = QStringLiteral("doShow"),
+         .modal = true,
+         .params = QStringLiteral("object=mietvertragStandzeit&object_id=") + QString::number(*nr),
+         .title = translateText(title)});
 }
 
 void Standzeit::showNotes() {

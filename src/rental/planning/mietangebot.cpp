@@ -167,19 +167,12 @@ void Mietangebot::buildControls() {
     QLineEdit *fahrzeugId = lineEdit("internefznr", this);
     fahrzeugId->setVisible(false);
 
-    header->addWidget(label(QStringLiteral("Angebotsnr.:"), this), 0, 0);
-    header->addWidget(nr, 0, 1);
-    header->addWidget(label(QStringLiteral("Datum"), this), 0, 2);
-    header->addWidget(datum, 0, 3);
-    header->addWidget(command1, 0, 4);
-    header->addWidget(label(QStringLiteral("Gültig bis"), this), 0, 5);
-    header->addWidget(validTo, 0, 6);
-    header->addWidget(command2, 0, 7);
-    header->addWidget(label(QStringLiteral("Sachbearbeiter"), this), 1, 0);
-    header->addWidget(mitarbeiter, 1, 1);
-    header->addWidget(label(QStringLiteral("Standort"), this), 1, 2);
-    header->addWidget(standort, 1, 3);
-    header->addWidget(standortButton, 1, 4);
+    addCells(header, 0,
+             {label(QStringLiteral("Angebotsnr.:"), this), nr, label(QStringLiteral("Datum"), this),
+              datum, command1, label(QStringLiteral("Gültig bis"), this), validTo, command2});
+    addCells(header, 1,
+             {label(QStringLiteral("Sachbearbeiter"), this), mitarbeiter,
+              label(QStringLiteral("Standort"), this), standort, standortButton});
     header->addWidget(mandant, 1, 5, 1, 3);
     header->setColumnStretch(1, 1);
     header->setColumnStretch(3, 1);
@@ -303,12 +296,8 @@ void Mietangebot::buildTermsFrame(QWidget *page) {
     calendar2_->setObjectName(QStringLiteral("Calendar2"));
 
     auto *dates = new QGridLayout;
-    dates->addWidget(label(QStringLiteral("Mietbeginn"), page), 0, 0);
-    dates->addWidget(mietbeginn, 0, 1);
-    dates->addWidget(calendar1_, 0, 2);
-    dates->addWidget(label(QStringLiteral("Mietende"), page), 1, 0);
-    dates->addWidget(mietende, 1, 1);
-    dates->addWidget(calendar2_, 1, 2);
+    addCells(dates, 0, {label(QStringLiteral("Mietbeginn"), page), mietbeginn, calendar1_});
+    addCells(dates, 1, {label(QStringLiteral("Mietende"), page), mietende, calendar2_});
     auto *total = new QHBoxLayout;
     total->addWidget(label(QStringLiteral("Gesamtpreis"), page));
     total->addWidget(gesamtpreis, 1);

@@ -204,12 +204,8 @@ void Reservierung::buildControls() {
     lieferant->setVisible(false);
     lblLieferantNr_->setVisible(false);
 
-    dg->addWidget(caption("Reserviert von", data), 0, 0);
-    dg->addWidget(von_, 0, 1);
-    dg->addWidget(uhrzeitAb_, 0, 2);
-    dg->addWidget(caption("Reserviert bis", data), 1, 0);
-    dg->addWidget(bis_, 1, 1);
-    dg->addWidget(uhrzeitBis_, 1, 2);
+    addCells(dg, 0, {caption("Reserviert von", data), von_, uhrzeitAb_});
+    addCells(dg, 1, {caption("Reserviert bis", data), bis_, uhrzeitBis_});
     dg->addWidget(noend_, 2, 1, 1, 2);
     dg->setRowStretch(3, 1);
     dg->addWidget(caption("Reserviert für", data), 0, 3);
