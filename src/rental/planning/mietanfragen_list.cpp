@@ -1,5 +1,7 @@
 #include "rental/planning/mietanfragen_list.h"
 
+#include "rental/planning/planninglists.h"
+
 #include "core/imagelist.h"
 #include "core/session.h"
 #include "core/ztbox.h"
@@ -44,13 +46,10 @@ mietanfragen_list::mietanfragen_list()
     : ZTWindow(QStringLiteral("mietanfragen_list"), {11400, 6600}) {
     setWindowTitle(QStringLiteral("Mietanfragen verwalten"));
     auto *root = new QVBoxLayout(this);
-    toolbar_ = new QToolBar(this);
-    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
-    forms::addButton(toolbar_, "suchen", QString(), imageListIcon("search"),
-                     QStringLiteral("Mietangebot suchen"));
-    forms::addButton(toolbar_, "new", QString(), imageListIcon("new"),
-                     QStringLiteral("Neue Mietanfrage erfassen"));
-    forms::dispatchKeys(toolbar_, [this](const QString &key) { toolbarClick(key); });
+    toolbar_ = rentalplanning::keyToolbar(this,
+                                          {{"suchen", nullptr, "search", "Mietangebot suchen"},
+                                           {"new", nullptr, "new", "Neue Mietanfrage erfassen"}},
+                                          [this](const QString &key) { toolbarClick(key); });
     root->addWidget(toolbar_);
 
     auto *filters = new QHBoxLayout;
@@ -105,14 +104,8 @@ mietanfragen_list::mietanfragen_list()
 void mietanfragen_list::onLoad() {
     status_->setCurrentIndex(0);
     const int year = QDate::currentDate().year();
-    year_->clear();
-    for (int y = year - 2; y <= year + 2; ++y)
-        year_->addItem(QString::number(y));
-    year_->setCurrentIndex(2);
-    QStringList headers;
-    for (const char *c : kColumns)
-        headers << translateText(QString::fromUtf8(c));
-    list_->setHeaderLabels(headers);
+    rentalplanning::fillYearsAround(year_, year);
+    list_->setHeaderLabels(rentalplanning::translatedCaptions(kColumns));
     list_->header()->resizeSection(0, Module4::twipsToPixelX(1200));
     // First order: by number, ascending.
     list_->sortByColumn(0, Qt::AscendingOrder);

@@ -1,5 +1,7 @@
 #include "rental/planning/mietangverw.h"
 
+#include "rental/planning/planninglists.h"
+
 #include "core/dialog.h"
 #include "core/session.h"
 #include "core/ztbox.h"
@@ -60,14 +62,11 @@ mietangverw::mietangverw()
 
 void mietangverw::buildControls() {
     auto *root = new QVBoxLayout(this);
-    toolbar_ = new QToolBar(this);
-    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
-    QAction *search = toolbar_->addAction(QString());
-    search->setObjectName(QStringLiteral("suchen"));
-    search->setToolTip(QStringLiteral("Mietangebot suchen"));
-    search->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
-                                     style()->standardIcon(QStyle::SP_FileDialogContentsView)));
-    connect(search, &QAction::triggered, this, [this] { toolbarClick(QStringLiteral("suchen")); });
+    toolbar_ =
+        rentalplanning::keyToolbar(this, {{"suchen", nullptr, nullptr, "Mietangebot suchen"}},
+                                   [this](const QString &key) { toolbarClick(key); });
+    toolbar_->actions().constFirst()->setIcon(QIcon::fromTheme(
+        QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView)));
     root->addWidget(toolbar_);
 
     auto *filters = new QGridLayout;
@@ -137,13 +136,7 @@ void mietangverw::buildControls() {
     filters->setColumnStretch(4, 1);
     root->addLayout(filters);
 
-    list_ = new QTreeWidget(this);
-    list_->setObjectName(QStringLiteral("ListView1"));
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
-    list_->setAllColumnsShowFocus(true);
-    list_->header()->setSectionsMovable(false); // columns keep their places
-    installHeaderSortRule(list_);
+    list_ = resultList(this);
     connect(list_, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item) { open(item); });
     root->addWidget(list_, 1);
@@ -155,16 +148,8 @@ QLineEdit *mietangverw::text2(int index) const {
 
 void mietangverw::onLoad() {
     const int year = QDate::currentDate().year();
-    year_->clear();
-    year_->setEditText(QString::number(year));
-    for (int y = year - 2; y <= year + 2; ++y)
-        year_->addItem(QString::number(y));
-    year_->setCurrentIndex(2);
-
-    QStringList headers;
-    for (const char *c : kColumns)
-        headers << translateText(QString::fromUtf8(c));
-    list_->setHeaderLabels(headers);
+    rentalplanning::fillYearsAround(year_, year);
+    list_->setHeaderLabels(rentalplanning::translatedCaptions(kColumns));
     list_->header()->resizeSection(0, Module4::twipsToPixelX(1200));
     list_->header()->resizeSection(1, Module4::twipsToPixelX(1200));
 

@@ -1,5 +1,7 @@
 #include "rental/planning/mietliste.h"
 
+#include "rental/planning/planninglists.h"
+
 #include "core/dialog.h"
 #include "core/haupt_iface.h"
 #include "core/imagelist.h"
@@ -125,19 +127,15 @@ mietliste::mietliste()
     : ZTWindow(QStringLiteral("mietliste"), {13500, 8400}) {
     setWindowTitle(QStringLiteral("Liste aller Mietfahrzeuge mit Verfügbarkeit"));
     auto *root = new QVBoxLayout(this);
-    toolbar_ = new QToolBar(this);
-    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_ = rentalplanning::keyToolbar(this,
+                                          {{"Suchen", "Suchen", "search", "Fahrzeuge suchen"},
+                                           {},
+                                           {"Drucken", "Drucken", "print", "Liste drucken"},
+                                           {},
+                                           {},
+                                           {"Abbrechen", "Abbrechen", "close", "Modul schliessen"}},
+                                          [this](const QString &key) { toolbarClick(key); });
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    addButton(toolbar_, "Suchen", QStringLiteral("Suchen"), imageListIcon("search"),
-              QStringLiteral("Fahrzeuge suchen"));
-    toolbar_->addSeparator();
-    addButton(toolbar_, "Drucken", QStringLiteral("Drucken"), imageListIcon("print"),
-              QStringLiteral("Liste drucken"));
-    toolbar_->addSeparator();
-    toolbar_->addSeparator();
-    addButton(toolbar_, "Abbrechen", QStringLiteral("Abbrechen"), imageListIcon("close"),
-              QStringLiteral("Modul schliessen"));
-    dispatchKeys(toolbar_, [this](const QString &key) { toolbarClick(key); });
     root->addWidget(toolbar_);
 
     auto *label1 = new QLabel(
@@ -221,10 +219,7 @@ QLineEdit *mietliste::text1(int index) const {
 
 void mietliste::onLoad() {
     verfuegbarAb_->setText(forms::isoToday());
-    QStringList headings;
-    for (const char *c : kColumns)
-        headings << translateText(QString::fromUtf8(c));
-    model_->setHeadings(headings);
+    model_->setHeadings(rentalplanning::translatedCaptions(kColumns));
 }
 
 void mietliste::pick(int box) {

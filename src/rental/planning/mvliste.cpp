@@ -1,5 +1,7 @@
 #include "rental/planning/mvliste.h"
 
+#include "rental/planning/planninglists.h"
+
 #include "core/haupt_iface.h"
 #include "core/imagelist.h"
 #include "core/keyfilter.h"
@@ -151,18 +153,14 @@ mvliste::mvliste()
 
 void mvliste::buildControls() {
     auto *root = new QVBoxLayout(this);
-    toolbar_ = new QToolBar(this);
-    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_ =
+        rentalplanning::keyToolbar(this,
+                                   {{"Anzeigen", "Anzeigen", "search", "Mietverträge anzeigen"},
+                                    {"Berechnen", "Umsätze", "calculator", "Umsätze berechnen"},
+                                    {"Drucken", "Liste", "print", "Liste drucken"},
+                                    {"Abbrechen", "Abbrechen", "close", "Modul schliessen"}},
+                                   [this](const QString &key) { toolbarClick(key); });
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    addButton(toolbar_, "Anzeigen", QStringLiteral("Anzeigen"), imageListIcon("search"),
-              QStringLiteral("Mietverträge anzeigen"));
-    addButton(toolbar_, "Berechnen", QStringLiteral("Umsätze"), imageListIcon("calculator"),
-              QStringLiteral("Umsätze berechnen"));
-    addButton(toolbar_, "Drucken", QStringLiteral("Liste"), imageListIcon("print"),
-              QStringLiteral("Liste drucken"));
-    addButton(toolbar_, "Abbrechen", QStringLiteral("Abbrechen"), imageListIcon("close"),
-              QStringLiteral("Modul schliessen"));
-    dispatchKeys(toolbar_, [this](const QString &key) { toolbarClick(key); });
     root->addWidget(toolbar_);
     auto *heading = new QLabel(QStringLiteral("Filtern nach"), this);
     heading->setObjectName(QStringLiteral("Label1"));

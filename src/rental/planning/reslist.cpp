@@ -1,5 +1,7 @@
 #include "rental/planning/reslist.h"
 
+#include "rental/planning/planninglists.h"
+
 #include "core/dialog.h"
 #include "core/haupt_iface.h"
 #include "core/imagelist.h"
@@ -175,13 +177,11 @@ reslist::reslist()
             [this](QTreeWidgetItem *item) { open(item); });
     body->addWidget(list_, 1);
 
-    toolbar_ = new QToolBar(this);
-    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_ = rentalplanning::keyToolbar(this,
+                                          {{"show", nullptr, "search", "Reservierungen anzeigen"},
+                                           {"close", nullptr, "close", "Schliessen"}},
+                                          [this](const QString &key) { toolbarClick(key); });
     toolbar_->setOrientation(Qt::Vertical);
-    addButton(toolbar_, "show", QString(), imageListIcon("search"),
-              QStringLiteral("Reservierungen anzeigen"));
-    addButton(toolbar_, "close", QString(), imageListIcon("close"), QStringLiteral("Schliessen"));
-    dispatchKeys(toolbar_, [this](const QString &key) { toolbarClick(key); });
     root->addWidget(toolbar_);
 
     choose(scope_, 2);

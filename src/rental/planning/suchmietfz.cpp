@@ -1,5 +1,7 @@
 #include "rental/planning/suchmietfz.h"
 
+#include "rental/planning/planninglists.h"
+
 #include "core/dialog.h"
 #include "core/haupt_iface.h"
 #include "core/imagelist.h"
@@ -185,27 +187,20 @@ suchmietfz::suchmietfz()
             [this](QTreeWidgetItem *item) { open(item); });
     body->addWidget(list_, 1);
 
-    toolbar_ = new QToolBar(this);
-    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_ = rentalplanning::keyToolbar(this,
+                                          {{"Suchen", "Suchen", "search", "Fahrzeuge suchen"},
+                                           {"Drucken", "Liste", "print", "Liste drucken"},
+                                           {"Abbrechen", "Abbrechen", "close", "Modul schliessen"}},
+                                          [this](const QString &key) { toolbarClick(key); });
     toolbar_->setOrientation(Qt::Vertical);
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    addButton(toolbar_, "Suchen", QStringLiteral("Suchen"), imageListIcon("search"),
-              QStringLiteral("Fahrzeuge suchen"));
-    addButton(toolbar_, "Drucken", QStringLiteral("Liste"), imageListIcon("print"),
-              QStringLiteral("Liste drucken"));
-    addButton(toolbar_, "Abbrechen", QStringLiteral("Abbrechen"), imageListIcon("close"),
-              QStringLiteral("Modul schliessen"));
-    dispatchKeys(toolbar_, [this](const QString &key) { toolbarClick(key); });
     root->addWidget(toolbar_);
 }
 
 void suchmietfz::onLoad() {
     calendar1_->setSelectedDate(QDate::currentDate());
     calendar2_->setSelectedDate(QDate::currentDate());
-    QStringList headers;
-    for (const char *c : kColumns)
-        headers << translateText(QString::fromUtf8(c));
-    list_->setHeaderLabels(headers);
+    list_->setHeaderLabels(rentalplanning::translatedCaptions(kColumns));
     list_->sortByColumn(0, Qt::AscendingOrder);
     list_->setSortingEnabled(false);
 }
