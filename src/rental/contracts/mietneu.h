@@ -28,24 +28,11 @@
 #include <memory>
 #include <optional>
 
-class DateEdit;
-class QAction;
 class QButtonGroup;
-class QCheckBox;
-class QComboBox;
 class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QRadioButton;
 class QTabBar;
-class QToolBar;
-class QToolButton;
 class QTreeWidget;
-class WebView;
 class Recordset;
-class ZTConsumer;
 
 class Mietneu : public ZTWindow, public ContractMask {
     Q_OBJECT

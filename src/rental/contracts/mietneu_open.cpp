@@ -38,9 +38,7 @@ std::optional<QDate> givenDate(const QString &value) {
 std::shared_ptr<ZTConsumer> fetch(const QString &module, const QString &action, const QString &name,
                                   const QString &value) {
     auto c = sharedConsumer().getInstance();
-    c->initializeAction(session().serverHost, module, action);
-    c->addParameter(name, value);
-    c->process();
+    c->request(module, action, QStringList{name}, {value});
     return c;
 }
 

@@ -33,23 +33,10 @@
 #include <optional>
 #include <utility>
 
-class DateEdit;
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
-class QRadioButton;
 class QStackedWidget;
 class QTabBar;
-class QToolBar;
-class QToolButton;
 class QTreeWidget;
-class WebView;
-class ZTConsumer;
 
 class Mietverwaltung : public ZTWindow, public ContractMask {
     Q_OBJECT
@@ -215,6 +202,7 @@ private:
     std::shared_ptr<struct MietrechnungArgs> invoiceArguments(int kind) const;
     // The billable components of the contract, or nullptr when it has none.
     std::shared_ptr<ZTConsumer> factorableComponents(bool each) const;
+    bool invoiceCanStart();
     void applyActions(const ContractActions &actions);
     void fillStandzeiten(const ZTConsumer &reply);
     void internalContractCheck();

@@ -145,15 +145,20 @@ std::shared_ptr<ZTConsumer> Mietverwaltung::factorableComponents(bool each) cons
     return c;
 }
 
-void Mietverwaltung::mietrechnungErstellen() {
+// Both invoices need a shown contract, the invoice editor, and the rent and
+// km price readable as shown (the invoice is built from them).
+bool Mietverwaltung::invoiceCanStart() {
     if (vertragsnr->text().isEmpty())
-        return;
+        return false;
     if (!windows::hasOperation(kEditor, QStringLiteral("mietrechnung"))) {
         shell::notAvailable(QStringLiteral("Rechnung"));
-        return;
+        return false;
     }
-    // The invoice is built from the rent and km price as shown.
-    if (!Module4::betragsfelderLesbar(this))
+    return Module4::betragsfelderLesbar(this);
+}
+
+void Mietverwaltung::mietrechnungErstellen() {
+    if (!invoiceCanStart())
         return;
     const int kind = statusIndex() == 2 ? 1 : 0;
     if (kind == 1 && !contractDate(rueckdatum->text())) {
@@ -241,13 +246,7 @@ void Mietverwaltung::mietrechnungErstellen() {
 }
 
 void Mietverwaltung::zusatzrechnungErstellen() {
-    if (vertragsnr->text().isEmpty())
-        return;
-    if (!windows::hasOperation(kEditor, QStringLiteral("mietrechnung"))) {
-        shell::notAvailable(QStringLiteral("Rechnung"));
-        return;
-    }
-    if (!Module4::betragsfelderLesbar(this))
+    if (!invoiceCanStart())
         return;
     std::shared_ptr<MietrechnungArgs> args = invoiceArguments(2);
     args->abrechnungab = Variant(QString());
