@@ -78,13 +78,10 @@ private:
     QString field(int row, const char *name) const;
     bool vehicleLoaded() const;
 
-    QPushButton *command2_ = nullptr;
-    QPushButton *command3_ = nullptr;
-    QLineEdit *text1_ = nullptr;
-    QLineEdit *text2_ = nullptr;
+    QPushButton *command2_{}, *command3_{};
+    QLineEdit *text1_{}, *text2_{};
     QTableWidget *auto_ = nullptr;
-    QToolButton *command4_ = nullptr;
-    QToolButton *command5_ = nullptr;
+    QToolButton *command4_{}, *command5_{};
     QList<QToolButton *> tage_;
     QList<QToolButton *> monate_;
     DispoChart *chart_ = nullptr;

@@ -41,6 +41,5 @@ private:
 
     QTreeWidget *list_ = nullptr;
     QMenu *menu_ = nullptr;
-    QAction *makeintern_ = nullptr;
-    QAction *delcheck_ = nullptr;
+    QAction *makeintern_{}, *delcheck_{};
 };

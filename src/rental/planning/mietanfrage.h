@@ -70,7 +70,6 @@ private:
 
     QToolBar *toolbar_ = nullptr;
     QToolButton *doneButton_ = nullptr;
-    QComboBox *status_ = nullptr;
-    QComboBox *type_ = nullptr;
+    QComboBox *status_{}, *type_{};
     QPushButton *command1_ = nullptr;
 };

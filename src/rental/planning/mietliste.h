@@ -59,8 +59,7 @@ private:
     void pick(int box);
     QLineEdit *text1(int index) const;
 
-    QLineEdit *verfuegbarAb_ = nullptr;
-    QLineEdit *text2_ = nullptr;
+    QLineEdit *verfuegbarAb_{}, *text2_{};
     std::array<QCheckBox *, 5> status_{};
     QToolBar *toolbar_ = nullptr;
     QTreeView *list_ = nullptr;

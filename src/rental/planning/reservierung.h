@@ -107,14 +107,11 @@ private:
     QString number() const; // the reservation number, checked; empty when none
 
     QToolBar *toolbar_ = nullptr;
-    DateEdit *von_ = nullptr;
-    DateEdit *bis_ = nullptr;
-    DateTimePicker *uhrzeitAb_ = nullptr;
-    DateTimePicker *uhrzeitBis_ = nullptr;
+    DateEdit *von_{}, *bis_{};
+    DateTimePicker *uhrzeitAb_{}, *uhrzeitBis_{};
     QCheckBox *noend_ = nullptr;
     QComboBox *grund_ = nullptr;
-    QLabel *lblKundeNr_ = nullptr;
-    QLabel *lblLieferantNr_ = nullptr;
+    QLabel *lblKundeNr_{}, *lblLieferantNr_{};
     QPlainTextEdit *anmerkung_ = nullptr;
     QPushButton *selectTruck_ = nullptr;
 

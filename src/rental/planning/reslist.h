@@ -44,8 +44,7 @@ private:
     QLineEdit *box(const char *name) const;
 
     QButtonGroup *scope_ = nullptr;
-    QCheckBox *stornos_ = nullptr;
-    QCheckBox *onlyActive_ = nullptr;
+    QCheckBox *stornos_{}, *onlyActive_{};
     QToolBar *toolbar_ = nullptr;
     QTreeWidget *list_ = nullptr;
     int sortColumn_ = 0;
