@@ -1,5 +1,7 @@
 #include "core/module4_amounts.h"
 
+#include "core/festkomma.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -9,6 +11,9 @@
 namespace Module4 {
 
 namespace {
+
+using festkomma::divHalfEven;
+using festkomma::Wide;
 
 bool isEmptyValue(const Variant &v) {
     return v.isEmptyOrNull() || (v.isText() && v.toString().isEmpty());
@@ -44,32 +49,13 @@ qint64 roundScaled(qint64 scaled, int from, int to) {
     return q;
 }
 
-using Wide = __int128;
-
-// value / divisor (divisor > 0) to an integer, an exact half to even.
-Wide divHalfEven(Wide value, Wide divisor) {
-    Wide q = value / divisor;
-    Wide r = value % divisor;
-    if (r < 0) {
-        r += divisor;
-        q -= 1;
-    }
-    const Wide twice = 2 * r;
-    if (twice > divisor || (twice == divisor && q % 2 != 0))
-        q += 1;
-    return q;
-}
-
 bool fits(Wide v) {
     return v <= Wide(std::numeric_limits<qint64>::max()) &&
            v >= Wide(std::numeric_limits<qint64>::min());
 }
 
 Wide unitOf(int decimals) {
-    Wide unit = 1;
-    for (int i = std::clamp(decimals, 0, 4); i < 4; ++i)
-        unit *= 10;
-    return unit;
+    return festkomma::pow10(4 - std::clamp(decimals, 0, 4));
 }
 
 } // namespace

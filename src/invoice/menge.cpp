@@ -1,6 +1,6 @@
 #include "invoice/menge.h"
 
-#include "invoice/festkomma.h"
+#include "core/festkomma.h"
 
 #include <QRegularExpression>
 #include <QStringList>

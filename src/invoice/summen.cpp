@@ -1,7 +1,7 @@
 #include "invoice/summen.h"
 
 #include "core/module4_amounts.h"
-#include "invoice/festkomma.h"
+#include "core/festkomma.h"
 
 namespace {
 

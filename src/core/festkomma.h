@@ -1,8 +1,8 @@
 #pragma once
 
-// Decimal fixed point for the invoice's amounts: integers scaled by a power
-// of ten, wide enough that a product of two amounts never overflows, and
-// rounding with an exact half to the even digit.
+// Decimal fixed point for amounts: integers scaled by a power of ten, wide
+// enough that a product of two amounts never overflows, and rounding with an
+// exact half to the even digit.
 
 #include <QtGlobal>
 
