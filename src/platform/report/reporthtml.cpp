@@ -9,35 +9,22 @@
 #include <QStringList>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
+// Braces too, so that a value never becomes template code.
 void appendEscaped(QString &out, QChar c) {
-    switch (c.unicode()) {
-    case '&':
-        out += QLatin1String("&amp;");
-        break;
-    case '<':
-        out += QLatin1String("&lt;");
-        break;
-    case '>':
-        out += QLatin1String("&gt;");
-        break;
-    case '"':
-        out += QLatin1String("&quot;");
-        break;
-    case '\'':
-        out += QLatin1String("&#39;");
-        break;
-    case '{':
-        out += QLatin1String("&#123;");
-        break;
-    case '}':
-        out += QLatin1String("&#125;");
-        break;
-    default:
-        out += c;
+    static constexpr std::pair<char16_t, const char *> kEntities[] = {
+        {u'&', "&amp;"},  {u'<', "&lt;"},   {u'>', "&gt;"},  {u'"', "&quot;"},
+        {u'\'', "&#39;"}, {u'{', "&#123;"}, {u'}', "&#125;"}};
+    for (const auto &[plain, entity] : kEntities) {
+        if (c == plain) {
+            out += QLatin1String(entity);
+            return;
+        }
     }
+    out += c;
 }
 
 const QSet<QString> &allowedTags() {
