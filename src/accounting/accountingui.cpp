@@ -4,6 +4,7 @@
 #include "core/ztbox.h"
 #include "net/binding.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "shell/haupt_services.h"
 
 #include <QHeaderView>
@@ -14,11 +15,7 @@
 namespace accounting {
 
 QTreeWidget *makeList(QWidget *parent, const char *name, const QStringList &headers) {
-    auto *list = new QTreeWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setAllColumnsShowFocus(true);
+    QTreeWidget *list = forms::reportList(parent, QString::fromLatin1(name));
     list->setHeaderLabels(headers);
     list->header()->setSectionsMovable(false);
     return list;

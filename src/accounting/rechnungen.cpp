@@ -13,7 +13,6 @@
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/forms.h"
-#include "platform/widgets/listsort.h"
 #include "print/druckmodul.h"
 #include "shell/haupt_services.h"
 
@@ -277,18 +276,12 @@ void Rechnungen::buildControls() {
     filters->setColumnStretch(3, 1);
     root->addLayout(filters);
 
-    list_ = new QTreeWidget(this);
-    list_->setObjectName(QStringLiteral("ListView1"));
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
-    list_->setAllColumnsShowFocus(true);
+    list_ = forms::resultList(this);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list_->header()->setSectionsMovable(false);
     QStringList headers;
     for (const Spalte &s : kSpalten)
         headers << QString::fromUtf8(s.caption);
     list_->setHeaderLabels(headers);
-    installHeaderSortRule(list_);
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &Rechnungen::oeffnen);
     root->addWidget(list_, 1);
     druckSchalten();

@@ -81,22 +81,33 @@ RechnungVersandAssistent::RechnungVersandAssistent()
     root->addWidget(steps_);
 }
 
-QWidget *RechnungVersandAssistent::buildMailStep() {
-    auto *frame = new QGroupBox(QStringLiteral("1. Versand per E-Mail"), this);
-    frame->setObjectName(QStringLiteral("Steps(0)"));
+RechnungVersandAssistent::Step RechnungVersandAssistent::buildStep(int index, const char *title,
+                                                                   const char *text,
+                                                                   QLineEdit *&from,
+                                                                   const char *fromName,
+                                                                   const char *pickerName) {
+    auto *frame = new QGroupBox(QString::fromUtf8(title), this);
+    frame->setObjectName(QStringLiteral("Steps(%1)").arg(index));
     auto *grid = new QGridLayout(frame);
-    grid->addWidget(wrappedLabel(frame,
-                                 "Die Liste enthält alle Rechungen, für die ein E-Mail Versand "
-                                 "möglich ist, die aber noch nicht versand wurden. Optional "
-                                 "können Sie einzelne Rechnungen abwählen."),
-                    0, 0, 1, 4);
+    grid->addWidget(wrappedLabel(frame, text), 0, 0, 1, 4);
     grid->addWidget(new QLabel(QStringLiteral("Rechnungsdatum ab"), frame), 1, 0);
-    mailFrom_ = new QLineEdit(frame);
-    mailFrom_->setObjectName(QStringLiteral("rechnungen_ab"));
-    mailFrom_->setReadOnly(true);
-    grid->addWidget(mailFrom_, 1, 1);
-    mailFromPicker_ = pickerButton(frame, "Command4(1)");
-    grid->addWidget(mailFromPicker_, 1, 2);
+    from = new QLineEdit(frame);
+    from->setObjectName(QString::fromLatin1(fromName));
+    from->setReadOnly(true);
+    grid->addWidget(from, 1, 1);
+    QToolButton *picker = pickerButton(frame, pickerName);
+    grid->addWidget(picker, 1, 2);
+    return {frame, grid, picker};
+}
+
+QWidget *RechnungVersandAssistent::buildMailStep() {
+    auto [frame, grid, picker] =
+        buildStep(0, "1. Versand per E-Mail",
+                  "Die Liste enthält alle Rechungen, für die ein E-Mail Versand "
+                  "möglich ist, die aber noch nicht versand wurden. Optional "
+                  "können Sie einzelne Rechnungen abwählen.",
+                  mailFrom_, "rechnungen_ab", "Command4(1)");
+    mailFromPicker_ = picker;
     printedInvoice_ =
         new QCheckBox(QStringLiteral("bereits gedruckte Rechnungen ignorieren"), frame);
     printedInvoice_->setObjectName(QStringLiteral("printed_invoice"));
@@ -130,21 +141,12 @@ QWidget *RechnungVersandAssistent::buildMailStep() {
 }
 
 QWidget *RechnungVersandAssistent::buildPostStep() {
-    auto *frame = new QGroupBox(QStringLiteral("2. Versand per Post"), this);
-    frame->setObjectName(QStringLiteral("Steps(1)"));
-    auto *grid = new QGridLayout(frame);
-    grid->addWidget(wrappedLabel(frame,
-                                 "Die Liste enthält alle Rechungen, für die kein E-Mail Versand "
-                                 "möglich ist und die noch nicht gedruckt wurden. Optional "
-                                 "können Sie einzelne Rechnungen abwählen."),
-                    0, 0, 1, 4);
-    grid->addWidget(new QLabel(QStringLiteral("Rechnungsdatum ab"), frame), 1, 0);
-    postFrom_ = new QLineEdit(frame);
-    postFrom_->setObjectName(QStringLiteral("post_invoice_ab"));
-    postFrom_->setReadOnly(true);
-    grid->addWidget(postFrom_, 1, 1);
-    QToolButton *picker = pickerButton(frame, "post_date_select");
-    grid->addWidget(picker, 1, 2);
+    auto [frame, grid, picker] =
+        buildStep(1, "2. Versand per Post",
+                  "Die Liste enthält alle Rechungen, für die kein E-Mail Versand "
+                  "möglich ist und die noch nicht gedruckt wurden. Optional "
+                  "können Sie einzelne Rechnungen abwählen.",
+                  postFrom_, "post_invoice_ab", "post_date_select");
     postList_ = accounting::makeList(frame, "ListView2", columnHeaders());
     installHeaderSortRule(postList_);
     grid->addWidget(postList_, 2, 0, 1, 4);

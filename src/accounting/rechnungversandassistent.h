@@ -13,6 +13,8 @@
 #include "shell/ztwindow.h"
 
 class QCheckBox;
+class QGridLayout;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -34,6 +36,14 @@ private:
     RechnungVersandAssistent();
     friend class ZTWindow;
 
+    // A step's frame "Steps(index)" with its text and the date it lists from.
+    struct Step {
+        QGroupBox *frame;
+        QGridLayout *grid;
+        QToolButton *picker;
+    };
+    Step buildStep(int index, const char *title, const char *text, QLineEdit *&from,
+                   const char *fromName, const char *pickerName);
     QWidget *buildMailStep();
     QWidget *buildPostStep();
     void ladeMailListe();
@@ -48,14 +58,10 @@ private:
     void setMailControlsEnabled(bool enabled);
 
     QStackedWidget *steps_ = nullptr;
-    QLineEdit *mailFrom_ = nullptr;
+    QLineEdit *mailFrom_{}, *postFrom_{};
     QToolButton *mailFromPicker_ = nullptr;
     QCheckBox *printedInvoice_ = nullptr;
-    QTreeWidget *mailList_ = nullptr;
-    QPushButton *btnMail_ = nullptr;
-    QPushButton *btnPrintMailCopy_ = nullptr;
-    QPushButton *btnPost_ = nullptr;
-    QLineEdit *postFrom_ = nullptr;
-    QTreeWidget *postList_ = nullptr;
+    QTreeWidget *mailList_{}, *postList_{};
+    QPushButton *btnMail_{}, *btnPrintMailCopy_{}, *btnPost_{};
     bool mailed_ = false;
 };
