@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -52,13 +53,6 @@ QPlainTextEdit *multiLine(QWidget *parent, const QString &name, int lines, bool 
     return e;
 }
 
-QLabel *caption(QWidget *parent, const QString &text, const QString &name = {}) {
-    auto *l = new QLabel(text, parent);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    return l;
-}
-
 QPushButton *smallButton(QWidget *parent, const QString &name, const QString &text,
                          const QString &tip = {}) {
     auto *b = new QPushButton(text, parent);
@@ -74,11 +68,10 @@ QPushButton *smallButton(QWidget *parent, const QString &name, const QString &te
     return b;
 }
 
-QComboBox *fixedList(QWidget *parent, const QString &name, const QStringList &entries) {
-    auto *c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->addItems(entries);
-    return c;
+// A page of the frame stack with its grid.
+std::pair<QWidget *, QGridLayout *> gridPage(QWidget *stack) {
+    auto *page = new QWidget(stack);
+    return {page, new QGridLayout(page)};
 }
 
 // A field with its buttons on one line.
@@ -178,8 +171,7 @@ void showrechnung::buildToolbar() {
 }
 
 QWidget *showrechnung::buildKunde() {
-    auto *frame = new QWidget(frames_);
-    auto *grid = new QGridLayout(frame);
+    auto [frame, grid] = gridPage(frames_);
 
     stornoBackground_ = new QFrame(frame);
     stornoBackground_->setObjectName(QStringLiteral("stornoBackground"));
@@ -187,8 +179,8 @@ QWidget *showrechnung::buildKunde() {
     stornoBackground_->setStyleSheet(QStringLiteral("QFrame#stornoBackground {"
                                                     " background-color: rgb(255, 0, 0); }"));
     auto *stornoRow = new QHBoxLayout(stornoBackground_);
-    stornoLabel_ = caption(stornoBackground_, QStringLiteral("Storno Rechnung"),
-                           QStringLiteral("stornoLabel"));
+    stornoLabel_ = forms::label(stornoBackground_, QStringLiteral("Storno Rechnung"),
+                                QStringLiteral("stornoLabel"));
     QFont big(QStringLiteral("Liberation Sans"));
     big.setBold(true);
     big.setPointSizeF(13.5);
@@ -203,9 +195,10 @@ QWidget *showrechnung::buildKunde() {
     text1_[0]->hide();
     text1_[1] = lineEdit(frame, indexed("Text1", 1));
     auto *command22 = smallButton(frame, QStringLiteral("Command22"), QStringLiteral("..."));
-    rechnungstyp_ = fixedList(frame, QStringLiteral("id_rechnungstyp"),
-                              {QStringLiteral("Rechnung"), QStringLiteral("Rechnungskorrektur"),
-                               QStringLiteral("Gutschrift")});
+    rechnungstyp_ =
+        forms::comboBox(frame, QStringLiteral("id_rechnungstyp"),
+                        {QStringLiteral("Rechnung"), QStringLiteral("Rechnungskorrektur"),
+                         QStringLiteral("Gutschrift")});
     rechnungsartLabel_ = lineEdit(frame, QStringLiteral("rechnungsart__label"), true);
     btnRechnungsart_ =
         smallButton(frame, QStringLiteral("btn_rechnungsart"), QStringLiteral("..."));
@@ -226,34 +219,35 @@ QWidget *showrechnung::buildKunde() {
     auto *command3 = smallButton(frame, QStringLiteral("Command3"), QStringLiteral("..."));
 
     int row = 1;
-    grid->addWidget(caption(frame, QStringLiteral("Nummer")), row, 0);
+    grid->addWidget(forms::label(frame, QStringLiteral("Nummer")), row, 0);
     grid->addWidget(rechnungnrFrei_, row, 1);
-    grid->addWidget(caption(frame, QStringLiteral("Datum")), row, 2);
+    grid->addWidget(forms::label(frame, QStringLiteral("Datum")), row, 2);
     grid->addWidget(withButtons(frame, text1_[1], {command22}), row++, 3);
-    grid->addWidget(caption(frame, QStringLiteral("Rechnungstyp")), row, 0);
+    grid->addWidget(forms::label(frame, QStringLiteral("Rechnungstyp")), row, 0);
     grid->addWidget(rechnungstyp_, row, 1);
-    grid->addWidget(caption(frame, QStringLiteral("Rechnungsart")), row, 2);
+    grid->addWidget(forms::label(frame, QStringLiteral("Rechnungsart")), row, 2);
     grid->addWidget(withButtons(frame, rechnungsartLabel_, {btnRechnungsart_}), row++, 3);
-    grid->addWidget(caption(frame, QStringLiteral("Sachbearbeiter")), row, 0);
+    grid->addWidget(forms::label(frame, QStringLiteral("Sachbearbeiter")), row, 0);
     grid->addWidget(text1_[15], row++, 1);
-    grid->addWidget(caption(frame, QStringLiteral("Kunden-Nr.")), row, 0);
+    grid->addWidget(forms::label(frame, QStringLiteral("Kunden-Nr.")), row, 0);
     grid->addWidget(withButtons(frame, text1_[12], {command9, command10, command23}), row, 1);
-    grid->addWidget(caption(frame, QStringLiteral("Match-Code")), row, 2);
+    grid->addWidget(forms::label(frame, QStringLiteral("Match-Code")), row, 2);
     grid->addWidget(text1_[13], row++, 3);
-    grid->addWidget(caption(frame, QStringLiteral("Kunde")), row, 0, Qt::AlignTop);
+    grid->addWidget(forms::label(frame, QStringLiteral("Kunde")), row, 0, Qt::AlignTop);
     grid->addWidget(text1_[2], row++, 1);
-    grid->addWidget(caption(frame, QStringLiteral("Strasse")), row, 0);
+    grid->addWidget(forms::label(frame, QStringLiteral("Strasse")), row, 0);
     grid->addWidget(text1_[9], row++, 1);
-    grid->addWidget(caption(frame, QStringLiteral("PLZ Ort")), row, 0);
+    grid->addWidget(forms::label(frame, QStringLiteral("PLZ Ort")), row, 0);
     auto *plzOrt = new QWidget(frame);
     auto *plzRow = new QHBoxLayout(plzOrt);
     plzRow->setContentsMargins(0, 0, 0, 0);
     plzRow->addWidget(text1_[10], 1);
     plzRow->addWidget(text1_[11], 3);
     grid->addWidget(plzOrt, row++, 1);
-    grid->addWidget(caption(frame, QStringLiteral("Land")), row, 0);
+    grid->addWidget(forms::label(frame, QStringLiteral("Land")), row, 0);
     grid->addWidget(text1_[16], row++, 1);
-    grid->addWidget(caption(frame, QStringLiteral("Auftragsbeschreibung")), row, 0, Qt::AlignTop);
+    grid->addWidget(forms::label(frame, QStringLiteral("Auftragsbeschreibung")), row, 0,
+                    Qt::AlignTop);
     grid->addWidget(withButtons(frame, text1_[14], {command3}), row, 1, 1, 3);
     grid->setRowStretch(row, 1);
 
@@ -269,13 +263,13 @@ QWidget *showrechnung::buildKunde() {
     debitor_[1]->setToolTip(QStringLiteral("Bestellnummer laut Kunde"));
     debitor_[2] = multiLine(frame1, indexed("debitor", 2), 3);
     debitor_[2]->setToolTip(QStringLiteral("Verarbeitungsvermerk für Kunde"));
-    deb->addWidget(caption(frame1, QStringLiteral("Bezugs-Nr.")), 0, 0);
+    deb->addWidget(forms::label(frame1, QStringLiteral("Bezugs-Nr.")), 0, 0);
     deb->addWidget(withButtons(frame1, text1_[4], {showBezug}), 0, 1);
-    deb->addWidget(caption(frame1, QStringLiteral("Auftraggeber")), 1, 0);
+    deb->addWidget(forms::label(frame1, QStringLiteral("Auftraggeber")), 1, 0);
     deb->addWidget(debitor_[0], 1, 1);
-    deb->addWidget(caption(frame1, QStringLiteral("Bestellnr.")), 2, 0);
+    deb->addWidget(forms::label(frame1, QStringLiteral("Bestellnr.")), 2, 0);
     deb->addWidget(debitor_[1], 2, 1);
-    deb->addWidget(caption(frame1, QStringLiteral("Vermerk")), 3, 0, Qt::AlignTop);
+    deb->addWidget(forms::label(frame1, QStringLiteral("Vermerk")), 3, 0, Qt::AlignTop);
     deb->addWidget(debitor_[2], 3, 1);
     grid->addWidget(frame1, 5, 2, 4, 2, Qt::AlignTop);
 
@@ -289,14 +283,9 @@ QWidget *showrechnung::buildKunde() {
 }
 
 QWidget *showrechnung::buildPositionen() {
-    auto *frame = new QWidget(frames_);
-    auto *grid = new QGridLayout(frame);
+    auto [frame, grid] = gridPage(frames_);
 
-    listView1_ = new QTreeWidget(frame);
-    listView1_->setObjectName(QStringLiteral("ListView1"));
-    listView1_->setRootIsDecorated(false);
-    listView1_->setUniformRowHeights(true);
-    listView1_->setAllColumnsShowFocus(true);
+    listView1_ = forms::reportList(frame, QStringLiteral("ListView1"));
     // Sub-items 5 and 6 (period flag, typ_id) ride along out of sight.
     listView1_->setColumnCount(7);
     listView1_->setHeaderLabels({QStringLiteral("Anzahl"), QStringLiteral("Stückelung"),
@@ -313,14 +302,14 @@ QWidget *showrechnung::buildPositionen() {
     text1_[6] = summe;
     auto *sumRow = new QHBoxLayout;
     sumRow->addStretch(1);
-    sumRow->addWidget(caption(frame, QStringLiteral("Summe")));
+    sumRow->addWidget(forms::label(frame, QStringLiteral("Summe")));
     sumRow->addWidget(summe);
     grid->addLayout(sumRow, 1, 0, 1, 5);
 
-    grid->addWidget(caption(frame, QStringLiteral("Menge")), 2, 0);
-    grid->addWidget(caption(frame, QStringLiteral("Einheit")), 2, 1);
-    grid->addWidget(caption(frame, QStringLiteral("Beschreibung")), 2, 2);
-    grid->addWidget(caption(frame, QStringLiteral("Preis / 1,00")), 2, 3);
+    grid->addWidget(forms::label(frame, QStringLiteral("Menge")), 2, 0);
+    grid->addWidget(forms::label(frame, QStringLiteral("Einheit")), 2, 1);
+    grid->addWidget(forms::label(frame, QStringLiteral("Beschreibung")), 2, 2);
+    grid->addWidget(forms::label(frame, QStringLiteral("Preis / 1,00")), 2, 3);
     text6_[0] = lineEdit(frame, indexed("Text6", 0));
     combo1_ = new QComboBox(frame);
     combo1_->setObjectName(QStringLiteral("Combo1"));
@@ -392,21 +381,22 @@ QWidget *showrechnung::buildSonstiges() {
         static_cast<QLineEdit *>(text1_[i])->setAlignment(Qt::AlignRight);
     text5_->setAlignment(Qt::AlignRight);
     text7_[2]->setAlignment(Qt::AlignRight);
-    currency_ = fixedList(frame, QStringLiteral("id_currency"),
-                          {QStringLiteral("Euro"), QStringLiteral("SFr")});
-    label1_8_ = caption(frame, QStringLiteral("Netto"), indexed("Label1", 8));
-    label12_ = caption(frame, QStringLiteral("% der Nettosumme"), QStringLiteral("Label12"));
-    label13_ =
-        caption(frame, QStringLiteral("Tage nach Rechnungsstellung"), QStringLiteral("Label13"));
-    label14_ = caption(frame, QStringLiteral("Finanzierungskosten"), QStringLiteral("Label14"));
+    currency_ = forms::comboBox(frame, QStringLiteral("id_currency"),
+                                {QStringLiteral("Euro"), QStringLiteral("SFr")});
+    label1_8_ = forms::label(frame, QStringLiteral("Netto"), indexed("Label1", 8));
+    label12_ = forms::label(frame, QStringLiteral("% der Nettosumme"), QStringLiteral("Label12"));
+    label13_ = forms::label(frame, QStringLiteral("Tage nach Rechnungsstellung"),
+                            QStringLiteral("Label13"));
+    label14_ =
+        forms::label(frame, QStringLiteral("Finanzierungskosten"), QStringLiteral("Label14"));
 
     int row = 0;
-    left->addWidget(caption(frame, QStringLiteral("Zwischensumme")), row, 0);
+    left->addWidget(forms::label(frame, QStringLiteral("Zwischensumme")), row, 0);
     left->addWidget(text5_, row++, 2);
-    left->addWidget(caption(frame, QStringLiteral("Rabatt")), row, 0);
+    left->addWidget(forms::label(frame, QStringLiteral("Rabatt")), row, 0);
     auto *rabatt = new QHBoxLayout;
     rabatt->addWidget(text1_[19]);
-    rabatt->addWidget(caption(frame, QStringLiteral("%")));
+    rabatt->addWidget(forms::label(frame, QStringLiteral("%")));
     left->addLayout(rabatt, row, 1);
     left->addWidget(text1_[20], row++, 2);
     left->addWidget(label1_8_, row, 0);
@@ -420,21 +410,21 @@ QWidget *showrechnung::buildSonstiges() {
     left->addWidget(text7_[2], row++, 2);
     auto *mwst = new QHBoxLayout;
     mwst->addWidget(text4_);
-    mwst->addWidget(caption(frame, QStringLiteral("% Mwst.")));
+    mwst->addWidget(forms::label(frame, QStringLiteral("% Mwst.")));
     left->addLayout(mwst, row, 1);
     left->addWidget(text1_[7], row++, 2);
-    left->addWidget(caption(frame, QStringLiteral("Endbetrag")), row, 0);
+    left->addWidget(forms::label(frame, QStringLiteral("Endbetrag")), row, 0);
     left->addWidget(currency_, row, 1);
     left->addWidget(text1_[21], row++, 2);
     left->setRowStretch(row, 1);
 
     text1_[17] = multiLine(frame, indexed("Text1", 17), 3);
     text1_[18] = lineEdit(frame, indexed("Text1", 18));
-    zahlart_ = fixedList(frame, QStringLiteral("id_zahlart"),
-                         {QStringLiteral("Rechnung"), QStringLiteral("SEPA Basis Lastschrift"),
-                          QStringLiteral("Bar"), QStringLiteral("DVB Factoring"),
-                          QStringLiteral("Kreditkarte"), QStringLiteral("Vorauskasse"),
-                          QStringLiteral("SEPA Firmenlastschrift")});
+    zahlart_ = forms::comboBox(
+        frame, QStringLiteral("id_zahlart"),
+        {QStringLiteral("Rechnung"), QStringLiteral("SEPA Basis Lastschrift"),
+         QStringLiteral("Bar"), QStringLiteral("DVB Factoring"), QStringLiteral("Kreditkarte"),
+         QStringLiteral("Vorauskasse"), QStringLiteral("SEPA Firmenlastschrift")});
     zahlart_->setCurrentIndex(-1); // a new invoice has no payment method yet
     zahlfrist_ = lineEdit(frame, QStringLiteral("date_zahlfrist"));
     auto *command24 = smallButton(frame, QStringLiteral("Command24"), QStringLiteral("..."));
@@ -444,30 +434,30 @@ QWidget *showrechnung::buildSonstiges() {
     text1_[5] = multiLine(frame, indexed("Text1", 5), 4, true);
     auto *command4 = smallButton(frame, QStringLiteral("Command4"), QStringLiteral("..."));
     row = 0;
-    right->addWidget(caption(frame, QStringLiteral("Zahlungsbedingungen")), row, 0, Qt::AlignTop);
+    right->addWidget(forms::label(frame, QStringLiteral("Zahlungsbedingungen")), row, 0,
+                     Qt::AlignTop);
     right->addWidget(text1_[17], row++, 1);
-    right->addWidget(caption(frame, QStringLiteral("Lieferart")), row, 0);
+    right->addWidget(forms::label(frame, QStringLiteral("Lieferart")), row, 0);
     right->addWidget(text1_[18], row++, 1);
-    right->addWidget(caption(frame, QStringLiteral("Zahlungsweise")), row, 0);
+    right->addWidget(forms::label(frame, QStringLiteral("Zahlungsweise")), row, 0);
     right->addWidget(zahlart_, row++, 1);
-    right->addWidget(caption(frame, QStringLiteral("Zahlungsziel")), row, 0);
+    right->addWidget(forms::label(frame, QStringLiteral("Zahlungsziel")), row, 0);
     right->addWidget(withButtons(frame, zahlfrist_, {command24}), row++, 1);
-    right->addWidget(caption(frame, QStringLiteral("Leistungsdatum")), row, 0);
+    right->addWidget(forms::label(frame, QStringLiteral("Leistungsdatum")), row, 0);
     right->addWidget(withButtons(frame, leistungsdatum_, {btnLeistung}), row++, 1);
-    right->addWidget(caption(frame, QStringLiteral("Fußzeile")), row, 0, Qt::AlignTop);
+    right->addWidget(forms::label(frame, QStringLiteral("Fußzeile")), row, 0, Qt::AlignTop);
     right->addWidget(withButtons(frame, text1_[5], {command4}), row++, 1);
     right->setRowStretch(row, 1);
     return frame;
 }
 
 QWidget *showrechnung::buildMietzeitraum() {
-    auto *frame = new QWidget(frames_);
-    auto *grid = new QGridLayout(frame);
-    auto *hint = caption(frame, QStringLiteral("Erfassen Sie hier den mit dieser Rechnung "
-                                               "abzurechnenden Mietzeitraum."));
+    auto [frame, grid] = gridPage(frames_);
+    auto *hint = forms::label(frame, QStringLiteral("Erfassen Sie hier den mit dieser Rechnung "
+                                                    "abzurechnenden Mietzeitraum."));
     hint->setWordWrap(true);
     grid->addWidget(hint, 0, 0, 1, 3);
-    labelVon_ = caption(frame, QStringLiteral("Von"), QStringLiteral("Label2(0)"));
+    labelVon_ = forms::label(frame, QStringLiteral("Von"), QStringLiteral("Label2(0)"));
     text3_[0] = lineEdit(frame, indexed("Text3", 0));
     text3_[1] = lineEdit(frame, indexed("Text3", 1));
     auto *command1 = smallButton(frame, QStringLiteral("Command1"), QStringLiteral("..."));
@@ -483,7 +473,7 @@ QWidget *showrechnung::buildMietzeitraum() {
     text1_[3]->hide();
     grid->addWidget(labelVon_, 1, 0);
     grid->addWidget(text3_[0], 1, 1);
-    grid->addWidget(caption(frame, QStringLiteral("Bis")), 2, 0);
+    grid->addWidget(forms::label(frame, QStringLiteral("Bis")), 2, 0);
     grid->addWidget(withButtons(frame, text3_[1], {command1, minus, plus}), 2, 1);
     grid->addWidget(check1_, 3, 1);
     grid->addWidget(command2, 4, 1, Qt::AlignLeft);
@@ -493,23 +483,22 @@ QWidget *showrechnung::buildMietzeitraum() {
 }
 
 QWidget *showrechnung::buildDifferenz() {
-    auto *frame = new QWidget(frames_);
-    auto *grid = new QGridLayout(frame);
+    auto [frame, grid] = gridPage(frames_);
     for (int i = 0; i < 6; ++i)
         text2_[i] = lineEdit(frame, indexed("Text2", i), i != 0 && i != 3);
     for (int i : {0, 1, 2, 4, 5})
         text2_[i]->setAlignment(Qt::AlignRight);
-    grid->addWidget(caption(frame, QStringLiteral("Einkaufspreis")), 0, 0);
+    grid->addWidget(forms::label(frame, QStringLiteral("Einkaufspreis")), 0, 0);
     grid->addWidget(text2_[0], 0, 3);
-    grid->addWidget(caption(frame, QStringLiteral("Verkaufspreis")), 1, 0);
+    grid->addWidget(forms::label(frame, QStringLiteral("Verkaufspreis")), 1, 0);
     grid->addWidget(text2_[1], 1, 3);
-    grid->addWidget(caption(frame, QStringLiteral("Differenzbetrag")), 2, 0);
+    grid->addWidget(forms::label(frame, QStringLiteral("Differenzbetrag")), 2, 0);
     grid->addWidget(text2_[2], 2, 3);
-    grid->addWidget(caption(frame, QStringLiteral("enthaltene")), 3, 0);
+    grid->addWidget(forms::label(frame, QStringLiteral("enthaltene")), 3, 0);
     grid->addWidget(text2_[3], 3, 1);
-    grid->addWidget(caption(frame, QStringLiteral("%MwSt ")), 3, 2);
+    grid->addWidget(forms::label(frame, QStringLiteral("%MwSt ")), 3, 2);
     grid->addWidget(text2_[4], 3, 3);
-    grid->addWidget(caption(frame, QStringLiteral("Differenzbetrag netto")), 4, 0);
+    grid->addWidget(forms::label(frame, QStringLiteral("Differenzbetrag netto")), 4, 0);
     grid->addWidget(text2_[5], 4, 3);
     command21_ = smallButton(frame, QStringLiteral("Command21"), QStringLiteral("Beleg"),
                              QStringLiteral("Differenzbesteuerungs-Beleg drucken"));

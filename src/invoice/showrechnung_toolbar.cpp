@@ -134,14 +134,13 @@ void showrechnung::objektModulZeigen(QStringView key) {
     for (const ObjectModule &m : kObjectModules) {
         if (key != QLatin1String(m.key))
             continue;
-        shell::WebModuleRequest request;
-        request.module = QLatin1String(m.module);
-        request.action = QStringLiteral("doShow");
-        request.modal = true;
-        request.params = QStringLiteral("object=rechnungen&object_id=") + QString::number(*id);
-        request.title =
-            shell::translate(QString::fromUtf8(m.title)) + u' ' + rechnungnrFrei_->text();
-        shell::showWebModule(request);
+        shell::showWebModule(
+            {.module = QLatin1String(m.module),
+             .action = QStringLiteral("doShow"),
+             .modal = true,
+             .params = QStringLiteral("object=rechnungen&object_id=") + QString::number(*id),
+             .title =
+                 shell::translate(QString::fromUtf8(m.title)) + u' ' + rechnungnrFrei_->text()});
     }
 }
 
@@ -149,13 +148,11 @@ void showrechnung::erweitertZeigen() {
     const std::optional<qint64> id = rechnungsId();
     if (!id)
         return;
-    shell::WebModuleRequest request;
-    request.module = QStringLiteral("RechnungController");
-    request.action = QStringLiteral("showActions");
-    request.modal = true;
-    request.params = QStringLiteral("id=") + QString::number(*id);
-    request.title = shell::translate(QStringLiteral("Erweiterte Funktionen"));
-    request.widthTwips = 6000;
-    request.heightTwips = 2400;
-    shell::showWebModule(request);
+    shell::showWebModule({.module = QStringLiteral("RechnungController"),
+                          .action = QStringLiteral("showActions"),
+                          .modal = true,
+                          .params = QStringLiteral("id=") + QString::number(*id),
+                          .title = shell::translate(QStringLiteral("Erweiterte Funktionen")),
+                          .widthTwips = 6000,
+                          .heightTwips = 2400});
 }
