@@ -166,6 +166,18 @@ std::shared_ptr<jsonBag> loadRecord(const QString &path, const QString &what) {
     return reply;
 }
 
+std::optional<std::shared_ptr<jsonBag>> send(const QString &method, const QString &path,
+                                             const jsonBag *body) {
+    ZTNetConsumer net;
+    net.setMethod(method);
+    if (body)
+        net.setJsonBody(*body);
+    std::shared_ptr<jsonBag> reply = net.request(path);
+    if (!net.Success())
+        return std::nullopt;
+    return reply;
+}
+
 bool openRecord(const QString &window, const QString &operation, const Variant &id,
                 const QString &caption) {
     if (!windows::hasOperation(window, operation)) {

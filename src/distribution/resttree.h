@@ -69,6 +69,11 @@ std::optional<qint64> recordId(const std::shared_ptr<jsonBag> &bag);
 // a record (empty, a list, no id) is reported here, naming `what` ("Das
 // Fahrzeug 7"). nullptr in both cases.
 std::shared_ptr<jsonBag> loadRecord(const QString &path, const QString &what);
+// A write of body (none when null) to path with that method ("PATCH",
+// "POST", "PUT"): the answer, which may be empty; nullopt when the request
+// failed (reported by the request object).
+std::optional<std::shared_ptr<jsonBag>> send(const QString &method, const QString &path,
+                                             const jsonBag *body = nullptr);
 // Opens the record with that id through another window's operation
 // ("new:VertriebBestellung", "showOrder"); an id that is no positive number,
 // or a window that is not there, is said instead. False when nothing opened.

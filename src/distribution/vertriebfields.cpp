@@ -41,16 +41,7 @@ Kunde customerOf(const ZTConsumer &answer) {
     if (!answer.dataset || !answer.dataset->hasCurrent())
         return k;
     // The fields every window reads of a customer come from the one reading.
-    const customers::Customer c = customers::fromRecord(*answer.dataset);
-    k.kdnr = c.kdnr;
-    k.freiekdnr = c.freiekdnr;
-    k.firma = c.firma;
-    k.strasse = c.street;
-    k.plz = c.plz;
-    k.ort = c.ort;
-    k.land = c.land;
-    k.tel = c.phone;
-    k.email = c.email;
+    static_cast<customers::Customer &>(k) = customers::fromRecord(*answer.dataset);
     const auto field = [&answer](const char *name) {
         const Variant v = answer.getValue(Variant(QLatin1String(name)));
         return v.isBool() || v.isEmptyOrNull() ? QString() : v.toString();
@@ -66,11 +57,11 @@ bool pickCustomerInto(const CustomerBoxes &b) {
     const Kunde k = customerOf(*picked.request);
     b.customerId->setText(k.kdnr);
     b.company->setText(k.firma);
-    b.street->setText(k.strasse);
+    b.street->setText(k.street);
     b.zip->setText(k.plz);
     b.city->setText(k.ort);
     b.contact->setText(k.kontakt);
-    b.telephone->setText(k.tel);
+    b.telephone->setText(k.phone);
     b.email->setText(k.email);
     return true;
 }
@@ -87,31 +78,44 @@ void addConfigRow(QTableWidget *grid, const std::shared_ptr<jsonBag> &item) {
 
 void showObjectPage(ObjectPage page, const QString &object, qint64 id, const QString &title,
                     const QString &label) {
-    shell::WebModuleRequest r;
-    r.modal = true;
-    r.title = shell::translate(title) + u' ' + label;
+    const QString caption = shell::translate(title) + u' ' + label;
+    const QString ofObject = QStringLiteral("object=%1&object_id=%2").arg(object).arg(id);
     switch (page) {
     case ObjectPage::Notes:
-        r.module = QStringLiteral("NoticesController");
-        r.action = QStringLiteral("doShow");
-        r.params = QStringLiteral("object=%1&object_id=%2").arg(object).arg(id);
-        r.sharedWindow = true;
+        shell::showWebModule({.module = QStringLiteral("NoticesController"),
+                              .action = QStringLiteral("doShow"),
+                              .modal = true,
+                              .params = ofObject,
+                              .title = caption,
+                              .sharedWindow = true});
         break;
     case ObjectPage::Documents:
-        r.module = QStringLiteral("DocumentsController");
-        r.action = QStringLiteral("doShow");
-        r.params = QStringLiteral("object=%1&object_id=%2").arg(object).arg(id);
+        shell::showWebModule({.module = QStringLiteral("DocumentsController"),
+                              .action = QStringLiteral("doShow"),
+                              .modal = true,
+                              .params = ofObject,
+                              .title = caption});
         break;
     case ObjectPage::Reminder:
         // The reminder page names the id "id_object".
-        r.module = QStringLiteral("MerklisteController");
-        r.action = QStringLiteral("doEdit");
-        r.params = QStringLiteral("object=%1&id_object=%2").arg(object).arg(id);
-        r.widthTwips = Module4::pixelToTwipsX(500);
-        r.heightTwips = Module4::pixelToTwipsY(500);
+        shell::showWebModule(
+            {.module = QStringLiteral("MerklisteController"),
+             .action = QStringLiteral("doEdit"),
+             .modal = true,
+             .params = QStringLiteral("object=%1&id_object=%2").arg(object).arg(id),
+             .title = caption,
+             .widthTwips = Module4::pixelToTwipsX(500),
+             .heightTwips = Module4::pixelToTwipsY(500)});
         break;
     }
-    shell::showWebModule(r);
+}
+
+void showObjectPage(const QString &key, const QString &object, qint64 id,
+                    const std::array<const char *, 3> &titles, const QString &label) {
+    const ObjectPage page = key == u"notes"       ? ObjectPage::Notes
+                            : key == u"documents" ? ObjectPage::Documents
+                                                  : ObjectPage::Reminder;
+    showObjectPage(page, object, id, QString::fromUtf8(titles[size_t(page)]), label);
 }
 
 namespace {

@@ -5,11 +5,13 @@
 // a truck or an order, the configuration grid, the server's pages of a
 // record and the translated status.
 
+#include "common/replyrecords.h"
 #include "core/variant.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 
 class jsonBag;
@@ -32,8 +34,8 @@ void addCustomerBoxes(QWidget *page, QGridLayout *grid, CustomerBoxes &boxes, QL
 // "getKunde") gives it, read as every window of the program reads it
 // (customers::fromRecord: street with the house number, the phone under
 // either name), with the contact as first name, a blank and name.
-struct Kunde {
-    QString kdnr, freiekdnr, firma, strasse, plz, ort, land, kontakt, tel, email;
+struct Kunde : customers::Customer {
+    QString kontakt;
 };
 Kunde customerOf(const ZTConsumer &answer);
 // The customer picker with loading; a chosen customer fills the boxes.
@@ -52,6 +54,10 @@ void addConfigRow(QTableWidget *grid, const std::shared_ptr<jsonBag> &item);
 enum class ObjectPage { Notes, Documents, Reminder };
 void showObjectPage(ObjectPage page, const QString &object, qint64 id, const QString &title,
                     const QString &label);
+// The page of a toolbar key ("notes", "documents", any other the reminder),
+// titled by the one of titles that stands in the same place.
+void showObjectPage(const QString &key, const QString &object, qint64 id,
+                    const std::array<const char *, 3> &titles, const QString &label);
 
 // The planned use of a truck or an order (`orderDetails.use`), read one way
 // by both windows: the position of its entry, -1 for a use outside the five.

@@ -39,16 +39,11 @@ QToolButton *dots(QWidget *parent, const char *name) {
 
 // Zip and city share one row, the city the wider.
 QWidget *zipAndCity(QWidget *parent, QLineEdit *zip, QLineEdit *city) {
-    auto *row = new QWidget(parent);
-    auto *h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    zip->setParent(row);
-    city->setParent(row);
+    QWidget *row = forms::withButton(parent, zip, city);
+    static_cast<QHBoxLayout *>(row->layout())->setStretch(1, 3);
     // A postcode of the countries served and a city's name show whole.
     zip->setMinimumWidth(zip->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
     city->setMinimumWidth(14 * city->fontMetrics().averageCharWidth());
-    h->addWidget(zip, 1);
-    h->addWidget(city, 3);
     return row;
 }
 

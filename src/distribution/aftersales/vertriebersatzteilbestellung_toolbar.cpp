@@ -66,10 +66,8 @@ void VertriebErsatzteilBestellung::statusCommand(const QString &title, const QSt
         return;
     if (ZTBox().show(prompt, ZTBox::vbOKCancel | ZTBox::vbQuestion, title) != ZTBox::vbOK)
         return;
-    ZTNetConsumer net;
-    net.setMethod(QStringLiteral("PATCH"));
-    net.request(QStringLiteral("qfleet/spareparts/order/%1").arg(id) + ending);
-    if (net.Success())
+    if (resttree::send(QStringLiteral("PATCH"),
+                       QStringLiteral("qfleet/spareparts/order/%1").arg(id) + ending))
         showOrder(id);
 }
 
@@ -91,32 +89,11 @@ void VertriebErsatzteilBestellung::inquire() {
 }
 
 void VertriebErsatzteilBestellung::showWebPage(const QString &key) {
-    const qint64 id = orderId();
-    if (!id)
-        return;
-    const QString number = orderNumber_->text();
-    shell::WebModuleRequest r;
-    r.modal = true;
-    if (key == u"notes") {
-        r.module = QStringLiteral("NoticesController");
-        r.action = QStringLiteral("doShow");
-        r.params = QStringLiteral("object=qfleet_spare_part_order&object_id=%1").arg(id);
-        r.title = shell::translate(QStringLiteral("Notizen zu Bestellung")) + u' ' + number;
-        r.sharedWindow = true;
-    } else if (key == u"documents") {
-        r.module = QStringLiteral("DocumentsController");
-        r.action = QStringLiteral("doShow");
-        r.params = QStringLiteral("object=qfleet_spare_part_order&object_id=%1").arg(id);
-        r.title = shell::translate(QStringLiteral("Dokumente zu Bestellung")) + u' ' + number;
-    } else {
-        r.module = QStringLiteral("MerklisteController");
-        r.action = QStringLiteral("doEdit");
-        r.params = QStringLiteral("object=qfleet_spare_part_order&id_object=%1").arg(id);
-        r.title = shell::translate(QStringLiteral("Ersatzteil Bestellung")) + u' ' + number;
-        r.widthTwips = Module4::pixelToTwipsX(500);
-        r.heightTwips = Module4::pixelToTwipsY(500);
-    }
-    shell::showWebModule(r);
+    if (const qint64 id = orderId())
+        vertriebfields::showObjectPage(
+            key, QStringLiteral("qfleet_spare_part_order"), id,
+            {"Notizen zu Bestellung", "Dokumente zu Bestellung", "Ersatzteil Bestellung"},
+            orderNumber_->text());
 }
 
 void VertriebErsatzteilBestellung::exportOrder() {
@@ -198,7 +175,7 @@ void VertriebErsatzteilBestellung::takeOverCustomer(const ZTConsumer &c) {
     setControlTag(customerId_, k.kdnr);
     customerDebitor_->setText(k.freiekdnr);
     customerCompany_->setText(k.firma);
-    customerStreet_->setText(k.strasse);
+    customerStreet_->setText(k.street);
     customerZip_->setText(k.plz);
     customerCity_->setText(k.ort);
     customerCountry_->setText(k.land);
@@ -206,7 +183,7 @@ void VertriebErsatzteilBestellung::takeOverCustomer(const ZTConsumer &c) {
     if (company_->toPlainText().isEmpty())
         company_->setPlainText(k.firma);
     const std::pair<QLineEdit *, QString> delivery[] = {
-        {street_, k.strasse}, {zip_, k.plz}, {city_, k.ort}, {country_, k.land}};
+        {street_, k.street}, {zip_, k.plz}, {city_, k.ort}, {country_, k.land}};
     for (const auto &[box, value] : delivery)
         if (box->text().isEmpty())
             box->setText(value);

@@ -81,6 +81,8 @@ private:
     // Which commands the held claim offers.
     void updateToolbar();
     bool patchStatus(const QString &status, const std::shared_ptr<jsonBag> &body);
+    // PATCH of the claim's path with that ending; the answer is the claim shown next.
+    bool patchClaim(const QString &below, const jsonBag *body);
     // The decision body from the note dialog, or nullptr when cancelled.
     std::shared_ptr<jsonBag> askNote(const QString &subject, bool optional);
     void inquire();

@@ -11,6 +11,7 @@
 #include "distribution/aftersales/listfiles.h"
 #include "distribution/aftersales/vertriebgarantie.h"
 #include "distribution/resttree.h"
+#include "distribution/vertriebfields.h"
 #include "net/module4_rights.h"
 #include "net/safename.h"
 #include "net/ztnetconsumer.h"
@@ -155,18 +156,19 @@ void VertriebGarantie::runCommand(const QString &key) {
 }
 
 bool VertriebGarantie::patchStatus(const QString &status, const std::shared_ptr<jsonBag> &body) {
+    return patchClaim(QStringLiteral("/status/") + status, body.get());
+}
+
+bool VertriebGarantie::patchClaim(const QString &below, const jsonBag *body) {
     const auto id = resttree::recordId(claim_);
     if (!id)
         return false;
-    ZTNetConsumer net;
-    net.setMethod(QStringLiteral("PATCH"));
-    if (body)
-        net.setJsonBody(*body);
-    const std::shared_ptr<jsonBag> reply =
-        net.request(QStringLiteral("qfleet/warranty/claim/%1/status/%2").arg(*id).arg(status));
-    if (!net.Success())
+    const auto reply = resttree::send(
+        QStringLiteral("PATCH"), QStringLiteral("qfleet/warranty/claim/%1").arg(*id) + below, body);
+    if (!reply)
         return false;
-    const std::shared_ptr<jsonBag> changed = resttree::writtenRecord(reply, claimName());
+    // The held claim changes only by the server's answer.
+    const std::shared_ptr<jsonBag> changed = resttree::writtenRecord(*reply, claimName());
     if (!changed)
         return false;
     claim_ = changed;
@@ -281,24 +283,9 @@ void VertriebGarantie::setPaymentStatus(const QString &key) {
 }
 
 bool VertriebGarantie::sendPaymentStatus(const QString &key) {
-    const auto id = resttree::recordId(claim_);
-    if (!id)
-        return false;
-    // The held claim takes the status only from the server's answer.
     jsonBag body;
     body.setItem("paymentStatus", key);
-    ZTNetConsumer net;
-    net.setMethod(QStringLiteral("PATCH")).setJsonBody(body);
-    const std::shared_ptr<jsonBag> reply =
-        net.request(QStringLiteral("qfleet/warranty/claim/%1").arg(*id));
-    if (!net.Success())
-        return false;
-    const std::shared_ptr<jsonBag> changed = resttree::writtenRecord(reply, claimName());
-    if (!changed)
-        return false;
-    claim_ = changed;
-    displayClaim();
-    return true;
+    return patchClaim(QString(), &body);
 }
 
 void VertriebGarantie::print() {
@@ -319,29 +306,10 @@ void VertriebGarantie::showWebPage(const QString &key) {
     const auto id = resttree::recordId(claim_);
     if (!id)
         return;
-    const QString number = resttree::shownText(claim_->Item("number"));
-    shell::WebModuleRequest r;
-    r.modal = true;
-    if (key == u"notes") {
-        r.module = QStringLiteral("NoticesController");
-        r.action = QStringLiteral("doShow");
-        r.params = QStringLiteral("object=qfleet_warranty_claim&object_id=%1").arg(*id);
-        r.title = shell::translate(QStringLiteral("Notizen zu Antrag")) + u' ' + number;
-        r.sharedWindow = true;
-    } else if (key == u"documents") {
-        r.module = QStringLiteral("DocumentsController");
-        r.action = QStringLiteral("doShow");
-        r.params = QStringLiteral("object=qfleet_warranty_claim&object_id=%1").arg(*id);
-        r.title = shell::translate(QStringLiteral("Dokumente zu Antrag")) + u' ' + number;
-    } else {
-        r.module = QStringLiteral("MerklisteController");
-        r.action = QStringLiteral("doEdit");
-        r.params = QStringLiteral("object=qfleet_warranty_claim&id_object=%1").arg(*id);
-        r.title = shell::translate(QStringLiteral("Merkzettel Antrag")) + u' ' + number;
-        r.widthTwips = Module4::pixelToTwipsX(500);
-        r.heightTwips = Module4::pixelToTwipsY(500);
-    }
-    shell::showWebModule(r);
+    vertriebfields::showObjectPage(
+        key, QStringLiteral("qfleet_warranty_claim"), *id,
+        {"Notizen zu Antrag", "Dokumente zu Antrag", "Merkzettel Antrag"},
+        resttree::shownText(claim_->Item("number")));
     // The editor takes the focus back.
     activateWindow();
     setFocus();

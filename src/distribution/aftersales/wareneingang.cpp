@@ -9,6 +9,7 @@
 #include "distribution/aftersales/articlerow.h"
 #include "distribution/aftersales/listfiles.h"
 #include "distribution/resttree.h"
+#include "distribution/vertriebfields.h"
 #include "masterdata/lieferanten.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
@@ -332,31 +333,9 @@ bool Wareneingang::saveReceipt() {
 }
 
 void Wareneingang::showWebPage(const QString &key) {
-    const qint64 id = recordId();
-    if (!id)
-        return;
-    shell::WebModuleRequest r;
-    r.modal = true;
-    if (key == u"notes") {
-        r.module = QStringLiteral("NoticesController");
-        r.action = QStringLiteral("doShow");
-        r.params = QStringLiteral("object=qfleet_stock_receipt&object_id=%1").arg(id);
-        r.title = shell::translate(QStringLiteral("Notizen")) + QStringLiteral(" %1").arg(id);
-        r.sharedWindow = true;
-    } else if (key == u"documents") {
-        r.module = QStringLiteral("DocumentsController");
-        r.action = QStringLiteral("doShow");
-        r.params = QStringLiteral("object=qfleet_stock_receipt&object_id=%1").arg(id);
-        r.title = shell::translate(QStringLiteral("Dokumente")) + QStringLiteral(" %1").arg(id);
-    } else {
-        r.module = QStringLiteral("MerklisteController");
-        r.action = QStringLiteral("doEdit");
-        r.params = QStringLiteral("object=qfleet_stock_receipt&id_object=%1").arg(id);
-        r.title = shell::translate(QStringLiteral("Merkzettel")) + QStringLiteral(" %1").arg(id);
-        r.widthTwips = Module4::pixelToTwipsX(500);
-        r.heightTwips = Module4::pixelToTwipsY(500);
-    }
-    shell::showWebModule(r);
+    if (const qint64 id = recordId())
+        vertriebfields::showObjectPage(key, QStringLiteral("qfleet_stock_receipt"), id,
+                                       {"Notizen", "Dokumente", "Merkzettel"}, QString::number(id));
 }
 
 void Wareneingang::searchReceipts() {
