@@ -25,12 +25,9 @@ private:
     static void selectStoredIndex(QComboBox *list, const QString &stored);
     static QString listValue(const QComboBox *list);
 
-    QTabWidget *tabs_ = nullptr;
-    QLineEdit *reports_ = nullptr;
-    QLineEdit *pictures_ = nullptr;
-    QComboBox *currency_ = nullptr;
-    QComboBox *mvLanguage_ = nullptr;
-    QComboBox *zantorLanguage_ = nullptr;
-    QCheckBox *online_ = nullptr;
+    QTabWidget *tabs_{};
+    QLineEdit *reports_{}, *pictures_{};
+    QComboBox *currency_{}, *mvLanguage_{}, *zantorLanguage_{};
+    QCheckBox *online_{};
     QString vat_;
 };

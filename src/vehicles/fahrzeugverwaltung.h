@@ -217,35 +217,24 @@ private:
     // Controls the steps reach often; the rest by name.
     template <class T> T *control(const QString &name) const { return findChild<T *>(name); }
 
-    QToolBar *toolbar_ = nullptr;
+    QToolBar *toolbar_{};
     QHash<QString, QAction *> keys_;
     QStringList keyOrder_;
-    QToolButton *bookmark_ = nullptr;
-    QComboBox *pool_ = nullptr;
-    QLineEdit *numNotices_ = nullptr;
-    QLineEdit *numDocuments_ = nullptr;
-    QTabBar *tabs_ = nullptr;
-    QStackedWidget *pages_ = nullptr;
+    QToolButton *bookmark_{};
+    QComboBox *pool_{};
+    QLineEdit *numNotices_{}, *numDocuments_{};
+    QTabBar *tabs_{};
+    QStackedWidget *pages_{};
     QList<QWidget *> frames_; // Frame2(0) .. Frame2(10)
 
-    QLineEdit *id_ = nullptr;
-    QLineEdit *fznr_ = nullptr;
-    QLineEdit *kennzeichen_ = nullptr;
-    QLineEdit *mandant_ = nullptr;
-    QLineEdit *verfuegbarkeit_ = nullptr;
-    QLineEdit *verfuegbarAb_ = nullptr;
-    QLabel *verfuegbarAbLabel_ = nullptr;
-    QPushButton *calendarVerfuegbarAb_ = nullptr;
+    QLineEdit *id_{}, *fznr_{}, *kennzeichen_{}, *mandant_{}, *verfuegbarkeit_{}, *verfuegbarAb_{};
+    QLabel *verfuegbarAbLabel_{};
+    QPushButton *calendarVerfuegbarAb_{};
     QCheckBox *fzstatus_[2] = {};
-    QCheckBox *receivingInspection_ = nullptr;
-    QCheckBox *dispoberechtigung_ = nullptr;
-    QGroupBox *kalkulationFrame_ = nullptr;
-    QTreeWidget *listView1_ = nullptr;
-    QTreeWidget *listView3_ = nullptr;
-    QTreeWidget *repairsList_ = nullptr;
-    QTreeWidget *lstKategorien_ = nullptr;
-    WebView *webWartungen_ = nullptr;
-    WebView *webImage_ = nullptr;
+    QCheckBox *receivingInspection_{}, *dispoberechtigung_{};
+    QGroupBox *kalkulationFrame_{};
+    QTreeWidget *listView1_{}, *listView3_{}, *repairsList_{}, *lstKategorien_{};
+    WebView *webWartungen_{}, *webImage_{};
 
     // The controls the lock and unlock steps change, sorted once.
     struct Lockable {

@@ -34,11 +34,8 @@ private:
     void pickDate();
     void showPreselection();
 
-    QLineEdit *user_ = nullptr;
-    QLineEdit *password_ = nullptr;
-    QCheckBox *filterEz_ = nullptr;
-    QListWidget *condition_ = nullptr;
-    QLineEdit *date_ = nullptr;
-    QCheckBox *filterMandant_ = nullptr;
-    QPushButton *preselect_ = nullptr;
+    QLineEdit *user_{}, *password_{}, *date_{};
+    QCheckBox *filterEz_{}, *filterMandant_{};
+    QListWidget *condition_{};
+    QPushButton *preselect_{};
 };

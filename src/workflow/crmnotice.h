@@ -71,14 +71,12 @@ private:
     void runModal();
     void takeTextBlock();
 
-    QLineEdit *subject_ = nullptr;
-    QPlainTextEdit *note_ = nullptr;
-    QGroupBox *mailFrame_ = nullptr;
-    QCheckBox *sendMail_ = nullptr;
-    QLineEdit *reciever_ = nullptr;
-    QPushButton *ok_ = nullptr;
-    QPushButton *cancel_ = nullptr;
-    QToolButton *textBlock_ = nullptr;
+    QLineEdit *subject_{}, *reciever_{};
+    QPlainTextEdit *note_{};
+    QGroupBox *mailFrame_{};
+    QCheckBox *sendMail_{};
+    QPushButton *ok_{}, *cancel_{};
+    QToolButton *textBlock_{};
 
     QString object_;
     QString crmState_ = QStringLiteral("16");

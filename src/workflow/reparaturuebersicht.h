@@ -24,10 +24,7 @@ private:
     friend class ZTWindow;
     void open();
 
-    QCheckBox *zeitraum_ = nullptr;
-    QComboBox *years_ = nullptr;
-    QComboBox *month_ = nullptr;
-    QCheckBox *showDone_ = nullptr;
-    QCheckBox *showStorno_ = nullptr;
-    QTreeWidget *list_ = nullptr;
+    QCheckBox *zeitraum_{}, *showDone_{}, *showStorno_{};
+    QComboBox *years_{}, *month_{};
+    QTreeWidget *list_{};
 };

@@ -27,10 +27,8 @@ private:
     friend class ZTWindow;
     void open();
 
-    QCheckBox *onlyActive_ = nullptr;
-    QCheckBox *zeitraum_ = nullptr;
-    QComboBox *years_ = nullptr;
+    QCheckBox *onlyActive_{}, *zeitraum_{}, *stornos_{};
+    QComboBox *years_{};
     QList<QRadioButton *> filter_;
-    QCheckBox *stornos_ = nullptr;
-    QTreeWidget *list_ = nullptr;
+    QTreeWidget *list_{};
 };
