@@ -67,11 +67,8 @@ Variant listPicker(QWidget *caller, const QString &module, const QString &action
                    const Params &params, const QString &labelField, const Variant &idField,
                    bool showDelete = false) {
     CallerState state(caller);
-    auto request = sharedConsumer().getInstance();
-    request->initializeAction(session().serverHost, module, action);
-    for (const auto &[name, value] : params)
-        request->addParameter(name, value);
-    request->process(); // a failure was shown by the request; the dialog opens empty
+    // A failure was shown by the request; the dialog opens empty.
+    const auto request = askServer(module, action, params);
     const Variant result = ShowSelect(request->hasData ? request->dataset : nullptr, labelField,
                                       idField, std::nullopt, showDelete);
     state.restore();

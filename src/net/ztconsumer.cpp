@@ -52,6 +52,18 @@ ZTConsumer &sharedConsumer() {
     return shared;
 }
 
+std::shared_ptr<ZTConsumer> askServer(const QString &module, const QString &action,
+                                      const std::vector<std::pair<QString, QString>> &params) {
+    QStringList names, values;
+    for (const auto &[name, value] : params) {
+        names << name;
+        values << value;
+    }
+    auto c = sharedConsumer().getInstance();
+    c->request(module, action, names, values);
+    return c;
+}
+
 http::Timeouts ZTConsumer::timeouts() {
     return programTimeouts();
 }

@@ -30,6 +30,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class ZTConsumer {
@@ -146,6 +147,11 @@ private:
 // The program-wide request object for one-call requests and for making
 // fresh ones; created on first use.
 ZTConsumer &sharedConsumer();
+
+// A fresh request to the session's server with text parameters, sent. A
+// failure was shown to the user by the request; callers test hasData.
+std::shared_ptr<ZTConsumer> askServer(const QString &module, const QString &action,
+                                      const std::vector<std::pair<QString, QString>> &params = {});
 
 // The program version as the server expects it: "7.19.1".
 QString clientVersion();

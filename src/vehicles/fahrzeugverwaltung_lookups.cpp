@@ -261,18 +261,17 @@ void Fahrzeugverwaltung::showInfoPage(const QString &field) {
                             : QStringLiteral("Es ist kein Standort eingetragen."));
         return;
     }
-    shell::WebModuleRequest r;
-    r.module = tenant ? QStringLiteral("Mandant") : QStringLiteral("Standort");
-    r.action = QStringLiteral("showInfo");
-    r.modal = true;
-    r.params = (tenant ? QStringLiteral("mandant=") : QStringLiteral("label_standort=")) +
-               ZTConsumer::URLEncode(value);
-    r.title = shell::translate(tenant ? QStringLiteral("Mandant Information")
-                                      : QStringLiteral("Standort Information")) +
-              u' ' + value;
-    r.widthTwips = shell::pixelToTwipsX(500);
-    r.heightTwips = shell::pixelToTwipsY(500);
-    shell::showWebModule(r);
+    shell::showWebModule(
+        {.module = tenant ? QStringLiteral("Mandant") : QStringLiteral("Standort"),
+         .action = QStringLiteral("showInfo"),
+         .modal = true,
+         .params = (tenant ? QStringLiteral("mandant=") : QStringLiteral("label_standort=")) +
+                   ZTConsumer::URLEncode(value),
+         .title = shell::translate(tenant ? QStringLiteral("Mandant Information")
+                                          : QStringLiteral("Standort Information")) +
+                  u' ' + value,
+         .widthTwips = shell::pixelToTwipsX(500),
+         .heightTwips = shell::pixelToTwipsY(500)});
 }
 
 void Fahrzeugverwaltung::showBookmarkPage() {
@@ -280,30 +279,27 @@ void Fahrzeugverwaltung::showBookmarkPage() {
     const std::optional<qint64> id = windows::parseId(Variant(id_->text().trimmed()));
     if (!id)
         return;
-    shell::WebModuleRequest r;
-    r.module = QStringLiteral("MerklisteController");
-    r.action = QStringLiteral("doEdit");
-    r.modal = true;
-    r.params = QStringLiteral("object=fahrzeuge&id_object=") + QString::number(*id);
-    r.title = shell::translate(QStringLiteral("Merkzettel Fahrzeug")) + u' ' + fznr_->text();
-    r.widthTwips = shell::pixelToTwipsX(500);
-    r.heightTwips = shell::pixelToTwipsY(500);
-    shell::showWebModule(r);
+    shell::showWebModule(
+        {.module = QStringLiteral("MerklisteController"),
+         .action = QStringLiteral("doEdit"),
+         .modal = true,
+         .params = QStringLiteral("object=fahrzeuge&id_object=") + QString::number(*id),
+         .title = shell::translate(QStringLiteral("Merkzettel Fahrzeug")) + u' ' + fznr_->text(),
+         .widthTwips = shell::pixelToTwipsX(500),
+         .heightTwips = shell::pixelToTwipsY(500)});
 }
 
 void Fahrzeugverwaltung::showMarketplacePage() {
     const std::optional<qint64> id = windows::parseId(Variant(id_->text().trimmed()));
     if (!id)
         return;
-    shell::WebModuleRequest r;
-    r.module = QStringLiteral("InternetExport");
-    r.action = QStringLiteral("showFarvioTruckConfiguration");
-    r.modal = true;
-    r.params = QStringLiteral("id=") + QString::number(*id);
-    r.title = vehicles::marketplaceName();
-    r.widthTwips = 7000;
-    r.heightTwips = 5000;
-    shell::showWebModule(r);
+    shell::showWebModule({.module = QStringLiteral("InternetExport"),
+                          .action = QStringLiteral("showFarvioTruckConfiguration"),
+                          .modal = true,
+                          .params = QStringLiteral("id=") + QString::number(*id),
+                          .title = vehicles::marketplaceName(),
+                          .widthTwips = 7000,
+                          .heightTwips = 5000});
 }
 
 void Fahrzeugverwaltung::showHistoryMenu() {

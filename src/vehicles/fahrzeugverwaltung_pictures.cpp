@@ -114,13 +114,12 @@ void Fahrzeugverwaltung::savePictureAs(int number) {
 }
 
 void Fahrzeugverwaltung::showFullPicture(qint64 id, int number) {
-    shell::WebModuleRequest r;
-    r.module = QStringLiteral("ImageController");
-    r.action = QStringLiteral("showImage");
-    r.modal = true;
-    r.params = QStringLiteral("file=trucks/%1-%2.jpg").arg(id).arg(number);
-    r.title = shell::translate(QStringLiteral("Fahrzeug Bild"));
-    r.widthTwips = Module4::pixelToTwipsX(width());
-    r.heightTwips = int(r.widthTwips / 4.0 * 3 + 400);
-    shell::showWebModule(r);
+    const int widthTwips = Module4::pixelToTwipsX(width());
+    shell::showWebModule({.module = QStringLiteral("ImageController"),
+                          .action = QStringLiteral("showImage"),
+                          .modal = true,
+                          .params = QStringLiteral("file=trucks/%1-%2.jpg").arg(id).arg(number),
+                          .title = shell::translate(QStringLiteral("Fahrzeug Bild")),
+                          .widthTwips = widthTwips,
+                          .heightTwips = int(widthTwips / 4.0 * 3 + 400)});
 }

@@ -135,16 +135,15 @@ void Fahrzeugverwaltung::toolbarClick(const QString &key) {
                    Variant(idText), toolbarKey(key)->toolTip());
         break;
     case Act::Page: {
-        shell::WebModuleRequest r;
-        r.module = QString::fromUtf8(row->target);
-        r.action = QString::fromUtf8(row->operation);
-        r.modal = row->modal;
-        r.params = QString::fromUtf8(row->params) + idText;
-        r.title = shell::translate(QString::fromUtf8(row->title));
+        QString title = shell::translate(QString::fromUtf8(row->title));
         if (row->titleWithNumber)
-            r.title += u' ' + fznr_->text();
-        r.sharedWindow = row->sharedWindow;
-        shell::showWebModule(r);
+            title += u' ' + fznr_->text();
+        shell::showWebModule({.module = QString::fromUtf8(row->target),
+                              .action = QString::fromUtf8(row->operation),
+                              .modal = row->modal,
+                              .params = QString::fromUtf8(row->params) + idText,
+                              .title = title,
+                              .sharedWindow = row->sharedWindow});
         break;
     }
     case Act::Print:

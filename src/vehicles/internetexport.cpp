@@ -136,13 +136,12 @@ void internetexport::pickDate() {
 }
 
 void internetexport::showPreselection() {
-    shell::WebModuleRequest r;
-    r.module = QStringLiteral("InternetExport");
-    r.action = QStringLiteral("showPreSelectForm");
-    r.modal = true;
-    r.title = shell::translate(QStringLiteral("Export einschränken"));
-    r.sharedWindow = true;
-    shell::showWebModule(r);
+    shell::showWebModule({.module = QStringLiteral("InternetExport"),
+                          .action = QStringLiteral("showPreSelectForm"),
+                          .modal = true,
+                          .params = {},
+                          .title = shell::translate(QStringLiteral("Export einschränken")),
+                          .sharedWindow = true});
 }
 
 void internetexport::startExport() {

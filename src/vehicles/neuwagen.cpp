@@ -84,11 +84,9 @@ void Neuwagen::showSelected() {
     const std::optional<qint64> id = windows::parseId(Variant(itemTag(list_->currentItem())));
     if (!id)
         return;
-    shell::WebModuleRequest r;
-    r.module = kModule;
-    r.action = QStringLiteral("doShow");
-    r.modal = true;
-    r.params = QStringLiteral("id=") + QString::number(*id);
-    r.title = shell::translate(QStringLiteral("Neufahrzeug"));
-    shell::showWebModule(r);
+    shell::showWebModule({.module = kModule,
+                          .action = QStringLiteral("doShow"),
+                          .modal = true,
+                          .params = QStringLiteral("id=") + QString::number(*id),
+                          .title = shell::translate(QStringLiteral("Neufahrzeug"))});
 }

@@ -21,16 +21,6 @@ namespace {
 const QString kUpper = QStringLiteral("Checklist"); // categories and sort orders
 const QString kLower = QStringLiteral("checklist"); // record lists and deletion
 
-std::shared_ptr<ZTConsumer> request(const QString &module, const QString &action,
-                                    const std::vector<std::pair<QString, QString>> &params = {}) {
-    auto c = sharedConsumer().getInstance();
-    c->initializeAction(session().serverHost, module, action);
-    for (const auto &[name, value] : params)
-        c->addParameter(name, value);
-    c->process();
-    return c;
-}
-
 QString idOf(const QListWidgetItem *item) {
     return item ? item->data(Qt::UserRole).toString() : QString();
 }
@@ -80,7 +70,7 @@ bool Checklist::moveLine(QListWidget *list, int direction) {
 
 void Checklist::editCat() {
     categories_->clear();
-    const auto answer = request(kUpper, QStringLiteral("doGetChecklistCategories"));
+    const auto answer = askServer(kUpper, QStringLiteral("doGetChecklistCategories"));
     if (!answer->hasData || !answer->dataset)
         return;
     Recordset &rs = *answer->dataset;
@@ -96,9 +86,9 @@ void Checklist::newCategory() {
         QStringLiteral("Checklisten-Kategorie"), QString());
     if (label.isEmpty())
         return;
-    request(kUpper, QStringLiteral("doSaveChecklistCategorie"),
-            {{QStringLiteral("cat_label"), label},
-             {QStringLiteral("sort_order"), QString::number(categories_->count())}});
+    askServer(kUpper, QStringLiteral("doSaveChecklistCategorie"),
+              {{QStringLiteral("cat_label"), label},
+               {QStringLiteral("sort_order"), QString::number(categories_->count())}});
     editCat();
 }
 
@@ -113,10 +103,10 @@ void Checklist::renameCategory() {
         return;
     item->setText(label);
     const auto answer =
-        request(kUpper, QStringLiteral("doSaveChecklistCategorie"),
-                {{QStringLiteral("id_cat"), idOf(item)},
-                 {QStringLiteral("cat_label"), label},
-                 {QStringLiteral("sort_order"), QString::number(categories_->row(item))}});
+        askServer(kUpper, QStringLiteral("doSaveChecklistCategorie"),
+                  {{QStringLiteral("id_cat"), idOf(item)},
+                   {QStringLiteral("cat_label"), label},
+                   {QStringLiteral("sort_order"), QString::number(categories_->row(item))}});
     if (answer->hasData && answer->dataset)
         item->setData(Qt::UserRole, answer->dataset->text(QStringLiteral("id")));
     else
@@ -130,23 +120,23 @@ void Checklist::deleteCategory() {
     if (ZTBox().show(QStringLiteral("Soll diese Kategorie unwiederruflich gelöscht werden?"),
                      ZTBox::vbOKCancel, QStringLiteral("Kategorie löschen?")) != ZTBox::vbOK)
         return;
-    request(kUpper, QStringLiteral("doDeleteChecklistCategorie"),
-            {{QStringLiteral("id_cat"), idOf(item)}});
+    askServer(kUpper, QStringLiteral("doDeleteChecklistCategorie"),
+              {{QStringLiteral("id_cat"), idOf(item)}});
     editCat();
 }
 
 void Checklist::moveCategory(int direction) {
     if (!moveLine(categories_, direction))
         return;
-    const auto answer = request(kUpper, QStringLiteral("doSaveChecklistCategorieSortOrder"),
-                                positions(categories_, QStringLiteral("id_cat")));
+    const auto answer = askServer(kUpper, QStringLiteral("doSaveChecklistCategorieSortOrder"),
+                                  positions(categories_, QStringLiteral("id_cat")));
     if (!answer->hasData)
         editCat();
 }
 
 void Checklist::ladeDatensaetze() {
     records_->clear();
-    fillRecords(records_, *request(kLower, QStringLiteral("doGetChecklist")));
+    fillRecords(records_, *askServer(kLower, QStringLiteral("doGetChecklist")));
 }
 
 void Checklist::newRecord() {
@@ -171,8 +161,8 @@ void Checklist::deleteRecord() {
     if (ZTBox().show(QStringLiteral("Soll dieser Datensatz wirklich gelöscht werden?"),
                      ZTBox::vbOKCancel, QStringLiteral("Löschen?")) != ZTBox::vbOK)
         return;
-    const auto answer = request(kLower, QStringLiteral("doDeleteCapture"),
-                                {{QStringLiteral("id_capture_data"), idOf(item)}});
+    const auto answer = askServer(kLower, QStringLiteral("doDeleteCapture"),
+                                  {{QStringLiteral("id_capture_data"), idOf(item)}});
     if (answer->hasData)
         ladeDatensaetze();
 }
@@ -203,13 +193,13 @@ void Checklist::nextStep() {
     stepLabel_->setText(shell::translate(QStringLiteral(
                             "Bitte wählen Sie die enthaltenen Datensätze der Kategorie ")) +
                         catSelect_->text());
-    const auto all = request(kLower, QStringLiteral("doGetChecklist"));
+    const auto all = askServer(kLower, QStringLiteral("doGetChecklist"));
     dats_->clear();
     if (!all->hasData)
         return;
     fillRecords(dats_, *all);
-    const auto assigned = request(assignmentModule(), QStringLiteral("doGetChecklist"),
-                                  {{assignmentParameter(), controlTag(catSelect_)}});
+    const auto assigned = askServer(assignmentModule(), QStringLiteral("doGetChecklist"),
+                                    {{assignmentParameter(), controlTag(catSelect_)}});
     if (assigned->hasData && assigned->dataset) {
         Recordset &rs = *assigned->dataset;
         for (rs.MoveFirst(); !rs.eof(); rs.MoveNext()) {
@@ -232,7 +222,7 @@ void Checklist::saveAssignment() {
             const QString id = idOf(dats_->item(i));
             params.emplace_back(QStringLiteral("capture_data[") + id + u']', id);
         }
-    request(assignmentModule(), QStringLiteral("doSetChecklist"), params);
+    askServer(assignmentModule(), QStringLiteral("doSetChecklist"), params);
 }
 
 void Checklist::backToStep1() {
@@ -251,23 +241,23 @@ void Checklist::chooseSortCategory() {
     setControlTag(sortCategory_, id);
     sortCategory_->setText(SelectionArray::label(choice));
     catSort_->clear();
-    fillRecords(catSort_, *request(kLower, QStringLiteral("doGetChecklist"),
-                                   {{QStringLiteral("id_cat"), id}}));
+    fillRecords(catSort_, *askServer(kLower, QStringLiteral("doGetChecklist"),
+                                     {{QStringLiteral("id_cat"), id}}));
 }
 
 void Checklist::saveCategorySort() {
-    request(kUpper, QStringLiteral("doSaveChecklistSortOrderCat"),
-            positions(catSort_, QStringLiteral("id")));
+    askServer(kUpper, QStringLiteral("doSaveChecklistSortOrderCat"),
+              positions(catSort_, QStringLiteral("id")));
 }
 
 void Checklist::sortPDA() {
     pdaSort_->clear();
-    fillRecords(pdaSort_, *request(kLower, QStringLiteral("doGetChecklist"),
-                                   {{QStringLiteral("orderFor"), QStringLiteral("PDA")}}));
+    fillRecords(pdaSort_, *askServer(kLower, QStringLiteral("doGetChecklist"),
+                                     {{QStringLiteral("orderFor"), QStringLiteral("PDA")}}));
 }
 
 void Checklist::savePdaSort() {
-    request(kUpper, QStringLiteral("doSaveChecklistSortOrderPDA"),
-            positions(pdaSort_, QStringLiteral("id")));
+    askServer(kUpper, QStringLiteral("doSaveChecklistSortOrderPDA"),
+              positions(pdaSort_, QStringLiteral("id")));
     sortPDA();
 }

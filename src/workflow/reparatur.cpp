@@ -22,16 +22,6 @@
 
 namespace {
 
-std::shared_ptr<ZTConsumer> ask(const QString &module, const QString &action,
-                                const std::vector<std::pair<QString, QString>> &params) {
-    auto c = sharedConsumer().getInstance();
-    c->initializeAction(session().serverHost, module, action);
-    for (const auto &[name, value] : params)
-        c->addParameter(name, value);
-    c->process();
-    return c;
-}
-
 const QString kModule = QStringLiteral("ReparaturauftragController");
 
 // The session's tenant as the settings name it; the login's name before
@@ -69,8 +59,8 @@ void reparatur::addNewRepair(qint64 truck_fzid) {
     status_->setText(QStringLiteral("0"));
     showWorkPage(0);
 
-    const auto vehicle = ask(QStringLiteral("fahrzeuge"), QStringLiteral("doGetFahrzeug"),
-                             {{QStringLiteral("id_fahrzeug"), QString::number(truck_fzid)}});
+    const auto vehicle = askServer(QStringLiteral("fahrzeuge"), QStringLiteral("doGetFahrzeug"),
+                                   {{QStringLiteral("id_fahrzeug"), QString::number(truck_fzid)}});
     if (!vehicle->hasData) {
         // Nothing to order for: the cleared window offers no command.
         enableTools(false, false);
@@ -96,7 +86,7 @@ void reparatur::addNewRepair(qint64 truck_fzid) {
     box("fzid")->setText(QString::number(truck_fzid));
     mandantId_ = session().idMandant;
 
-    const auto number = ask(kModule, QStringLiteral("getNextAuftragsnummer"), {});
+    const auto number = askServer(kModule, QStringLiteral("getNextAuftragsnummer"));
     if (number->hasData)
         box("auftragsnr")->setText(number->dataset->text(QStringLiteral("nummer")));
 
@@ -109,14 +99,15 @@ void reparatur::addNewRepair(qint64 truck_fzid) {
                            "eingetragen werden?"),
             ZTBox::vbYesNo, QStringLiteral("Rechnungsempfänger"));
         if (answer == ZTBox::vbYes) {
-            const auto tenant = ask(QStringLiteral("Mandant"), QStringLiteral("doGetMandantByName"),
-                                    {{QStringLiteral("mandant"), vehicleTenant}});
+            const auto tenant =
+                askServer(QStringLiteral("Mandant"), QStringLiteral("doGetMandantByName"),
+                          {{QStringLiteral("mandant"), vehicleTenant}});
             if (tenant->hasData)
                 customer = tenant->dataset->text(QStringLiteral("kundennr"));
         }
     }
-    const auto recipient = ask(QStringLiteral("KundenController"), QStringLiteral("getKunde"),
-                               {{QStringLiteral("id_kunde"), customer}});
+    const auto recipient = askServer(QStringLiteral("KundenController"), QStringLiteral("getKunde"),
+                                     {{QStringLiteral("id_kunde"), customer}});
     if (recipient->hasData)
         fillRecipient(*recipient->dataset);
 
@@ -138,8 +129,8 @@ void reparatur::fillRecipient(const Recordset &record) {
 }
 
 void reparatur::show_auftrag(qint64 id) {
-    const auto order = ask(kModule, QStringLiteral("getAuftrag"),
-                           {{QStringLiteral("id_auftrag"), QString::number(id)}});
+    const auto order = askServer(kModule, QStringLiteral("getAuftrag"),
+                                 {{QStringLiteral("id_auftrag"), QString::number(id)}});
     if (!order->hasData) {
         // The window keeps what it shows; an empty answer is said here. A
         // window opened for that order alone has nothing to show and closes.
@@ -178,8 +169,9 @@ void reparatur::setLieferant(const QString &id_lieferant) {
     const auto id = windows::parseId(Variant(id_lieferant.trimmed()));
     if (!id)
         return;
-    const auto supplier = ask(QStringLiteral("LieferantController"), QStringLiteral("getLieferant"),
-                              {{QStringLiteral("id_lieferant"), QString::number(*id)}});
+    const auto supplier =
+        askServer(QStringLiteral("LieferantController"), QStringLiteral("getLieferant"),
+                  {{QStringLiteral("id_lieferant"), QString::number(*id)}});
     if (!supplier->hasData)
         return;
     const suppliers::Supplier s = suppliers::fromRecord(*supplier->dataset);

@@ -2,14 +2,13 @@
 
 #include "workflow/reparatur.h"
 
-#include "core/session.h"
-#include "core/windows.h"
 #include "core/ztbox.h"
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/webview/webview.h"
 #include "print/druckmodul.h"
 #include "shell/haupt_services.h"
+#include "workflow/ordersave.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -20,14 +19,9 @@ const QString kModule = QStringLiteral("ReparaturauftragController");
 
 // A command on the order; true when the server reported no error.
 bool command(const QString &action, const QString &id,
-             const std::vector<std::pair<QString, QString>> &more = {}) {
-    auto c = sharedConsumer().getInstance();
-    c->initializeAction(session().serverHost, kModule, action);
-    c->addParameter(QStringLiteral("id_auftrag"), id);
-    for (const auto &[name, value] : more)
-        c->addParameter(name, value);
-    c->process();
-    return !c->hasError;
+             std::vector<std::pair<QString, QString>> more = {}) {
+    more.insert(more.begin(), {QStringLiteral("id_auftrag"), id});
+    return !askServer(kModule, action, more)->hasError;
 }
 
 } // namespace
@@ -51,26 +45,16 @@ void reparatur::save() {
         }
 
     const bool isNew = text("id").isEmpty();
-    auto c = sharedConsumer().getInstance();
-    c->initializeAction(session().serverHost, kModule, QStringLiteral("saveAuftrag"));
-    c->addParameterFromForm(this);
-    c->addParametersFromWebForm(web_);
-    c->process();
-    if (!c->hasData)
+    const auto saved = workflow::saveOrder(
+        this, web_, kModule, QStringLiteral("saveAuftrag"),
+        QStringLiteral("Der Reparaturauftrag wurde nicht gespeichert: die Antwort des "
+                       "Servers enthält keine Nummer."));
+    if (!saved)
         return;
-    const std::optional<qint64> id =
-        windows::parseId(Variant(c->dataset->text(QStringLiteral("id")).trimmed()));
-    if (!id) {
-        // Without the order's id nothing could be printed, mailed or saved again.
-        ZTBox().show(QStringLiteral("Der Reparaturauftrag wurde nicht gespeichert: die Antwort des "
-                                    "Servers enthält keine Nummer."),
-                     ZTBox::vbOKOnly, QStringLiteral("Fehler"));
-        return;
-    }
-    orderId_ = *id;
+    orderId_ = saved->id;
     if (isNew)
         showWorkPage(orderId_);
-    box("id")->setText(QString::number(*id));
+    box("id")->setText(QString::number(saved->id));
     enableTools(true, true);
 }
 
@@ -119,27 +103,25 @@ void reparatur::printOrder() {
 }
 
 void reparatur::showNotes(bool documents) {
-    shell::WebModuleRequest r;
-    r.module =
-        documents ? QStringLiteral("DocumentsController") : QStringLiteral("NoticesController");
-    r.action = QStringLiteral("doShow");
-    r.modal = true;
-    r.params = QStringLiteral("object=reparatur&object_id=") + text("id");
-    r.title = shell::translate(documents ? QStringLiteral("Dokumente zu Reparaturauftrag")
-                                         : QStringLiteral("Notizen zu Reparaturauftrag")) +
-              u' ' + text("auftragsnr");
-    r.sharedWindow = true;
-    shell::showWebModule(r);
+    shell::showWebModule(
+        {.module = documents ? QStringLiteral("DocumentsController")
+                             : QStringLiteral("NoticesController"),
+         .action = QStringLiteral("doShow"),
+         .modal = true,
+         .params = QStringLiteral("object=reparatur&object_id=") + text("id"),
+         .title = shell::translate(documents ? QStringLiteral("Dokumente zu Reparaturauftrag")
+                                             : QStringLiteral("Notizen zu Reparaturauftrag")) +
+                  u' ' + text("auftragsnr"),
+         .sharedWindow = true});
 }
 
 void reparatur::showReminder() {
-    shell::WebModuleRequest r;
-    r.module = QStringLiteral("MerklisteController");
-    r.action = QStringLiteral("doEdit");
-    r.modal = true;
-    r.params = QStringLiteral("object=reparatur&id_object=") + text("id");
-    r.title = shell::translate(QStringLiteral("Merkzettel Reparaturauftrag")) + u' ' + text("id");
-    r.widthTwips = Module4::pixelToTwipsX(500);
-    r.heightTwips = Module4::pixelToTwipsY(500);
-    shell::showWebModule(r);
+    shell::showWebModule({.module = QStringLiteral("MerklisteController"),
+                          .action = QStringLiteral("doEdit"),
+                          .modal = true,
+                          .params = QStringLiteral("object=reparatur&id_object=") + text("id"),
+                          .title = shell::translate(QStringLiteral("Merkzettel Reparaturauftrag")) +
+                                   u' ' + text("id"),
+                          .widthTwips = Module4::pixelToTwipsX(500),
+                          .heightTwips = Module4::pixelToTwipsY(500)});
 }

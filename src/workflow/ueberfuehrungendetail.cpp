@@ -19,6 +19,7 @@
 #include "print/pdfprinter.h"
 #include "shell/haupt_services.h"
 #include "workflow/adressen.h"
+#include "workflow/ordersave.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -43,15 +44,6 @@ const QStringList kCompanyBoxes = {QStringLiteral("firma"),
                                    QStringLiteral("ort"),
                                    QStringLiteral("transfer_firma_telefon"),
                                    QStringLiteral("transfer_firma_email")};
-
-std::shared_ptr<ZTConsumer> ask(const QString &module, const QString &action, const QString &name,
-                                const QString &value) {
-    auto c = sharedConsumer().getInstance();
-    c->initializeAction(session().serverHost, module, action);
-    c->addParameter(name, value);
-    c->process();
-    return c;
-}
 
 QString setting(const char *key) {
     return settingsStore().text(QLatin1String(key));
@@ -183,17 +175,11 @@ void UeberfuehrungenDetail::createUeberfuehrung(const Variant &vehicle, const Va
     }
     if (vehicle.isEmptyOrNull() || vehicle.toString().isEmpty())
         return;
-    const auto fz = ask(QStringLiteral("fahrzeuge"), QStringLiteral("doGetFahrzeug"),
-                        QStringLiteral("id_fahrzeug"), vehicle.toString());
+    const auto fz = askServer(QStringLiteral("fahrzeuge"), QStringLiteral("doGetFahrzeug"),
+                              {{QStringLiteral("id_fahrzeug"), vehicle.toString()}});
     if (!fz->hasData)
         return;
-    const Recordset &rs = *fz->dataset;
-    QLineEdit *vehicleId = box(QStringLiteral("id_fahrzeug"));
-    vehicleId->setText(rs.text(QStringLiteral("id")));
-    setControlTag(vehicleId, rs.text(QStringLiteral("id")));
-    for (const char *field : {"fznr", "hersteller", "modell", "typ", "kategorie", "kennzeichen"})
-        box(QStringLiteral("fahrzeug_") + QLatin1String(field))
-            ->setText(rs.text(QLatin1String(field)));
+    showVehicle(*fz->dataset);
 
     const std::pair<const Variant *, QString> customers[] = {
         {&deliverTo, QStringLiteral("transfer_nach_")},
@@ -201,8 +187,8 @@ void UeberfuehrungenDetail::createUeberfuehrung(const Variant &vehicle, const Va
     for (const auto &[customer, prefix] : customers) {
         if (customer->isEmptyOrNull() || customer->toString().isEmpty())
             continue;
-        const auto k = ask(QStringLiteral("KundenController"), QStringLiteral("getKunde"),
-                           QStringLiteral("id_kunde"), customer->toString());
+        const auto k = askServer(QStringLiteral("KundenController"), QStringLiteral("getKunde"),
+                                 {{QStringLiteral("id_kunde"), customer->toString()}});
         if (k->hasData)
             fillAddress(prefix, *k->dataset);
     }
@@ -217,8 +203,8 @@ bool UeberfuehrungenDetail::mayWork() const {
 
 void UeberfuehrungenDetail::showUeberfuehrung(qint64 id) {
     showWindow();
-    const auto order =
-        ask(kModule, QStringLiteral("getUeberfuehrung"), QStringLiteral("id"), QString::number(id));
+    const auto order = askServer(kModule, QStringLiteral("getUeberfuehrung"),
+                                 {{QStringLiteral("id"), QString::number(id)}});
     if (!order->hasData) {
         // The window keeps what it shows; an empty answer is said here. A
         // window opened for that order alone has nothing to show and closes.
@@ -257,8 +243,9 @@ void UeberfuehrungenDetail::setLieferant(const QString &id) {
     const auto parsed = windows::parseId(Variant(id.trimmed()));
     if (!parsed)
         return;
-    const auto supplier = ask(QStringLiteral("LieferantController"), QStringLiteral("getLieferant"),
-                              QStringLiteral("id_lieferant"), QString::number(*parsed));
+    const auto supplier =
+        askServer(QStringLiteral("LieferantController"), QStringLiteral("getLieferant"),
+                  {{QStringLiteral("id_lieferant"), QString::number(*parsed)}});
     if (!supplier->hasData)
         return;
     const suppliers::Supplier s = suppliers::fromRecord(*supplier->dataset);
@@ -278,7 +265,10 @@ void UeberfuehrungenDetail::pickVehicle() {
     const Module4::PickResult pick = Module4::selectFahrzeug(true, Variant(), Variant(true));
     if (!pick.request || !pick.request->hasData)
         return;
-    const Recordset &rs = *pick.request->dataset;
+    showVehicle(*pick.request->dataset);
+}
+
+void UeberfuehrungenDetail::showVehicle(const Recordset &rs) {
     QLineEdit *vehicleId = box(QStringLiteral("id_fahrzeug"));
     vehicleId->setText(rs.text(QStringLiteral("id")));
     setControlTag(vehicleId, rs.text(QStringLiteral("id")));
@@ -347,21 +337,15 @@ void UeberfuehrungenDetail::save() {
     if (!Module4::betragsfelderLesbar(this))
         return;
 
-    auto c = sharedConsumer().getInstance();
-    c->initializeAction(session().serverHost, kModule, QStringLiteral("doSaveUeberfuehrung"));
-    c->addParameterFromForm(this);
-    c->process();
     // Only a save that answered with data has an order to print or cancel.
-    if (!c->hasData)
+    const auto saved = workflow::saveOrder(
+        this, nullptr, kModule, QStringLiteral("doSaveUeberfuehrung"),
+        QStringLiteral("Die Überführung wurde nicht gespeichert: die Antwort des Servers "
+                       "enthält keine Nummer."));
+    if (!saved)
         return;
-    const std::optional<qint64> id =
-        windows::parseId(Variant(c->dataset->text(QStringLiteral("id")).trimmed()));
-    if (!id) {
-        refuse(QStringLiteral("Die Überführung wurde nicht gespeichert: die Antwort des Servers "
-                              "enthält keine Nummer."));
-        return;
-    }
-    box(QStringLiteral("id"))->setText(QString::number(*id));
+    const auto &c = saved->reply;
+    box(QStringLiteral("id"))->setText(QString::number(saved->id));
     box(QStringLiteral("auftragsnummer"))
         ->setText(c->dataset->text(QStringLiteral("auftragsnummer")));
     c->fillForm(this);
@@ -396,15 +380,14 @@ void UeberfuehrungenDetail::print() {
 }
 
 void UeberfuehrungenDetail::showNotes(bool documents) {
-    shell::WebModuleRequest r;
-    r.module =
-        documents ? QStringLiteral("DocumentsController") : QStringLiteral("NoticesController");
-    r.action = QStringLiteral("doShow");
-    r.modal = true;
-    r.params = QStringLiteral("object=ueberfuehrung&object_id=") + text(QStringLiteral("id"));
-    r.title = shell::translate(documents ? QStringLiteral("Dokumente zu Überführung")
-                                         : QStringLiteral("Notizen zu Überführung")) +
-              u' ' + text(QStringLiteral("auftragsnummer"));
-    r.sharedWindow = true;
-    shell::showWebModule(r);
+    shell::showWebModule(
+        {.module = documents ? QStringLiteral("DocumentsController")
+                             : QStringLiteral("NoticesController"),
+         .action = QStringLiteral("doShow"),
+         .modal = true,
+         .params = QStringLiteral("object=ueberfuehrung&object_id=") + text(QStringLiteral("id")),
+         .title = shell::translate(documents ? QStringLiteral("Dokumente zu Überführung")
+                                             : QStringLiteral("Notizen zu Überführung")) +
+                  u' ' + text(QStringLiteral("auftragsnummer")),
+         .sharedWindow = true});
 }

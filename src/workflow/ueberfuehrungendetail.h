@@ -52,6 +52,8 @@ private:
     void showCompany();
     void showCounter(QLineEdit *counter);
     void fillAddress(const QString &prefix, const class Recordset &rs);
+    // The vehicle's id (tag too) and its fields into the "fahrzeug_" boxes.
+    void showVehicle(const class Recordset &rs);
     void setOwnCompany();
     void setWorkButtons(bool visible);
     QLineEdit *box(const QString &name) const;
