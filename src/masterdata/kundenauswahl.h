@@ -47,13 +47,8 @@ private:
     // "OK" takes the chosen row: on only while there is one.
     void updateOk();
 
-    QLineEdit *kdnr_ = nullptr;
-    QLineEdit *freiekdnr_ = nullptr;
-    QLineEdit *plz_ = nullptr;
-    QLineEdit *kunde_ = nullptr;
-    QLineEdit *ort_ = nullptr;
-    QToolButton *search_ = nullptr;
-    QTreeWidget *list_ = nullptr;
-    QPushButton *ok_ = nullptr;
-    QPushButton *cancel_ = nullptr;
+    QLineEdit *kdnr_{}, *freiekdnr_{}, *plz_{}, *kunde_{}, *ort_{};
+    QToolButton *search_{};
+    QTreeWidget *list_{};
+    QPushButton *ok_{}, *cancel_{};
 };

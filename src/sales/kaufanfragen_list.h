@@ -36,9 +36,8 @@ private:
     void open(QTreeWidgetItem *item);
     QString text(const char *name) const;
 
-    QComboBox *status_ = nullptr;
-    QComboBox *years_ = nullptr;
-    QLineEdit *mandant_ = nullptr;
-    QWidget *removeMandant_ = nullptr;
-    QTreeWidget *list_ = nullptr;
+    QComboBox *status_{}, *years_{};
+    QLineEdit *mandant_{};
+    QWidget *removeMandant_{};
+    QTreeWidget *list_{};
 };

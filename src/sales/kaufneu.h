@@ -77,12 +77,8 @@ private:
     std::optional<qint64> contractId() const;
     bool ownTenant() const;
 
-    QToolBar *toolbar_ = nullptr;
-    QComboBox *printReport_ = nullptr;
-    QTreeWidget *invoices_ = nullptr;
-    QPushButton *pickKunde_ = nullptr;
-    QPushButton *pickFahrzeug_ = nullptr;
-    QPushButton *pickMandant_ = nullptr;
-    QPushButton *showKunde_ = nullptr;
-    QPushButton *showTruck_ = nullptr;
+    QToolBar *toolbar_{};
+    QComboBox *printReport_{};
+    QTreeWidget *invoices_{};
+    QPushButton *pickKunde_{}, *pickFahrzeug_{}, *pickMandant_{}, *showKunde_{}, *showTruck_{};
 };

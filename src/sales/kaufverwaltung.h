@@ -34,8 +34,8 @@ private:
     void open(QTreeWidgetItem *item);
     QString text(const char *name) const;
 
-    QCheckBox *storno_ = nullptr;
-    QLineEdit *year_ = nullptr;
-    QTreeWidget *list_ = nullptr;
-    QAction *search_ = nullptr;
+    QCheckBox *storno_{};
+    QLineEdit *year_{};
+    QTreeWidget *list_{};
+    QAction *search_{};
 };

@@ -123,21 +123,13 @@ private:
     std::optional<qint64> offerId() const;
 
     QString mode_;
-    QWidget *frame1_ = nullptr;
-    QPushButton *btnSave_ = nullptr;
-    QPushButton *btnPrint_ = nullptr;
-    QPushButton *btnNotes_ = nullptr;
-    QPushButton *btnDocuments_ = nullptr;
-    QWidget *slotSave_ = nullptr;
-    QWidget *slotPrint_ = nullptr;
-    QWidget *slotNotes_ = nullptr;
-    QWidget *slotDocuments_ = nullptr;
-    QLineEdit *numNotices_ = nullptr;
-    QLineEdit *numDocuments_ = nullptr;
-    QPushButton *btnSelectKunde_ = nullptr;
-    QPushButton *btnDate_ = nullptr;
-    QPushButton *selectTruck_ = nullptr;
-    PlainTextEdit *anmerkung_ = nullptr;
+    QWidget *frame1_{};
+    // The band's buttons, each in its slot.
+    QPushButton *btnSave_{}, *btnPrint_{}, *btnNotes_{}, *btnDocuments_{};
+    QWidget *slotSave_{}, *slotPrint_{}, *slotNotes_{}, *slotDocuments_{};
+    QLineEdit *numNotices_{}, *numDocuments_{};
+    QPushButton *btnSelectKunde_{}, *btnDate_{}, *selectTruck_{};
+    PlainTextEdit *anmerkung_{};
 
     QFrame *scrollOuter_ = nullptr;
     QWidget *scrollInner_ = nullptr;
