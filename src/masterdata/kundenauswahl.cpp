@@ -70,16 +70,21 @@ Kundenauswahl::Kundenauswahl(QWidget *parent)
         l->setBuddy(buddy);
         return l;
     };
-    criteria->addWidget(caption("Kundennr.", kdnr_), 0, 0);
-    criteria->addWidget(kdnr_, 0, 1);
+    // Each criterion with its caption to the left; "Firma" spans two columns.
+    const struct {
+        const char *caption;
+        QLineEdit *box;
+        int row, column, span;
+    } cells[] = {{"Kundennr.", kdnr_, 0, 0, 1},
+                 {"PLZ", plz_, 0, 3, 1},
+                 {"Firma", kunde_, 1, 0, 2},
+                 {"Ort", ort_, 1, 3, 1}};
+    for (const auto &c : cells) {
+        criteria->addWidget(caption(c.caption, c.box), c.row, c.column);
+        criteria->addWidget(c.box, c.row, c.column + 1, 1, c.span);
+    }
     criteria->addWidget(freiekdnr_, 0, 2);
-    criteria->addWidget(caption("PLZ", plz_), 0, 3);
-    criteria->addWidget(plz_, 0, 4);
     criteria->addWidget(search_, 0, 5);
-    criteria->addWidget(caption("Firma", kunde_), 1, 0);
-    criteria->addWidget(kunde_, 1, 1, 1, 2);
-    criteria->addWidget(caption("Ort", ort_), 1, 3);
-    criteria->addWidget(ort_, 1, 4);
     criteria->setColumnStretch(2, 1);
     criteria->setColumnStretch(4, 1);
 

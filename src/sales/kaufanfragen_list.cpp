@@ -28,7 +28,6 @@
 namespace {
 
 const char *const kFields[] = {"id", "datum", "firma", "strasse", "plz", "ort"};
-const char *const kColumns[] = {"Nr.", "Datum", "Firma", "Strasse", "PLZ", "Ort"};
 const char *const kStates[] = {"Neu", "In Bearbeitung", "Abgeschlossen mit Kaufabschluss",
                                "Abgeschlossen ohne Kaufabschluss", "Alle"};
 constexpr int kAll = 4;
@@ -119,16 +118,13 @@ void kaufanfragen_list::buildControls() {
     filters->setColumnStretch(3, 1);
     root->addLayout(filters);
 
-    list_ = new QTreeWidget(this);
-    list_->setObjectName(QStringLiteral("ListView1"));
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
-    list_->setAllColumnsShowFocus(true);
-    QStringList headers;
-    for (const char *c : kColumns)
-        headers << QString::fromUtf8(c);
-    list_->setHeaderLabels(headers);
-    list_->header()->resizeSection(0, Module4::twipsToPixelX(1200));
+    list_ = forms::reportList(this, QStringLiteral("ListView1"),
+                              {{QStringLiteral("Nr."), 1200},
+                               {QStringLiteral("Datum")},
+                               {QStringLiteral("Firma")},
+                               {QStringLiteral("Strasse")},
+                               {QStringLiteral("PLZ")},
+                               {QStringLiteral("Ort")}});
     root->addWidget(list_, 1);
 
     connect(search, &QAction::triggered, this, &kaufanfragen_list::anfragenSuchen);

@@ -68,17 +68,19 @@ void Kaufverwaltung::buildControls() {
         connect(e, &QLineEdit::returnPressed, this, &Kaufverwaltung::kaufvertragSuchen);
         return e;
     };
-    grid->addWidget(caption("Vertragsnr"), 0, 0);
-    grid->addWidget(filter("vertragsnr"), 0, 1);
-    grid->addWidget(caption("Firma"), 0, 2);
-    grid->addWidget(filter("firma"), 0, 3, 1, 2);
-    grid->addWidget(caption("Kundennr"), 1, 0);
-    grid->addWidget(filter("kdnr"), 1, 1);
-    grid->addWidget(filter("kdnrfrei"), 1, 2);
-    grid->addWidget(caption("Fahrzeugnummer"), 1, 3);
-    grid->addWidget(filter("fznr"), 1, 4);
-    grid->addWidget(caption("Kennzeichen"), 2, 3);
-    grid->addWidget(filter("kennzeichen"), 2, 4);
+    // In tab order; a caption stands left of its box.
+    const struct {
+        const char *caption; // none: the box continues the one before
+        const char *name;
+        int row, column, span;
+    } filters[] = {{"Vertragsnr", "vertragsnr", 0, 1, 1}, {"Firma", "firma", 0, 3, 2},
+                   {"Kundennr", "kdnr", 1, 1, 1},         {nullptr, "kdnrfrei", 1, 2, 1},
+                   {"Fahrzeugnummer", "fznr", 1, 4, 1},   {"Kennzeichen", "kennzeichen", 2, 4, 1}};
+    for (const auto &f : filters) {
+        if (f.caption)
+            grid->addWidget(caption(f.caption), f.row, f.column - 1);
+        grid->addWidget(filter(f.name), f.row, f.column, 1, f.span);
+    }
     storno_ = new QCheckBox(QStringLiteral("stornierte Verträge anzeigen"), this);
     storno_->setObjectName(QStringLiteral("Check1"));
     grid->addWidget(storno_, 2, 0, 1, 2);
@@ -102,11 +104,7 @@ void Kaufverwaltung::buildControls() {
     grid->setColumnStretch(4, 1);
     content->addLayout(grid);
 
-    list_ = new QTreeWidget(this);
-    list_->setObjectName(QStringLiteral("ListView2"));
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
-    list_->setAllColumnsShowFocus(true);
+    list_ = forms::reportList(this, QStringLiteral("ListView2"));
     QStringList headers;
     for (const char *h : kHeaders)
         headers << QString::fromUtf8(h);

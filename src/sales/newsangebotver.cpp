@@ -280,6 +280,21 @@ void newsAngebotver::stepYear(int delta) {
     zeitraum_->setText(QString::number(year->toLongLong() + delta));
 }
 
+bool newsAngebotver::offerAnswer(const QString &number, const QString &condition,
+                                 QTreeWidget *shown) {
+    transaction(number, condition);
+    shown->clear();
+    if (transactionError())
+        return false;
+    resetPointer();
+    splitDatenteile();
+    if (!datenteileFound()) {
+        ZTBox().show(QStringLiteral("Kein Angebot gefunden!"), 0, QStringLiteral("Hinweis"));
+        return false;
+    }
+    return true;
+}
+
 void newsAngebotver::angeboteSuchen() {
     using W = WhereClause;
     const auto condition = W::whereEach({W::equalsWholeNumber("YEAR(datum)", zeitraum_->text())});
@@ -288,16 +303,8 @@ void newsAngebotver::angeboteSuchen() {
                      QStringLiteral("Hinweis"));
         return;
     }
-    transaction(QStringLiteral("670"), *condition, QString(), QString());
-    offers_->clear();
-    if (transactionError())
+    if (!offerAnswer(QStringLiteral("670"), *condition, offers_))
         return;
-    resetPointer();
-    splitDatenteile();
-    if (!datenteileFound()) {
-        ZTBox().show(QStringLiteral("Kein Angebot gefunden!"), 0, QStringLiteral("Hinweis"));
-        return;
-    }
     offers_->setSortingEnabled(false);
     for (const QString &row : datenteileRows()) {
         if (row.isEmpty())
@@ -313,16 +320,8 @@ void newsAngebotver::angeboteSuchen() {
 void newsAngebotver::angebotOeffnen(QTreeWidgetItem *item) {
     if (!item || !item->isSelected())
         return;
-    transaction(QStringLiteral("680"), item->text(0), QString(), QString());
-    vehicles_->clear();
-    if (transactionError())
+    if (!offerAnswer(QStringLiteral("680"), item->text(0), vehicles_))
         return;
-    resetPointer();
-    splitDatenteile();
-    if (!datenteileFound()) {
-        ZTBox().show(QStringLiteral("Kein Angebot gefunden!"), 0, QStringLiteral("Hinweis"));
-        return;
-    }
     text2(0)->setText(datenteileRow(0));
     text2(8)->setText(datenteileRow(1));
     note_->setText(datenteileRow(2));

@@ -57,6 +57,9 @@ private:
     QWidget *buildVehicleSearch(); // newsangebotver_fahrzeugsuche.cpp
 
     // offers (newsangebotver.cpp)
+    // Transaction 670 or 680 with the list it fills emptied; false when it
+    // failed or found no offer (said to the user).
+    bool offerAnswer(const QString &number, const QString &condition, QTreeWidget *shown);
     void angeboteSuchen();
     void angebotOeffnen(QTreeWidgetItem *item);
     void stepYear(int delta);

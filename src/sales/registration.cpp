@@ -9,22 +9,35 @@
 #include "sales/verkaufangebot.h"
 #include "sales/verkaufangebotverwaltung.h"
 
+#include <functional>
+#include <optional>
+
 namespace sales {
 
-void registerWindows() {
-    using windows::ArgKind;
-    // Empty: a new offer without vehicle; anything else must be a vehicle id,
-    // or nothing opens.
-    windows::registerOperation(QStringLiteral("new:verkaufAngebot"), QStringLiteral("newAngebot"),
-                               ArgKind::Text, [](const Variant &truck) {
+namespace {
+
+// The operations that make a new record for a vehicle: empty makes one without
+// vehicle; anything else must be a vehicle id, or nothing opens.
+void registerForVehicle(const QString &window, const QString &operation,
+                        std::function<void(std::optional<qint64>)> make) {
+    windows::registerOperation(window, operation, windows::ArgKind::Text,
+                               [make = std::move(make)](const Variant &truck) {
                                    std::optional<qint64> id;
                                    if (!truck.toString().trimmed().isEmpty()) {
                                        id = windows::parseId(truck);
                                        if (!id)
                                            return;
                                    }
-                                   verkaufAngebot::create()->newAngebot(id);
+                                   make(id);
                                });
+}
+
+} // namespace
+
+void registerWindows() {
+    using windows::ArgKind;
+    registerForVehicle(QStringLiteral("new:verkaufAngebot"), QStringLiteral("newAngebot"),
+                       [](std::optional<qint64> id) { verkaufAngebot::create()->newAngebot(id); });
     ZTWindow::registerOperation<verkaufAngebot>(
         QStringLiteral("new:verkaufAngebot"), QStringLiteral("showAngebot"), ArgKind::Id,
         [](verkaufAngebot *w, const Variant &nr) { w->showAngebot(nr.toString()); });
@@ -39,21 +52,13 @@ void registerWindows() {
         [](Kaufanfrage *w, const Variant &id) { w->showAnfrage(id); });
     ZTWindow::registerOpener<kaufanfragen_list>(QStringLiteral("kaufanfragen_list"));
     ZTWindow::registerOpener<newsAngebotver>(QStringLiteral("newsAngebotver"));
-    // Empty: a new contract without vehicle; anything else must be a vehicle
-    // id, or nothing opens.
-    windows::registerOperation(QStringLiteral("new:Kaufneu"), QStringLiteral("makeKaufvertrag"),
-                               ArgKind::Text, [](const Variant &truck) {
-                                   std::optional<qint64> id;
-                                   if (!truck.toString().trimmed().isEmpty()) {
-                                       id = windows::parseId(truck);
-                                       if (!id)
-                                           return;
-                                   }
-                                   Kaufneu *w = Kaufneu::create();
-                                   w->showWindow();
-                                   w->setFocus();
-                                   w->makeKaufvertrag(id);
-                               });
+    registerForVehicle(QStringLiteral("new:Kaufneu"), QStringLiteral("makeKaufvertrag"),
+                       [](std::optional<qint64> id) {
+                           Kaufneu *w = Kaufneu::create();
+                           w->showWindow();
+                           w->setFocus();
+                           w->makeKaufvertrag(id);
+                       });
     ZTWindow::registerOperation<Kaufneu>(QStringLiteral("Kaufneu"), QStringLiteral("showvertrag"),
                                          ArgKind::Id, [](Kaufneu *w, const Variant &nr) {
                                              w->showWindow();
