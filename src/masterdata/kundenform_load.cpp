@@ -11,6 +11,7 @@
 #include "core/windows.h"
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
+#include "masterdata/serverrequest.h"
 #include "masterdata/ztdaobranchen.h"
 #include "masterdata/ztdaokategorien.h"
 #include "net/module4_rights.h"
@@ -58,12 +59,7 @@ bool isDeletedAt(const QString &deletedAt) {
     return deletedAt.trimmed().left(10) > QLatin1String("0000-00-00");
 }
 
-std::shared_ptr<ZTConsumer> request(const char *module, const char *action) {
-    auto c = sharedConsumer().getInstance();
-    c->initializeAction(session().serverHost, QString::fromLatin1(module),
-                        QString::fromLatin1(action));
-    return c;
-}
+using masterdata::request;
 
 void fillList(QListWidget *list, Recordset &rs, const char *textField) {
     list->clear();

@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
+#include "masterdata/serverrequest.h"
 #include "net/module4_pickers.h"
 #include "net/recordset.h"
 #include "net/ztconsumer.h"
@@ -24,12 +25,7 @@
 
 namespace {
 
-std::shared_ptr<ZTConsumer> request(const char *module, const char *action) {
-    auto c = sharedConsumer().getInstance();
-    c->initializeAction(session().serverHost, QString::fromLatin1(module),
-                        QString::fromLatin1(action));
-    return c;
-}
+using masterdata::request;
 
 // The interface tabs that only an extension shows, by tab key.
 constexpr std::pair<const char *, const char *> kInterfaceSwitches[] = {

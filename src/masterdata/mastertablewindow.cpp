@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
+#include "masterdata/serverrequest.h"
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/forms.h"
@@ -18,17 +19,6 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-std::shared_ptr<ZTConsumer> request(const char *module, const char *action) {
-    auto c = sharedConsumer().getInstance();
-    c->initializeAction(session().serverHost, QString::fromLatin1(module),
-                        QString::fromLatin1(action));
-    return c;
-}
-
-} // namespace
 
 MasterTableWindow::MasterTableWindow(const Table &table)
     : ZTWindow(QString::fromLatin1(table.window), {10665, 5790})
@@ -118,7 +108,7 @@ void MasterTableWindow::setShortNameLocked(bool locked) {
 }
 
 void MasterTableWindow::fillList() {
-    auto list = request(table_.module, "doGetList");
+    auto list = masterdata::request(table_.module, "doGetList");
     list->process();
     list->fillListView(list_, table_.listFields, QStringLiteral("id"), true);
 }
@@ -126,7 +116,7 @@ void MasterTableWindow::fillList() {
 void MasterTableWindow::loadRow(QTreeWidgetItem *row) {
     if (!row || list_->topLevelItemCount() == 0)
         return;
-    auto record = request(table_.module, table_.loadAction);
+    auto record = masterdata::request(table_.module, table_.loadAction);
     record->addParameter(QStringLiteral("id"), itemTag(row));
     record->process();
     if (!record->hasData) {
@@ -157,7 +147,7 @@ void MasterTableWindow::speichern() {
                          QStringLiteral("Fehler"));
             return;
         }
-    auto save = request(table_.module, table_.saveAction);
+    auto save = masterdata::request(table_.module, table_.saveAction);
     save->addParameterFromForm(this);
     save->process();
     if (!save->hasData)
