@@ -1,6 +1,10 @@
 #include "common/replyrecords.h"
 
+#include "net/module4_pickers.h"
 #include "net/recordset.h"
+#include "net/ztconsumer.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -34,6 +38,23 @@ Customer fromRecord(const Recordset &record) {
     c.fax = field(record, "fax");
     c.email = field(record, "email");
     return c;
+}
+
+std::optional<Customer> pick() {
+    const Module4::PickResult picked = Module4::selectKunde(true);
+    if (!picked.request || !picked.request->hasData || !picked.request->dataset)
+        return std::nullopt;
+    return fromRecord(*picked.request->dataset);
+}
+
+void showAddress(QWidget *form, const Customer &c) {
+    const std::pair<const char *, const QString *> boxes[] = {
+        {"kdnr", &c.kdnr},      {"freiekdnr", &c.freiekdnr},
+        {"strasse", &c.street}, {"plz", &c.plz},
+        {"ort", &c.ort},        {"land", &c.land}};
+    for (const auto &[name, value] : boxes)
+        if (auto *box = form->findChild<QLineEdit *>(QString::fromLatin1(name)))
+            box->setText(*value);
 }
 
 void completeList(Recordset &rows) {

@@ -13,6 +13,9 @@
 
 #include <QString>
 
+#include <optional>
+
+class QWidget;
 class Recordset;
 
 namespace customers {
@@ -38,6 +41,15 @@ Customer fromRecord(const Recordset &record);
 // as "tel", the picker as "telefon"; each is filled from the other where a
 // row lacks it (a row with both keeps both).
 void completeList(Recordset &rows);
+
+// The customer chosen in the customer picker, loaded; nullopt when none was
+// chosen or the load brought nothing.
+std::optional<Customer> pick();
+
+// The customer's address into the form's line boxes named after the reply's
+// fields: kdnr, freiekdnr, strasse, plz, ort and land (the company is the
+// caller's: forms show it in boxes of their own).
+void showAddress(QWidget *form, const Customer &c);
 
 } // namespace customers
 

@@ -91,20 +91,19 @@ void kundenform::showWebPage(const QString &key) {
         // Every page belongs to a customer; without one there is nothing to show.
         if (number.isEmpty())
             return;
-        shell::WebModuleRequest r;
-        r.module = QString::fromLatin1(page.module);
-        r.action = QString::fromLatin1(page.action);
-        r.modal = true;
-        r.params = QString::fromLatin1(page.params) + number;
-        r.title = shell::translate(QString::fromUtf8(page.title));
+        QString title = shell::translate(QString::fromUtf8(page.title));
         if (page.numberInTitle)
-            r.title += u' ' + number;
-        r.sharedWindow = page.sharedWindow;
-        if (!page.sharedWindow) {
-            r.widthTwips = Module4::pixelToTwipsX(500);
-            r.heightTwips = Module4::pixelToTwipsY(500);
-        }
-        shell::showWebModule(r);
+            title += u' ' + number;
+        // A window of its own opens at 500 by 500 pixels.
+        const bool own = !page.sharedWindow;
+        shell::showWebModule({.module = QString::fromLatin1(page.module),
+                              .action = QString::fromLatin1(page.action),
+                              .modal = true,
+                              .params = QString::fromLatin1(page.params) + number,
+                              .title = title,
+                              .widthTwips = own ? Module4::pixelToTwipsX(500) : 0,
+                              .heightTwips = own ? Module4::pixelToTwipsY(500) : 0,
+                              .sharedWindow = page.sharedWindow});
         return;
     }
 }

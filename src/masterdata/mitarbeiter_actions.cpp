@@ -3,10 +3,12 @@
 
 #include "masterdata/mitarbeiter.h"
 
+#include "common/recordpages.h"
 #include "core/haupt_iface.h"
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
+#include "masterdata/serverrequest.h"
 #include "net/datenteile.h"
 #include "net/recordset.h"
 #include "net/transaction.h"
@@ -24,10 +26,7 @@
 namespace {
 
 std::shared_ptr<ZTConsumer> request(const char *action) {
-    auto c = sharedConsumer().getInstance();
-    c->initializeAction(session().serverHost, QStringLiteral("MitarbeiterController"),
-                        QString::fromLatin1(action));
-    return c;
+    return masterdata::request("MitarbeiterController", action);
 }
 
 } // namespace
@@ -254,12 +253,10 @@ void Mitarbeiter::showUsage() {
     const std::optional<qint64> id = employeeId();
     if (!id)
         return;
-    shell::WebModuleRequest r;
-    r.module = QStringLiteral("MitarbeiterController");
-    r.action = QStringLiteral("showUsage");
-    r.params = QStringLiteral("id_user=") + QString::number(*id);
-    r.title = shell::translate(QStringLiteral("Nutzungsdauer Mitarbeiter"));
-    shell::showWebModule(r);
+    shell::showWebModule({.module = QStringLiteral("MitarbeiterController"),
+                          .action = QStringLiteral("showUsage"),
+                          .params = QStringLiteral("id_user=") + QString::number(*id),
+                          .title = shell::translate(QStringLiteral("Nutzungsdauer Mitarbeiter"))});
 }
 
 void Mitarbeiter::showDocuments() {
@@ -275,12 +272,6 @@ void Mitarbeiter::showObjectPage(const char *module, const char *title) {
     const std::optional<qint64> id = employeeId();
     if (!id)
         return;
-    shell::WebModuleRequest r;
-    r.module = QString::fromLatin1(module);
-    r.action = QStringLiteral("doShow");
-    r.modal = true;
-    r.sharedWindow = true;
-    r.params = QStringLiteral("object=mitarbeiter&object_id=") + QString::number(*id);
-    r.title = shell::translate(QString::fromUtf8(title)) + u' ' + QString::number(*id);
-    shell::showWebModule(r);
+    showRecordPage(module, "mitarbeiter", *id,
+                   shell::translate(QString::fromUtf8(title)) + u' ' + QString::number(*id));
 }

@@ -429,17 +429,16 @@ void Kaufanfrage::openPage(const char *module, const char *action, const char *o
     const auto id = requestId();
     if (!id)
         return;
-    shell::WebModuleRequest page;
-    page.module = QString::fromLatin1(module);
-    page.action = QString::fromLatin1(action);
-    page.modal = true;
-    page.params =
-        QStringLiteral("object=kaufanfragen&%1=%2").arg(QString::fromLatin1(object)).arg(*id);
-    page.title = shell::translate(QString::fromUtf8(title)) + u' ' + QString::number(*id);
-    page.sharedWindow = shared;
-    page.widthTwips = widthTwips;
-    page.heightTwips = heightTwips;
-    shell::showWebModule(page);
+    shell::showWebModule(
+        {.module = QString::fromLatin1(module),
+         .action = QString::fromLatin1(action),
+         .modal = true,
+         .params =
+             QStringLiteral("object=kaufanfragen&%1=%2").arg(QString::fromLatin1(object)).arg(*id),
+         .title = shell::translate(QString::fromUtf8(title)) + u' ' + QString::number(*id),
+         .widthTwips = widthTwips,
+         .heightTwips = heightTwips,
+         .sharedWindow = shared});
 }
 
 void Kaufanfrage::pickMandant() {
@@ -466,10 +465,10 @@ void Kaufanfrage::pickMitarbeiter() {
 }
 
 void Kaufanfrage::pickKunde() {
-    const Module4::PickResult picked = Module4::selectKunde(true);
-    if (!picked.request || !picked.request->hasData)
+    const std::optional<customers::Customer> picked = customers::pick();
+    if (!picked)
         return;
-    const customers::Customer k = customers::fromRecord(*picked.request->dataset);
+    const customers::Customer &k = *picked;
     box("id_kunde")->setText(k.kdnr);
     setControlTag(box("id_kunde"), k.kdnr);
     const std::pair<const char *, const QString *> fields[] = {{"freiekdnr", &k.freiekdnr},

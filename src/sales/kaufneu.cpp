@@ -139,18 +139,31 @@ void Kaufneu::buildControls() {
     head->setColumnStretch(3, 1);
     leftLayout->addLayout(head);
 
-    auto *kunde = new QGroupBox(QStringLiteral("Kunde"), left);
-    kunde->setObjectName(QStringLiteral("Frame1"));
-    auto *kg = new QGridLayout(kunde);
-    kg->addWidget(label1(kunde, "Kundennr.:"), 0, 0);
-    kg->addWidget(line(kunde, "kdnr", true), 0, 1);
-    kg->addWidget(line(kunde, "freiekdnr", true), 0, 2);
-    pickKunde_ = small(kunde, "Command2", "...");
-    showKunde_ = small(kunde, "btn_kundeShow", "?");
-    auto *kundeButtons = new QHBoxLayout;
-    kundeButtons->addWidget(pickKunde_);
-    kundeButtons->addWidget(showKunde_);
-    kg->addLayout(kundeButtons, 0, 3);
+    // The customer's and the vehicle's frame open alike: caption, number and
+    // second number, the picker "..." and the "?" that shows the record.
+    struct FrameNames {
+        const char *title, *frame, *caption, *number, *second, *pick, *show;
+    };
+    const auto recordFrame = [&](const FrameNames &n, QPushButton *&pick, QPushButton *&show) {
+        auto *frame = new QGroupBox(QString::fromUtf8(n.title), left);
+        frame->setObjectName(QString::fromLatin1(n.frame));
+        auto *grid = new QGridLayout(frame);
+        grid->addWidget(label1(frame, n.caption), 0, 0);
+        grid->addWidget(line(frame, n.number, true), 0, 1);
+        grid->addWidget(line(frame, n.second, true), 0, 2);
+        pick = small(frame, n.pick, "...");
+        show = small(frame, n.show, "?");
+        auto *buttons = new QHBoxLayout;
+        buttons->addWidget(pick);
+        buttons->addWidget(show);
+        grid->addLayout(buttons, 0, 3);
+        return grid;
+    };
+
+    QGridLayout *kg = recordFrame(
+        {"Kunde", "Frame1", "Kundennr.:", "kdnr", "freiekdnr", "Command2", "btn_kundeShow"},
+        pickKunde_, showKunde_);
+    QWidget *kunde = kg->parentWidget();
     kg->addWidget(label1(kunde, "Firma"), 1, 0, Qt::AlignTop);
     PlainTextEdit *firma = multi(kunde, "firma", 0, 500);
     firma->setReadOnly(true);
@@ -168,18 +181,10 @@ void Kaufneu::buildControls() {
     kg->setColumnStretch(2, 2);
     leftLayout->addWidget(kunde);
 
-    auto *fz = new QGroupBox(QStringLiteral("Fahrzeug"), left);
-    fz->setObjectName(QStringLiteral("Frame2"));
-    auto *fg = new QGridLayout(fz);
-    fg->addWidget(label1(fz, "Fahrzeugnr:"), 0, 0);
-    fg->addWidget(line(fz, "fznr", true), 0, 1);
-    fg->addWidget(line(fz, "fznr2", true), 0, 2);
-    pickFahrzeug_ = small(fz, "Command3", "...");
-    showTruck_ = small(fz, "btn_showTruck", "?");
-    auto *fzButtons = new QHBoxLayout;
-    fzButtons->addWidget(pickFahrzeug_);
-    fzButtons->addWidget(showTruck_);
-    fg->addLayout(fzButtons, 0, 3);
+    QGridLayout *fg = recordFrame(
+        {"Fahrzeug", "Frame2", "Fahrzeugnr:", "fznr", "fznr2", "Command3", "btn_showTruck"},
+        pickFahrzeug_, showTruck_);
+    QWidget *fz = fg->parentWidget();
     const std::pair<const char *, const char *> rows[] = {{"Hersteller", "hersteller"},
                                                           {"Modell", "modell"},
                                                           {"Typ", "typ"},
@@ -476,17 +481,11 @@ void Kaufneu::pickMandant() {
 }
 
 void Kaufneu::pickKunde() {
-    const Module4::PickResult picked = Module4::selectKunde(true);
-    if (!picked.request || !picked.request->hasData)
+    const std::optional<customers::Customer> k = customers::pick();
+    if (!k)
         return;
-    const customers::Customer k = customers::fromRecord(*picked.request->dataset);
-    box("kdnr")->setText(k.kdnr);
-    box("freiekdnr")->setText(k.freiekdnr);
-    findChild<PlainTextEdit *>(QStringLiteral("firma"))->setText(k.firma);
-    box("strasse")->setText(k.street);
-    box("plz")->setText(k.plz);
-    box("ort")->setText(k.ort);
-    box("land")->setText(k.land);
+    customers::showAddress(this, *k);
+    findChild<PlainTextEdit *>(QStringLiteral("firma"))->setText(k->firma);
     showKunde_->show();
 }
 

@@ -3,6 +3,7 @@
 
 #include "sales/kaufneu.h"
 
+#include "common/recordpages.h"
 #include "core/betraganzeige.h"
 #include "core/session.h"
 #include "core/windows.h"
@@ -120,15 +121,9 @@ void Kaufneu::notizen() {
     const auto id = contractId();
     if (!id)
         return;
-    shell::WebModuleRequest page;
-    page.module = QStringLiteral("NoticesController");
-    page.action = QStringLiteral("doShow");
-    page.modal = true;
-    page.params = QStringLiteral("object=kaufvertrag&object_id=%1").arg(*id);
-    page.title =
-        shell::translate(QStringLiteral("Notizen zu Kaufvertrag")) + u' ' + QString::number(*id);
-    page.sharedWindow = true;
-    shell::showWebModule(page);
+    showRecordPage("NoticesController", "kaufvertrag", *id,
+                   shell::translate(QStringLiteral("Notizen zu Kaufvertrag")) + u' ' +
+                       QString::number(*id));
 }
 
 void Kaufneu::rechupdate(const QString &) {

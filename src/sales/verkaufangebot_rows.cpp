@@ -345,15 +345,13 @@ void verkaufAngebot::financeRow(int index) {
     const auto detail = windows::parseId(Variant(r->detailId->text().trimmed()));
     if (!detail)
         return; // a row the server has not stored yet
-    shell::WebModuleRequest page;
-    page.module = QStringLiteral("VerkaufsangebotController");
-    page.action = QStringLiteral("doShowFinance");
-    page.modal = true;
-    page.params = QStringLiteral("id=%1").arg(*detail);
-    page.title =
-        shell::translate(QStringLiteral("Finanzierung zu Angebot")) + u' ' + text("angebotsnr");
-    page.sharedWindow = true;
-    shell::showWebModule(page);
+    shell::showWebModule({.module = QStringLiteral("VerkaufsangebotController"),
+                          .action = QStringLiteral("doShowFinance"),
+                          .modal = true,
+                          .params = QStringLiteral("id=%1").arg(*detail),
+                          .title = shell::translate(QStringLiteral("Finanzierung zu Angebot")) +
+                                   u' ' + text("angebotsnr"),
+                          .sharedWindow = true});
 }
 
 std::vector<int> verkaufAngebot::visibleRows() const {

@@ -3,6 +3,7 @@
 
 #include "sales/verkaufangebot.h"
 
+#include "common/recordpages.h"
 #include "common/replyrecords.h"
 #include "core/session.h"
 #include "core/valuechecks.h"
@@ -94,17 +95,10 @@ void verkaufAngebot::save() {
 }
 
 void verkaufAngebot::selectKunde() {
-    const Module4::PickResult picked = Module4::selectKunde(true);
-    if (!picked.request || !picked.request->hasData)
-        return;
-    const customers::Customer k = customers::fromRecord(*picked.request->dataset);
-    box("kdnr")->setText(k.kdnr);
-    box("freiekdnr")->setText(k.freiekdnr);
-    box("kunde")->setText(k.firma);
-    box("strasse")->setText(k.street);
-    box("plz")->setText(k.plz);
-    box("ort")->setText(k.ort);
-    box("land")->setText(k.land);
+    if (const std::optional<customers::Customer> k = customers::pick()) {
+        customers::showAddress(this, *k);
+        box("kunde")->setText(k->firma);
+    }
 }
 
 // A cancelled calendar keeps the date.
@@ -123,12 +117,6 @@ void verkaufAngebot::openPage(const char *module, const char *title) {
     const auto id = offerId();
     if (!id)
         return;
-    shell::WebModuleRequest page;
-    page.module = QString::fromLatin1(module);
-    page.action = QStringLiteral("doShow");
-    page.modal = true;
-    page.params = QStringLiteral("object=verkaufsangebot&object_id=%1").arg(*id);
-    page.title = shell::translate(QString::fromUtf8(title)) + u' ' + text("angebotsnr");
-    page.sharedWindow = true;
-    shell::showWebModule(page);
+    showRecordPage(module, "verkaufsangebot", *id,
+                   shell::translate(QString::fromUtf8(title)) + u' ' + text("angebotsnr"));
 }
