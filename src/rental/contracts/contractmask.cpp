@@ -275,12 +275,8 @@ QGroupBox *ContractMask::rentalPeriodGroup(QWidget *page) {
     }
     for (DateEdit *c : {Calendar1, Calendar2})
         c->setKeyboardTracking(false); // a typed date counts once it is complete
-    g->addWidget(label(periode, QString::fromUtf8("Mietbeginn")), 0, 0);
-    g->addWidget(mietbeginn, 0, 1);
-    g->addWidget(Calendar1, 0, 2);
-    g->addWidget(label(periode, QString::fromUtf8("Mietende")), 1, 0);
-    g->addWidget(mietende, 1, 1);
-    g->addWidget(Calendar2, 1, 2);
+    addCells(g, 0, {label(periode, QString::fromUtf8("Mietbeginn")), mietbeginn, Calendar1});
+    addCells(g, 1, {label(periode, QString::fromUtf8("Mietende")), mietende, Calendar2});
     return periode;
 }
 
@@ -430,12 +426,12 @@ QGroupBox *ContractMask::plannedPlacesGroup(QWidget *page) {
         addRow(g, 1, orte, "Rücknahme", id_standort_in_geplant, {btn_id_standort_in_geplant});
         return orte;
     }
-    g->addWidget(label(orte, QString::fromUtf8("Übergabe")), 0, 0);
-    g->addWidget(id_standort_out_geplant, 0, 1);
-    g->addWidget(btn_id_standort_out_geplant, 0, 2);
-    g->addWidget(label(orte, QString::fromUtf8("Rücknahme")), 1, 0);
-    g->addWidget(id_standort_in_geplant, 1, 1);
-    g->addWidget(btn_id_standort_in_geplant, 1, 2);
+    addCells(g, 0,
+             {label(orte, QString::fromUtf8("Übergabe")), id_standort_out_geplant,
+              btn_id_standort_out_geplant});
+    addCells(g, 1,
+             {label(orte, QString::fromUtf8("Rücknahme")), id_standort_in_geplant,
+              btn_id_standort_in_geplant});
     g->setColumnStretch(1, 1);
     return orte;
 }

@@ -64,9 +64,7 @@ mietanfragen_list::mietanfragen_list()
     };
     boxes->addWidget(caption("Nummer"), 0, 0);
     boxes->addWidget(textBox("id"), 0, 1, 1, 2);
-    boxes->addWidget(caption("Kundennr.:"), 1, 0);
-    boxes->addWidget(textBox("id_kunde"), 1, 1);
-    boxes->addWidget(textBox("freiekdnr"), 1, 2);
+    forms::addCells(boxes, 1, {caption("Kundennr.:"), textBox("id_kunde"), textBox("freiekdnr")});
     boxes->addWidget(caption("Firma"), 2, 0);
     boxes->addWidget(textBox("firma"), 2, 1, 1, 2);
     boxes->addWidget(caption("PLZ"), 3, 0);

@@ -62,12 +62,12 @@ mietangverw::mietangverw()
 
 void mietangverw::buildControls() {
     auto *root = new QVBoxLayout(this);
-    toolbar_ =
+    QToolBar *toolbar =
         rentalplanning::keyToolbar(this, {{"suchen", nullptr, nullptr, "Mietangebot suchen"}},
                                    [this](const QString &key) { toolbarClick(key); });
-    toolbar_->actions().constFirst()->setIcon(QIcon::fromTheme(
+    toolbar->actions().constFirst()->setIcon(QIcon::fromTheme(
         QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView)));
-    root->addWidget(toolbar_);
+    root->addWidget(toolbar);
 
     auto *filters = new QGridLayout;
     const auto textBox = [this](int index) {
@@ -80,9 +80,7 @@ void mietangverw::buildControls() {
     };
     filters->addWidget(caption("Angebotsnr.:"), 0, 0);
     filters->addWidget(textBox(10), 0, 1, 1, 2);
-    filters->addWidget(caption("Kundennr.:"), 1, 0);
-    filters->addWidget(textBox(6), 1, 1);
-    filters->addWidget(textBox(2), 1, 2);
+    addCells(filters, 1, {caption("Kundennr.:"), textBox(6), textBox(2)});
     filters->addWidget(caption("Firma"), 2, 0);
     filters->addWidget(textBox(3), 2, 1, 1, 2);
     filters->addWidget(caption("PLZ"), 3, 0);
