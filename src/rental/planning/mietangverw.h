@@ -14,7 +14,6 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -39,11 +38,9 @@ private:
     void open(QTreeWidgetItem *item);
     QLineEdit *text2(int index) const;
 
-    QToolBar *toolbar_ = nullptr;
     QButtonGroup *mandant_ = nullptr;
     QLineEdit *standort_ = nullptr;
     QCheckBox *zeitraum_ = nullptr;
-    QComboBox *year_ = nullptr;
-    QComboBox *monat_ = nullptr;
+    QComboBox *year_{}, *monat_{};
     QTreeWidget *list_ = nullptr;
 };

@@ -71,12 +71,8 @@ private:
     QLineEdit *box(const QString &name) const;
     QCheckBox *check(const QString &name) const;
 
-    QButtonGroup *mandant_ = nullptr;
-    QButtonGroup *kind_ = nullptr;
-    QButtonGroup *mode_ = nullptr;
-    QComboBox *combo2_ = nullptr;
-    QComboBox *combo3_ = nullptr;
-    QComboBox *combo4_ = nullptr;
+    QButtonGroup *mandant_{}, *kind_{}, *mode_{};
+    QComboBox *combo2_{}, *combo3_{}, *combo4_{};
     QLineEdit *text4_ = nullptr;
     QToolBar *toolbar_ = nullptr;
     QTreeView *list_ = nullptr;
