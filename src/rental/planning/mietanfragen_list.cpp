@@ -2,7 +2,6 @@
 
 #include "rental/planning/planninglists.h"
 
-#include "core/imagelist.h"
 #include "core/session.h"
 #include "core/ztbox.h"
 #include "core/zttranslator.h"

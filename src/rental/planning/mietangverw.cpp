@@ -11,7 +11,6 @@
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/forms.h"
-#include "platform/widgets/listsort.h"
 #include "rental/planning/mietangebot.h"
 
 #include <QAction>

@@ -3,7 +3,6 @@
 #include "rental/planning/planninglists.h"
 
 #include "core/haupt_iface.h"
-#include "core/imagelist.h"
 #include "core/keyfilter.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"

@@ -4,7 +4,6 @@
 
 #include "core/dialog.h"
 #include "core/haupt_iface.h"
-#include "core/imagelist.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/windows.h"
