@@ -15,34 +15,36 @@
 
 class KneFileWriter final : public KneWriter {
 public:
-    // Result codes; 0 is success.
+    // Result codes; 0 is success, the others numbered on in the order of
+    // docs/accounting-file.md.
     enum Result : quint16 {
         Ok = 0,
-        UnknownFormat = 1,
-        FolderUnusable = 2,
-        UnsupportedVersion = 3,
-        BadBookingLimit = 4,
-        NotOpen = 5,
-        AlreadyOpen = 6,
-        UnknownRecord = 7,
-        RecordOutOfOrder = 8,
-        NoRecord = 9,
-        UnknownField = 10,
-        FieldTwice = 11,
-        TooManyBookings = 12,
-        NoBookingWritten = 13,
-        NotFinished = 14,
-        WriteFailed = 15,
-        NoSuchError = 16,
+        UnknownFormat,
+        FolderUnusable,
+        UnsupportedVersion,
+        BadBookingLimit,
+        NotOpen,
+        AlreadyOpen,
+        UnknownRecord,
+        RecordOutOfOrder,
+        NoRecord,
+        UnknownField,
+        FieldTwice,
+        TooManyBookings,
+        NoBookingWritten,
+        NotFinished,
+        WriteFailed,
+        NoSuchError,
     };
+    static_assert(NoSuchError == 16);
 
-    // The error numbers of the list.
+    // The error numbers of the list, from 1.
     enum ErrorNumber : qint32 {
         MissingField = 1,
-        InvalidValue = 2,
-        TextCut = 3,
-        CharactersReplaced = 4,
-        SumDiffers = 5,
+        InvalidValue,
+        TextCut,
+        CharactersReplaced,
+        SumDiffers
     };
     enum Category : qint32 { Error = 1, Corrected = 2 };
 

@@ -225,13 +225,11 @@ void Mautabrech::buildControls() {
         QLineEdit *e = forms::lineBox(this, QLatin1String(name));
         return e;
     };
-    status_ = new QComboBox(this);
-    status_->setObjectName(QStringLiteral("status"));
-    status_->addItems({QStringLiteral("nicht zugeordnet"), QStringLiteral("zugeordnet"),
-                       QStringLiteral("Eigenbedarf"), QStringLiteral("Alle")});
-    faktura_ = new QComboBox(this);
-    faktura_->setObjectName(QStringLiteral("faktura"));
-    faktura_->addItems(
+    status_ = forms::comboBox(this, QStringLiteral("status"),
+                              {QStringLiteral("nicht zugeordnet"), QStringLiteral("zugeordnet"),
+                               QStringLiteral("Eigenbedarf"), QStringLiteral("Alle")});
+    faktura_ = forms::comboBox(
+        this, QStringLiteral("faktura"),
         {QStringLiteral("nicht berechnet"), QStringLiteral("berechnet"), QStringLiteral("alle")});
     vertragsnummer_ = box("vertragsnummer");
     rechnungsnummer_ = box("rechnungsnummer");
@@ -266,24 +264,28 @@ void Mautabrech::buildControls() {
     mvSum_ = box("mv_sum");
     mvSum_->setText(QStringLiteral("2"));
 
-    filters->addWidget(label("Zuordnung"), 0, 0);
-    filters->addWidget(status_, 0, 1);
-    filters->addWidget(label("Vertragsnummer"), 0, 2);
-    filters->addWidget(vertragsnummer_, 0, 3);
-    filters->addWidget(label("Kennzeichen"), 0, 4);
-    filters->addWidget(kennzeichen_, 0, 5);
+    // Caption and field side by side.
+    const struct {
+        int row, column;
+        const char *caption;
+        QWidget *field;
+    } captioned[] = {
+        {0, 0, "Zuordnung", status_},
+        {0, 2, "Vertragsnummer", vertragsnummer_},
+        {0, 4, "Kennzeichen", kennzeichen_},
+        {1, 0, "Faktura", faktura_},
+        {1, 2, "Rechnungsnummer", rechnungsnummer_},
+        {1, 4, "TolCollect-Nummer", tcnummer_},
+        {1, 8, "max. Summe", mvSum_},
+    };
+    for (const auto &c : captioned) {
+        filters->addWidget(label(c.caption), c.row, c.column);
+        filters->addWidget(c.field, c.row, c.column + 1);
+    }
     filters->addWidget(checkDatum_, 0, 6, 1, 2);
-    filters->addWidget(label("Faktura"), 1, 0);
-    filters->addWidget(faktura_, 1, 1);
-    filters->addWidget(label("Rechnungsnummer"), 1, 2);
-    filters->addWidget(rechnungsnummer_, 1, 3);
-    filters->addWidget(label("TolCollect-Nummer"), 1, 4);
-    filters->addWidget(tcnummer_, 1, 5);
     filters->addWidget(mautDatum_, 1, 6);
     filters->addWidget(datumButton, 1, 7);
     filters->addWidget(onlyClosed_, 0, 8, 1, 2);
-    filters->addWidget(label("max. Summe"), 1, 8);
-    filters->addWidget(mvSum_, 1, 9);
     root->addLayout(filters);
 
     model_ = new EinzelfahrtenModel(this);

@@ -102,19 +102,14 @@ private:
                       const std::vector<std::pair<const char *, QString>> &after = {});
     void zuordnungAufheben(const char *action, const QColor &farbe);
 
-    QToolBar *toolbar_ = nullptr;
-    QComboBox *status_ = nullptr;
-    QComboBox *faktura_ = nullptr;
-    QLineEdit *vertragsnummer_ = nullptr;
-    QLineEdit *rechnungsnummer_ = nullptr;
-    QLineEdit *tcnummer_ = nullptr;
-    QLineEdit *kennzeichen_ = nullptr;
-    QCheckBox *checkDatum_ = nullptr;
-    QLineEdit *mautDatum_ = nullptr;
-    QCheckBox *onlyClosed_ = nullptr;
-    QLineEdit *mvSum_ = nullptr;
-    QTreeView *list_ = nullptr;
-    EinzelfahrtenModel *model_ = nullptr;
+    QToolBar *toolbar_{};
+    // The filters above the list.
+    QComboBox *status_{}, *faktura_{};
+    QLineEdit *vertragsnummer_{}, *rechnungsnummer_{}, *tcnummer_{}, *kennzeichen_{}, *mautDatum_{},
+        *mvSum_{};
+    QCheckBox *checkDatum_{}, *onlyClosed_{};
+    QTreeView *list_{};
+    EinzelfahrtenModel *model_{};
     int sortColumn_ = 0;
     Qt::SortOrder order_ = Qt::AscendingOrder;
 };

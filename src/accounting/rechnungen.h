@@ -15,7 +15,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -53,27 +52,18 @@ private:
     void druckSchalten();
 
     bool proForma_ = false;
-    QToolBar *toolbar_ = nullptr;
+    QToolBar *toolbar_{};
+    // The filter groups, left to right.
     std::array<QCheckBox *, 3> check1_{};
-    std::array<QLineEdit *, 2> text3_{};
-    std::array<QLineEdit *, 2> text1_{};
-    std::array<QLineEdit *, 2> text2_{};
-    std::array<QLabel *, 2> kundeLabels_{};
-    std::array<QLabel *, 2> nummerLabels_{};
-    QPushButton *kundeButton_ = nullptr;
-    QCheckBox *rechart_ = nullptr;
+    std::array<QLineEdit *, 2> text3_{}, text1_{}, text2_{};
+    std::array<QLabel *, 2> kundeLabels_{}, nummerLabels_{};
+    QPushButton *kundeButton_{};
+    QCheckBox *rechart_{};
     std::array<QCheckBox *, 11> recharten_{};
-    QCheckBox *versandFilter_ = nullptr;
+    QCheckBox *versandFilter_{};
     std::array<QCheckBox *, 7> versand_{};
-    QCheckBox *showDetail_ = nullptr;
-    QLineEdit *searchDetail_ = nullptr;
-    QCheckBox *kennzeichen_ = nullptr;
-    QLineEdit *txtKennzeichen_ = nullptr;
-    QCheckBox *standort_ = nullptr;
-    QLineEdit *searchStandort_ = nullptr;
-    QCheckBox *storno_ = nullptr;
-    QCheckBox *bezug_ = nullptr;
-    QLineEdit *bezugsnr_ = nullptr;
-    QComboBox *zahlungsweise_ = nullptr;
-    QTreeWidget *list_ = nullptr;
+    QCheckBox *showDetail_{}, *kennzeichen_{}, *standort_{}, *storno_{}, *bezug_{};
+    QLineEdit *searchDetail_{}, *txtKennzeichen_{}, *searchStandort_{}, *bezugsnr_{};
+    QComboBox *zahlungsweise_{};
+    QTreeWidget *list_{};
 };

@@ -21,7 +21,6 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class QTreeWidget;
-class QTreeWidgetItem;
 class ZTConsumer;
 
 class Rechnungslauf : public ZTWindow {
@@ -69,25 +68,22 @@ private:
     void createSparePartInvoices();
     bool sparePartsOffered() const;
 
-    QStackedWidget *steps_ = nullptr;
-    QButtonGroup *daterange_ = nullptr;
-    QComboBox *backwardDay_ = nullptr;
-    QComboBox *nextMonthTo_ = nullptr;
-    QTreeWidget *rentalList_ = nullptr;
-    QPushButton *startTransaction_ = nullptr;
-    QPushButton *startRechnungen_ = nullptr;
-    QTreeWidget *results_ = nullptr;
-    QToolButton *dispatch_ = nullptr;
-    QPushButton *btnSpareParts_ = nullptr;
-    QLineEdit *minimum_ = nullptr;
-    QLineEdit *endDate_ = nullptr;
-    QToolButton *endDatePicker_ = nullptr;
-    QCheckBox *invoiceDate_ = nullptr;
-    QTreeWidget *tollList_ = nullptr;
-    QPushButton *tollProposalButton_ = nullptr;
-    QPushButton *tollCreateButton_ = nullptr;
-    QLineEdit *sparePartsTo_ = nullptr;
-    QCheckBox *partial_ = nullptr;
-    QTreeWidget *sparePartList_ = nullptr;
-    QPushButton *sparePartCreateButton_ = nullptr;
+    QStackedWidget *steps_{};
+    // The steps in their order: rental run, results, choice, toll, spare parts.
+    QButtonGroup *daterange_{};
+    QComboBox *backwardDay_{}, *nextMonthTo_{};
+    QTreeWidget *rentalList_{};
+    QPushButton *startTransaction_{}, *startRechnungen_{};
+    QTreeWidget *results_{};
+    QToolButton *dispatch_{};
+    QPushButton *btnSpareParts_{};
+    QLineEdit *minimum_{}, *endDate_{};
+    QToolButton *endDatePicker_{};
+    QCheckBox *invoiceDate_{};
+    QTreeWidget *tollList_{};
+    QPushButton *tollProposalButton_{}, *tollCreateButton_{};
+    QLineEdit *sparePartsTo_{};
+    QCheckBox *partial_{};
+    QTreeWidget *sparePartList_{};
+    QPushButton *sparePartCreateButton_{};
 };

@@ -25,31 +25,43 @@
 
 namespace {
 
-const QStringList &columnHeaders() {
-    static const QStringList headers = {QStringLiteral("Nr."),
-                                        QStringLiteral("Datum"),
-                                        QStringLiteral("Kunde"),
-                                        QStringLiteral("Kunden-Nr."),
-                                        QStringLiteral("freie Kunden-Nr."),
-                                        QStringLiteral("Strasse"),
-                                        QStringLiteral("PLZ"),
-                                        QStringLiteral("Ort"),
-                                        QStringLiteral("brutto €")};
-    return headers;
+// The lists' columns: caption and the reply field they show.
+struct Column {
+    const char *caption, *field;
+};
+constexpr Column kColumns[] = {
+    {"Nr.", "rechnungnr_frei"},
+    {"Datum", "datum"},
+    {"Kunde", "kunde"},
+    {"Kunden-Nr.", "kundennr"},
+    {"freie Kunden-Nr.", "freiekdnr"},
+    {"Strasse", "strasse"},
+    {"PLZ", "plz"},
+    {"Ort", "ort"},
+    {"brutto €", "endbetrag__WAEHRUNG__"},
+};
+
+QStringList columnTexts(const char *Column::*part) {
+    QStringList texts;
+    for (const Column &c : kColumns)
+        texts << QString::fromUtf8(c.*part);
+    return texts;
 }
 
-const QStringList &listFields() {
-    static const QStringList fields = {QStringLiteral("rechnungnr_frei"),
-                                       QStringLiteral("datum"),
-                                       QStringLiteral("kunde"),
-                                       QStringLiteral("kundennr"),
-                                       QStringLiteral("freiekdnr"),
-                                       QStringLiteral("strasse"),
-                                       QStringLiteral("plz"),
-                                       QStringLiteral("ort"),
-                                       QStringLiteral("endbetrag__WAEHRUNG__")};
-    return fields;
-}
+// The steps' frames: title, text, the date box and its picker.
+struct StepTexts {
+    const char *title, *text, *fromName, *pickerName;
+};
+constexpr StepTexts kSteps[] = {
+    {"1. Versand per E-Mail",
+     "Die Liste enthält alle Rechungen, für die ein E-Mail Versand möglich ist, die aber noch "
+     "nicht versand wurden. Optional können Sie einzelne Rechnungen abwählen.",
+     "rechnungen_ab", "Command4(1)"},
+    {"2. Versand per Post",
+     "Die Liste enthält alle Rechungen, für die kein E-Mail Versand möglich ist und die noch "
+     "nicht gedruckt wurden. Optional können Sie einzelne Rechnungen abwählen.",
+     "post_invoice_ab", "post_date_select"},
+};
 
 using accounting::pushButton;
 using accounting::wrappedLabel;
@@ -81,11 +93,8 @@ RechnungVersandAssistent::RechnungVersandAssistent()
     root->addWidget(steps_);
 }
 
-RechnungVersandAssistent::Step RechnungVersandAssistent::buildStep(int index, const char *title,
-                                                                   const char *text,
-                                                                   QLineEdit *&from,
-                                                                   const char *fromName,
-                                                                   const char *pickerName) {
+RechnungVersandAssistent::Step RechnungVersandAssistent::buildStep(int index, QLineEdit *&from) {
+    const auto &[title, text, fromName, pickerName] = kSteps[index];
     auto *frame = new QGroupBox(QString::fromUtf8(title), this);
     frame->setObjectName(QStringLiteral("Steps(%1)").arg(index));
     auto *grid = new QGridLayout(frame);
@@ -101,18 +110,13 @@ RechnungVersandAssistent::Step RechnungVersandAssistent::buildStep(int index, co
 }
 
 QWidget *RechnungVersandAssistent::buildMailStep() {
-    auto [frame, grid, picker] =
-        buildStep(0, "1. Versand per E-Mail",
-                  "Die Liste enthält alle Rechungen, für die ein E-Mail Versand "
-                  "möglich ist, die aber noch nicht versand wurden. Optional "
-                  "können Sie einzelne Rechnungen abwählen.",
-                  mailFrom_, "rechnungen_ab", "Command4(1)");
+    auto [frame, grid, picker] = buildStep(0, mailFrom_);
     mailFromPicker_ = picker;
     printedInvoice_ =
         new QCheckBox(QStringLiteral("bereits gedruckte Rechnungen ignorieren"), frame);
     printedInvoice_->setObjectName(QStringLiteral("printed_invoice"));
     grid->addWidget(printedInvoice_, 2, 1, 1, 3);
-    mailList_ = accounting::makeList(frame, "ListView1", columnHeaders());
+    mailList_ = accounting::makeList(frame, "ListView1", columnTexts(&Column::caption));
     grid->addWidget(mailList_, 3, 0, 1, 4);
     btnMail_ = pushButton(frame, "btnMail", "E-Mail-Versand durchführen");
     btnPrintMailCopy_ = pushButton(frame, "btnPrintMailCopy", " Rechnungen drucken");
@@ -141,13 +145,8 @@ QWidget *RechnungVersandAssistent::buildMailStep() {
 }
 
 QWidget *RechnungVersandAssistent::buildPostStep() {
-    auto [frame, grid, picker] =
-        buildStep(1, "2. Versand per Post",
-                  "Die Liste enthält alle Rechungen, für die kein E-Mail Versand "
-                  "möglich ist und die noch nicht gedruckt wurden. Optional "
-                  "können Sie einzelne Rechnungen abwählen.",
-                  postFrom_, "post_invoice_ab", "post_date_select");
-    postList_ = accounting::makeList(frame, "ListView2", columnHeaders());
+    auto [frame, grid, picker] = buildStep(1, postFrom_);
+    postList_ = accounting::makeList(frame, "ListView2", columnTexts(&Column::caption));
     installHeaderSortRule(postList_);
     grid->addWidget(postList_, 2, 0, 1, 4);
     QPushButton *print = pushButton(frame, "post_print_invoice", " Rechnungen drucken");
@@ -207,7 +206,8 @@ void RechnungVersandAssistent::loadList(QTreeWidget *list, const QString &start,
     request->process();
     // Only the post list sorts by a clicked header; the mail list keeps column 0.
     const bool clickSorted = list == postList_;
-    request->fillListView(list, listFields(), QStringLiteral("rechnungsnr"), clickSorted);
+    request->fillListView(list, columnTexts(&Column::field), QStringLiteral("rechnungsnr"),
+                          clickSorted);
     if (!clickSorted)
         list->sortItems(0, Qt::AscendingOrder);
     for (int i = 0; i < list->topLevelItemCount(); ++i)

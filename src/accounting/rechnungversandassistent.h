@@ -42,8 +42,7 @@ private:
         QGridLayout *grid;
         QToolButton *picker;
     };
-    Step buildStep(int index, const char *title, const char *text, QLineEdit *&from,
-                   const char *fromName, const char *pickerName);
+    Step buildStep(int index, QLineEdit *&from);
     QWidget *buildMailStep();
     QWidget *buildPostStep();
     void ladeMailListe();

@@ -89,21 +89,17 @@ private:
     void download(const QString &action, qint64 batchId, const QString &target);
     void reportExportFailure();
 
-    QTabBar *tabs_ = nullptr;
-    QStackedWidget *pages_ = nullptr;
-    QLineEdit *year_ = nullptr;
-    QLineEdit *okCount_ = nullptr;
-    QLineEdit *errorCount_ = nullptr;
-    QLineEdit *month_ = nullptr;
-    QPushButton *export_ = nullptr;
-    InvoiceListModel *okModel_ = nullptr;
-    InvoiceListModel *errorModel_ = nullptr;
-    QTreeView *okList_ = nullptr;
-    QTreeView *errorList_ = nullptr;
-    QTreeWidget *batches_ = nullptr;
-    QTreeWidget *batchRows_ = nullptr;
-    QToolButton *printButton_ = nullptr;
+    QTabBar *tabs_{};
+    QStackedWidget *pages_{};
+    // The page of a new batch.
+    QLineEdit *year_{}, *okCount_{}, *errorCount_{}, *month_{};
+    QPushButton *export_{};
+    InvoiceListModel *okModel_{}, *errorModel_{};
+    QTreeView *okList_{}, *errorList_{};
+    // The page of the exported batches.
+    QTreeWidget *batches_{}, *batchRows_{};
+    QToolButton *printButton_{};
     // The two exports work on a listed batch as the print does.
     std::array<QToolButton *, 2> exportButtons_{};
-    WebView *import_ = nullptr;
+    WebView *import_{};
 };
