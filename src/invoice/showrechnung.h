@@ -39,9 +39,7 @@ class QPushButton;
 class QStackedWidget;
 class QTabBar;
 class QToolBar;
-class QToolButton;
 class QTreeWidget;
-class QTreeWidgetItem;
 class ZTConsumer;
 struct MietrechnungArgs;
 struct MautRechnungArgs;
@@ -242,7 +240,7 @@ private:
     void positionsBefehleSchalten(bool on);
     bool storniert() const;
     std::optional<qint64> rechnungsId() const;
-    void objektModulZeigen(QStringView key);
+    void objektModulZeigen(const char *module, const char *title);
     void erweitertZeigen();
 
     // _maut
@@ -275,48 +273,34 @@ private:
     void enableKeys(const QStringList &keys, bool enabled);
 
     // Controls, named as the record names them.
-    QToolBar *toolbar_ = nullptr;
-    QCheckBox *isPrinted_ = nullptr;
-    QCheckBox *isMailed_ = nullptr;
-    QTabBar *tabs_ = nullptr;
-    QStackedWidget *frames_ = nullptr;
+    QToolBar *toolbar_{};
+    QCheckBox *isPrinted_{}, *isMailed_{};
+    QTabBar *tabs_{};
+    QStackedWidget *frames_{};
     std::array<QWidget *, 6> frame4_{};
 
     std::array<QWidget *, 22> text1_{}; // QLineEdit or QPlainTextEdit
-    QLineEdit *rechnungnrFrei_ = nullptr;
-    QComboBox *rechnungstyp_ = nullptr;
-    QLineEdit *rechnungsartLabel_ = nullptr;
-    QPushButton *btnRechnungsart_ = nullptr;
+    QLineEdit *rechnungnrFrei_{}, *rechnungsartLabel_{}, *object_{}, *objectId_{};
+    QComboBox *rechnungstyp_{};
+    QPushButton *btnRechnungsart_{};
     std::array<QWidget *, 3> debitor_{};
-    QLineEdit *object_ = nullptr;
-    QLineEdit *objectId_ = nullptr;
-    QFrame *stornoBackground_ = nullptr;
-    QLabel *stornoLabel_ = nullptr;
-    QLabel *labelVon_ = nullptr;
+    QFrame *stornoBackground_{};
+    QLabel *stornoLabel_{};
 
     std::array<QLineEdit *, 2> text3_{};
-    QCheckBox *check1_ = nullptr;
-    QCheckBox *check3_ = nullptr;
-    QLineEdit *text4_ = nullptr;
-    QLineEdit *text5_ = nullptr;
+    QCheckBox *check1_{}, *check3_{};
+    QLineEdit *text4_{}, *text5_{}, *zahlfrist_{}, *leistungsdatum_{};
     std::array<QLineEdit *, 3> text7_{};
     std::array<QLineEdit *, 6> text2_{};
-    QLabel *label12_ = nullptr;
-    QLabel *label13_ = nullptr;
-    QLabel *label14_ = nullptr;
-    QLabel *label1_8_ = nullptr;
-    QComboBox *currency_ = nullptr;
-    QComboBox *zahlart_ = nullptr;
-    QLineEdit *zahlfrist_ = nullptr;
-    QLineEdit *leistungsdatum_ = nullptr;
-    QPushButton *command21_ = nullptr;
+    QLabel *labelVon_{}, *label12_{}, *label13_{}, *label14_{}, *label1_8_{};
+    QComboBox *currency_{}, *zahlart_{};
+    QPushButton *command21_{};
 
-    QTreeWidget *listView1_ = nullptr;
+    QTreeWidget *listView1_{}, *listView2_{};
     std::array<QWidget *, 3> text6_{}; // Text6(1) is multi-line
-    QComboBox *combo1_ = nullptr;
+    QComboBox *combo1_{};
     std::array<QLineEdit *, 9> text20_{}; // Text20(22) to Text20(30)
-    QCheckBox *check2_ = nullptr;
-    QTreeWidget *listView2_ = nullptr;
+    QCheckBox *check2_{};
 
     // What a newly opened editor shows (_neustart).
     struct Neuzustand;

@@ -65,6 +65,18 @@ QString vehicleDescription(const std::function<QString(int)> &v) {
            crlf;
 }
 
+// The transaction's rows, split up with the pointer back to normal; false
+// after an error the transaction has already reported.
+bool datenteileHolen(const QString &number, const QString &first, const QString &second) {
+    transaction(number, first, second, QString());
+    if (transactionError())
+        return false;
+    if (HauptInterface *haupt = mainWindow())
+        haupt->setMousePointer(0);
+    splitDatenteile();
+    return true;
+}
+
 } // namespace
 
 QWidget *showrechnung::buildFahrzeugsuche() {
@@ -205,12 +217,8 @@ QString showrechnung::fahrzeugsucheBedingung() const {
 
 void showrechnung::fahrzeugeSuchen() {
     listView2_->clear();
-    transaction(QStringLiteral("30"), QString(), fahrzeugsucheBedingung(), QString());
-    if (transactionError())
+    if (!datenteileHolen(QStringLiteral("30"), QString(), fahrzeugsucheBedingung()))
         return;
-    if (HauptInterface *haupt = mainWindow())
-        haupt->setMousePointer(0);
-    splitDatenteile();
     if (!datenteileFound()) {
         shell::box(QStringLiteral("Kein Fahrzeug gefunden!"));
         return;
@@ -241,12 +249,8 @@ void showrechnung::fahrzeugUebernehmen() {
                    ZTBox::vbOKOnly, QStringLiteral("Fahrzeug übernehmen"));
         return;
     }
-    transaction(QStringLiteral("280"), QString::number(*id), QString(), QString());
-    if (transactionError())
+    if (!datenteileHolen(QStringLiteral("280"), QString::number(*id), QString()))
         return;
-    if (HauptInterface *haupt = mainWindow())
-        haupt->setMousePointer(0);
-    splitDatenteile();
     const auto value = [](int i) { return datenteileRow(i); };
     ::setBoxText(text6_[0], QStringLiteral("1"));
     combo1_->setEditText(QStringLiteral("Stück"));

@@ -29,9 +29,7 @@ namespace {
 
 // The windows the reference button opens, by the exact origin word.
 struct Origin {
-    const char *object;
-    const char *window;
-    const char *operation;
+    const char *object, *window, *operation;
 };
 constexpr Origin kOrigins[] = {
     {"mietvertrag", "Mietverwaltung", "showmietvertrag"},

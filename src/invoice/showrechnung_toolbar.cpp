@@ -20,28 +20,17 @@
 #include <functional>
 #include <map>
 
-namespace {
-
-// Notes and documents of the invoice: module, title.
-struct ObjectModule {
-    const char *key;
-    const char *module;
-    const char *title;
-};
-constexpr ObjectModule kObjectModules[] = {
-    {"notices", "NoticesController", "Notizen zu Rechnung"},
-    {"documents", "DocumentsController", "Dokumente zu Rechnung"},
-};
-
-} // namespace
-
 void showrechnung::toolbarClick(const QString &key) {
     static const std::map<QString, std::function<void(showrechnung *)>> operations = {
         {QStringLiteral("Speichern"), &showrechnung::rechnungSpeichern},
         {QStringLiteral("Drucken"), &showrechnung::rechnungDrucken},
         {QStringLiteral("eInvoice"), &showrechnung::eRechnungVersenden},
-        {QStringLiteral("notices"), [](showrechnung *w) { w->objektModulZeigen(u"notices"); }},
-        {QStringLiteral("documents"), [](showrechnung *w) { w->objektModulZeigen(u"documents"); }},
+        {QStringLiteral("notices"),
+         [](showrechnung *w) { w->objektModulZeigen("NoticesController", "Notizen zu Rechnung"); }},
+        {QStringLiteral("documents"),
+         [](showrechnung *w) {
+             w->objektModulZeigen("DocumentsController", "Dokumente zu Rechnung");
+         }},
         {QStringLiteral("erweitert"), &showrechnung::erweitertZeigen},
         {QStringLiteral("storno"), &showrechnung::rechnungStornieren},
         {QStringLiteral("gutschrift"), &showrechnung::gutschriftErstellen},
@@ -127,21 +116,17 @@ std::optional<qint64> showrechnung::rechnungsId() const {
     return windows::parseId(Variant(text1(0).trimmed()));
 }
 
-void showrechnung::objektModulZeigen(QStringView key) {
+// Notes and documents of the invoice.
+void showrechnung::objektModulZeigen(const char *module, const char *title) {
     const std::optional<qint64> id = rechnungsId();
     if (!id)
         return;
-    for (const ObjectModule &m : kObjectModules) {
-        if (key != QLatin1String(m.key))
-            continue;
-        shell::showWebModule(
-            {.module = QLatin1String(m.module),
-             .action = QStringLiteral("doShow"),
-             .modal = true,
-             .params = QStringLiteral("object=rechnungen&object_id=") + QString::number(*id),
-             .title =
-                 shell::translate(QString::fromUtf8(m.title)) + u' ' + rechnungnrFrei_->text()});
-    }
+    shell::showWebModule(
+        {.module = QLatin1String(module),
+         .action = QStringLiteral("doShow"),
+         .modal = true,
+         .params = QStringLiteral("object=rechnungen&object_id=") + QString::number(*id),
+         .title = shell::translate(QString::fromUtf8(title)) + u' ' + rechnungnrFrei_->text()});
 }
 
 void showrechnung::erweitertZeigen() {
