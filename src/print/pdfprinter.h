@@ -105,23 +105,20 @@ private:
     // Print, mail, save and postbox work on the shown file: only then on.
     void commandsSchalten();
 
-    PdfViewer *viewer_ = nullptr;
-    QToolBar *toolbar_ = nullptr;
-    QCheckBox *briefpapier_ = nullptr;
-    QAction *briefpapierAction_ = nullptr;
-    QComboBox *reportLanguage_ = nullptr;
-    QMdiSubWindow *sub_ = nullptr;
-
-    QString shownFile_;
+    // The request of the shown document, and the file it gave.
     bool rest_ = false;
-    QString module_;
-    QString action_;
-    QString params_;
-    QString post_;
-    QString fileName_;
-    QString language_;
+    QString module_, action_, params_, post_, fileName_, language_;
+    QString shownFile_;
     qint64 letterheadOption_ = 0;
     bool setUp_ = false;
     bool loaded_ = false;
     bool filling_ = false;
+    QMdiSubWindow *sub_{};
+
+    PdfViewer *viewer_{};
+    // The toolbar with the letterhead switch and the report language.
+    QToolBar *toolbar_{};
+    QCheckBox *briefpapier_{};
+    QAction *briefpapierAction_{};
+    QComboBox *reportLanguage_{};
 };

@@ -41,18 +41,16 @@ private:
     void updatePreview();
     QString translated(const char *text) const;
 
-    QString path_;
-    QString title_;
-    ReportValues variables_;
-    ReportValues fields_;
+    QString path_, title_;
+    ReportValues variables_, fields_;
     std::function<QString(const QString &)> translate_;
     QStringList hidden_;
-    ReportProject::Source loadedFrom_ = ReportProject::Source::Missing;
     bool modified_ = false;
     bool closing_ = false;
+    ReportProject::Source loadedFrom_ = ReportProject::Source::Missing;
 
-    QListWidget *names_ = nullptr;
-    QPlainTextEdit *editor_ = nullptr;
-    QTextEdit *preview_ = nullptr;
-    QLabel *status_ = nullptr;
+    QListWidget *names_{};
+    QPlainTextEdit *editor_{};
+    QTextEdit *preview_{};
+    QLabel *status_{};
 };
