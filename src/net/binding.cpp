@@ -29,6 +29,7 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -408,6 +409,54 @@ void addParametersFromWebForm(ZTConsumer &consumer, WebView *browser) {
 
 namespace {
 
+// A filled row keeps the texts its cells were made from, so that a sort
+// compares them in place; Qt's own comparison copies two variants and two
+// strings for every comparison. The rule stays Qt's for text cells
+// (QString::localeAwareCompare); an item whose texts were set since, or
+// another kind of item, is compared by Qt.
+class RowItem : public QTreeWidgetItem {
+public:
+    explicit RowItem(const QStringList &texts)
+        : texts_(texts) {
+        // From the last column on, so the cells are sized once.
+        for (qsizetype column = texts.size() - 1; column >= 0; --column)
+            setText(int(column), texts.at(column));
+        own_ = true;
+    }
+
+    const QString &text(int column) const {
+        static const QString none;
+        return column < texts_.size() ? texts_.at(column) : none;
+    }
+
+    bool operator<(const QTreeWidgetItem &other) const override {
+        // typeid, not dynamic_cast: a sort asks this n log n times.
+        if (typeid(other) != typeid(RowItem))
+            return QTreeWidgetItem::operator<(other);
+        const auto &row = static_cast<const RowItem &>(other);
+        const QTreeWidget *view = treeWidget();
+        const int column = view ? view->sortColumn() : 0;
+        if (!own_ || !row.own_ || column < 0)
+            return QTreeWidgetItem::operator<(other);
+        return QString::localeAwareCompare(text(column), row.text(column)) < 0;
+    }
+
+    void setData(int column, int role, const QVariant &value) override {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            own_ = false;
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
+    void read(QDataStream &in) override {
+        own_ = false;
+        QTreeWidgetItem::read(in);
+    }
+
+private:
+    QStringList texts_;
+    bool own_ = false;
+};
+
 // What the texts of a filling list's columns need, asking the delegate for
 // as few as can be: each character's own advance summed is what a Latin text
 // needs at most (kerning and ligatures only shorten it), so a text whose sum
@@ -581,7 +630,7 @@ void fillListView(QTreeWidget *list, Recordset *dataset, bool hasData, const QSt
             widths.add(int(texts.size()), int(items.size()), text);
             texts.append(text);
         }
-        auto *item = new QTreeWidgetItem(texts);
+        auto *item = new RowItem(texts);
         if (idField >= 0)
             setItemTag(item, dataset->value(idField).toString());
         items.append(item);

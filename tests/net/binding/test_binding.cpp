@@ -375,6 +375,55 @@ TEST_F(ListTest, StartsAtTheCurrentRowAndNoDataLeavesItEmpty) {
     EXPECT_EQ(list.topLevelItemCount(), 0);
 }
 
+// A filled list sorts as Qt's own items do, by every column and direction,
+// also once a cell's text changed or an item of another kind joined it.
+TEST_F(ListTest, SortsAsQtItemsDo) {
+    const QStringList names = {"b", "B", "100", "20", "", "Äpfel", "apfel", "Zebra",
+                               "äpfel", "20", " a", "Ölwanne", "oelwanne"};
+    Recordset rows;
+    rows.appendField("name");
+    rows.appendField("nr");
+    QTreeWidget plain;
+    plain.setColumnCount(2);
+    for (int i = 0; i < names.size(); ++i) {
+        rows.AddNew();
+        rows.setValue("name", names[i]);
+        rows.setValue("nr", QString::number(i));
+        new QTreeWidgetItem(&plain, {names[i], QString::number(i)});
+    }
+    rows.MoveFirst();
+    list.setColumnCount(2);
+    fillListView(&list, &rows, true, {"name", "nr"}, "nr");
+
+    const auto order = [](const QTreeWidget &l) {
+        QStringList out;
+        for (int i = 0; i < l.topLevelItemCount(); ++i)
+            out << l.topLevelItem(i)->text(0) + u'|' + l.topLevelItem(i)->text(1);
+        return out;
+    };
+    const auto sortBoth = [&](const char *step) {
+        SCOPED_TRACE(step);
+        for (const auto &[column, direction] :
+             {std::pair{0, Qt::AscendingOrder}, {0, Qt::DescendingOrder}, {1, Qt::AscendingOrder},
+              {1, Qt::DescendingOrder}}) {
+            list.sortByColumn(column, direction);
+            plain.sortByColumn(column, direction);
+            EXPECT_EQ(order(list), order(plain)) << column << " " << direction;
+        }
+    };
+    sortBoth("as filled");
+
+    const auto byNr = [](QTreeWidget &l, const QString &nr) {
+        return l.findItems(nr, Qt::MatchExactly, 1).value(0);
+    };
+    for (QTreeWidget *l : {&list, &plain}) {
+        byNr(*l, "3")->setText(0, "zzz");
+        byNr(*l, "7")->setText(1, "70");
+        new QTreeWidgetItem(l, {"m", "99"});
+    }
+    sortBoth("changed");
+}
+
 // A column grows until none of its texts is cut, whatever script they are
 // in and whatever a style sheet adds to an item; one whose texts fit keeps
 // the form's width; long lists too.
