@@ -166,6 +166,17 @@ std::shared_ptr<jsonBag> loadRecord(const QString &path, const QString &what) {
     return reply;
 }
 
+bool reload(std::shared_ptr<jsonBag> &bag, const QString &path, const QString &what,
+            const std::function<void()> &emptied) {
+    bag = std::make_shared<jsonBag>();
+    emptied();
+    std::shared_ptr<jsonBag> record = loadRecord(path, what);
+    if (!record)
+        return false;
+    bag = std::move(record);
+    return true;
+}
+
 std::optional<std::shared_ptr<jsonBag>> send(const QString &method, const QString &path,
                                              const jsonBag *body) {
     ZTNetConsumer net;

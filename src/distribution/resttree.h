@@ -15,6 +15,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -69,6 +70,11 @@ std::optional<qint64> recordId(const std::shared_ptr<jsonBag> &bag);
 // a record (empty, a list, no id) is reported here, naming `what` ("Das
 // Fahrzeug 7"). nullptr in both cases.
 std::shared_ptr<jsonBag> loadRecord(const QString &path, const QString &what);
+// Loads path into bag in place of the record it held: bag is emptied and
+// `emptied` runs (the window shows nothing of the old record while the
+// request runs); true once bag holds the new record.
+bool reload(std::shared_ptr<jsonBag> &bag, const QString &path, const QString &what,
+            const std::function<void()> &emptied);
 // A write of body (none when null) to path with that method ("PATCH",
 // "POST", "PUT"): the answer, which may be empty; nullopt when the request
 // failed (reported by the request object).

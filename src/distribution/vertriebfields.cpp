@@ -11,20 +11,26 @@
 #include "platform/widgets/forms.h"
 #include "shell/haupt_services.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace vertriebfields {
 
 using resttree::shownText;
 using resttree::value;
 
-void addCustomerBoxes(QWidget *page, QGridLayout *grid, CustomerBoxes &b, QLineEdit *&address) {
+void addCustomerBoxes(QWidget *page, QGridLayout *grid, CustomerBoxes &b) {
     const std::pair<QLineEdit **, std::pair<const char *, const char *>> boxes[] = {
         {&b.company, {"orderDetails__company", "Firma"}},
         {&b.street, {"orderDetails__street", "Strasse"}},
-        {&address, {"orderDetails__address", "Adresszusatz"}},
+        {&b.address, {"orderDetails__address", "Adresszusatz"}},
         {&b.zip, {"orderDetails__zip", "PLZ"}},
         {&b.city, {"orderDetails__city", "Ort"}},
         {&b.contact, {"orderDetails__contact", "Ansprechpartner"}},
@@ -34,6 +40,69 @@ void addCustomerBoxes(QWidget *page, QGridLayout *grid, CustomerBoxes &b, QLineE
         *member = forms::lineBox(page, QString::fromLatin1(texts.first), forms::Look::Free);
         forms::addRow(grid, QString::fromUtf8(texts.second), *member);
     }
+}
+
+QComboBox *addCustomerPage(QWidget *page, QGridLayout *grid, CustomerBoxes &boxes,
+                           const QString &buttonName, const QStringList &salutations) {
+    boxes.customerId =
+        forms::lineBox(page, QStringLiteral("orderDetails__customerId"), forms::Look::Free);
+    QToolButton *button = forms::toolButton(page, buttonName, QStringLiteral("..."));
+    forms::addRow(grid, QStringLiteral("Kundennr."),
+                  forms::withButton(page, boxes.customerId, button));
+    QComboBox *salutation =
+        choiceBox(page, QStringLiteral("orderDetails__salutation"), salutations);
+    forms::addRow(grid, QStringLiteral("Anrede"), salutation);
+    addCustomerBoxes(page, grid, boxes);
+    QObject::connect(button, &QToolButton::clicked, page, [&boxes] { pickCustomerInto(boxes); });
+    return salutation;
+}
+
+QComboBox *choiceBox(QWidget *parent, const QString &name, const QStringList &entries) {
+    QComboBox *box = forms::comboBox(parent, name, entries);
+    box->setCurrentIndex(-1);
+    return box;
+}
+
+QWidget *addPage(QTabWidget *tabs, int n, const char *caption) {
+    auto *w = new QWidget(tabs);
+    w->setObjectName(QStringLiteral("detailsFrame(%1)").arg(n));
+    tabs->addTab(w, QString::fromUtf8(caption));
+    return w;
+}
+
+QGroupBox *leasingGroup(QWidget *parent, forms::Look look, QCheckBox *&isLeasing, QLineEdit *&bank,
+                        QLineEdit *&date) {
+    QGroupBox *leasing = forms::groupFrame(parent, QStringLiteral("Leasing"));
+    auto *grid = new QGridLayout(leasing);
+    isLeasing = forms::checkBox(leasing, QStringLiteral("orderDetails__isLeasing"),
+                                QStringLiteral("Leasing"));
+    grid->addWidget(isLeasing, 0, 0, 1, 2);
+    bank = forms::lineBox(leasing, QStringLiteral("orderDetails__leasingBank"), look);
+    forms::addRow(grid, QStringLiteral("Leasing bei"), bank);
+    date = forms::lineBox(leasing, QStringLiteral("orderDetails__leasingDate"), look);
+    forms::addRow(grid, QStringLiteral("Leasing Datum"), date);
+    return leasing;
+}
+
+void addPageButtons(QToolBar *bar, QAction *&notes, QAction *&documents, QAction *&remind) {
+    notes = forms::addButton(bar, QStringLiteral("notes"), QStringLiteral("Notizen"), QIcon(),
+                             QStringLiteral("Notizen anzeigen und erfassen"));
+    documents = forms::addButton(bar, QStringLiteral("documents"), QStringLiteral("Dokumente"),
+                                 QIcon(), QStringLiteral("Dokumente anzeigen und erfassen"));
+    remind = forms::addButton(bar, QStringLiteral("remind"), QStringLiteral("Wiedervorlage"),
+                              QIcon(), QStringLiteral("Zur Wiedervorlage hinzufügen"));
+}
+
+std::array<std::pair<QLineEdit *, const char *>, 9> CustomerBoxes::keyed() const {
+    return {{{customerId, "customerId"},
+             {company, "company"},
+             {street, "street"},
+             {address, "address"},
+             {zip, "zip"},
+             {city, "city"},
+             {contact, "contact"},
+             {telephone, "telephone"},
+             {email, "email"}}};
 }
 
 Kunde customerOf(const ZTConsumer &answer) {

@@ -7,29 +7,59 @@
 
 #include "common/replyrecords.h"
 #include "core/variant.h"
+#include "platform/widgets/forms_looks.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <memory>
+#include <utility>
 
 class jsonBag;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
 class QGridLayout;
 class QLineEdit;
 class QTableWidget;
+class QTabWidget;
+class QToolBar;
 class QWidget;
 class ZTConsumer;
 
 namespace vertriebfields {
 
-// The end-customer boxes the customer picker fills.
+// The end-customer boxes; the customer picker fills all but the address.
 struct CustomerBoxes {
-    QLineEdit *customerId, *company, *street, *zip, *city, *contact, *telephone, *email;
+    QLineEdit *customerId{}, *company{}, *street{}, *address{}, *zip{}, *city{}, *contact{},
+        *telephone{}, *email{};
+    // Each box with its key below "orderDetails" ("customerId", "company", …),
+    // in row order.
+    std::array<std::pair<QLineEdit *, const char *>, 9> keyed() const;
 };
 // The boxes "Firma" to "E-Mail" (orderDetails__company …), each in the next
 // row of the grid; customerId stays to the caller.
-void addCustomerBoxes(QWidget *page, QGridLayout *grid, CustomerBoxes &boxes, QLineEdit *&address);
+void addCustomerBoxes(QWidget *page, QGridLayout *grid, CustomerBoxes &boxes);
+// The end customer's page: "Kundennr." (editable) with a "..." button of that
+// name that picks a customer into the boxes, "Anrede" with those entries
+// and nothing chosen, then the boxes of addCustomerBoxes. Returns the
+// salutation's drop-down.
+QComboBox *addCustomerPage(QWidget *page, QGridLayout *grid, CustomerBoxes &boxes,
+                           const QString &buttonName, const QStringList &salutations);
+// A drop-down of that name with those entries and nothing chosen.
+QComboBox *choiceBox(QWidget *parent, const QString &name, const QStringList &entries);
+// A page "detailsFrame(n)" added to the tabs under that caption.
+QWidget *addPage(QTabWidget *tabs, int n, const char *caption);
+// The group "Leasing": the check box, "Leasing bei" and "Leasing Datum" in
+// that look.
+QGroupBox *leasingGroup(QWidget *parent, forms::Look look, QCheckBox *&isLeasing, QLineEdit *&bank,
+                        QLineEdit *&date);
+// The toolbar's buttons of the server's pages: "notes", "documents",
+// "remind".
+void addPageButtons(QToolBar *bar, QAction *&notes, QAction *&documents, QAction *&remind);
+
 // A customer as the client service's customer answer ("KundenController",
 // "getKunde") gives it, read as every window of the program reads it
 // (customers::fromRecord: street with the house number, the phone under

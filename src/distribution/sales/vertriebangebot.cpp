@@ -51,12 +51,7 @@ void VertriebAngebot::buildLayout() {
                              QStringLiteral("Daten speichern"));
     export_ = forms::addButton(bar, QStringLiteral("export"), QStringLiteral("Export"), QIcon(),
                                QStringLiteral("Angebot exportieren"));
-    notes_ = forms::addButton(bar, QStringLiteral("notes"), QStringLiteral("Notizen"), QIcon(),
-                              QStringLiteral("Notizen anzeigen und erfassen"));
-    documents_ = forms::addButton(bar, QStringLiteral("documents"), QStringLiteral("Dokumente"),
-                                  QIcon(), QStringLiteral("Dokumente anzeigen und erfassen"));
-    remind_ = forms::addButton(bar, QStringLiteral("remind"), QStringLiteral("Wiedervorlage"),
-                               QIcon(), QStringLiteral("Zur Wiedervorlage hinzufügen"));
+    vertriebfields::addPageButtons(bar, notes_, documents_, remind_);
     // The server has no object word for an offer's notes, documents and
     // reminders yet; the order's word would file them under the order with
     // the same id.
@@ -90,10 +85,7 @@ void VertriebAngebot::buildLayout() {
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("TabStrip1"));
     const auto page = [this](int n, const char *caption) {
-        auto *w = new QWidget(tabs_);
-        w->setObjectName(QStringLiteral("detailsFrame(%1)").arg(n));
-        tabs_->addTab(w, QString::fromUtf8(caption));
-        return w;
+        return vertriebfields::addPage(tabs_, n, caption);
     };
 
     QWidget *config = page(1, "Konfiguration");
@@ -135,26 +127,9 @@ void VertriebAngebot::buildLayout() {
 
     QWidget *customer = page(4, "Endkunde");
     auto *cg = new QGridLayout(customer);
-    customerId_ = lineBox(customer, QStringLiteral("orderDetails__customerId"), Look::Free);
-    QToolButton *customerButton =
-        forms::toolButton(customer, QStringLiteral("btnCustomerSelect"), QStringLiteral("..."));
-    addRow(cg, QStringLiteral("Kundennr."),
-           forms::withButton(customer, customerId_, customerButton));
-    salutation_ = new QComboBox(customer);
-    salutation_->setObjectName(QStringLiteral("orderDetails__salutation"));
-    salutation_->addItems({QStringLiteral("Herr"), QStringLiteral("Frau")});
-    salutation_->setCurrentIndex(-1);
-    addRow(cg, QStringLiteral("Anrede"), salutation_);
-    vertriebfields::CustomerBoxes boxes{customerId_, nullptr, nullptr, nullptr,
-                                        nullptr,     nullptr, nullptr, nullptr};
-    vertriebfields::addCustomerBoxes(customer, cg, boxes, address_);
-    company_ = boxes.company;
-    street_ = boxes.street;
-    zip_ = boxes.zip;
-    city_ = boxes.city;
-    contact_ = boxes.contact;
-    telephone_ = boxes.telephone;
-    email_ = boxes.email;
+    salutation_ = vertriebfields::addCustomerPage(customer, cg, customer_,
+                                                  QStringLiteral("btnCustomerSelect"),
+                                                  {QStringLiteral("Herr"), QStringLiteral("Frau")});
     cg->setRowStretch(cg->rowCount(), 1);
 
     QWidget *orders = page(5, "Bestellungen");
@@ -178,7 +153,6 @@ void VertriebAngebot::buildLayout() {
 
     connect(save_, &QAction::triggered, this, &VertriebAngebot::saveOffer);
     connect(export_, &QAction::triggered, this, &VertriebAngebot::exportOffer);
-    connect(customerButton, &QToolButton::clicked, this, &VertriebAngebot::pickKunde);
     connect(orderTable_, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { openOrderRow(row); });
 }
@@ -217,8 +191,7 @@ bool VertriebAngebot::saveOffer() {
 }
 
 void VertriebAngebot::pickKunde() {
-    vertriebfields::pickCustomerInto(
-        {customerId_, company_, street_, zip_, city_, contact_, telephone_, email_});
+    vertriebfields::pickCustomerInto(customer_);
 }
 
 void VertriebAngebot::openOrderRow(int row) {

@@ -12,6 +12,7 @@
 // finance calculation stops the finance save.
 
 #include "core/variant.h"
+#include "distribution/vertriebfields.h"
 #include "shell/ztwindow.h"
 
 #include <memory>
@@ -69,32 +70,15 @@ private:
     std::shared_ptr<jsonBag> financeBag_;
     bool recordLoaded_ = false;
 
-    QLineEdit *number_ = nullptr;
-    QLineEdit *label_ = nullptr;
-    QLineEdit *date_ = nullptr;
-    QLineEdit *clerk_ = nullptr;
-    QLineEdit *mandant_ = nullptr;
-    QLineEdit *model_ = nullptr;
+    // The header.
+    QLineEdit *number_{}, *label_{}, *date_{}, *clerk_{}, *mandant_{}, *model_{};
     QTabWidget *tabs_ = nullptr;
-    QTableWidget *truckConfig_ = nullptr;
-    QTableWidget *truckTable_ = nullptr;
-    QTableWidget *customTable_ = nullptr;
-    QLineEdit *sumTruck_ = nullptr;
-    QLineEdit *sumCustom_ = nullptr;
-    QLineEdit *rabatt_ = nullptr;
-    QLineEdit *priceCustomer_ = nullptr;
-    QLineEdit *pricePartner_ = nullptr;
-    QLineEdit *vehicles_ = nullptr;
+    QTableWidget *truckConfig_{}, *truckTable_{}, *customTable_{};
+    // The sums beside the offer's positions.
+    QLineEdit *sumTruck_{}, *sumCustom_{}, *rabatt_{}, *priceCustomer_{}, *pricePartner_{},
+        *vehicles_{};
     QComboBox *salutation_ = nullptr;
-    QLineEdit *customerId_ = nullptr;
-    QLineEdit *company_ = nullptr;
-    QLineEdit *street_ = nullptr;
-    QLineEdit *address_ = nullptr;
-    QLineEdit *zip_ = nullptr;
-    QLineEdit *city_ = nullptr;
-    QLineEdit *contact_ = nullptr;
-    QLineEdit *telephone_ = nullptr;
-    QLineEdit *email_ = nullptr;
+    vertriebfields::CustomerBoxes customer_;
     QTableWidget *orderTable_ = nullptr;
     KalkulationPanel *kalkulation_ = nullptr;
 
@@ -104,9 +88,5 @@ private:
     QLineEdit *financeContract_ = nullptr;
     QPushButton *closeFinance_ = nullptr;
 
-    QAction *save_ = nullptr;
-    QAction *export_ = nullptr;
-    QAction *notes_ = nullptr;
-    QAction *documents_ = nullptr;
-    QAction *remind_ = nullptr;
+    QAction *save_{}, *export_{}, *notes_{}, *documents_{}, *remind_{};
 };

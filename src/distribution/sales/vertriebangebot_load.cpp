@@ -41,18 +41,17 @@ std::optional<qint64> betrag(Variant v) {
 
 void VertriebAngebot::showOffer(qint64 id) {
     showWindow();
-    offerBag_ = std::make_shared<jsonBag>();
-    recordLoaded_ = false;
-    save_->setVisible(false);
-    export_->setEnabled(false);
-    // The pages with their buttons work on a loaded offer only.
-    tabs_->setEnabled(false);
-    const std::shared_ptr<jsonBag> record = resttree::loadRecord(
-        QStringLiteral("qfleet/offers/%1").arg(id), QStringLiteral("Das Angebot %1").arg(id));
-    if (!record)
+    recordLoaded_ = resttree::reload(offerBag_, QStringLiteral("qfleet/offers/%1").arg(id),
+                                     QStringLiteral("Das Angebot %1").arg(id), [this] {
+                                         recordLoaded_ = false;
+                                         save_->setVisible(false);
+                                         export_->setEnabled(false);
+                                         // The pages with their buttons work on a loaded
+                                         // offer only.
+                                         tabs_->setEnabled(false);
+                                     });
+    if (!recordLoaded_)
         return;
-    offerBag_ = record;
-    recordLoaded_ = true;
     setWindowTitle(shell::translate(QStringLiteral("Angebot")) + u' ' +
                    resttree::shownText(value(offerBag_, QStringLiteral("number"))));
 
@@ -86,13 +85,13 @@ void VertriebAngebot::fillHeader() {
     text(pricePartner_, "pricePartner");
     text(priceCustomer_, "priceCustomer");
     text(vehicles_, "numberVehicles");
-    text(customerId_, "customerId");
-    text(company_, "company");
-    text(street_, "street");
-    text(address_, "address");
-    text(zip_, "zip");
-    text(city_, "city");
-    text(contact_, "contact");
+    text(customer_.customerId, "customerId");
+    text(customer_.company, "company");
+    text(customer_.street, "street");
+    text(customer_.address, "address");
+    text(customer_.zip, "zip");
+    text(customer_.city, "city");
+    text(customer_.contact, "contact");
     // Missing counts as "Herr", null as no choice.
     int salutation = 0;
     if (offerBag_->Exists(QStringLiteral("salutation"))) {

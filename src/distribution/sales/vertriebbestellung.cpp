@@ -104,16 +104,19 @@ void VertriebBestellung::buildLayout() {
 
     // The header: order, dealer and vehicle.
     auto *head = new QGridLayout;
-    orderNumber_ = lineBox(this, QStringLiteral("orderNumber"), Look::Locked);
-    date_ = lineBox(this, QStringLiteral("date"), Look::Locked);
-    clerk_ = lineBox(this, QStringLiteral("clerk"), Look::Locked);
-    clerkEmail_ = lineBox(this, QStringLiteral("clerkEmail"), Look::Locked);
-    status_ = lineBox(this, QStringLiteral("status"), Look::Locked);
-    orderMandant_ = lineBox(this, QStringLiteral("idOrderMandant"), Look::Locked);
-    dealerStreet_ = lineBox(this, QStringLiteral("dealerStreet"), Look::Locked);
-    dealerZip_ = lineBox(this, QStringLiteral("dealerZip"), Look::Locked);
-    dealerCity_ = lineBox(this, QStringLiteral("dealerCity"), Look::Locked);
-    model_ = lineBox(this, QStringLiteral("truckConfiguration__model"), Look::Locked);
+    // Made in this order, which is the order of the tab key.
+    const std::pair<QLineEdit **, const char *> boxes[] = {{&orderNumber_, "orderNumber"},
+                                                           {&date_, "date"},
+                                                           {&clerk_, "clerk"},
+                                                           {&clerkEmail_, "clerkEmail"},
+                                                           {&status_, "status"},
+                                                           {&orderMandant_, "idOrderMandant"},
+                                                           {&dealerStreet_, "dealerStreet"},
+                                                           {&dealerZip_, "dealerZip"},
+                                                           {&dealerCity_, "dealerCity"},
+                                                           {&model_, "truckConfiguration__model"}};
+    for (const auto &[box, name] : boxes)
+        *box = lineBox(this, QString::fromLatin1(name), Look::Locked);
     btnTruck_ = textButton(this, "btnTruck", "?");
     const std::pair<const char *, QWidget *> heads[] = {
         {"Bestell-Nr.", orderNumber_},
@@ -138,11 +141,9 @@ void VertriebBestellung::buildLayout() {
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("TabStrip1"));
     const auto page = [this](int n, const char *caption, const char *key) {
-        auto *w = new QWidget(tabs_);
-        w->setObjectName(QStringLiteral("detailsFrame(%1)").arg(n));
-        const int index = tabs_->addTab(w, QString::fromUtf8(caption));
+        QWidget *w = vertriebfields::addPage(tabs_, n, caption);
         if (key)
-            tabs_->tabBar()->setTabData(index, QString::fromLatin1(key));
+            tabs_->tabBar()->setTabData(tabs_->indexOf(w), QString::fromLatin1(key));
         return w;
     };
 
@@ -257,10 +258,8 @@ QWidget *VertriebBestellung::buildDetailsPage(QWidget *page) {
     auto *outer = new QHBoxLayout(page);
     auto *left = new QVBoxLayout;
     auto *top = new QGridLayout;
-    use_ = new QComboBox(page);
-    use_->setObjectName(QStringLiteral("orderDetails__use"));
-    use_->addItems(vertriebfields::useCaptions());
-    use_->setCurrentIndex(-1);
+    use_ = vertriebfields::choiceBox(page, QStringLiteral("orderDetails__use"),
+                                     vertriebfields::useCaptions());
     // Shown, never sent back by this window.
     use_->setEnabled(false);
     addRow(top, QStringLiteral("Geplante Verwendung"), use_);
@@ -275,23 +274,13 @@ QWidget *VertriebBestellung::buildDetailsPage(QWidget *page) {
     frmEndkunde_ = forms::groupFrame(page, QStringLiteral("Endkunde"));
     frmEndkunde_->setObjectName(QStringLiteral("frmEndkunde"));
     auto *cg = new QGridLayout(frmEndkunde_);
-    customerId_ = lineBox(frmEndkunde_, QStringLiteral("orderDetails__customerId"), Look::Locked);
-    addRow(cg, QStringLiteral("Kundennr."), customerId_);
-    vertriebfields::CustomerBoxes boxes{customerId_, nullptr, nullptr, nullptr,
-                                        nullptr,     nullptr, nullptr, nullptr};
-    vertriebfields::addCustomerBoxes(frmEndkunde_, cg, boxes, address_);
-    company_ = boxes.company;
-    street_ = boxes.street;
-    zip_ = boxes.zip;
-    city_ = boxes.city;
-    contact_ = boxes.contact;
-    telephone_ = boxes.telephone;
-    email_ = boxes.email;
-    salutation_ = new QComboBox(frmEndkunde_);
-    salutation_->setObjectName(QStringLiteral("orderDetails__salutation"));
-    salutation_->addItems(
+    customer_.customerId =
+        lineBox(frmEndkunde_, QStringLiteral("orderDetails__customerId"), Look::Locked);
+    addRow(cg, QStringLiteral("Kundennr."), customer_.customerId);
+    vertriebfields::addCustomerBoxes(frmEndkunde_, cg, customer_);
+    salutation_ = vertriebfields::choiceBox(
+        frmEndkunde_, QStringLiteral("orderDetails__salutation"),
         {QStringLiteral("Herr"), QStringLiteral("Frau"), QStringLiteral("Divers")});
-    salutation_->setCurrentIndex(-1);
     salutation_->setEnabled(false);
     addRow(cg, QStringLiteral("Anrede"), salutation_);
     paymentGuarantee_ = new NumberEdit(frmEndkunde_);
@@ -310,17 +299,9 @@ QWidget *VertriebBestellung::buildDetailsPage(QWidget *page) {
     notice_->setReadOnly(true);
     nl->addWidget(notice_);
     right->addWidget(note);
-    QGroupBox *leasing = forms::groupFrame(page, QStringLiteral("Leasing"));
-    auto *lg = new QGridLayout(leasing);
-    isLeasing_ = forms::checkBox(leasing, QStringLiteral("orderDetails__isLeasing"),
-                                 QStringLiteral("Leasing"));
+    right->addWidget(
+        vertriebfields::leasingGroup(page, Look::Locked, isLeasing_, leasingBank_, leasingDate_));
     isLeasing_->setEnabled(false);
-    lg->addWidget(isLeasing_, 0, 0, 1, 2);
-    leasingBank_ = lineBox(leasing, QStringLiteral("orderDetails__leasingBank"), Look::Locked);
-    addRow(lg, QStringLiteral("Leasing bei"), leasingBank_);
-    leasingDate_ = lineBox(leasing, QStringLiteral("orderDetails__leasingDate"), Look::Locked);
-    addRow(lg, QStringLiteral("Leasing Datum"), leasingDate_);
-    right->addWidget(leasing);
     right->addStretch(1);
     outer->addLayout(right, 1);
     return page;

@@ -17,6 +17,7 @@
 // picks one; without a loaded order only a disabled "save" is shown.
 
 #include "core/variant.h"
+#include "distribution/vertriebfields.h"
 #include "shell/ztwindow.h"
 
 #include <memory>
@@ -107,53 +108,31 @@ private:
     bool recordLoaded_ = false;
 
     QTabWidget *tabs_ = nullptr;
-    QLineEdit *orderNumber_ = nullptr;
-    QLineEdit *date_ = nullptr;
-    QLineEdit *clerk_ = nullptr;
-    QLineEdit *clerkEmail_ = nullptr;
-    QLineEdit *status_ = nullptr;
-    QLineEdit *orderMandant_ = nullptr;
-    QLineEdit *dealerStreet_ = nullptr;
-    QLineEdit *dealerZip_ = nullptr;
-    QLineEdit *dealerCity_ = nullptr;
-    QLineEdit *model_ = nullptr;
+    // The header: order, dealer and vehicle.
+    QLineEdit *orderNumber_{}, *date_{}, *clerk_{}, *clerkEmail_{}, *status_{}, *orderMandant_{},
+        *dealerStreet_{}, *dealerZip_{}, *dealerCity_{}, *model_{};
     QToolButton *btnTruck_ = nullptr;
 
     QComboBox *use_ = nullptr;
     NumberEdit *sellingPrice_ = nullptr;
     QLineEdit *pricePartner_ = nullptr;
     QGroupBox *frmEndkunde_ = nullptr;
-    QLineEdit *customerId_ = nullptr;
-    QLineEdit *company_ = nullptr;
-    QLineEdit *street_ = nullptr;
-    QLineEdit *address_ = nullptr;
-    QLineEdit *zip_ = nullptr;
-    QLineEdit *city_ = nullptr;
-    QLineEdit *contact_ = nullptr;
+    vertriebfields::CustomerBoxes customer_;
     QComboBox *salutation_ = nullptr;
-    QLineEdit *telephone_ = nullptr;
-    QLineEdit *email_ = nullptr;
     NumberEdit *paymentGuarantee_ = nullptr;
     QPlainTextEdit *notice_ = nullptr;
     QCheckBox *isLeasing_ = nullptr;
-    QLineEdit *leasingBank_ = nullptr;
-    QLineEdit *leasingDate_ = nullptr;
+    QLineEdit *leasingBank_{}, *leasingDate_{};
 
     NumberEdit *guaranteeMonths_ = nullptr;
     QTableWidget *truckConfig_ = nullptr;
 
-    QLineEdit *makeOfferNumber_ = nullptr;
-    QLineEdit *makeOrderNumber_ = nullptr;
+    QLineEdit *makeOfferNumber_{}, *makeOrderNumber_{};
 
-    QLineEdit *plannedDeliveryLocation_ = nullptr;
-    QLineEdit *plannedDeliveryDate_ = nullptr;
-    QLineEdit *handoverPermission_ = nullptr;
-    QLineEdit *customClearance_ = nullptr;
-    QLineEdit *customClearanceDate_ = nullptr;
-    QToolButton *btnCustomClearanceDate_ = nullptr;
-    QLineEdit *deliveryDate_ = nullptr;
-    QToolButton *btnDeliveryDate_ = nullptr;
-    QLineEdit *deliveryStatus_ = nullptr;
+    // The delivery page.
+    QLineEdit *plannedDeliveryLocation_{}, *plannedDeliveryDate_{}, *handoverPermission_{},
+        *customClearance_{}, *customClearanceDate_{}, *deliveryDate_{}, *deliveryStatus_{};
+    QToolButton *btnCustomClearanceDate_{}, *btnDeliveryDate_{};
     QTableWidget *deliveryPositions_ = nullptr;
 
     KalkulationPanel *kalkulation_ = nullptr;

@@ -51,15 +51,13 @@ QString VertriebBestellung::paymentStatusKey(int index) {
 
 void VertriebBestellung::showOrder(qint64 id) {
     showWindow();
-    orderBag_ = std::make_shared<jsonBag>();
-    recordLoaded_ = false;
-    updateToolbar();
-    const std::shared_ptr<jsonBag> record = resttree::loadRecord(
-        QStringLiteral("qfleet/orders/%1").arg(id), QStringLiteral("Die Bestellung %1").arg(id));
-    if (!record)
+    recordLoaded_ = resttree::reload(orderBag_, QStringLiteral("qfleet/orders/%1").arg(id),
+                                     QStringLiteral("Die Bestellung %1").arg(id), [this] {
+                                         recordLoaded_ = false;
+                                         updateToolbar();
+                                     });
+    if (!recordLoaded_)
         return;
-    orderBag_ = record;
-    recordLoaded_ = true;
     setWindowTitle(shell::translate(QStringLiteral("Neufahrzeug Bestellung")) + u' ' +
                    orderNumber());
     // Nothing of a previously shown order may stay behind.
@@ -76,8 +74,8 @@ void VertriebBestellung::clearForLoad() {
 }
 
 void VertriebBestellung::fillControls() {
-    const auto text = [this](QLineEdit *box, const char *path) {
-        box->setText(displayText(value(orderBag_, QString::fromLatin1(path))));
+    const auto text = [this](QLineEdit *box, const QString &path) {
+        box->setText(displayText(value(orderBag_, path)));
     };
     text(date_, "date");
     text(orderNumber_, "orderNumber");
@@ -129,17 +127,10 @@ void VertriebBestellung::fillControls() {
         resttree::shownText(value(orderBag_, QStringLiteral("orderDetails.use"))) == u"customer";
     frmEndkunde_->setVisible(endCustomer);
     if (endCustomer) {
-        text(customerId_, "orderDetails.customerId");
-        text(company_, "orderDetails.company");
-        text(street_, "orderDetails.street");
-        text(address_, "orderDetails.address");
-        text(zip_, "orderDetails.zip");
-        text(city_, "orderDetails.city");
-        text(contact_, "orderDetails.contact");
+        for (const auto &[box, key] : customer_.keyed())
+            text(box, QStringLiteral("orderDetails.") + QLatin1String(key));
         salutation_->setCurrentIndex(salutation_->findText(vertriebfields::salutationText(
             value(orderBag_, QStringLiteral("orderDetails.salutation")))));
-        text(telephone_, "orderDetails.telephone");
-        text(email_, "orderDetails.email");
         text(paymentGuarantee_, "orderDetails.paymentGuarantee");
     }
     text(sellingPrice_, "orderDetails.sellingPrice");

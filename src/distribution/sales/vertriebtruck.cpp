@@ -53,12 +53,7 @@ void VertriebTruck::buildLayout() {
                              QStringLiteral("Daten speichern"));
     order_ = forms::addButton(bar, QStringLiteral("order"), QStringLiteral("Bestellung"), QIcon(),
                               QStringLiteral("Bestellung des Fahrzeugs anzeigen"));
-    notes_ = forms::addButton(bar, QStringLiteral("notes"), QStringLiteral("Notizen"), QIcon(),
-                              QStringLiteral("Notizen anzeigen und erfassen"));
-    documents_ = forms::addButton(bar, QStringLiteral("documents"), QStringLiteral("Dokumente"),
-                                  QIcon(), QStringLiteral("Dokumente anzeigen und erfassen"));
-    remind_ = forms::addButton(bar, QStringLiteral("remind"), QStringLiteral("Wiedervorlage"),
-                               QIcon(), QStringLiteral("Zur Wiedervorlage hinzufügen"));
+    vertriebfields::addPageButtons(bar, notes_, documents_, remind_);
     outer->addWidget(bar);
 
     // Above the tabs: model, chassis, maker's order, tenant and three dates.
@@ -93,10 +88,7 @@ void VertriebTruck::buildLayout() {
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("TabStrip1"));
     const auto page = [this](int n, const char *caption) {
-        auto *w = new QWidget(tabs_);
-        w->setObjectName(QStringLiteral("detailsFrame(%1)").arg(n));
-        tabs_->addTab(w, QString::fromUtf8(caption));
-        return w;
+        return vertriebfields::addPage(tabs_, n, caption);
     };
 
     QWidget *config = page(1, "Konfiguration");
@@ -106,10 +98,8 @@ void VertriebTruck::buildLayout() {
 
     QWidget *details = page(2, "Details");
     auto *dg = new QGridLayout(details);
-    use_ = new QComboBox(details);
-    use_->setObjectName(QStringLiteral("orderDetails__use"));
-    use_->addItems(vertriebfields::useCaptions());
-    use_->setCurrentIndex(-1);
+    use_ = vertriebfields::choiceBox(details, QStringLiteral("orderDetails__use"),
+                                     vertriebfields::useCaptions());
     addRow(dg, QStringLiteral("Verwendung"), use_);
     sellingPrice_ = new NumberEdit(details);
     sellingPrice_->setObjectName(QStringLiteral("orderDetails__sellingPrice"));
@@ -120,16 +110,8 @@ void VertriebTruck::buildLayout() {
 
     QWidget *finance = page(3, "Finanzierung");
     auto *fl = new QVBoxLayout(finance);
-    QGroupBox *leasing = forms::groupFrame(finance, QStringLiteral("Leasing"));
-    auto *lg = new QGridLayout(leasing);
-    isLeasing_ = forms::checkBox(leasing, QStringLiteral("orderDetails__isLeasing"),
-                                 QStringLiteral("Leasing"));
-    lg->addWidget(isLeasing_, 0, 0, 1, 2);
-    leasingBank_ = lineBox(leasing, QStringLiteral("orderDetails__leasingBank"), Look::Free);
-    addRow(lg, QStringLiteral("Leasing bei"), leasingBank_);
-    leasingDate_ = lineBox(leasing, QStringLiteral("orderDetails__leasingDate"), Look::Free);
-    addRow(lg, QStringLiteral("Leasing Datum"), leasingDate_);
-    fl->addWidget(leasing);
+    fl->addWidget(
+        vertriebfields::leasingGroup(finance, Look::Free, isLeasing_, leasingBank_, leasingDate_));
     fl->addStretch(1);
 
     QWidget *guarantee = page(4, "Garantie");
@@ -139,26 +121,10 @@ void VertriebTruck::buildLayout() {
 
     QWidget *customer = page(5, "Endkunde");
     auto *cg = new QGridLayout(customer);
-    customerId_ = lineBox(customer, QStringLiteral("orderDetails__customerId"), Look::Free);
-    QToolButton *customerButton =
-        forms::toolButton(customer, QStringLiteral("btn_customer"), QStringLiteral("..."));
-    addRow(cg, QStringLiteral("Kundennr."), withButton(customer, customerId_, customerButton));
-    salutation_ = new QComboBox(customer);
-    salutation_->setObjectName(QStringLiteral("orderDetails__salutation"));
-    salutation_->addItems({QStringLiteral("---"), QStringLiteral("Herr"), QStringLiteral("Frau"),
-                           QStringLiteral("Divers")});
-    salutation_->setCurrentIndex(-1);
-    addRow(cg, QStringLiteral("Anrede"), salutation_);
-    vertriebfields::CustomerBoxes boxes{customerId_, nullptr, nullptr, nullptr,
-                                        nullptr,     nullptr, nullptr, nullptr};
-    vertriebfields::addCustomerBoxes(customer, cg, boxes, address_);
-    company_ = boxes.company;
-    street_ = boxes.street;
-    zip_ = boxes.zip;
-    city_ = boxes.city;
-    contact_ = boxes.contact;
-    telephone_ = boxes.telephone;
-    email_ = boxes.email;
+    salutation_ =
+        vertriebfields::addCustomerPage(customer, cg, customer_, QStringLiteral("btn_customer"),
+                                        {QStringLiteral("---"), QStringLiteral("Herr"),
+                                         QStringLiteral("Frau"), QStringLiteral("Divers")});
     paymentGuarantee_ = new NumberEdit(customer);
     paymentGuarantee_->setObjectName(QStringLiteral("orderDetails__paymentGuarantee"));
     addRow(cg, QStringLiteral("Zahlungsgarantie durch Partner"), paymentGuarantee_);
@@ -172,7 +138,6 @@ void VertriebTruck::buildLayout() {
     connect(documents_, &QAction::triggered, this, &VertriebTruck::showDocuments);
     connect(remind_, &QAction::triggered, this, &VertriebTruck::showReminder);
     connect(mandantButton, &QToolButton::clicked, this, &VertriebTruck::pickMandant);
-    connect(customerButton, &QToolButton::clicked, this, &VertriebTruck::pickKunde);
 }
 
 void VertriebTruck::initTruckConfigGrid() {
@@ -227,8 +192,7 @@ void VertriebTruck::pickMandant() {
 }
 
 void VertriebTruck::pickKunde() {
-    vertriebfields::pickCustomerInto(
-        {customerId_, company_, street_, zip_, city_, contact_, telephone_, email_});
+    vertriebfields::pickCustomerInto(customer_);
 }
 
 void VertriebTruck::openOrder() {

@@ -10,6 +10,7 @@
 // unless the user picks an entry.
 
 #include "core/variant.h"
+#include "distribution/vertriebfields.h"
 #include "shell/ztwindow.h"
 
 #include <memory>
@@ -55,37 +56,20 @@ private:
     std::shared_ptr<jsonBag> truckBag_;
     bool loadedOk_ = false;
 
-    QLineEdit *model_ = nullptr;
-    QLineEdit *vin_ = nullptr;
-    QLineEdit *makeOrderNumber_ = nullptr;
-    QLineEdit *mandant_ = nullptr;
-    QLineEdit *firstRegistration_ = nullptr;
-    QLineEdit *deliveryDate_ = nullptr;
-    QLineEdit *customerDeliveryDate_ = nullptr;
-    QLineEdit *guaranteeEndDate_ = nullptr;
+    // Above the tabs, then the dates with their pickers.
+    QLineEdit *model_{}, *vin_{}, *makeOrderNumber_{}, *mandant_{};
+    QLineEdit *firstRegistration_{}, *deliveryDate_{}, *customerDeliveryDate_{},
+        *guaranteeEndDate_{};
     QTabWidget *tabs_ = nullptr;
     QTableWidget *truckConfig_ = nullptr;
     QComboBox *use_ = nullptr;
     NumberEdit *sellingPrice_ = nullptr;
     QPlainTextEdit *notice_ = nullptr;
     QCheckBox *isLeasing_ = nullptr;
-    QLineEdit *leasingBank_ = nullptr;
-    QLineEdit *leasingDate_ = nullptr;
-    QLineEdit *customerId_ = nullptr;
+    QLineEdit *leasingBank_{}, *leasingDate_{};
+    vertriebfields::CustomerBoxes customer_;
     QComboBox *salutation_ = nullptr;
-    QLineEdit *company_ = nullptr;
-    QLineEdit *street_ = nullptr;
-    QLineEdit *address_ = nullptr;
-    QLineEdit *zip_ = nullptr;
-    QLineEdit *city_ = nullptr;
-    QLineEdit *contact_ = nullptr;
-    QLineEdit *telephone_ = nullptr;
-    QLineEdit *email_ = nullptr;
     NumberEdit *paymentGuarantee_ = nullptr;
 
-    QAction *save_ = nullptr;
-    QAction *order_ = nullptr;
-    QAction *notes_ = nullptr;
-    QAction *documents_ = nullptr;
-    QAction *remind_ = nullptr;
+    QAction *save_{}, *order_{}, *notes_{}, *documents_{}, *remind_{};
 };

@@ -32,15 +32,13 @@ Variant dateOrNull(const QLineEdit *box) {
 
 void VertriebTruck::showTruck(qint64 id) {
     showWindow();
-    truckBag_ = std::make_shared<jsonBag>();
-    loadedOk_ = false;
-    updateToolbar();
-    const std::shared_ptr<jsonBag> record = resttree::loadRecord(
-        QStringLiteral("qfleet/trucks/%1").arg(id), QStringLiteral("Das Fahrzeug %1").arg(id));
-    if (!record)
+    loadedOk_ = resttree::reload(truckBag_, QStringLiteral("qfleet/trucks/%1").arg(id),
+                                 QStringLiteral("Das Fahrzeug %1").arg(id), [this] {
+                                     loadedOk_ = false;
+                                     updateToolbar();
+                                 });
+    if (!loadedOk_)
         return;
-    truckBag_ = record;
-    loadedOk_ = true;
     setWindowTitle(shell::translate(QStringLiteral("Fahrzeug")) + u' ' + vinText());
     fillControls();
     initTruckConfigGrid();
@@ -56,8 +54,8 @@ void VertriebTruck::showTruck(qint64 id) {
 
 // Control by control; a null or missing value leaves its control as it was.
 void VertriebTruck::fillControls() {
-    const auto text = [this](QWidget *box, const char *path) {
-        const Variant v = value(truckBag_, QString::fromLatin1(path));
+    const auto text = [this](QWidget *box, const QString &path) {
+        const Variant v = value(truckBag_, path);
         if (!v.isEmptyOrNull() && !v.isObject())
             setBoxText(box, v.toString());
     };
@@ -78,15 +76,8 @@ void VertriebTruck::fillControls() {
     text(leasingBank_, "orderDetails.leasingBank");
     text(leasingDate_, "orderDetails.leasingDate");
     text(notice_, "orderDetails.notice");
-    text(customerId_, "orderDetails.customerId");
-    text(company_, "orderDetails.company");
-    text(street_, "orderDetails.street");
-    text(address_, "orderDetails.address");
-    text(zip_, "orderDetails.zip");
-    text(city_, "orderDetails.city");
-    text(contact_, "orderDetails.contact");
-    text(telephone_, "orderDetails.telephone");
-    text(email_, "orderDetails.email");
+    for (const auto &[box, key] : customer_.keyed())
+        text(box, QStringLiteral("orderDetails.") + QLatin1String(key));
     const QString salutation =
         vertriebfields::salutationText(value(truckBag_, QStringLiteral("orderDetails.salutation")));
     if (!salutation.isEmpty())
@@ -105,13 +96,13 @@ bool VertriebTruck::saveTruck() {
         return false;
     // Checked before anything is written, so a refused save changes nothing.
     std::optional<qint64> customer;
-    if (!customerId_->text().trimmed().isEmpty()) {
+    if (!customer_.customerId->text().trimmed().isEmpty()) {
         bool ok = false;
-        customer = customerId_->text().trimmed().toLongLong(&ok);
+        customer = customer_.customerId->text().trimmed().toLongLong(&ok);
         if (!ok) {
             ZTBox().show(QStringLiteral("Bitte geben Sie die Kundennummer als Zahl ein."),
                          ZTBox::vbOKOnly | ZTBox::vbExclamation, QStringLiteral("Kundennr."));
-            customerId_->setFocus();
+            customer_.customerId->setFocus();
             return false;
         }
     }
@@ -148,16 +139,16 @@ bool VertriebTruck::saveTruck() {
         set("orderDetails.leasingDate", leasingDate_->text());
     set("orderDetails.notice", notice_->toPlainText());
     set("orderDetails.customerId", customer ? Variant(*customer) : Variant::null());
-    set("orderDetails.company", company_->text());
-    set("orderDetails.street", street_->text());
-    set("orderDetails.address", address_->text());
-    set("orderDetails.zip", zip_->text());
-    set("orderDetails.city", city_->text());
-    set("orderDetails.contact", contact_->text());
+    set("orderDetails.company", customer_.company->text());
+    set("orderDetails.street", customer_.street->text());
+    set("orderDetails.address", customer_.address->text());
+    set("orderDetails.zip", customer_.zip->text());
+    set("orderDetails.city", customer_.city->text());
+    set("orderDetails.contact", customer_.contact->text());
     if (salutation_->currentIndex() >= 0)
         set("orderDetails.salutation", salutation_->currentIndex());
-    set("orderDetails.email", email_->text());
-    set("orderDetails.telephone", telephone_->text());
+    set("orderDetails.email", customer_.email->text());
+    set("orderDetails.telephone", customer_.telephone->text());
     if (guarantee)
         set("orderDetails.paymentGuarantee", resttree::amountValue(*guarantee));
     if (price)
