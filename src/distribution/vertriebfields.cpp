@@ -15,11 +15,13 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace vertriebfields {
 
@@ -61,6 +63,41 @@ QComboBox *choiceBox(QWidget *parent, const QString &name, const QStringList &en
     QComboBox *box = forms::comboBox(parent, name, entries);
     box->setCurrentIndex(-1);
     return box;
+}
+
+void makeBoxes(QWidget *parent, forms::Look look,
+               std::initializer_list<std::pair<QLineEdit **, const char *>> boxes) {
+    for (const auto &[box, name] : boxes)
+        *box = forms::lineBox(parent, QString::fromLatin1(name), look);
+}
+
+QGridLayout *headerGrid(QWidget *parent,
+                        std::initializer_list<std::pair<const char *, QWidget *>> fields) {
+    auto *grid = new QGridLayout;
+    int i = 0;
+    for (const auto &[text, field] : fields) {
+        auto *caption = new QLabel(QString::fromUtf8(text), parent);
+        caption->setBuddy(field);
+        grid->addWidget(caption, i / 2, (i % 2) * 2);
+        grid->addWidget(field, i / 2, (i % 2) * 2 + 1);
+        ++i;
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    return grid;
+}
+
+QTabWidget *detailTabs(QWidget *parent) {
+    auto *tabs = new QTabWidget(parent);
+    tabs->setObjectName(QStringLiteral("TabStrip1"));
+    return tabs;
+}
+
+QTableWidget *configPage(QWidget *page) {
+    auto *layout = new QVBoxLayout(page);
+    QTableWidget *grid = forms::plainGrid(page, QStringLiteral("truckConfig"));
+    layout->addWidget(grid);
+    return grid;
 }
 
 QWidget *addPage(QTabWidget *tabs, int n, const char *caption) {

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 
@@ -50,8 +51,19 @@ QComboBox *addCustomerPage(QWidget *page, QGridLayout *grid, CustomerBoxes &boxe
                            const QString &buttonName, const QStringList &salutations);
 // A drop-down of that name with those entries and nothing chosen.
 QComboBox *choiceBox(QWidget *parent, const QString &name, const QStringList &entries);
-// A page "detailsFrame(n)" added to the tabs under that caption.
+// Boxes of that look, made in the order given (the order of the tab key).
+void makeBoxes(QWidget *parent, forms::Look look,
+               std::initializer_list<std::pair<QLineEdit **, const char *>> boxes);
+// The header above a record window's tabs: each caption with its field, two
+// pairs a row, the field columns taking the width.
+QGridLayout *headerGrid(QWidget *parent,
+                        std::initializer_list<std::pair<const char *, QWidget *>> fields);
+// The record's tabs ("TabStrip1") and a page "detailsFrame(n)" added to them
+// under that caption.
+QTabWidget *detailTabs(QWidget *parent);
 QWidget *addPage(QTabWidget *tabs, int n, const char *caption);
+// The configuration grid "truckConfig" filling that page.
+QTableWidget *configPage(QWidget *page);
 // The group "Leasing": the check box, "Leasing bei" and "Leasing Datum" in
 // that look.
 QGroupBox *leasingGroup(QWidget *parent, forms::Look look, QCheckBox *&isLeasing, QLineEdit *&bank,

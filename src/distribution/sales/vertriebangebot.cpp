@@ -61,37 +61,25 @@ void VertriebAngebot::buildLayout() {
     export_->setEnabled(false);
     outer->addWidget(bar);
 
-    auto *head = new QGridLayout;
-    number_ = lineBox(this, QStringLiteral("number"), Look::Locked);
-    label_ = lineBox(this, QStringLiteral("label"), Look::Locked);
-    date_ = lineBox(this, QStringLiteral("date"), Look::Locked);
-    clerk_ = lineBox(this, QStringLiteral("clerk"), Look::Locked);
-    mandant_ = lineBox(this, QStringLiteral("mandant"), Look::Locked);
-    model_ = lineBox(this, QStringLiteral("model"), Look::Locked);
-    const std::pair<const char *, QLineEdit *> heads[] = {
-        {"Nummer", number_},        {"Bezeichnung", label_}, {"Datum", date_},
-        {"Sachbearbeiter", clerk_}, {"Mandant", mandant_},   {"Fahrzeug", model_}};
-    for (int i = 0; i < 6; ++i) {
-        // Two columns of label and box.
-        auto *caption = new QLabel(QString::fromUtf8(heads[i].first), this);
-        caption->setBuddy(heads[i].second);
-        head->addWidget(caption, i / 2, (i % 2) * 2);
-        head->addWidget(heads[i].second, i / 2, (i % 2) * 2 + 1);
-    }
-    head->setColumnStretch(1, 1);
-    head->setColumnStretch(3, 1);
-    outer->addLayout(head);
+    vertriebfields::makeBoxes(this, Look::Locked,
+                              {{&number_, "number"},
+                               {&label_, "label"},
+                               {&date_, "date"},
+                               {&clerk_, "clerk"},
+                               {&mandant_, "mandant"},
+                               {&model_, "model"}});
+    outer->addLayout(vertriebfields::headerGrid(this, {{"Nummer", number_},
+                                                       {"Bezeichnung", label_},
+                                                       {"Datum", date_},
+                                                       {"Sachbearbeiter", clerk_},
+                                                       {"Mandant", mandant_},
+                                                       {"Fahrzeug", model_}}));
 
-    tabs_ = new QTabWidget(this);
-    tabs_->setObjectName(QStringLiteral("TabStrip1"));
+    tabs_ = vertriebfields::detailTabs(this);
     const auto page = [this](int n, const char *caption) {
         return vertriebfields::addPage(tabs_, n, caption);
     };
-
-    QWidget *config = page(1, "Konfiguration");
-    auto *configLayout = new QVBoxLayout(config);
-    truckConfig_ = forms::plainGrid(config, QStringLiteral("truckConfig"));
-    configLayout->addWidget(truckConfig_);
+    truckConfig_ = vertriebfields::configPage(page(1, "Konfiguration"));
 
     QWidget *offer = page(2, "Angebot");
     auto *ol = new QGridLayout(offer);
@@ -105,20 +93,18 @@ void VertriebAngebot::buildLayout() {
     ol->addWidget(new QLabel(QStringLiteral("Sonstige Positionen"), offer), 2, 0);
     ol->addWidget(customTable_, 3, 0);
     auto *sums = new QGridLayout;
-    sumTruck_ = lineBox(offer, QStringLiteral("txtSumTruck"), Look::Locked);
-    sumCustom_ = lineBox(offer, QStringLiteral("txtSumCustom"), Look::Locked);
-    rabatt_ = lineBox(offer, QStringLiteral("rabatt"), Look::Locked);
-    priceCustomer_ = lineBox(offer, QStringLiteral("priceCustomer"), Look::Locked);
-    pricePartner_ = lineBox(offer, QStringLiteral("pricePartner"), Look::Locked);
-    vehicles_ = lineBox(offer, QStringLiteral("vehicles"), Look::Locked);
-    for (QLineEdit *b : {sumTruck_, sumCustom_, rabatt_, priceCustomer_, pricePartner_, vehicles_})
-        b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    addRow(sums, QStringLiteral("Summe Fahrzeug"), sumTruck_);
-    addRow(sums, QStringLiteral("Summe Sonstiges"), sumCustom_);
-    addRow(sums, QStringLiteral("Rabatt"), rabatt_);
-    addRow(sums, QStringLiteral("Angebotspreis"), priceCustomer_);
-    addRow(sums, QStringLiteral("Händler EK"), pricePartner_);
-    addRow(sums, QStringLiteral("Anzahl Fahrzeuge"), vehicles_);
+    const std::pair<QLineEdit **, std::pair<const char *, const char *>> sumRows[] = {
+        {&sumTruck_, {"txtSumTruck", "Summe Fahrzeug"}},
+        {&sumCustom_, {"txtSumCustom", "Summe Sonstiges"}},
+        {&rabatt_, {"rabatt", "Rabatt"}},
+        {&priceCustomer_, {"priceCustomer", "Angebotspreis"}},
+        {&pricePartner_, {"pricePartner", "Händler EK"}},
+        {&vehicles_, {"vehicles", "Anzahl Fahrzeuge"}}};
+    for (const auto &[box, texts] : sumRows) {
+        *box = lineBox(offer, QString::fromLatin1(texts.first), Look::Locked);
+        (*box)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        addRow(sums, QString::fromUtf8(texts.second), *box);
+    }
     sums->setRowStretch(sums->rowCount(), 1);
     ol->addLayout(sums, 0, 1, 4, 1);
     ol->setColumnStretch(0, 1);

@@ -31,34 +31,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using forms::addRow;
 using forms::lineBox;
 using forms::Look;
 
 namespace {
-
-struct ToolKey {
-    const char *key;
-    const char *caption;
-    const char *toolTip;
-};
-
-const ToolKey kTools[] = {
-    {"save", "Speichern", "Daten speichern"},
-    {"new", "Neu", nullptr},
-    {"confirm", "Bestätigen", nullptr},
-    {"reject", "Ablehnen", nullptr},
-    {"storno", "Stornieren", nullptr},
-    {"close", "Abschließen", nullptr},
-    {"keys", "Abholung", "Abholberechtigung für Partner im Hub erteilen"},
-    {"zuv", "ZUV erfassen", "Bestellung bei Hersteller erfassen"},
-    {"invoice", "Rechnung", nullptr},
-    {"print", "Drucken", nullptr},
-    {"notes", "Notizen", nullptr},
-    {"documents", "Dokumente", nullptr},
-    {"remind", "Wiedervorlage", nullptr},
-    {"export", "Export", nullptr},
-};
 
 // A box with a button behind it in one row.
 QWidget *boxWithButton(QWidget *parent, QLineEdit *box, QToolButton *button) {
@@ -93,53 +72,65 @@ void VertriebBestellung::buildLayout() {
     auto *outer = new QVBoxLayout(this);
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("Toolbar1"));
-    for (const ToolKey &t : kTools) {
+    struct Tool {
+        const char *key, *caption, *toolTip;
+        std::function<void()> run;
+    };
+    const Tool tools[] = {
+        {"save", "Speichern", "Daten speichern", [this] { saveOrder(); }},
+        {"new", "Neu", nullptr, nullptr},
+        {"confirm", "Bestätigen", nullptr, [this] { confirmOrder(); }},
+        {"reject", "Ablehnen", nullptr, [this] { rejectOrder(); }},
+        {"storno", "Stornieren", nullptr, [this] { stornoOrder(); }},
+        {"close", "Abschließen", nullptr, [this] { completeOrder(); }},
+        {"keys", "Abholung", "Abholberechtigung für Partner im Hub erteilen",
+         [this] { grantHandoverPermission(); }},
+        {"zuv", "ZUV erfassen", "Bestellung bei Hersteller erfassen",
+         [this] { enterZuvNumbers(); }},
+        {"invoice", "Rechnung", nullptr, [this] { makeInvoice(); }},
+        {"print", "Drucken", nullptr, [this] { printConfirmation(); }},
+        {"notes", "Notizen", nullptr, [this] { showNotes(); }},
+        {"documents", "Dokumente", nullptr, [this] { showDocuments(); }},
+        {"remind", "Wiedervorlage", nullptr, [this] { showReminder(); }},
+        {"export", "Export", nullptr, [this] { exportOrder(); }},
+    };
+    for (const Tool &t : tools) {
         QAction *a =
             forms::addButton(bar, QString::fromLatin1(t.key), QString::fromUtf8(t.caption), QIcon(),
                              t.toolTip ? QString::fromUtf8(t.toolTip) : QString());
         // Status steps show only once an order says which apply.
         a->setVisible(false);
+        if (t.run)
+            connect(a, &QAction::triggered, this, t.run);
     }
     outer->addWidget(bar);
 
-    // The header: order, dealer and vehicle.
-    auto *head = new QGridLayout;
-    // Made in this order, which is the order of the tab key.
-    const std::pair<QLineEdit **, const char *> boxes[] = {{&orderNumber_, "orderNumber"},
-                                                           {&date_, "date"},
-                                                           {&clerk_, "clerk"},
-                                                           {&clerkEmail_, "clerkEmail"},
-                                                           {&status_, "status"},
-                                                           {&orderMandant_, "idOrderMandant"},
-                                                           {&dealerStreet_, "dealerStreet"},
-                                                           {&dealerZip_, "dealerZip"},
-                                                           {&dealerCity_, "dealerCity"},
-                                                           {&model_, "truckConfiguration__model"}};
-    for (const auto &[box, name] : boxes)
-        *box = lineBox(this, QString::fromLatin1(name), Look::Locked);
+    // The header: order, dealer and vehicle, made in the order of the tab key.
+    vertriebfields::makeBoxes(this, Look::Locked,
+                              {{&orderNumber_, "orderNumber"},
+                               {&date_, "date"},
+                               {&clerk_, "clerk"},
+                               {&clerkEmail_, "clerkEmail"},
+                               {&status_, "status"},
+                               {&orderMandant_, "idOrderMandant"},
+                               {&dealerStreet_, "dealerStreet"},
+                               {&dealerZip_, "dealerZip"},
+                               {&dealerCity_, "dealerCity"},
+                               {&model_, "truckConfiguration__model"}});
     btnTruck_ = textButton(this, "btnTruck", "?");
-    const std::pair<const char *, QWidget *> heads[] = {
-        {"Bestell-Nr.", orderNumber_},
-        {"Datum", date_},
-        {"Bestellt durch", orderMandant_},
-        {"Aktueller Bestellstatus", status_},
-        {"Sachbearbeiter Händler", clerk_},
-        {"E-Mail", clerkEmail_},
-        {"Strasse", dealerStreet_},
-        {"PLZ", dealerZip_},
-        {"Ort", dealerCity_},
-        {"Fahrzeug", boxWithButton(this, model_, btnTruck_)}};
-    for (int i = 0; i < int(std::size(heads)); ++i) {
-        auto *caption = new QLabel(QString::fromUtf8(heads[i].first), this);
-        head->addWidget(caption, i / 2, (i % 2) * 2);
-        head->addWidget(heads[i].second, i / 2, (i % 2) * 2 + 1);
-    }
-    head->setColumnStretch(1, 1);
-    head->setColumnStretch(3, 1);
-    outer->addLayout(head);
+    outer->addLayout(
+        vertriebfields::headerGrid(this, {{"Bestell-Nr.", orderNumber_},
+                                          {"Datum", date_},
+                                          {"Bestellt durch", orderMandant_},
+                                          {"Aktueller Bestellstatus", status_},
+                                          {"Sachbearbeiter Händler", clerk_},
+                                          {"E-Mail", clerkEmail_},
+                                          {"Strasse", dealerStreet_},
+                                          {"PLZ", dealerZip_},
+                                          {"Ort", dealerCity_},
+                                          {"Fahrzeug", boxWithButton(this, model_, btnTruck_)}}));
 
-    tabs_ = new QTabWidget(this);
-    tabs_->setObjectName(QStringLiteral("TabStrip1"));
+    tabs_ = vertriebfields::detailTabs(this);
     const auto page = [this](int n, const char *caption, const char *key) {
         QWidget *w = vertriebfields::addPage(tabs_, n, caption);
         if (key)
@@ -226,22 +217,6 @@ void VertriebBestellung::buildLayout() {
     btnTruck_->setVisible(false);
     initInvoiceList();
 
-    const auto on = [this](const char *key, auto handler) {
-        connect(button(QString::fromLatin1(key)), &QAction::triggered, this, handler);
-    };
-    on("save", [this] { saveOrder(); });
-    on("confirm", [this] { confirmOrder(); });
-    on("reject", [this] { rejectOrder(); });
-    on("storno", [this] { stornoOrder(); });
-    on("close", [this] { completeOrder(); });
-    on("keys", [this] { grantHandoverPermission(); });
-    on("zuv", [this] { enterZuvNumbers(); });
-    on("invoice", [this] { makeInvoice(); });
-    on("print", [this] { printConfirmation(); });
-    on("notes", [this] { showNotes(); });
-    on("documents", [this] { showDocuments(); });
-    on("remind", [this] { showReminder(); });
-    on("export", [this] { exportOrder(); });
     connect(btnTruck_, &QToolButton::clicked, this, &VertriebBestellung::openTruck);
     connect(btnShowOffer_, &QToolButton::clicked, this, &VertriebBestellung::openOffer);
     connect(conditionButton, &QToolButton::clicked, this,

@@ -58,10 +58,11 @@ void VertriebTruck::buildLayout() {
 
     // Above the tabs: model, chassis, maker's order, tenant and three dates.
     auto *head = new QGridLayout;
-    model_ = lineBox(this, QStringLiteral("truckConfiguration__model"), Look::Locked);
-    vin_ = lineBox(this, QStringLiteral("vin"), Look::Locked);
-    makeOrderNumber_ = lineBox(this, QStringLiteral("makeOrderNumber"), Look::Locked);
-    mandant_ = lineBox(this, QStringLiteral("mandant"), Look::Locked);
+    vertriebfields::makeBoxes(this, Look::Locked,
+                              {{&model_, "truckConfiguration__model"},
+                               {&vin_, "vin"},
+                               {&makeOrderNumber_, "makeOrderNumber"},
+                               {&mandant_, "mandant"}});
     QToolButton *mandantButton =
         forms::toolButton(this, QStringLiteral("btn_mandant"), QStringLiteral("..."));
     addRow(head, QStringLiteral("Fahrzeug"), model_);
@@ -85,16 +86,11 @@ void VertriebTruck::buildLayout() {
     top->addLayout(dates, 2);
     outer->addLayout(top);
 
-    tabs_ = new QTabWidget(this);
-    tabs_->setObjectName(QStringLiteral("TabStrip1"));
+    tabs_ = vertriebfields::detailTabs(this);
     const auto page = [this](int n, const char *caption) {
         return vertriebfields::addPage(tabs_, n, caption);
     };
-
-    QWidget *config = page(1, "Konfiguration");
-    auto *configLayout = new QVBoxLayout(config);
-    truckConfig_ = forms::plainGrid(config, QStringLiteral("truckConfig"));
-    configLayout->addWidget(truckConfig_);
+    truckConfig_ = vertriebfields::configPage(page(1, "Konfiguration"));
 
     QWidget *details = page(2, "Details");
     auto *dg = new QGridLayout(details);
