@@ -1,10 +1,15 @@
 #include "core/childplacement.h"
 
+#include "core/haupt_iface.h"
+#include "core/session.h"
+
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRect>
+#include <QScreen>
 #include <QWidget>
 
 namespace childplacement {
@@ -97,6 +102,19 @@ void keepInside(QWidget *window, const QRect &area) {
     const QSize size = window->frameGeometry().size();
     window->move(area.left() + qMax(0, (area.width() - size.width()) / 2),
                  area.top() + qMax(0, (area.height() - size.height()) / 2));
+}
+
+QWidget *mainWidget() {
+    HauptInterface *haupt = mainWindow();
+    return haupt ? haupt->widget() : nullptr;
+}
+
+void centreOnMainScreen(QWidget *dialog) {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (const QWidget *main = mainWidget())
+        screen = main->screen();
+    if (screen)
+        dialog->move(screen->availableGeometry().center() - dialog->rect().center());
 }
 
 } // namespace childplacement

@@ -31,4 +31,10 @@ void keepInArea(QMdiSubWindow *sub);
 // unless its size is fixed; its title bar never leaves the rectangle.
 void keepInside(QWidget *window, const QRect &area);
 
+// The owner of the modal dialogs: the main window, nullptr before there is one.
+QWidget *mainWidget();
+// A modal dialog centred on the main window's screen (before there is a main
+// window, on the primary screen).
+void centreOnMainScreen(QWidget *dialog);
+
 } // namespace childplacement

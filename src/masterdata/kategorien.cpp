@@ -1,6 +1,6 @@
 #include "masterdata/kategorien.h"
 
-#include "core/haupt_iface.h"
+#include "core/childplacement.h"
 #include "core/imagelist.h"
 #include "core/session.h"
 #include "core/windows.h"
@@ -15,12 +15,10 @@
 
 #include <QAction>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScreen>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -96,8 +94,7 @@ kategorien::ShowHook kategorien::setShowHook(ShowHook hook) {
 }
 
 void kategorien::showModal() {
-    QWidget *owner = mainWindow() ? mainWindow()->widget() : nullptr;
-    auto dialog = std::make_unique<kategorien>(owner);
+    auto dialog = std::make_unique<kategorien>(childplacement::mainWidget());
     dialog->load();
     runModal(*dialog, showHook());
 }
@@ -110,11 +107,7 @@ void kategorien::load() {
     fillList();
     setFixedSize(QSize(Module4::twipsToPixelX(7740), Module4::twipsToPixelY(4875))
                      .expandedTo(layout()->totalMinimumSize()));
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (HauptInterface *haupt = mainWindow())
-        screen = haupt->widget()->screen();
-    if (screen)
-        move(screen->availableGeometry().center() - rect().center());
+    childplacement::centreOnMainScreen(this);
     setNameLocked(false);
 }
 

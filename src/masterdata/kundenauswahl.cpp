@@ -2,6 +2,7 @@
 #include "common/replyrecords.h"
 #include "common/reportlist.h"
 
+#include "core/childplacement.h"
 #include "core/haupt_iface.h"
 #include "core/session.h"
 #include "core/ztbox.h"
@@ -14,7 +15,6 @@
 #include "shell/haupt_services.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -144,16 +143,11 @@ void Kundenauswahl::load() {
 
     const QSize twips(Module4::twipsToPixelX(10905), Module4::twipsToPixelY(4125));
     setFixedSize(twips.expandedTo(layout()->totalMinimumSize()));
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (HauptInterface *haupt = mainWindow())
-        screen = haupt->widget()->screen();
-    if (screen)
-        move(screen->availableGeometry().center() - rect().center());
+    childplacement::centreOnMainScreen(this);
 }
 
 void Kundenauswahl::showModal() {
-    QWidget *owner = mainWindow() ? mainWindow()->widget() : nullptr;
-    auto dialog = std::make_unique<Kundenauswahl>(owner);
+    auto dialog = std::make_unique<Kundenauswahl>(childplacement::mainWidget());
     dialog->load();
     runModal(*dialog, showHook());
 }
