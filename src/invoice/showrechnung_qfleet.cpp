@@ -59,7 +59,7 @@ Variant ganzeZahl(const Variant &quantity) {
 } // namespace
 
 void showrechnung::qfleetKopf(const QString &kunde, const QString &orderNumber,
-                               const QString &clerk, const QString &object, qint64 orderId) {
+                              const QString &clerk, const QString &object, qint64 orderId) {
     neuBeginnen();
     showWindow();
     if (const auto kdnr = windows::parseId(Variant(kunde)))
@@ -77,10 +77,10 @@ void showrechnung::makeQfleetSalesInvoice(const Variant &orderId) {
     if (!id)
         return;
     ZTNetConsumer orderRequest;
-    orderRequest.request(QStringLiteral("qfleet/orders/%1").arg(*id));
-    if (!orderRequest.Success())
+    const std::shared_ptr<jsonBag> order =
+        orderRequest.request(QStringLiteral("qfleet/orders/%1").arg(*id));
+    if (!order)
         return;
-    const std::shared_ptr<jsonBag> order = orderRequest.getJson();
     const std::optional<qint64> mandant = positiveId(item(order, "id_order_mandant"));
     if (!mandant)
         return;
@@ -93,11 +93,11 @@ void showrechnung::makeQfleetSalesInvoice(const Variant &orderId) {
     setModuleState(QStringLiteral("new"));
 
     ZTNetConsumer positionsRequest;
-    positionsRequest.request(QStringLiteral("qfleet/orders/%1/invoice/positions").arg(*id));
-    if (!positionsRequest.Success())
+    const std::shared_ptr<jsonBag> positions =
+        positionsRequest.request(QStringLiteral("qfleet/orders/%1/invoice/positions").arg(*id));
+    if (!positions)
         return;
-    const std::shared_ptr<jsonBag> positions = positionsRequest.getJson();
-    if (positions && positions->IsArray())
+    if (positions->IsArray())
         for (const Variant &v : positions->NewEnum()) {
             const auto p = jsonBag::fromVariant(v);
             addRechnungPositionEinzel(item(p, "count"), Variant(text(p, "article")),
@@ -112,10 +112,10 @@ void showrechnung::makeQfleetSparepartInvoice(const Variant &orderId) {
     if (!id)
         return;
     ZTNetConsumer orderRequest;
-    orderRequest.request(QStringLiteral("qfleet/spareparts/order/%1").arg(*id));
-    if (!orderRequest.Success())
+    const std::shared_ptr<jsonBag> order =
+        orderRequest.request(QStringLiteral("qfleet/spareparts/order/%1").arg(*id));
+    if (!order)
         return;
-    const std::shared_ptr<jsonBag> order = orderRequest.getJson();
     QString kunde;
     if (order->Exists(QStringLiteral("customer"))) {
         if (const auto k = positiveId(item(order->bag(QStringLiteral("customer")), "id")))
