@@ -27,6 +27,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <array>
+
 using forms::addRow;
 using forms::lineBox;
 using forms::Look;
@@ -45,6 +47,18 @@ QWidget *zipAndCity(QWidget *parent, QLineEdit *zip, QLineEdit *city) {
     zip->setMinimumWidth(zip->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
     city->setMinimumWidth(14 * city->fontMetrics().averageCharWidth());
     return row;
+}
+
+// "Strasse", "PLZ, Ort" and "Land" of an address group: the boxes street,
+// zip, city and country, named with the group's prefix.
+void addressRows(QWidget *group, QGridLayout *grid, const QString &prefix,
+                 const std::array<QLineEdit **, 4> &boxes) {
+    const char *const names[] = {"street", "zip", "city", "country"};
+    for (size_t i = 0; i < boxes.size(); ++i)
+        *boxes[i] = lineBox(group, prefix + QLatin1String(names[i]), Look::Locked);
+    addRow(grid, QStringLiteral("Strasse"), *boxes[0]);
+    addRow(grid, QStringLiteral("PLZ, Ort"), zipAndCity(group, *boxes[1], *boxes[2]));
+    addRow(grid, QStringLiteral("Land"), *boxes[3]);
 }
 
 QString shown(const Variant &v) {
@@ -155,31 +169,20 @@ QWidget *VertriebErsatzteilBestellung::buildHeader() {
     btnCustomerSelect_ = dots(customer, "btnCustomerSelect");
     customerDebitor_ = lineBox(customer, QStringLiteral("customer_debitor"), Look::Locked);
     customerCompany_ = lineBox(customer, QStringLiteral("customer_company"), Look::Locked);
-    customerStreet_ = lineBox(customer, QStringLiteral("customer_street"), Look::Locked);
-    customerZip_ = lineBox(customer, QStringLiteral("customer_zip"), Look::Locked);
-    customerCity_ = lineBox(customer, QStringLiteral("customer_city"), Look::Locked);
-    customerCountry_ = lineBox(customer, QStringLiteral("customer_country"), Look::Locked);
     customerCompany_->setMinimumWidth(26 * customerCompany_->fontMetrics().averageCharWidth());
     addRow(g2, QStringLiteral("Kundennr."),
            forms::withButton(customer, customerId_, btnCustomerSelect_));
     addRow(g2, QStringLiteral("Debitor"), customerDebitor_);
     addRow(g2, QStringLiteral("Firma"), customerCompany_);
-    addRow(g2, QStringLiteral("Strasse"), customerStreet_);
-    addRow(g2, QStringLiteral("PLZ, Ort"), zipAndCity(customer, customerZip_, customerCity_));
-    addRow(g2, QStringLiteral("Land"), customerCountry_);
+    addressRows(customer, g2, QStringLiteral("customer_"),
+                {&customerStreet_, &customerZip_, &customerCity_, &customerCountry_});
     h->addWidget(customer, 1);
 
     QGroupBox *delivery = forms::groupFrame(header, QStringLiteral("Lieferanschrift"));
     auto *g3 = new QGridLayout(delivery);
     company_ = forms::textBox(delivery, QStringLiteral("company"), 2);
-    street_ = lineBox(delivery, QStringLiteral("street"), Look::Locked);
-    zip_ = lineBox(delivery, QStringLiteral("zip"), Look::Locked);
-    city_ = lineBox(delivery, QStringLiteral("city"), Look::Locked);
-    country_ = lineBox(delivery, QStringLiteral("country"), Look::Locked);
     addRow(g3, QStringLiteral("Firma"), company_);
-    addRow(g3, QStringLiteral("Strasse"), street_);
-    addRow(g3, QStringLiteral("PLZ, Ort"), zipAndCity(delivery, zip_, city_));
-    addRow(g3, QStringLiteral("Land"), country_);
+    addressRows(delivery, g3, QString(), {&street_, &zip_, &city_, &country_});
     h->addWidget(delivery, 1);
 
     QGroupBox *contact = forms::groupFrame(header, QStringLiteral("Kundeninformationen"));

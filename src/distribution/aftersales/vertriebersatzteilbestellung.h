@@ -92,40 +92,20 @@ private:
     std::map<const QTableWidgetItem *, std::shared_ptr<jsonBag>> addedParts_;
     bool usable_ = false;
 
-    QAction *save_ = nullptr;
-    QAction *exportOrder_ = nullptr;
-    QAction *inquire_ = nullptr;
-    QAction *finish_ = nullptr;
-    QAction *storno_ = nullptr;
-    QAction *edit_ = nullptr;
-    QAction *invoice_ = nullptr;
-    QAction *notes_ = nullptr;
-    QAction *documents_ = nullptr;
-    QAction *remind_ = nullptr;
+    QAction *save_{}, *exportOrder_{}, *inquire_{}, *finish_{}, *storno_{}, *edit_{}, *invoice_{},
+        *notes_{}, *documents_{}, *remind_{};
 
-    QLineEdit *orderNumber_ = nullptr;
-    QLineEdit *date_ = nullptr;
+    QLineEdit *orderNumber_{}, *date_{};
     QComboBox *shippingMethod_ = nullptr;
-    QLineEdit *vin_ = nullptr;
-    QLineEdit *status_ = nullptr;
-    QLineEdit *idMandant_ = nullptr;
+    QLineEdit *vin_{}, *status_{}, *idMandant_{};
     QToolButton *btnMandantSelect_ = nullptr;
     QLineEdit *customerId_ = nullptr;
     QToolButton *btnCustomerSelect_ = nullptr;
-    QLineEdit *customerDebitor_ = nullptr;
-    QLineEdit *customerCompany_ = nullptr;
-    QLineEdit *customerStreet_ = nullptr;
-    QLineEdit *customerZip_ = nullptr;
-    QLineEdit *customerCity_ = nullptr;
-    QLineEdit *customerCountry_ = nullptr;
+    QLineEdit *customerDebitor_{}, *customerCompany_{}, *customerStreet_{}, *customerZip_{},
+        *customerCity_{}, *customerCountry_{};
     QPlainTextEdit *company_ = nullptr;
-    QLineEdit *street_ = nullptr;
-    QLineEdit *zip_ = nullptr;
-    QLineEdit *city_ = nullptr;
-    QLineEdit *country_ = nullptr;
-    QLineEdit *clerk_ = nullptr;
-    QLineEdit *clerkEmail_ = nullptr;
-    QLineEdit *customerReference_ = nullptr;
+    QLineEdit *street_{}, *zip_{}, *city_{}, *country_{}, *clerk_{}, *clerkEmail_{},
+        *customerReference_{};
     QPlainTextEdit *note_ = nullptr;
 
     QTabWidget *tabs_ = nullptr;

@@ -31,9 +31,7 @@ protected:
 
 private:
     std::vector<QCheckBox *> status_;
-    QLineEdit *orderNumber_ = nullptr;
-    QLineEdit *customerReference_ = nullptr;
-    QLineEdit *mandant_ = nullptr;
+    QLineEdit *orderNumber_{}, *customerReference_{}, *mandant_{};
     QCheckBox *yearFilter_ = nullptr;
     QComboBox *yearSelect_ = nullptr;
     QTreeWidget *list_ = nullptr;

@@ -120,23 +120,14 @@ private:
     QWidget *dateRow(QWidget *parent, QLineEdit *field, const char *button);
 
     QToolBar *toolbar_ = nullptr;
-    QAction *save_ = nullptr;
-    QAction *progress_ = nullptr;
-    QAction *inquire_ = nullptr;
-    QAction *finish_ = nullptr;
-    QAction *invoice_ = nullptr;
-    QAction *print_ = nullptr;
-    QAction *notes_ = nullptr;
-    QAction *documents_ = nullptr;
-    QAction *remind_ = nullptr;
+    QAction *save_{}, *progress_{}, *inquire_{}, *finish_{}, *invoice_{}, *print_{}, *notes_{},
+        *documents_{}, *remind_{};
     std::shared_ptr<jsonBag> claim_;
     std::vector<QWidget *> statusBound_;
     QTabWidget *tabs_ = nullptr;
     QWidget *rsaTab_ = nullptr;
-    QTableWidget *worktime_ = nullptr;
-    QTableWidget *spareParts_ = nullptr;
-    GridCellDelegate *workDelegate_ = nullptr;
-    GridCellDelegate *partDelegate_ = nullptr;
+    QTableWidget *worktime_{}, *spareParts_{};
+    GridCellDelegate *workDelegate_{}, *partDelegate_{};
     bool summing_ = false;
 
     friend class ZTWindow;

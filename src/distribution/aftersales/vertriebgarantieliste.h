@@ -36,19 +36,12 @@ private:
     std::map<int, QCheckBox *> warrantyCase_;
     std::map<int, QCheckBox *> paymentStatus_;
     QTreeWidget *partnerList_ = nullptr;
-    QLineEdit *ewClaimNumber_ = nullptr;
-    QLineEdit *number_ = nullptr;
-    QLineEdit *zip_ = nullptr;
-    QLineEdit *vin_ = nullptr;
-    QLineEdit *partnerTransactionNumber_ = nullptr;
+    QLineEdit *ewClaimNumber_{}, *number_{}, *zip_{}, *vin_{}, *partnerTransactionNumber_{};
     QCheckBox *zeitraum_ = nullptr;
     QComboBox *yearselect_ = nullptr;
-    QLineEdit *dateFrom_ = nullptr;
-    QLineEdit *dateTo_ = nullptr;
+    QLineEdit *dateFrom_{}, *dateTo_{};
     QTreeWidget *list_ = nullptr;
-    QLineEdit *cntClaims_ = nullptr;
-    QLineEdit *sumAmount_ = nullptr;
-    QLineEdit *sumTotal_ = nullptr;
+    QLineEdit *cntClaims_{}, *sumAmount_{}, *sumTotal_{};
 
     friend class ZTWindow;
 };

@@ -82,14 +82,8 @@ private:
     int rowCount_ = 0;
     bool rowPending_ = false;
 
-    QAction *save_ = nullptr;
-    QAction *addArticle_ = nullptr;
-    QAction *notes_ = nullptr;
-    QAction *documents_ = nullptr;
-    QAction *remind_ = nullptr;
-    QLineEdit *lieferant_ = nullptr;
-    QLineEdit *deliveryBill_ = nullptr;
-    QLineEdit *deliveryDate_ = nullptr;
+    QAction *save_{}, *addArticle_{}, *notes_{}, *documents_{}, *remind_{};
+    QLineEdit *lieferant_{}, *deliveryBill_{}, *deliveryDate_{};
     QFrame *picContainer_ = nullptr;
     QWidget *picContent_ = nullptr;
     QScrollBar *vsbScroll_ = nullptr;

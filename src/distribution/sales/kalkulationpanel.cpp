@@ -95,48 +95,41 @@ void KalkulationPanel::buildLayout() {
     connect(grid_, &QTableWidget::itemChanged, this, [this] { updateMargins(); });
     outer->addWidget(grid_, 1);
 
-    const auto amountBox = [this](QWidget *parent, const char *name) {
+    // An amount input in the next row of the grid, under its caption.
+    const auto amountRow = [this](QGridLayout *grid, const char *caption, QWidget *parent,
+                                  const char *name) {
         auto *box = new NumberEdit(parent);
         box->setObjectName(QString::fromLatin1(name));
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         connect(box, &QLineEdit::textChanged, this, [this] { updateMargins(); });
-        return box;
-    };
-    const auto captioned = [](QGridLayout *grid, const char *caption, QWidget *field) {
-        forms::addRow(grid, QString::fromUtf8(caption), field);
+        forms::addRow(grid, QString::fromUtf8(caption), box);
         auto *label =
             qobject_cast<QLabel *>(grid->itemAtPosition(grid->rowCount() - 1, 0)->widget());
         if (label)
             label->setToolTip(QStringLiteral("Nettokaufpreisreduzierung"));
+        return box;
     };
 
     auto *bottom = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     auto *inputs = new QGridLayout;
-    discountMake_ = amountBox(this, "discountMake");
-    captioned(inputs, "Nachlass Hersteller", discountMake_);
-    partnerDiscount_ = amountBox(this, "partnerDiscount");
-    captioned(inputs, "Rabatt", partnerDiscount_);
+    discountMake_ = amountRow(inputs, "Nachlass Hersteller", this, "discountMake");
+    partnerDiscount_ = amountRow(inputs, "Rabatt", this, "partnerDiscount");
     left->addLayout(inputs);
 
     QGroupBox *subsidies = forms::groupFrame(this, QStringLiteral("Subventionen Händler"));
     auto *sg = new QGridLayout(subsidies);
-    subService_ = amountBox(subsidies, "calcSubService");
-    captioned(sg, "Servicevertrag", subService_);
-    subLeasing_ = amountBox(subsidies, "calcSubLeasing");
-    captioned(sg, "Leasing", subLeasing_);
+    subService_ = amountRow(sg, "Servicevertrag", subsidies, "calcSubService");
+    subLeasing_ = amountRow(sg, "Leasing", subsidies, "calcSubLeasing");
     left->addWidget(subsidies);
 
     QGroupBox *costs = forms::groupFrame(this, QStringLiteral("Aufwendungen"));
     auto *cg = new QGridLayout(costs);
     if (mode_ == Mode::Angebot) {
-        costs_ = amountBox(costs, "costs");
-        captioned(cg, "Sonstige Aufwendungen", costs_);
+        costs_ = amountRow(cg, "Sonstige Aufwendungen", costs, "costs");
     } else {
-        costsInitialPackage_ = amountBox(costs, "costsInitialPackage");
-        captioned(cg, "Auslieferpaket", costsInitialPackage_);
-        costsConversion_ = amountBox(costs, "costsConversion");
-        captioned(cg, "Nachrüstkosten / Umbauten", costsConversion_);
+        costsInitialPackage_ = amountRow(cg, "Auslieferpaket", costs, "costsInitialPackage");
+        costsConversion_ = amountRow(cg, "Nachrüstkosten / Umbauten", costs, "costsConversion");
     }
     left->addWidget(costs);
     left->addStretch(1);

@@ -96,24 +96,12 @@ private:
     bool updating_ = false;
 
     QTableWidget *grid_ = nullptr;
-    NumberEdit *discountMake_ = nullptr;
-    NumberEdit *subService_ = nullptr;
-    NumberEdit *subLeasing_ = nullptr;
-    NumberEdit *partnerDiscount_ = nullptr;
-    NumberEdit *costs_ = nullptr;
-    NumberEdit *costsInitialPackage_ = nullptr;
-    NumberEdit *costsConversion_ = nullptr;
+    NumberEdit *discountMake_{}, *subService_{}, *subLeasing_{}, *partnerDiscount_{}, *costs_{},
+        *costsInitialPackage_{}, *costsConversion_{};
     std::vector<Input> inputs_;
     std::vector<Variant> ids_; // the rows' ids as loaded
 
-    QLineEdit *sumEk_ = nullptr;
-    QLineEdit *sumVk_ = nullptr;
-    QLineEdit *sumCustomer_ = nullptr;
-    QLineEdit *marge1_ = nullptr;
-    QLineEdit *marge1Partner_ = nullptr;
-    QLineEdit *sumDiscount_ = nullptr;
-    QLineEdit *sumCosts_ = nullptr;
-    QLineEdit *final_ = nullptr;
-    QLineEdit *finalPartner_ = nullptr;
+    QLineEdit *sumEk_{}, *sumVk_{}, *sumCustomer_{}, *marge1_{}, *marge1Partner_{}, *sumDiscount_{},
+        *sumCosts_{}, *final_{}, *finalPartner_{};
     QLabel *labelErtrag_ = nullptr;
 };

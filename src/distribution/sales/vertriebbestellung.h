@@ -113,13 +113,12 @@ private:
         *dealerStreet_{}, *dealerZip_{}, *dealerCity_{}, *model_{};
     QToolButton *btnTruck_ = nullptr;
 
-    QComboBox *use_ = nullptr;
-    NumberEdit *sellingPrice_ = nullptr;
+    // The details page with the end customer, the note and the leasing.
+    QComboBox *use_{}, *salutation_{};
+    NumberEdit *sellingPrice_{}, *paymentGuarantee_{};
     QLineEdit *pricePartner_ = nullptr;
     QGroupBox *frmEndkunde_ = nullptr;
     vertriebfields::CustomerBoxes customer_;
-    QComboBox *salutation_ = nullptr;
-    NumberEdit *paymentGuarantee_ = nullptr;
     QPlainTextEdit *notice_ = nullptr;
     QCheckBox *isLeasing_ = nullptr;
     QLineEdit *leasingBank_{}, *leasingDate_{};

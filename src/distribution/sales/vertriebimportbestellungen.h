@@ -21,8 +21,6 @@ private:
     VertriebImportBestellungen();
     friend class ZTWindow;
 
-    QLineEdit *recordsetCnt_ = nullptr;
-    QLineEdit *updateCnt_ = nullptr;
-    PlainTextEdit *messages_ = nullptr;
-    PlainTextEdit *importErrors_ = nullptr;
+    QLineEdit *recordsetCnt_{}, *updateCnt_{};
+    PlainTextEdit *messages_{}, *importErrors_{};
 };

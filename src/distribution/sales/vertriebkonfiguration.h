@@ -40,11 +40,8 @@ private:
     std::vector<NumberEdit *> swap_;
     std::vector<NumberEdit *> leasing_;
     std::vector<NumberEdit *> renttoown_;
-    NumberEdit *yvf_ = nullptr;
-    NumberEdit *subsidy_ = nullptr;
-    NumberEdit *maxResidualValue_ = nullptr;
+    NumberEdit *yvf_{}, *subsidy_{}, *maxResidualValue_{};
     QTableWidget *residualValues_ = nullptr;
     // Offered only once a configuration was read.
-    QPushButton *saveButton_ = nullptr;
-    QPushButton *plus_ = nullptr;
+    QPushButton *saveButton_{}, *plus_{};
 };

@@ -32,7 +32,6 @@ public:
 private:
     explicit VertriebZuvDialog(QWidget *parent = nullptr);
 
-    QLineEdit *offerId_ = nullptr;
-    QLineEdit *orderId_ = nullptr;
+    QLineEdit *offerId_{}, *orderId_{};
     bool confirmed_ = false;
 };
