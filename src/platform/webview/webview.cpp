@@ -128,6 +128,17 @@ QString helperSource() {
     return source + u'\n' + QString::fromUtf8(kHelperScript);
 }
 
+// The root of the page's site; nothing for an address without one.
+QUrl placeholderAddress(const QUrl &page) {
+    const QString scheme = page.scheme().toLower();
+    if ((scheme != u"http" && scheme != u"https") || page.host().isEmpty())
+        return {};
+    QUrl root = page.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
+                              QUrl::RemoveUserInfo);
+    root.setPath(QStringLiteral("/"));
+    return root;
+}
+
 } // namespace
 
 WebView::WebView(QWidget *parent)
@@ -158,6 +169,12 @@ WebView::WebView(QWidget *parent)
         loading_ = false;
         if (!pending_)
             requested_ = false;
+        // The placeholder is ours, not a page of the caller's: nothing
+        // reads or hooks it.
+        if (!placeholderUrl_.isEmpty() && url() == placeholderUrl_)
+            return;
+        if (!pending_)
+            placeholderUrl_.clear();
         QMetaObject::invokeMethod(
             this, [this, ok] { emit documentLoaded(ok); }, Qt::QueuedConnection);
     });
@@ -168,11 +185,10 @@ WebView::WebView(QWidget *parent)
             // The engine's error pages speak English: ours take their place.
             if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.isErrorPage())
                 QMetaObject::invokeMethod(this, &WebView::showFailurePage, Qt::QueuedConnection);
-            // Our own pages load from data addresses; the server's never do.
             // A load that a newer one cancels reports nothing, so the end of
-            // a data page is the placeholder's.
+            // a load at the placeholder's address is the placeholder's.
             if (pending_ && info.status() != QWebEngineLoadingInfo::LoadStartedStatus &&
-                info.url().scheme() == u"data")
+                isPlaceholderUrl(info.url()))
                 QMetaObject::invokeMethod(this, &WebView::startPending, Qt::QueuedConnection);
         });
 }
@@ -207,6 +223,7 @@ void WebView::navigatePost(const QUrl &url, const QByteArray &body, const QByteA
 
 void WebView::navigateRequest(const QWebEngineHttpRequest &request) {
     pending_.reset();
+    placeholderUrl_.clear();
     if (requested_ && loading_ && request == current_)
         return;
     startRequest(request);
@@ -223,7 +240,10 @@ void WebView::navigateBehind(const QString &placeholderHtml, const QWebEngineHtt
     pending_ = request;
     requested_ = true;
     loading_ = true;
-    setHtml(placeholderHtml);
+    // Shown as a document of the page's own site, so that the page comes
+    // into the placeholder's renderer instead of starting another one.
+    placeholderUrl_ = placeholderAddress(request.url());
+    setHtml(placeholderHtml, placeholderUrl_);
 }
 
 void WebView::startRequest(const QWebEngineHttpRequest &request) {
@@ -231,6 +251,13 @@ void WebView::startRequest(const QWebEngineHttpRequest &request) {
     requested_ = true;
     loading_ = true;
     load(request);
+}
+
+bool WebView::isPlaceholderUrl(const QUrl &url) const {
+    // Without a base address the engine shows it as its data address.
+    return url.scheme() == u"data" ||
+           (!placeholderUrl_.isEmpty() && url.adjusted(QUrl::StripTrailingSlash) ==
+                                              placeholderUrl_.adjusted(QUrl::StripTrailingSlash));
 }
 
 void WebView::startPending() {
@@ -243,6 +270,7 @@ void WebView::startPending() {
 
 void WebView::showPageHtml(const QString &html) {
     pending_.reset();
+    placeholderUrl_.clear();
     current_ = QWebEngineHttpRequest();
     requested_ = true;
     loading_ = true;

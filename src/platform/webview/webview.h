@@ -103,6 +103,7 @@ private:
     void showFailurePage();
     void startRequest(const QWebEngineHttpRequest &request);
     void startPending();
+    bool isPlaceholderUrl(const QUrl &url) const;
     // Waits for a load this view was asked for, before a read.
     bool waitForRequested(int timeoutMs);
     QVariant evaluateIn(quint32 world, const QString &script, int timeoutMs, bool *ok);
@@ -117,6 +118,8 @@ private:
     bool requested_ = false;
     // The page waiting for its placeholder to show.
     std::optional<QWebEngineHttpRequest> pending_;
+    // Where the placeholder shows, to tell its end from the page's.
+    QUrl placeholderUrl_;
     // The last page asked for, to tell a repeated request.
     QWebEngineHttpRequest current_;
     int cancelGeneration_ = 0;
