@@ -35,13 +35,6 @@ std::optional<QDate> givenDate(const QString &value) {
     return Kalender::readDate(Variant(value));
 }
 
-std::shared_ptr<ZTConsumer> fetch(const QString &module, const QString &action, const QString &name,
-                                  const QString &value) {
-    auto c = sharedConsumer().getInstance();
-    c->request(module, action, QStringList{name}, {value});
-    return c;
-}
-
 // A number of a reply written back as whole text ("" and "abc" give "0").
 QString wholeNumber(const QString &text) {
     return QString::number(qint64(Module4::leadingNumber(text)));
@@ -121,8 +114,8 @@ void Mietneu::reloadRecipient(const ZTConsumer &reply) {
     if (Module4::leadingNumber(replyText(reply, "mv_kd_abweichend")) != 1)
         return;
     const auto recipient =
-        fetch(QStringLiteral("KundenController"), QStringLiteral("getKunde"),
-              QStringLiteral("id_kunde"), replyText(reply, "mv_kdnr_abweichend"));
+        askServer(QStringLiteral("KundenController"), QStringLiteral("getKunde"),
+                  {{QStringLiteral("id_kunde"), replyText(reply, "mv_kdnr_abweichend")}});
     if (!recipient->hasData)
         return;
     mv_kdnr_abweichend->setText(replyText(*recipient, "kdnr"));
@@ -135,8 +128,8 @@ void Mietneu::fetchVehicleOwner() {
     fahrzeugMandant.clear();
     if (internefznr->text().isEmpty())
         return;
-    const auto vehicle = fetch(QStringLiteral("fahrzeuge"), QStringLiteral("doGetFahrzeug"),
-                               QStringLiteral("id_fahrzeug"), internefznr->text());
+    const auto vehicle = askServer(QStringLiteral("fahrzeuge"), QStringLiteral("doGetFahrzeug"),
+                                   {{QStringLiteral("id_fahrzeug"), internefznr->text()}});
     if (vehicle->hasData)
         fahrzeugMandant = replyText(*vehicle, "mandant");
 }
@@ -206,8 +199,8 @@ void Mietneu::copyVertrag(const QString &nr) {
 }
 
 void Mietneu::makeintern(const QString &vertrag_extern) {
-    const auto external = fetch(QStringLiteral("Mietvertrag"), QStringLiteral("doGetPrintData"),
-                                QStringLiteral("vertragsnummer"), vertrag_extern);
+    const auto external = askServer(QStringLiteral("Mietvertrag"), QStringLiteral("doGetPrintData"),
+                                    {{QStringLiteral("vertragsnummer"), vertrag_extern}});
     if (!external->hasData) {
         notLoaded(*external,
                   QStringLiteral("Unter dieser Nummer wurde kein externer Mietvertrag gefunden"),
@@ -298,8 +291,8 @@ void Mietneu::makeintern(const QString &vertrag_extern) {
 }
 
 void Mietneu::editVertrag(const QString &nr, QWidget *caller) {
-    const auto contract = fetch(QStringLiteral("Mietvertrag"), QStringLiteral("doGetContract"),
-                                QStringLiteral("vertragsnummer"), nr);
+    const auto contract = askServer(QStringLiteral("Mietvertrag"), QStringLiteral("doGetContract"),
+                                    {{QStringLiteral("vertragsnummer"), nr}});
     if (!contract->hasData) {
         notLoaded(*contract, QStringLiteral("Unter dieser Nummer wurde kein Mietvertrag gefunden"),
                   QStringLiteral("Kein Mietvertrag gefunden"));
@@ -352,8 +345,8 @@ void Mietneu::takeOfferTerms(const ZTConsumer &offer) {
 
 void Mietneu::makeFromAngebot(const QString &angebotnr) {
     const auto offer =
-        fetch(QStringLiteral("MietangebotController"), QStringLiteral("doGetMietangebot"),
-              QStringLiteral("id_mietangebot"), angebotnr);
+        askServer(QStringLiteral("MietangebotController"), QStringLiteral("doGetMietangebot"),
+                  {{QStringLiteral("id_mietangebot"), angebotnr}});
     if (!offer->hasData) {
         notLoaded(*offer, QStringLiteral("Unter dieser Nummer wurde kein Mietangebot gefunden"),
                   QStringLiteral("Kein Mietangebot gefunden"));
@@ -386,8 +379,8 @@ void Mietneu::makeFromAngebot(const QString &angebotnr) {
     setControlTag(id_tarif, wholeNumber(tariff.isEmpty() ? replyText(*offer, "id_tarif") : tariff));
     id_tarif->setText(replyText(*offer, "tarif_label"));
     if (!internefznr->text().isEmpty()) {
-        const auto vehicle = fetch(QStringLiteral("fahrzeuge"), QStringLiteral("doGetFahrzeug"),
-                                   QStringLiteral("id_fahrzeug"), internefznr->text());
+        const auto vehicle = askServer(QStringLiteral("fahrzeuge"), QStringLiteral("doGetFahrzeug"),
+                                       {{QStringLiteral("id_fahrzeug"), internefznr->text()}});
         if (!vehicle->hasData)
             return;
         fahrzeugMandant = replyText(*vehicle, "mandant");

@@ -3,6 +3,8 @@
 
 #include "rental/planning/mietangebot.h"
 
+#include "common/recordpages.h"
+
 #include "core/windows.h"
 #include "core/zttranslator.h"
 #include "net/module4_rights.h"
@@ -62,14 +64,9 @@ void Mietangebot::openNotices() {
     const auto nr = windows::parseId(Variant(text("vertragsnr")));
     if (!nr)
         return;
-    shell::showWebModule(
-        {.module = QStringLiteral("NoticesController"),
-         .action = QStringLiteral("doShow"),
-         .modal = true,
-         .params = QStringLiteral("object=mietangebot&object_id=") + QString::number(*nr),
-         .title =
-             translateText(QStringLiteral("Notizen zu Mietangebot")) + u' ' + QString::number(*nr),
-         .sharedWindow = true});
+    showRecordPage("NoticesController", "mietangebot", *nr,
+                   translateText(QStringLiteral("Notizen zu Mietangebot")) + u' ' +
+                       QString::number(*nr));
 }
 
 void Mietangebot::openMerkliste() {

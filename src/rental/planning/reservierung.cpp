@@ -486,15 +486,9 @@ void Reservierung::toolbarClick(const QString &key) {
         {"exit", [this] { inMietvertragUmwandeln(); }},
         {"print", [this] { drucken(); }},
         {"notices",
-         [this] {
-             openPage(QStringLiteral("NoticesController"),
-                      QStringLiteral("Notizen zu Reservierung"));
-         }},
+         [this] { openPage("NoticesController", QStringLiteral("Notizen zu Reservierung")); }},
         {"documents",
-         [this] {
-             openPage(QStringLiteral("DocumentsController"),
-                      QStringLiteral("Dokumente zu Reservierung"));
-         }},
+         [this] { openPage("DocumentsController", QStringLiteral("Dokumente zu Reservierung")); }},
         {"merkliste", [this] { openMerkliste(); }},
     };
     for (const auto &[name, run] : actions)

@@ -98,7 +98,7 @@ private:
 
     // print and pages (reservierung_druck.cpp)
     void drucken();
-    void openPage(const QString &module, const QString &titleWord);
+    void openPage(const char *module, const QString &titleWord);
     void openMerkliste();
 
     QLineEdit *box(const char *name) const;

@@ -3,6 +3,7 @@
 
 #include "rental/planning/reservierung.h"
 
+#include "common/recordpages.h"
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
 #include "net/filedownload.h"
@@ -24,16 +25,11 @@ void Reservierung::drucken() {
         Druckmodul::letterheadSetting(QStringLiteral("Reservierung")));
 }
 
-void Reservierung::openPage(const QString &module, const QString &titleWord) {
+void Reservierung::openPage(const char *module, const QString &titleWord) {
     const QString nr = number();
     if (nr.isEmpty())
         return;
-    shell::showWebModule({.module = module,
-                          .action = QStringLiteral("doShow"),
-                          .modal = true,
-                          .params = QStringLiteral("object=reservierung&object_id=") + nr,
-                          .title = translateText(titleWord) + u' ' + nr,
-                          .sharedWindow = true});
+    showRecordPage(module, "reservierung", nr.toLongLong(), translateText(titleWord) + u' ' + nr);
 }
 
 void Reservierung::openMerkliste() {
