@@ -198,6 +198,19 @@ bool Rechnungslauf::somethingChecked(const QTreeWidget *list) const {
     return false;
 }
 
+std::optional<QStringList> Rechnungslauf::confirmedKeys(const QTreeWidget *list) const {
+    if (!somethingChecked(list))
+        return std::nullopt;
+    const QStringList keys = accounting::checkedKeys(list);
+    // The count is of the rows that go out, not of every row listed.
+    if (ZTBox().show(QStringLiteral("Es wird die folgende Anzahl an Rechnungen erstellt. "
+                                    "Fortfahren?"),
+                     ZTBox::vbOKCancel, QStringLiteral("Rechnungen erstellen?"),
+                     QString::number(keys.size())) != ZTBox::vbOK)
+        return std::nullopt;
+    return keys;
+}
+
 void Rechnungslauf::fillResults(ZTConsumer &answer) {
     answer.fillListView(
         results_,

@@ -13,6 +13,10 @@
 
 #include "shell/ztwindow.h"
 
+#include <QStringList>
+
+#include <optional>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -52,6 +56,8 @@ private:
     void showStep(int step);
     // Says so and answers false when no row of the list is checked.
     bool somethingChecked(const QTreeWidget *list) const;
+    // The checked rows' keys once the user confirmed their count.
+    std::optional<QStringList> confirmedKeys(const QTreeWidget *list) const;
     void fillResults(ZTConsumer &answer);
     void openContract(const QTreeWidget *list);
 

@@ -1,7 +1,6 @@
 #include "accounting/accountingui.h"
 #include "accounting/rechnungslauf.h"
 #include "core/session.h"
-#include "core/ztbox.h"
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
 
@@ -82,18 +81,13 @@ void Rechnungslauf::sparePartProposal() {
 }
 
 void Rechnungslauf::createSparePartInvoices() {
-    if (!somethingChecked(sparePartList_))
-        return;
-    const QStringList orders = accounting::checkedKeys(sparePartList_);
-    if (ZTBox().show(QStringLiteral("Es wird die folgende Anzahl an Rechnungen erstellt. "
-                                    "Fortfahren?"),
-                     ZTBox::vbOKCancel, QStringLiteral("Rechnungen erstellen?"),
-                     QString::number(orders.size())) != ZTBox::vbOK)
+    const std::optional<QStringList> orders = confirmedKeys(sparePartList_);
+    if (!orders)
         return;
     auto request = sharedConsumer().getInstance();
     request->initializeAction(session().serverHost, QStringLiteral("RechnungslaufController"),
                               QStringLiteral("generateSparepartBills"));
-    for (const QString &order : orders)
+    for (const QString &order : *orders)
         request->addParameter(QStringLiteral("id_order[") + order + u']', order);
     request->process();
     if (request->hasError)

@@ -1,7 +1,6 @@
 #include "accounting/accountingui.h"
 #include "accounting/rechnungslauf.h"
 #include "core/session.h"
-#include "core/ztbox.h"
 #include "net/ztconsumer.h"
 
 #include <QButtonGroup>
@@ -31,14 +30,8 @@ void Rechnungslauf::rentalProposal() {
 }
 
 void Rechnungslauf::createRentalInvoices() {
-    if (!somethingChecked(rentalList_))
-        return;
-    const QStringList contracts = accounting::checkedKeys(rentalList_);
-    // The count is of the rows that go out, not of every row listed.
-    if (ZTBox().show(QStringLiteral("Es wird die folgende Anzahl an Rechnungen erstellt. "
-                                    "Fortfahren?"),
-                     ZTBox::vbOKCancel, QStringLiteral("Rechnungen erstellen?"),
-                     QString::number(contracts.size())) != ZTBox::vbOK)
+    const std::optional<QStringList> contracts = confirmedKeys(rentalList_);
+    if (!contracts)
         return;
     showStep(kResultStep);
     auto request = sharedConsumer().getInstance();
@@ -46,7 +39,7 @@ void Rechnungslauf::createRentalInvoices() {
                               QStringLiteral("generateBills"));
     request->addParameter(QStringLiteral("backward"), QStringLiteral("1"));
     request->addParameter(QStringLiteral("processBills"), QStringLiteral("1"));
-    for (const QString &contract : contracts)
+    for (const QString &contract : *contracts)
         request->addParameter(QStringLiteral("id_vertrag[") + contract + u']', contract);
     request->process();
     fillResults(*request);
