@@ -33,10 +33,9 @@ QWidget *Rechnungslauf::buildSparePartStep() {
                                           {QStringLiteral("Nr."), QStringLiteral("Firma"),
                                            QStringLiteral("Betrag"), QStringLiteral("Status")});
     grid->addWidget(sparePartList_, 2, 0, 1, 3);
-    auto *proposal = new QPushButton(QStringLiteral("Vorschlagsliste erstellen"), frame);
-    proposal->setObjectName(QStringLiteral("Command4"));
-    sparePartCreateButton_ = new QPushButton(QStringLiteral("Rechnungen erstellen"), frame);
-    sparePartCreateButton_->setObjectName(QStringLiteral("btnMakeSparepart"));
+    QPushButton *proposal = accounting::pushButton(frame, "Command4", "Vorschlagsliste erstellen");
+    sparePartCreateButton_ =
+        accounting::pushButton(frame, "btnMakeSparepart", "Rechnungen erstellen");
     sparePartCreateButton_->setEnabled(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

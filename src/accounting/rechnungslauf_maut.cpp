@@ -40,11 +40,10 @@ QWidget *Rechnungslauf::buildTollStep() {
         {QStringLiteral("Nr."), QStringLiteral("Firma"), QStringLiteral("Betrag"),
          QStringLiteral("Bearbeitungsgebühr"), QStringLiteral("Von"), QStringLiteral("Bis")});
     grid->addWidget(tollList_, 3, 0, 1, 3);
-    tollProposalButton_ =
-        new QPushButton(QStringLiteral("Vorschlagsliste für Mautrechnungen erstellen"), frame);
-    tollProposalButton_->setObjectName(QStringLiteral("btnListeMautrechnungen"));
-    tollCreateButton_ = new QPushButton(QStringLiteral("Mautrechnungen erstellen"), frame);
-    tollCreateButton_->setObjectName(QStringLiteral("btnMakeMautrechnungen"));
+    tollProposalButton_ = accounting::pushButton(frame, "btnListeMautrechnungen",
+                                                 "Vorschlagsliste für Mautrechnungen erstellen");
+    tollCreateButton_ =
+        accounting::pushButton(frame, "btnMakeMautrechnungen", "Mautrechnungen erstellen");
     tollCreateButton_->setEnabled(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
