@@ -14,7 +14,6 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
