@@ -1,9 +1,10 @@
 #pragma once
 
-// Fields and pages the distribution edition's record windows share: the end
-// customer's boxes and their picker, the planned use and the salutation of
-// a truck or an order, the configuration grid, the server's pages of a
-// record and the translated status.
+// Fields and pages the distribution edition's record windows share: the
+// header above the tabs, the tab pages, the end customer's boxes and their
+// picker, the leasing group, the planned use and the salutation of a truck
+// or an order, the configuration grid, the server's pages of a record with
+// their toolbar buttons and the translated status.
 
 #include "common/replyrecords.h"
 #include "core/variant.h"
