@@ -6,37 +6,38 @@
 
 #include <QLineEdit>
 
-namespace {
+namespace replies {
 
 QString field(const Recordset &record, const char *name) {
     const QString n = QString::fromLatin1(name);
     return record.hasField(n) ? record.text(n) : QString();
 }
 
-// The first of the two fields that holds a value.
 QString either(const Recordset &record, const char *first, const char *second) {
     const QString value = field(record, first);
     return value.trimmed().isEmpty() ? field(record, second) : value;
 }
 
-} // namespace
+} // namespace replies
 
 namespace customers {
 
 Customer fromRecord(const Recordset &record) {
+    using namespace replies;
     Customer c;
-    c.kdnr = field(record, "kdnr");
-    c.freiekdnr = field(record, "freiekdnr");
-    c.firma = field(record, "firma");
-    c.street = field(record, "strasse");
+    readFields(c, record,
+               {{&Customer::kdnr, "kdnr"},
+                {&Customer::freiekdnr, "freiekdnr"},
+                {&Customer::firma, "firma"},
+                {&Customer::street, "strasse"},
+                {&Customer::plz, "plz"},
+                {&Customer::ort, "ort"},
+                {&Customer::land, "land"},
+                {&Customer::fax, "fax"},
+                {&Customer::email, "email"}});
     if (const QString house = field(record, "hausnummer").trimmed(); !house.isEmpty())
         c.street += u' ' + house;
-    c.plz = field(record, "plz");
-    c.ort = field(record, "ort");
-    c.land = field(record, "land");
     c.phone = either(record, "tel", "telefon");
-    c.fax = field(record, "fax");
-    c.email = field(record, "email");
     return c;
 }
 
@@ -82,15 +83,16 @@ namespace suppliers {
 
 Supplier fromRecord(const Recordset &record) {
     Supplier s;
-    s.id = field(record, "lieferantid");
-    s.firma = field(record, "firma");
-    s.strasse = field(record, "strasse");
-    s.plz = field(record, "plz");
-    s.ort = field(record, "ort");
-    s.land = field(record, "land");
-    s.phone = field(record, "tel");
-    s.fax = field(record, "fax");
-    s.email = field(record, "email");
+    replies::readFields(s, record,
+                        {{&Supplier::id, "lieferantid"},
+                         {&Supplier::firma, "firma"},
+                         {&Supplier::strasse, "strasse"},
+                         {&Supplier::plz, "plz"},
+                         {&Supplier::ort, "ort"},
+                         {&Supplier::land, "land"},
+                         {&Supplier::phone, "tel"},
+                         {&Supplier::fax, "fax"},
+                         {&Supplier::email, "email"}});
     return s;
 }
 

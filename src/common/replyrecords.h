@@ -13,10 +13,29 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 class QWidget;
 class Recordset;
+
+namespace replies {
+
+// A field of the record's current row; a field the reply lacks reads as the
+// empty text.
+QString field(const Recordset &record, const char *name);
+// The first of the two fields that holds a value.
+QString either(const Recordset &record, const char *first, const char *second);
+
+// Text members of a record type, each read from the field named beside it.
+template <class T> using Fields = std::initializer_list<std::pair<QString T::*, const char *>>;
+template <class T> void readFields(T &into, const Recordset &record, Fields<T> fields) {
+    for (const auto &[member, name] : fields)
+        into.*member = field(record, name);
+}
+
+} // namespace replies
 
 namespace customers {
 
