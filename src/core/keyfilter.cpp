@@ -119,11 +119,7 @@ namespace {
 std::optional<InputGuard::Result> typeInto(const KeyFilter::Rule &rule, const QLineEdit &box,
                                            const QString &inserted) {
     QLineEdit scratch;
-    scratch.setText(box.text());
-    if (box.hasSelectedText())
-        scratch.setSelection(box.selectionStart(), int(box.selectedText().size()));
-    else
-        scratch.setCursorPosition(box.cursorPosition());
+    InputGuard::copyEditState(box, scratch);
     for (const QChar c : inserted) {
         if (c < u' ' || c == u'\x7f' || c.isSurrogate())
             return std::nullopt;

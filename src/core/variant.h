@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <variant>
 
 // Base of every object a Variant can hold by reference (record sets,
@@ -12,6 +13,14 @@
 class VariantObject {
 public:
     virtual ~VariantObject();
+};
+
+// A plain value held by reference, for keeping it in a list of Variants.
+template <class T> class ValueObject : public VariantObject {
+public:
+    explicit ValueObject(T v)
+        : value(std::move(v)) {}
+    T value;
 };
 
 // The one value type for what the original keeps in its variants: empty,

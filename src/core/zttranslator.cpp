@@ -59,17 +59,6 @@ QString reportedKey(qint16 language, const QString &key) {
            key.toCaseFolded();
 }
 
-// Only the space character counts as a blank for the key.
-QString trimBlanks(const QString &s) {
-    qsizetype begin = 0;
-    qsizetype end = s.size();
-    while (begin < end && s.at(begin) == u' ')
-        ++begin;
-    while (end > begin && s.at(end - 1) == u' ')
-        --end;
-    return s.mid(begin, end - begin);
-}
-
 // The tooltip Qt derives from an action's text when none was set.
 QString derivedToolTip(QString text) {
     text.replace(QLatin1String("&&"), QString(QChar(0xE000)));
@@ -365,4 +354,14 @@ qint16 ZTTranslator::sessionLanguage() {
 QString translateText(const QString &text) {
     const auto &t = session().translator;
     return t ? t->translate(text) : text;
+}
+
+QString trimBlanks(const QString &text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == u' ')
+        ++begin;
+    while (end > begin && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(begin, end - begin);
 }

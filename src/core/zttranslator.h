@@ -86,3 +86,7 @@ private:
 // The session translator's translation of a text shown to the user; the text
 // unchanged while there is no translator.
 QString translateText(const QString &text);
+
+// The text without leading and trailing space characters; only U+0020 counts
+// (tabs and line breaks stay), as a translation key is trimmed.
+QString trimBlanks(const QString &text);

@@ -2,8 +2,11 @@
 
 #include "platform/codepage/cp1252.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -445,28 +448,17 @@ QString ReplyParser::decodeEntities(QStringView text) {
 }
 
 QString ReplyParser::encodeEntities(QStringView text) {
+    static constexpr std::pair<char16_t, const char *> kEntities[] = {
+        {u'&', "&amp;"}, {u'"', "&quot;"}, {u'\'', "&apos;"}, {u'<', "&lt;"}, {u'>', "&gt;"}};
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '"':
-            out += QLatin1String("&quot;");
-            break;
-        case '\'':
-            out += QLatin1String("&apos;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        default:
+        const auto *entity = std::find_if(std::begin(kEntities), std::end(kEntities),
+                                          [c](const auto &e) { return e.first == c.unicode(); });
+        if (entity != std::end(kEntities))
+            out += QLatin1String(entity->second);
+        else
             out += c;
-        }
     }
     return out;
 }

@@ -43,19 +43,11 @@ ZTNetConsumer::ZTNetConsumer()
     : reply_(std::make_shared<jsonBag>()) {}
 
 http::Timeouts ZTNetConsumer::defaultRequestTimeouts() {
-    http::Timeouts t;
-    t.connectMs = 90000;
-    t.idleSec = 90;
-    t.totalMs = 0;
-    return t;
+    return {.connectMs = 90000, .totalMs = 0, .idleSec = 90};
 }
 
 http::Timeouts ZTNetConsumer::defaultTokenTimeouts() {
-    http::Timeouts t;
-    t.connectMs = 5000;
-    t.idleSec = 5;
-    t.totalMs = 0;
-    return t;
+    return {.connectMs = 5000, .totalMs = 0, .idleSec = 5};
 }
 
 void ZTNetConsumer::setTimeouts(const http::Timeouts &requestTimeouts,

@@ -40,17 +40,6 @@ void setMainTag(const QString &text) {
         haupt->setTag(text);
 }
 
-// Leading and trailing blanks only; line breaks stay part of the block.
-QString trimBlanks(const QString &text) {
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from) == u' ')
-        ++from;
-    while (to > from && text.at(to - 1) == u' ')
-        --to;
-    return text.mid(from, to - from);
-}
-
 // CR LF pairs plus one; an empty text has no line.
 int lineCount(const QString &text) {
     return text.isEmpty() ? 0 : int(text.count(QLatin1String("\r\n"))) + 1;

@@ -13,12 +13,7 @@ namespace {
 // Kept in the settings store: a new login starts without any.
 const QString kPending = QStringLiteral("Fahrzeuge:Herstellermeldung");
 
-class PendingReport : public VariantObject {
-public:
-    explicit PendingReport(CreationReport r)
-        : report(std::move(r)) {}
-    CreationReport report;
-};
+using PendingReport = ValueObject<CreationReport>;
 
 bool uploadDocument(qint64 id, const QString &path, const QString &title, const QString &tag) {
     ZTNetConsumer upload;
@@ -68,7 +63,7 @@ std::optional<CreationReport> takePendingReport(qint64 id) {
     if (!pending)
         return std::nullopt;
     store->setItem({QString::number(id)}, Variant());
-    return pending->report;
+    return pending->value;
 }
 
 } // namespace vehicles

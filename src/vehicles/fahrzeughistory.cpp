@@ -13,12 +13,7 @@ const QString kKey = QStringLiteral("Fahrzeuge:History");
 
 // One entry as a value of the list: the list is keyed by the id text and
 // keeps the order of adding.
-class EntryObject : public VariantObject {
-public:
-    explicit EntryObject(HistoryEntry e)
-        : entry(std::move(e)) {}
-    HistoryEntry entry;
-};
+using EntryObject = ValueObject<HistoryEntry>;
 
 std::shared_ptr<BigArray> historyList(bool create) {
     auto list = settingsStore().value(kKey).objectAs<BigArray>();
@@ -48,7 +43,7 @@ QList<HistoryEntry> history() {
     if (const auto list = historyList(false))
         for (const Variant &v : list->NewEnum())
             if (const auto e = v.objectAs<EntryObject>())
-                out << e->entry;
+                out << e->value;
     return out;
 }
 

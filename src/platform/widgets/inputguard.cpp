@@ -64,6 +64,14 @@ InputGuard::Result InputGuard::plainInsert(const QLineEdit &box, const QString &
     return {text, at + int(inserted.size())};
 }
 
+void InputGuard::copyEditState(const QLineEdit &box, QLineEdit &scratch) {
+    scratch.setText(box.text());
+    if (box.hasSelectedText())
+        scratch.setSelection(box.selectionStart(), int(box.selectedText().size()));
+    else
+        scratch.setCursorPosition(box.cursorPosition());
+}
+
 bool InputGuard::offer(const QString &inserted) {
     if (inserted.isEmpty() && !box_->hasSelectedText())
         return true;

@@ -48,6 +48,9 @@ public:
     // The box's text with its selection (or nothing at the cursor) replaced
     // by the text, as a plain insert makes it, and the cursor after it.
     static Result plainInsert(const QLineEdit &box, const QString &inserted);
+    // Gives a scratch box (its mask already set) the box's text and its
+    // selection or cursor, so that an insert can be typed into the copy.
+    static void copyEditState(const QLineEdit &box, QLineEdit &scratch);
 
     // Puts the text in through the rule: true when it went in.
     bool offer(const QString &inserted);

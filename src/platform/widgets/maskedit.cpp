@@ -15,11 +15,7 @@ QChar blank(const QLineEdit &box) {
 std::optional<InputGuard::Result> throughMask(const QLineEdit &box, const QString &inserted) {
     QLineEdit scratch;
     scratch.setInputMask(box.inputMask());
-    scratch.setText(box.text());
-    if (box.hasSelectedText())
-        scratch.setSelection(box.selectionStart(), int(box.selectedText().size()));
-    else
-        scratch.setCursorPosition(box.cursorPosition());
+    InputGuard::copyEditState(box, scratch);
     for (const QChar c : inserted) {
         const QString before = scratch.text();
         const int at = scratch.cursorPosition();
