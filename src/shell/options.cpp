@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace {
 
 const QString kOptions = QStringLiteral("Options");
@@ -69,8 +71,14 @@ QWidget *options::buildPage(int index) {
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("Frame1(%1)").arg(index));
     auto *grid = new QGridLayout(page);
-    const auto folderRow = [&](const QString &labelText, QLineEdit *&edit, const QString &editName,
-                               const QString &buttonName, int row) {
+    // A folder page: its explanations, a row each, then the folder with its
+    // "Durchsuchen" button.
+    const auto folderPage = [&](std::initializer_list<QString> texts, const QString &labelText,
+                                QLineEdit *&edit, const QString &editName,
+                                const QString &buttonName) {
+        int row = 0;
+        for (const QString &text : texts)
+            grid->addWidget(wrappedLabel(text, page), row++, 0, 1, 3);
         grid->addWidget(new QLabel(labelText, page), row, 0);
         edit = new QLineEdit(page);
         edit->setObjectName(editName);
@@ -92,37 +100,25 @@ QWidget *options::buildPage(int index) {
 
     switch (index) {
     case 0:
-        grid->addWidget(wrappedLabel(QStringLiteral("Geben Sie hier den Ordner an, in dem die zu "
-                                                    "verwendenten Reports abegelegt sind."),
-                                     page),
-                        0, 0, 1, 3);
-        grid->addWidget(
-            wrappedLabel(QStringLiteral("Wenn dieser Arbeitsplatz an einem lokalen Netzwerk "
-                                        "angeschlossen ist, wird empfohlen, dass alle "
-                                        "Zantor-Clients den selben Ordner verwenden, falls alle "
-                                        "Clients die selben Formulare verwenden."),
-                         page),
-            1, 0, 1, 3);
-        folderRow(QStringLiteral("Report-Verzeichnis"), reports_, QStringLiteral("Text1(0)"),
-                  QStringLiteral("Command3"), 2);
+        folderPage({QStringLiteral("Geben Sie hier den Ordner an, in dem die zu "
+                                   "verwendenten Reports abegelegt sind."),
+                    QStringLiteral("Wenn dieser Arbeitsplatz an einem lokalen Netzwerk "
+                                   "angeschlossen ist, wird empfohlen, dass alle "
+                                   "Zantor-Clients den selben Ordner verwenden, falls alle "
+                                   "Clients die selben Formulare verwenden.")},
+                   QStringLiteral("Report-Verzeichnis"), reports_, QStringLiteral("Text1(0)"),
+                   QStringLiteral("Command3"));
         break;
     case 1:
-        grid->addWidget(wrappedLabel(QStringLiteral("Bilder werden zur Verkürzung des "
-                                                    "Datenaufkommens zwischengespeichert. "),
-                                     page),
-                        0, 0, 1, 3);
-        grid->addWidget(wrappedLabel(QStringLiteral("Geben Sie hier den Ordner an, in dem die "
-                                                    "Bilder gespeichert werden."),
-                                     page),
-                        1, 0, 1, 3);
-        grid->addWidget(
-            wrappedLabel(QStringLiteral("Wenn dieser Arbeitsplatz an einem lokalen Netzwerk "
-                                        "angeschlossen ist, wird empfohlen, dass alle "
-                                        "Zantor-Clients den selben Zwischenspeicher benutzen."),
-                         page),
-            2, 0, 1, 3);
-        folderRow(QStringLiteral("Bilder-Verzeichnis"), pictures_, QStringLiteral("Text2"),
-                  QStringLiteral("Command4"), 3);
+        folderPage({QStringLiteral("Bilder werden zur Verkürzung des "
+                                   "Datenaufkommens zwischengespeichert. "),
+                    QStringLiteral("Geben Sie hier den Ordner an, in dem die "
+                                   "Bilder gespeichert werden."),
+                    QStringLiteral("Wenn dieser Arbeitsplatz an einem lokalen Netzwerk "
+                                   "angeschlossen ist, wird empfohlen, dass alle "
+                                   "Zantor-Clients den selben Zwischenspeicher benutzen.")},
+                   QStringLiteral("Bilder-Verzeichnis"), pictures_, QStringLiteral("Text2"),
+                   QStringLiteral("Command4"));
         break;
     case 2:
         listRow(QStringLiteral("Geben Sie hier die an diesem Arbeitsplatz standardmäßig "

@@ -1,5 +1,6 @@
 #include "vehicles/deletetruck.h"
 
+#include "core/childplacement.h"
 #include "core/haupt_iface.h"
 #include "core/session.h"
 #include "core/windows.h"
@@ -108,7 +109,7 @@ void Form::reject() {
 
 QString deleteTruck(qint64 nr, qint64 fznr, const QString &datum) {
     if (!shared())
-        shared() = new Form(mainWindow() ? mainWindow()->widget() : nullptr);
+        shared() = new Form(childplacement::mainWidget());
     const QPointer<Form> form = shared();
     form->nr_ = nr;
     form->fznr_ = fznr;

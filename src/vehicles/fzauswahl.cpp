@@ -1,5 +1,6 @@
 #include "vehicles/fzauswahl.h"
 
+#include "core/childplacement.h"
 #include "core/dialog.h"
 #include "core/haupt_iface.h"
 #include "core/session.h"
@@ -17,14 +18,12 @@
 #include "shell/haupt_services.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -83,11 +82,7 @@ const QStringList kListFields = {QStringLiteral("fznr"),      QStringLiteral("he
 fzauswahl::fzauswahl(QWidget *parent)
     : QDialog(parent) {
     using namespace forms;
-    setObjectName(QStringLiteral("fzauswahl"));
-    setWindowTitle(QStringLiteral("Fahrzeug suchen"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setModal(true);
+    setModalFrame(*this, QStringLiteral("fzauswahl"), QStringLiteral("Fahrzeug suchen"));
 
     auto *outer = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
@@ -196,8 +191,7 @@ void fzauswahl::getFahrzeugAuswahl(const Variant &fzstamm, const Variant &nichtV
 }
 
 void fzauswahl::showModal() {
-    QWidget *owner = mainWindow() ? mainWindow()->widget() : nullptr;
-    auto dialog = std::make_unique<fzauswahl>(owner);
+    auto dialog = std::make_unique<fzauswahl>(childplacement::mainWidget());
     dialog->load();
     runModal(*dialog, showHook());
 }
@@ -216,11 +210,7 @@ void fzauswahl::load() {
 
     resize(QSize(Module4::twipsToPixelX(11500), Module4::twipsToPixelY(6500))
                .expandedTo(layout()->totalMinimumSize()));
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (HauptInterface *haupt = mainWindow())
-        screen = haupt->widget()->screen();
-    if (screen)
-        move(screen->availableGeometry().center() - rect().center());
+    childplacement::centreOnMainScreen(this);
 }
 
 void fzauswahl::search() {

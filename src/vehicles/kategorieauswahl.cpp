@@ -1,7 +1,7 @@
 #include "vehicles/kategorieauswahl.h"
 
+#include "core/childplacement.h"
 #include "core/dialog.h"
-#include "core/haupt_iface.h"
 #include "core/session.h"
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
@@ -27,6 +27,8 @@
 #include <memory>
 #include <utility>
 
+using namespace forms;
+
 namespace {
 
 KategorieAuswahl::ShowHook &showHook() {
@@ -50,12 +52,7 @@ QToolButton *pictureButton(QWidget *parent, const char *name, const char *captio
 
 KategorieAuswahl::KategorieAuswahl(QWidget *parent)
     : QDialog(parent) {
-    using namespace forms;
-    setObjectName(QStringLiteral("KategorieAuswahl"));
-    setWindowTitle(QStringLiteral("Kategorien"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setModal(true);
+    setModalFrame(*this, QStringLiteral("KategorieAuswahl"), QStringLiteral("Kategorien"));
 
     auto *outer = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
@@ -119,8 +116,7 @@ void KategorieAuswahl::load() {
 
 std::optional<KategorieAuswahl::Result>
 KategorieAuswahl::getKategorien(const Category &mainCategory, const Extras &subCategories) {
-    QWidget *owner = mainWindow() ? mainWindow()->widget() : nullptr;
-    auto dialog = std::make_unique<KategorieAuswahl>(owner);
+    auto dialog = std::make_unique<KategorieAuswahl>(childplacement::mainWidget());
     dialog->load();
     if (!mainCategory.first.isEmpty()) {
         setControlTag(dialog->main_, mainCategory.first);

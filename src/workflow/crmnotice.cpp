@@ -6,6 +6,7 @@
 #include "net/module4_pickers.h"
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
+#include "platform/widgets/forms.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,12 +61,8 @@ crmNotice::crmNotice(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     auto *subjectRow = new QGridLayout;
-    auto *subjectLabel = new QLabel(QStringLiteral("Betreff"), this);
-    subject_ = new QLineEdit(this);
-    subject_->setObjectName(QStringLiteral("subject"));
-    subjectLabel->setBuddy(subject_);
-    subjectRow->addWidget(subjectLabel, 0, 0);
-    subjectRow->addWidget(subject_, 0, 1);
+    subject_ = forms::lineBox(this, QStringLiteral("subject"));
+    forms::addRow(subjectRow, QStringLiteral("Betreff"), subject_);
     subjectRow->setColumnStretch(1, 1);
     layout->addLayout(subjectRow);
 
@@ -91,15 +88,11 @@ crmNotice::crmNotice(QWidget *parent)
 
     mailFrame_ = new QGroupBox(QStringLiteral("Anmerkung als E-Mail versenden"), this);
     auto *mailLayout = new QGridLayout(mailFrame_);
-    sendMail_ = new QCheckBox(QStringLiteral("E-Mail senden"), mailFrame_);
-    sendMail_->setObjectName(QStringLiteral("send_mail"));
-    auto *recieverLabel = new QLabel(QStringLiteral("Empfänger"), mailFrame_);
-    reciever_ = new QLineEdit(mailFrame_);
-    reciever_->setObjectName(QStringLiteral("reciever"));
-    recieverLabel->setBuddy(reciever_);
+    sendMail_ =
+        forms::checkBox(mailFrame_, QStringLiteral("send_mail"), QStringLiteral("E-Mail senden"));
+    reciever_ = forms::lineBox(mailFrame_, QStringLiteral("reciever"));
     mailLayout->addWidget(sendMail_, 0, 0, 1, 2);
-    mailLayout->addWidget(recieverLabel, 1, 0);
-    mailLayout->addWidget(reciever_, 1, 1);
+    forms::addRow(mailLayout, QStringLiteral("Empfänger"), reciever_);
     mailLayout->setColumnStretch(1, 1);
     layout->addWidget(mailFrame_);
 

@@ -15,7 +15,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -97,11 +96,7 @@ Reparaturuebersicht::Reparaturuebersicht()
     filters->addWidget(states);
     outer->addLayout(filters);
 
-    list_ = new QTreeWidget(this);
-    list_->setObjectName(QStringLiteral("listRepairs"));
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
-    list_->setAllColumnsShowFocus(true);
+    list_ = reportList(this, QStringLiteral("listRepairs"));
     outer->addWidget(list_, 1);
 
     connect(find, &QAction::triggered, this, &Reparaturuebersicht::search);
@@ -114,16 +109,12 @@ void Reparaturuebersicht::onLoad() {
         years_->addItem(QString::number(y));
     years_->setCurrentIndex(5);
 
-    const std::pair<const char *, int> columns[] = {{"Nr.", 700},          {"Datum", 1000},
-                                                    {"Kennzeichen", 1100}, {"Fahrzeugnr.", 700},
-                                                    {"Lieferant", 2000},   {"Beschreibung", 4000}};
-    QStringList headers;
-    for (const auto &[caption, width] : columns)
-        headers << QString::fromUtf8(caption);
-    list_->setHeaderLabels(headers);
-    int column = 0;
-    for (const auto &[caption, width] : columns)
-        list_->header()->resizeSection(column++, Module4::twipsToPixelX(width));
+    setListColumns(list_, {{QStringLiteral("Nr."), 700},
+                           {QStringLiteral("Datum"), 1000},
+                           {QStringLiteral("Kennzeichen"), 1100},
+                           {QStringLiteral("Fahrzeugnr."), 700},
+                           {QStringLiteral("Lieferant"), 2000},
+                           {QStringLiteral("Beschreibung"), 4000}});
     shell::translateForm(this);
 }
 

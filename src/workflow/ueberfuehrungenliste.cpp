@@ -16,7 +16,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -29,10 +28,15 @@ using namespace forms;
 
 namespace {
 
-const std::pair<const char *, int> kColumns[] = {
-    {"Nr.", 800},          {"Fahrzeug Nr.", 600},    {"Fahrzeug", 2200},
-    {"Kennzeichen", 1500}, {"Überführung am", 1000}, {"Von", 2200},
-    {"Nach", 2200},        {"Überführer", 2000},     {"Mandant", 2000}};
+const QList<ListColumn> kColumns = {{QStringLiteral("Nr."), 800},
+                                    {QStringLiteral("Fahrzeug Nr."), 600},
+                                    {QStringLiteral("Fahrzeug"), 2200},
+                                    {QStringLiteral("Kennzeichen"), 1500},
+                                    {QStringLiteral("Überführung am"), 1000},
+                                    {QStringLiteral("Von"), 2200},
+                                    {QStringLiteral("Nach"), 2200},
+                                    {QStringLiteral("Überführer"), 2000},
+                                    {QStringLiteral("Mandant"), 2000}};
 
 } // namespace
 
@@ -111,11 +115,7 @@ UeberfuehrungenListe::UeberfuehrungenListe()
     filters->addWidget(show);
     outer->addLayout(filters);
 
-    list_ = new QTreeWidget(this);
-    list_->setObjectName(QStringLiteral("ListView1"));
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
-    list_->setAllColumnsShowFocus(true);
+    list_ = reportList(this, QStringLiteral("ListView1"));
     outer->addWidget(list_, 1);
 
     connect(find, &QToolButton::clicked, this, &UeberfuehrungenListe::ueberfuehrungenSuchen);
@@ -124,13 +124,7 @@ UeberfuehrungenListe::UeberfuehrungenListe()
 }
 
 void UeberfuehrungenListe::onLoad() {
-    QStringList headers;
-    for (const auto &[caption, width] : kColumns)
-        headers << QString::fromUtf8(caption);
-    list_->setHeaderLabels(headers);
-    int column = 0;
-    for (const auto &[caption, width] : kColumns)
-        list_->header()->resizeSection(column++, Module4::twipsToPixelX(width));
+    setListColumns(list_, kColumns);
     followColumnClicks(list_);
 
     const int year = QDate::currentDate().year();

@@ -14,8 +14,12 @@ QTreeWidget *reportList(QWidget *parent, const QString &name, const QList<ListCo
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setAllColumnsShowFocus(true);
-    if (columns.isEmpty())
-        return list;
+    if (!columns.isEmpty())
+        setListColumns(list, columns);
+    return list;
+}
+
+void setListColumns(QTreeWidget *list, const QList<ListColumn> &columns) {
     QStringList headers;
     for (const ListColumn &c : columns)
         headers << c.caption;
@@ -23,7 +27,6 @@ QTreeWidget *reportList(QWidget *parent, const QString &name, const QList<ListCo
     for (int i = 0; i < columns.size(); ++i)
         if (columns[i].twips > 0)
             list->setColumnWidth(i, twipsToPixelX(columns[i].twips));
-    return list;
 }
 
 QTreeWidget *resultList(QWidget *parent, bool sortRule) {

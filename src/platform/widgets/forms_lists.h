@@ -19,6 +19,8 @@ struct ListColumn {
 // Whole rows, no tree, uniform rows, with these headers and widths.
 QTreeWidget *reportList(QWidget *parent, const QString &name,
                         const QList<ListColumn> &columns = {});
+// A list's headers and the widths of the columns that give one.
+void setListColumns(QTreeWidget *list, const QList<ListColumn> &columns);
 // The result list "ListView1": a report list whose columns stay in place,
 // and with sortRule the header rule of the sortable lists.
 QTreeWidget *resultList(QWidget *parent, bool sortRule = true);

@@ -13,6 +13,15 @@
 
 #include <functional>
 
+// A named modal dialog whose frame shows its title and a close button only.
+inline void setModalFrame(QDialog &dialog, const QString &name, const QString &title) {
+    dialog.setObjectName(name);
+    dialog.setWindowTitle(title);
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint);
+    dialog.setModal(true);
+}
+
 template <class D> void runModal(D &dialog, const std::function<void(D &)> &hook) {
     if (!hook) {
         dialog.exec();
