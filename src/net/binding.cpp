@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <typeinfo>
 #include <vector>
@@ -409,6 +410,17 @@ void addParametersFromWebForm(ZTConsumer &consumer, WebView *browser) {
 
 namespace {
 
+// The cell texts of one filling, row after row; its items share them.
+struct FilledTexts {
+    explicit FilledTexts(qsizetype columnCount)
+        : columns(columnCount) {}
+    const QString &at(qsizetype row, qsizetype column) const {
+        return cells[size_t(row * columns + column)];
+    }
+    qsizetype columns;
+    std::vector<QString> cells;
+};
+
 // A filled row keeps the texts its cells were made from, so that a sort
 // compares them in place; Qt's own comparison copies two variants and two
 // strings for every comparison. The rule stays Qt's for text cells
@@ -416,17 +428,18 @@ namespace {
 // another kind of item, is compared by Qt.
 class RowItem : public QTreeWidgetItem {
 public:
-    explicit RowItem(const QStringList &texts)
-        : texts_(texts) {
+    RowItem(std::shared_ptr<const FilledTexts> texts, qsizetype row)
+        : texts_(std::move(texts)),
+          row_(row) {
         // From the last column on, so the cells are sized once.
-        for (qsizetype column = texts.size() - 1; column >= 0; --column)
-            setText(int(column), texts.at(column));
+        for (qsizetype column = texts_->columns - 1; column >= 0; --column)
+            setText(int(column), texts_->at(row_, column));
         own_ = true;
     }
 
     const QString &text(int column) const {
         static const QString none;
-        return column < texts_.size() ? texts_.at(column) : none;
+        return column < texts_->columns ? texts_->at(row_, column) : none;
     }
 
     bool operator<(const QTreeWidgetItem &other) const override {
@@ -453,17 +466,18 @@ public:
     }
 
 private:
-    QStringList texts_;
+    std::shared_ptr<const FilledTexts> texts_;
+    qsizetype row_;
     bool own_ = false;
 };
 
 // What the texts of a filling list's columns need, asking the delegate for
-// as few as can be: each character's own advance summed is what a Latin text
-// needs at most (kerning and ligatures only shorten it), so a text whose sum
-// fits its column is never asked, and the others widest sum first until no
-// sum left could beat the widest answer. For fillListView's plain top-level
-// texts only (no icons, fonts or boxes); a text beyond the Latin scripts is
-// always asked.
+// as few as can be: each character's own advance summed, with what the last
+// one reaches beyond its advance, is what a Latin text needs at most (kerning
+// and ligatures only shorten it), so a text whose sum fits its column is
+// never asked, and the others widest sum first until no sum left could beat
+// the widest answer. For fillListView's plain top-level texts only (no icons,
+// fonts or boxes); a text beyond the Latin scripts is always asked.
 class TextWidths {
 public:
     explicit TextWidths(QTreeWidget *list)
@@ -476,6 +490,7 @@ public:
         treeColumn_ =
             list->treePosition() < 0 ? list->header()->logicalIndex(0) : list->treePosition();
         advances_.fill(-1);
+        overhangs_.fill(-1);
         for (int column = 0; column < list->columnCount(); ++column)
             widths_.push_back(list->isColumnHidden(column) ? 0 : list->columnWidth(column));
         candidates_.resize(widths_.size());
@@ -505,16 +520,17 @@ public:
             candidates_[size_t(column)].emplace_back(bound, row);
     }
 
-    int needed(int column) {
+    // The rows still stand in the order of texts.
+    int needed(int column, const FilledTexts &texts) {
         auto &candidates = candidates_[size_t(column)];
         std::sort(candidates.begin(), candidates.end(), std::greater<>());
         const QAbstractItemView *view = list_; // the hint is public there
         int needed = 0;
-        QSet<QString> asked;
+        QSet<QStringView> asked;
         for (const auto &[bound, row] : candidates) {
             if (bound != unknown && bound <= needed)
                 break;
-            const QString text = list_->topLevelItem(row)->text(column);
+            const QStringView text = texts.at(row, column);
             if (asked.contains(text))
                 continue;
             asked.insert(text);
@@ -542,7 +558,17 @@ private:
                 advance = metrics_->horizontalAdvance(c);
             sum += advance;
         }
-        return qCeil(sum) + 2 * margin_ + indentation(column);
+        return qCeil(sum + overhang(text)) + 2 * margin_ + indentation(column);
+    }
+    // What the last character reaches beyond its advance: the delegate's
+    // width has it (an "f" at the end).
+    qreal overhang(const QString &text) {
+        if (text.isEmpty() || text.back().unicode() >= overhangs_.size())
+            return 0;
+        qreal &overhang = overhangs_[text.back().unicode()];
+        if (overhang < 0)
+            overhang = -qMin(0.0, metrics_->rightBearing(text.back()));
+        return overhang;
     }
 
     QTreeWidget *list_;
@@ -551,33 +577,39 @@ private:
     int margin_ = 0;
     int treeColumn_ = 0;
     std::array<qreal, 0x250> advances_; // up to the end of Latin Extended-B
+    std::array<qreal, 0x250> overhangs_;
     std::vector<int> widths_;
     std::vector<int> firstBounds_;
     std::vector<std::vector<std::pair<int, int>>> candidates_; // most, row
 };
 
-void widenColumns(QTreeWidget *list, TextWidths *texts) {
+void widenColumns(QTreeWidget *list, TextWidths *widths, const FilledTexts *texts) {
     // The form's widths are where a column starts; a column that would cut
     // its title or a text of its rows grows, none ever shrinks.
     QHeaderView *header = list->header();
     const QAbstractItemView *view = list; // the hint is public there
+    // Where the delegate is asked, every row is: Qt's own stops after a
+    // thousand, and a long list's widest text may come later.
+    const int precision = header->resizeContentsPrecision();
+    header->setResizeContentsPrecision(-1);
     for (int column = 0; column < list->columnCount(); ++column) {
         const int width = list->columnWidth(column);
         if (list->isColumnHidden(column) || width <= 0)
             continue;
         // Asking the delegate for every row of a long list is what costs.
-        const int rows = texts && texts->trusted(column) ? texts->needed(column)
-                                                         : view->sizeHintForColumn(column);
+        const int rows = widths && widths->trusted(column) ? widths->needed(column, *texts)
+                                                           : view->sizeHintForColumn(column);
         const int needed = qMax(rows, header->sectionSizeHint(column));
         if (needed > width)
             list->setColumnWidth(column, needed);
     }
+    header->setResizeContentsPrecision(precision);
 }
 
 } // namespace
 
 void widenToContents(QTreeWidget *list) {
-    widenColumns(list, nullptr);
+    widenColumns(list, nullptr, nullptr);
 }
 
 void fillListView(QTreeWidget *list, Recordset *dataset, bool hasData, const QStringList &fields,
@@ -608,29 +640,30 @@ void fillListView(QTreeWidget *list, Recordset *dataset, bool hasData, const QSt
 
     if (dataset->position() < 0)
         dataset->MoveFirst();
+    const int rows = std::max(0, dataset->RecordCount() - dataset->position());
     QList<QTreeWidgetItem *> items;
-    items.reserve(std::max(0, dataset->RecordCount() - dataset->position()));
+    items.reserve(rows);
+    auto texts = std::make_shared<FilledTexts>(qsizetype(columns.size()));
+    texts->cells.reserve(size_t(rows) * columns.size());
     TextWidths widths(list);
     for (; !dataset->eof(); dataset->MoveNext()) {
-        QStringList texts;
-        texts.reserve(qsizetype(columns.size()));
-        for (const Column &col : columns) {
-            if (col.field < 0) {
-                widths.add(int(texts.size()), int(items.size()), QString());
-                texts.append(QString()); // keeps the later columns under their headers
-                continue;
-            }
-            QString text = dataset->value(col.field).toString();
-            if (col.money) {
-                if (std::optional<QString> formatted = Module4::formatTwoDecimals(text)) {
-                    text = *formatted;
-                    dataset->setValue(col.field, text);
+        const int row = int(items.size());
+        for (size_t column = 0; column < columns.size(); ++column) {
+            const Column &col = columns[column];
+            QString text; // a missing field keeps the later columns under their headers
+            if (col.field >= 0) {
+                text = dataset->value(col.field).toString();
+                if (col.money) {
+                    if (std::optional<QString> formatted = Module4::formatTwoDecimals(text)) {
+                        text = *formatted;
+                        dataset->setValue(col.field, text);
+                    }
                 }
             }
-            widths.add(int(texts.size()), int(items.size()), text);
-            texts.append(text);
+            widths.add(int(column), row, text);
+            texts->cells.push_back(std::move(text));
         }
-        auto *item = new RowItem(texts);
+        auto *item = new RowItem(texts, row);
         if (idField >= 0)
             setItemTag(item, dataset->value(idField).toString());
         items.append(item);
@@ -638,6 +671,6 @@ void fillListView(QTreeWidget *list, Recordset *dataset, bool hasData, const QSt
     list->addTopLevelItems(items);
     if (sorted && !orderChosen)
         header->setSortIndicator(header->sortIndicatorSection(), Qt::AscendingOrder);
-    widenColumns(list, &widths);
+    widenColumns(list, &widths, texts.get());
     list->setSortingEnabled(sorted);
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include <QHeaderView>
 #include <QLocale>
 #include <QTest>
 #include <QTreeWidget>
@@ -424,12 +425,15 @@ TEST_F(ListTest, SortsAsQtItemsDo) {
     sortBoth("changed");
 }
 
-// A column grows until none of its texts is cut, whatever script they are
-// in and whatever a style sheet adds to an item; one whose texts fit keeps
-// the form's width; long lists too.
+// A column grows to what its widest text or its title asks, whatever script
+// its texts are in, however their letters kern or reach beyond their advance,
+// and whatever a style sheet adds to an item; one whose texts fit keeps the
+// form's width; long lists too.
 TEST(ListWidthTest, ColumnsGrowForEveryTextOfTheirRows) {
+    const QStringList fields = {"kurz", "lang", "griechisch", "nr", "endet"};
+    const int formWidths[] = {60, 60, 60, 30, 30};
     Recordset rs;
-    for (const char *f : {"kurz", "lang", "griechisch"})
+    for (const QString &f : fields)
         rs.appendField(f);
     for (int i = 0; i < 1500; ++i) {
         rs.AddNew();
@@ -439,27 +443,34 @@ TEST(ListWidthTest, ColumnsGrowForEveryTextOfTheirRows) {
                                     : QStringLiteral("MAN %1").arg(i));
         rs.setValue("griechisch",
                     i == 900 ? QStringLiteral("Κωνσταντινουπολίτισσα Λογιστήριο") : QString());
+        // Every text wider than the column and narrower than its letters' sum.
+        rs.setValue("nr", QStringLiteral("fznr-%1").arg(i % 997));
+        // The first row's last letter reaches beyond its advance; the widest
+        // texts come after the first thousand rows.
+        rs.setValue("endet", i % 3 ? QStringLiteral("Tarif %1").arg(i) : QStringLiteral("Kraftstoff"));
     }
-    for (const char *styleSheet : {"", "QTreeView::item { padding-left: 40px; }"}) {
+    for (const char *styleSheet : {"", "QTreeView::item { padding-left: 40px; }",
+                                   "QTreeView::item { padding-right: 1px; }"}) {
         SCOPED_TRACE(styleSheet);
         rs.MoveFirst();
         QTreeWidget list;
         list.setStyleSheet(QString::fromLatin1(styleSheet));
-        list.setColumnCount(3);
-        for (int c = 0; c < 3; ++c)
-            list.setColumnWidth(c, 60);
-        fillListView(&list, &rs, true, {"kurz", "lang", "griechisch"}, QString(), false);
+        list.setHeaderLabels(fields);
+        list.header()->setStretchLastSection(false);
+        for (int c = 0; c < fields.size(); ++c)
+            list.setColumnWidth(c, formWidths[c]);
+        fillListView(&list, &rs, true, fields, QString(), false);
 
         const QAbstractItemView &view = list;
-        for (int c = 0; c < 3; ++c) {
-            int widest = 0;
+        for (int c = 0; c < fields.size(); ++c) {
+            int texts = 0;
             for (int row = 0; row < list.topLevelItemCount(); ++row)
-                widest =
-                    std::max(widest, view.sizeHintForIndex(list.model()->index(row, c)).width());
-            EXPECT_GE(list.columnWidth(c), widest) << c;
+                texts = std::max(texts, view.sizeHintForIndex(list.model()->index(row, c)).width());
+            const int indentation = c == 0 ? list.indentation() : 0; // the tree's column
+            const int widest = std::max(list.header()->sectionSizeHint(c), texts + indentation);
+            EXPECT_EQ(list.columnWidth(c), std::max(formWidths[c], widest))
+                << fields[c].toStdString();
         }
-        if (!*styleSheet)
-            EXPECT_EQ(list.columnWidth(0), 60);
     }
 }
 
