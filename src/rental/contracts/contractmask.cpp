@@ -152,6 +152,18 @@ void ContractMask::addRow(QGridLayout *g, int row, QWidget *parent, const char *
     g->addLayout(h, row, 1);
 }
 
+void ContractMask::boxRows(QGridLayout *g, QWidget *parent,
+                           std::initializer_list<BoxRow> rows) const {
+    int row = 0;
+    for (const BoxRow &r : rows) {
+        if (management())
+            addRow(g, row, parent, r.caption, r.box, {r.button});
+        else
+            addCells(g, row, {label(parent, QString::fromUtf8(r.caption)), r.box, r.button});
+        ++row;
+    }
+}
+
 void ContractMask::addressRows(QGridLayout *g, int row, QWidget *parent, QWidget *company,
                                QWidget *street, QWidget *postcode, QWidget *town,
                                QWidget *country) {
@@ -268,15 +280,10 @@ QGroupBox *ContractMask::rentalPeriodGroup(QWidget *page) {
     Calendar1->setObjectName(QStringLiteral("Calendar1"));
     Calendar2 = new DateEdit(periode);
     Calendar2->setObjectName(QStringLiteral("Calendar2"));
-    if (management()) {
-        addRow(g, 0, periode, "Mietbeginn", mietbeginn, {Calendar1});
-        addRow(g, 1, periode, "Mietende", mietende, {Calendar2});
-        return periode;
-    }
-    for (DateEdit *c : {Calendar1, Calendar2})
-        c->setKeyboardTracking(false); // a typed date counts once it is complete
-    addCells(g, 0, {label(periode, QString::fromUtf8("Mietbeginn")), mietbeginn, Calendar1});
-    addCells(g, 1, {label(periode, QString::fromUtf8("Mietende")), mietende, Calendar2});
+    if (!management())
+        for (DateEdit *c : {Calendar1, Calendar2})
+            c->setKeyboardTracking(false); // a typed date counts once it is complete
+    boxRows(g, periode, {{"Mietbeginn", mietbeginn, Calendar1}, {"Mietende", mietende, Calendar2}});
     return periode;
 }
 
@@ -421,18 +428,11 @@ QGroupBox *ContractMask::plannedPlacesGroup(QWidget *page) {
     id_standort_in_geplant = lineBox(orte, "id_standort_in_geplant", forms::Look::Locked);
     btn_id_standort_in_geplant =
         toolButton(orte, "btn_id_standort_in_geplant", QStringLiteral("..."));
-    if (management()) {
-        addRow(g, 0, orte, "Übergabe", id_standort_out_geplant, {btn_id_standort_out_geplant});
-        addRow(g, 1, orte, "Rücknahme", id_standort_in_geplant, {btn_id_standort_in_geplant});
-        return orte;
-    }
-    addCells(g, 0,
-             {label(orte, QString::fromUtf8("Übergabe")), id_standort_out_geplant,
-              btn_id_standort_out_geplant});
-    addCells(g, 1,
-             {label(orte, QString::fromUtf8("Rücknahme")), id_standort_in_geplant,
-              btn_id_standort_in_geplant});
-    g->setColumnStretch(1, 1);
+    boxRows(g, orte,
+            {{"Übergabe", id_standort_out_geplant, btn_id_standort_out_geplant},
+             {"Rücknahme", id_standort_in_geplant, btn_id_standort_in_geplant}});
+    if (!management())
+        g->setColumnStretch(1, 1);
     return orte;
 }
 

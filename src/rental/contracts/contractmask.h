@@ -132,6 +132,14 @@ protected:
     // A row "label | field [buttons]" of a grid.
     static void addRow(QGridLayout *g, int row, QWidget *parent, const char *caption,
                        QWidget *field, std::initializer_list<QWidget *> extra = {});
+    // Rows "label | box | button" from row 0: the management window keeps box
+    // and button together in the field column, the form gives the button one.
+    struct BoxRow {
+        const char *caption;
+        QWidget *box;
+        QWidget *button;
+    };
+    void boxRows(QGridLayout *g, QWidget *parent, std::initializer_list<BoxRow> rows) const;
     // The rows "Firma", "Strasse", "PLZ Ort" and "Land" from the given row on.
     static void addressRows(QGridLayout *g, int row, QWidget *parent, QWidget *company,
                             QWidget *street, QWidget *postcode, QWidget *town, QWidget *country);
