@@ -67,7 +67,12 @@ QString getSetting(const QString &section, const QString &key, const QString &de
 void saveSetting(const QString &section, const QString &key, const QString &value) {
     QSettings s = programSettings();
     enterGroup(s, section);
-    s.setValue(storedKey(s, key), value);
+    const QString name = storedKey(s, key);
+    // The value it already holds: the file is not written again (each write
+    // replaces the file and waits for the disk).
+    if (s.contains(name) && s.value(name).toString() == value)
+        return;
+    s.setValue(name, value);
 }
 
 void deleteSetting(const QString &section, const QString &key) {
@@ -111,7 +116,10 @@ qint32 setRegistryValue(RegistryHive hive, const QString &subKey, const QString 
 
     QSettings s = foreignKeys();
     enterKey(s, root, subKey);
-    s.setValue(storedKey(s, valueName), stored);
+    const QString name = storedKey(s, valueName);
+    if (s.contains(name) && s.value(name).toString() == stored)
+        return RegistryOk;
+    s.setValue(name, stored);
     s.sync();
     return s.status() == QSettings::NoError ? RegistryOk : RegistryAccessDenied;
 }

@@ -1,10 +1,13 @@
 #include "platform/registry/registry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -99,6 +102,28 @@ TEST(ProgramSettings, SectionAndKeyIgnoreLetterCase) {
     EXPECT_EQ(getSetting("Options", "TerminalMode"), QStringLiteral("2"));
     deleteSetting("oPtIoNs");
     EXPECT_TRUE(getAllSettings("Options").isEmpty());
+}
+
+TEST(ProgramSettings, TheValueItHoldsIsNotWrittenAgainAnyOtherIs) {
+    const QString file = QSettings(QStringLiteral("Zantor"), QStringLiteral("Zantor")).fileName();
+    const auto inode = [&file] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    deleteSetting("Login");
+    // An empty value is stored, not left out: the default no longer shows.
+    saveSetting("Login", "name", "");
+    EXPECT_EQ(getSetting("Login", "name", "default"), QString());
+
+    saveSetting("Login", "name", "Demo");
+    const ino_t written = inode();
+    ASSERT_NE(written, ino_t(0));
+    saveSetting("LOGIN", "Name", "Demo");
+    EXPECT_EQ(inode(), written) << "the same value rewrote the file";
+    saveSetting("Login", "name", "demo");
+    EXPECT_EQ(getSetting("Login", "name"), QStringLiteral("demo"));
+    EXPECT_NE(inode(), written);
+    deleteSetting("Login");
 }
 
 } // namespace
