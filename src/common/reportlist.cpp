@@ -1,6 +1,7 @@
 #include "common/reportlist.h"
 
 #include "net/module4_rights.h"
+#include "platform/widgets/forms_lists.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -35,11 +36,7 @@ private:
 } // namespace
 
 QTreeWidget *reportList(QWidget *parent, const char *name, const QStringList &headers) {
-    auto *list = new QTreeWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setAllColumnsShowFocus(true);
+    QTreeWidget *list = forms::reportList(parent, QString::fromLatin1(name));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setHeaderLabels(headers);
     return list;

@@ -7,11 +7,11 @@
 #include "net/module4_rights.h"
 #include "net/ztconsumer.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms.h"
 #include "platform/widgets/modalrun.h"
 #include "shell/haupt_services.h"
 
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -54,15 +54,13 @@ Adressen::Adressen(QWidget *parent)
     searchRow->setColumnStretch(1, 1);
     layout->addLayout(searchRow);
 
-    list_ = new QTreeWidget(this);
-    list_->setObjectName(QStringLiteral("ListView1"));
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
-    list_->setAllColumnsShowFocus(true);
-    list_->setHeaderLabels({QStringLiteral("Firma"), QStringLiteral("Strasse"),
-                            QStringLiteral("PLZ"), QStringLiteral("Ort"), QStringLiteral("Telefon"),
-                            QStringLiteral("E-Mail")});
-    list_->header()->resizeSection(0, Module4::twipsToPixelX(2500));
+    list_ = forms::reportList(this, QStringLiteral("ListView1"),
+                              {{QStringLiteral("Firma"), 2500},
+                               {QStringLiteral("Strasse")},
+                               {QStringLiteral("PLZ")},
+                               {QStringLiteral("Ort")},
+                               {QStringLiteral("Telefon")},
+                               {QStringLiteral("E-Mail")}});
     list_->setMinimumSize(Module4::twipsToPixelX(9000), Module4::twipsToPixelY(3500));
     layout->addWidget(list_, 1);
 

@@ -118,13 +118,8 @@ messages::messages()
     bar->addWidget(refreshButton);
     layout->addLayout(bar);
 
-    list_ = new QTreeWidget(this);
-    list_->setObjectName(QStringLiteral("ListView1"));
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
-    list_->setAllColumnsShowFocus(true);
-    list_->setColumnCount(2);
-    list_->setHeaderLabels({QStringLiteral("Nummer"), QStringLiteral("Hinweis")});
+    list_ = forms::reportList(this, QStringLiteral("ListView1"),
+                              {{QStringLiteral("Nummer")}, {QStringLiteral("Hinweis")}});
     layout->addWidget(list_, 1);
 
     connect(pick, &QPushButton::clicked, this, &messages::pickLocation);
