@@ -520,23 +520,33 @@ public:
             candidates_[size_t(column)].emplace_back(bound, row);
     }
 
-    // The rows still stand in the order of texts.
-    int needed(int column, const FilledTexts &texts) {
+    // The rows still stand in the order of texts. Nothing when the delegate
+    // adds to a shaped text (a style sheet's padding the sums cannot tell).
+    std::optional<int> needed(int column, const FilledTexts &texts) {
         auto &candidates = candidates_[size_t(column)];
         std::sort(candidates.begin(), candidates.end(), std::greater<>());
         const QAbstractItemView *view = list_; // the hint is public there
         int needed = 0;
         QSet<QStringView> asked;
+        QHash<QStringView, qreal> heads;
+        bool checked = false; // the first Latin answer against its shaped text
         for (const auto &[bound, row] : candidates) {
             if (bound != unknown && bound <= needed)
                 break;
-            const QStringView text = texts.at(row, column);
+            const QString &text = texts.at(row, column);
             if (asked.contains(text))
                 continue;
             asked.insert(text);
-            needed =
-                qMax(needed, view->sizeHintForIndex(list_->model()->index(row, column)).width() +
-                                 indentation(column));
+            if (checked && closer(column, text, heads) <= needed)
+                continue;
+            const int answer = view->sizeHintForIndex(list_->model()->index(row, column)).width() +
+                               indentation(column);
+            if (!checked && bound != unknown) {
+                if (answer != shaped(column, text))
+                    return std::nullopt;
+                checked = true;
+            }
+            needed = qMax(needed, answer);
         }
         return needed;
     }
@@ -553,12 +563,41 @@ private:
         for (const QChar c : text) {
             if (c.unicode() >= advances_.size())
                 return unknown;
-            qreal &advance = advances_[c.unicode()];
-            if (advance < 0)
-                advance = metrics_->horizontalAdvance(c);
-            sum += advance;
+            sum += advance(c);
         }
         return qCeil(sum + overhang(text)) + 2 * margin_ + indentation(column);
+    }
+    qreal advance(QChar c) {
+        qreal &advance = advances_[c.unicode()];
+        if (advance < 0)
+            advance = metrics_->horizontalAdvance(c);
+        return advance;
+    }
+    // Closer than the sum for a Latin text that ends in digits ("WI-AB 123"),
+    // where the letters' kerning would make every text of a column a
+    // candidate: the text before its digits shaped as a whole, the digits by
+    // their advances (shaping the whole only shortens it).
+    int closer(int column, const QString &text, QHash<QStringView, qreal> &heads) {
+        qsizetype head = text.size();
+        qreal digits = 0;
+        for (; head > 0 && text[head - 1] >= u'0' && text[head - 1] <= u'9'; --head)
+            digits += advance(text[head - 1]);
+        if (head == 0 || head == text.size())
+            return unknown;
+        const QStringView start = QStringView(text).first(head);
+        auto width = heads.constFind(start);
+        if (width == heads.cend()) {
+            for (const QChar c : start)
+                if (c.unicode() < 0x20) // tabs and line breaks lay out otherwise
+                    return unknown;
+            width = heads.insert(start, metrics_->horizontalAdvance(start.toString()));
+        }
+        return qCeil(*width + digits + overhang(text)) + 2 * margin_ + indentation(column);
+    }
+    // What a plain delegate answers for a text without control characters.
+    int shaped(int column, const QString &text) {
+        return qCeil(metrics_->horizontalAdvance(text) + overhang(text)) + 2 * margin_ +
+               indentation(column);
     }
     // What the last character reaches beyond its advance: the delegate's
     // width has it (an "f" at the end).
@@ -597,9 +636,12 @@ void widenColumns(QTreeWidget *list, TextWidths *widths, const FilledTexts *text
         if (list->isColumnHidden(column) || width <= 0)
             continue;
         // Asking the delegate for every row of a long list is what costs.
-        const int rows = widths && widths->trusted(column) ? widths->needed(column, *texts)
-                                                           : view->sizeHintForColumn(column);
-        const int needed = qMax(rows, header->sectionSizeHint(column));
+        std::optional<int> rows;
+        if (widths && widths->trusted(column))
+            rows = widths->needed(column, *texts);
+        if (!rows)
+            rows = view->sizeHintForColumn(column);
+        const int needed = qMax(*rows, header->sectionSizeHint(column));
         if (needed > width)
             list->setColumnWidth(column, needed);
     }

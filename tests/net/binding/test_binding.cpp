@@ -430,8 +430,8 @@ TEST_F(ListTest, SortsAsQtItemsDo) {
 // and whatever a style sheet adds to an item; one whose texts fit keeps the
 // form's width; long lists too.
 TEST(ListWidthTest, ColumnsGrowForEveryTextOfTheirRows) {
-    const QStringList fields = {"kurz", "lang", "griechisch", "nr", "endet"};
-    const int formWidths[] = {60, 60, 60, 30, 30};
+    const QStringList fields = {"kurz", "lang", "griechisch", "nr", "endet", "kerning"};
+    const int formWidths[] = {60, 60, 60, 30, 30, 30};
     Recordset rs;
     for (const QString &f : fields)
         rs.appendField(f);
@@ -448,9 +448,13 @@ TEST(ListWidthTest, ColumnsGrowForEveryTextOfTheirRows) {
         // The first row's last letter reaches beyond its advance; the widest
         // texts come after the first thousand rows.
         rs.setValue("endet", i % 3 ? QStringLiteral("Tarif %1").arg(i) : QStringLiteral("Kraftstoff"));
+        // The first row kerns much, the wider others not at all: a padding
+        // hides within the first row's sum.
+        rs.setValue("kerning", i % 2 ? QStringLiteral("HHHHHHH1") : QStringLiteral("AVAVAVAV1"));
     }
     for (const char *styleSheet : {"", "QTreeView::item { padding-left: 40px; }",
-                                   "QTreeView::item { padding-right: 1px; }"}) {
+                                   "QTreeView::item { padding-right: 1px; }",
+                                   "QTreeView::item { padding-right: 3px; }"}) {
         SCOPED_TRACE(styleSheet);
         rs.MoveFirst();
         QTreeWidget list;
