@@ -10,6 +10,7 @@
 #include "textblocks/ucscrolladd.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -29,6 +30,9 @@ constexpr int kMinOwnRows = 15;
 constexpr int kLineTwips = 250;
 constexpr int kEmptyRowTwips = 500;
 constexpr int kGapTwips = 100;
+constexpr int kRowLeftTwips = 180;
+constexpr int kRowWidthTwips = 4875;
+constexpr int kButtonsLeftTwips = 120;
 
 Textbausteine::ShowHook &showHook() {
     static Textbausteine::ShowHook hook;
@@ -94,8 +98,9 @@ Textbausteine::Textbausteine(QWidget *parent)
 
     auto *first = new QPlainTextEdit(this);
     first->setObjectName(QStringLiteral("Text1(0)"));
-    first->setGeometry(Module4::twipsToPixelX(180), Module4::twipsToPixelY(240),
-                       Module4::twipsToPixelX(4875), Module4::twipsToPixelY(495));
+    // Wider only when the buttons below need more room.
+    first->setMinimumWidth(Module4::twipsToPixelX(kRowWidthTwips));
+    first->setFixedHeight(Module4::twipsToPixelY(495));
     first->setTabChangesFocus(true);
     // Rows are as tall as their text; bars inside a row would only cover it.
     first->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -127,7 +132,7 @@ Textbausteine::Textbausteine(QWidget *parent)
         buttons->addWidget(b);
     }
     buttons->addStretch();
-    buttonFrame_->move(Module4::twipsToPixelX(120), Module4::twipsToPixelY(6480));
+    buttonFrame_->setMinimumHeight(Module4::twipsToPixelY(375));
 
     scroll_ = new ucScrollAdd(this);
 
@@ -171,9 +176,8 @@ QPlainTextEdit *Textbausteine::placeRow(int index) {
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit->setPalette(row(0)->palette());
-    edit->setGeometry(previous->x(),
-                      previous->y() + previous->height() + Module4::twipsToPixelY(kGapTwips),
-                      row(0)->width(), 0);
+    edit->setMinimumWidth(row(0)->width());
+    edit->setFixedHeight(0);
     edit->installEventFilter(this);
     edit->viewport()->installEventFilter(this);
     QWidget::setTabOrder(index == 1 ? static_cast<QWidget *>(cancel_) : previous, edit);
@@ -197,7 +201,7 @@ void Textbausteine::setRow(int index, const QString &kind, const QString &text, 
             QRect(0, 0, edit->width() - margins, 0), Qt::TextWordWrap, shown);
         pixels = qMax(pixels, needed.height() + margins + 2);
     }
-    edit->resize(edit->width(), pixels);
+    edit->setFixedHeight(pixels);
 }
 
 void Textbausteine::load() {
@@ -243,21 +247,36 @@ void Textbausteine::load() {
         ++ownRows;
     }
 
-    QPlainTextEdit *last = row(rowCount() - 1);
-    buttonFrame_->move(buttonFrame_->x(),
-                       last->y() + last->height() + Module4::twipsToPixelY(kGapTwips));
-
     shell::translateForm(this);
-    // Sized after the translation, so that no caption is cut.
-    // As wide as the rows reach: wider, it would need a horizontal bar.
-    buttonFrame_->adjustSize();
-    const int rowsRight = row(0)->x() + row(0)->width();
-    buttonFrame_->resize(qMax(buttonFrame_->width(), rowsRight - buttonFrame_->x()),
-                         qMax(buttonFrame_->height(), Module4::twipsToPixelY(375)));
     scroll_->AddScroll(this);
+    layOutRows();
     scroll_->AutoScrollbars = 0;
     // Wheel turns over the rows scroll the list, as users expect of a list.
     scroll_->TrackMouseWheel(1);
+}
+
+void Textbausteine::layOutRows() {
+    // The rows one under the other, the buttons under the last row and at
+    // least as wide as the rows reach; all in the box the bars scroll.
+    auto *grid = new QGridLayout(scroll_->content());
+    grid->setContentsMargins(Module4::twipsToPixelX(kButtonsLeftTwips), Module4::twipsToPixelY(240),
+                             0, 15); // 15: the room ucScrollAdd leaves below
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(Module4::twipsToPixelY(kGapTwips));
+    grid->setColumnMinimumWidth(0, Module4::twipsToPixelX(kRowLeftTwips) -
+                                       Module4::twipsToPixelX(kButtonsLeftTwips));
+    for (int i = 0; i < rowCount(); ++i)
+        grid->addWidget(row(i), i, 1);
+    grid->addWidget(buttonFrame_, rowCount(), 0, 1, 2);
+    // A wider or taller box leaves the room right of and below them.
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(rowCount() + 1, 1);
+    // The box is as large as they need, after the translation and in the
+    // font shown, so that no caption is cut; wider, the horizontal bar opens.
+    const QSize needed = grid->sizeHint();
+    scroll_->setContainerMinW(needed.width());
+    scroll_->setContainerMinH(needed.height());
+    grid->activate();
 }
 
 void Textbausteine::highlight(int index) {

@@ -59,6 +59,7 @@ private:
     void load();
     QPlainTextEdit *placeRow(int index);
     void setRow(int index, const QString &kind, const QString &text, int heightTwips);
+    void layOutRows();
     void highlight(int index);
     void take(int index);
     void save();

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <optional>
@@ -202,6 +203,47 @@ TEST_F(TextbausteineTest, RowHeightsCountLinesAndKeepRoomInEmptyOwnRows) {
         EXPECT_EQ(frame->parentWidget(), last->parentWidget());
         EXPECT_EQ(frame->parentWidget()->objectName(), "_pbScrollContainerucScrollAdd1");
     });
+}
+
+TEST_F(TextbausteineTest, InALargerFontTheButtonsAndTextsStayWholeAndCanBeScrolledTo) {
+    const QString longBlock = QStringLiteral("Zahlbar innerhalb von 14 Tagen ohne Abzug, "
+                                             "innerhalb von 8 Tagen mit 2 % Skonto");
+    serve(std::vector<QString>{longBlock}, std::vector<QString>{"Mein Text"});
+    const QFont designed = QApplication::font();
+    for (const double scale : {1.0, 1.6, 2.2}) {
+        SCOPED_TRACE(scale);
+        QFont larger = designed;
+        larger.setPointSizeF(designed.pointSizeF() * scale);
+        QApplication::setFont(larger);
+        open("paymentCondition", [&](Textbausteine &w) {
+            auto *scroll = w.findChild<ucScrollAdd *>();
+            QWidget *box = scroll->content();
+            QWidget *frame = w.findChild<QWidget *>("btn_frame");
+            EXPECT_TRUE(box->rect().contains(frame->geometry()));
+            // The wrapped block is as tall as its lines.
+            const QRect text = w.row(0)->fontMetrics().boundingRect(
+                w.row(0)->contentsRect().adjusted(4, 0, -4, 0), Qt::TextWordWrap, longBlock);
+            EXPECT_GE(w.row(0)->contentsRect().height(), text.height());
+            for (const char *name : {"Command1", "Command3", "Command2"}) {
+                SCOPED_TRACE(name);
+                QPushButton *b = button(w, name);
+                EXPECT_GE(b->width(), b->sizeHint().width());
+                EXPECT_GE(b->height(), b->sizeHint().height());
+                EXPECT_TRUE(frame->rect().contains(b->geometry()));
+                // Scrolled to, the button shows whole beside the bars.
+                const QRect inBox(b->mapTo(box, QPoint(0, 0)), b->size());
+                scroll->verticalBar()->setValue(scroll->verticalBar()->maximum());
+                scroll->horizontalBar()->setValue(inBox.left());
+                const QRect view(0, 0, w.width() - scroll->ScrollBarSize(),
+                                 w.height() - (scroll->horizontalBar()->isHidden()
+                                                   ? 0
+                                                   : scroll->ScrollBarSize()));
+                EXPECT_TRUE(view.contains(QRect(b->mapTo(&w, QPoint(0, 0)), b->size())))
+                    << QRect(b->mapTo(&w, QPoint(0, 0)), b->size()).x();
+            }
+        });
+    }
+    QApplication::setFont(designed);
 }
 
 TEST_F(TextbausteineTest, TakeOverAnswersTheRowsCurrentText) {
