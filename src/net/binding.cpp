@@ -437,7 +437,8 @@ public:
         own_ = true;
     }
 
-    const QString &text(int column) const {
+    // The text the cell was made with.
+    const QString &cell(int column) const {
         static const QString none;
         return column < texts_->columns ? texts_->at(row_, column) : none;
     }
@@ -451,7 +452,7 @@ public:
         const int column = view ? view->sortColumn() : 0;
         if (!own_ || !row.own_ || column < 0)
             return QTreeWidgetItem::operator<(other);
-        return QString::localeAwareCompare(text(column), row.text(column)) < 0;
+        return QString::localeAwareCompare(cell(column), row.cell(column)) < 0;
     }
 
     void setData(int column, int role, const QVariant &value) override {
