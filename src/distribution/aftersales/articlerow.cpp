@@ -75,7 +75,7 @@ ArticleRow::ArticleRow(int index, QWidget *parent)
     rows->addLayout(line);
     rows->addLayout(below);
     rows->addStretch(1);
-    setFixedSize(537, kHeight);
+    setFixedSize(kWidth, kHeight);
 }
 
 bool ArticleRow::eventFilter(QObject *watched, QEvent *event) {

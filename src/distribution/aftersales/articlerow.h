@@ -16,6 +16,7 @@ class ArticleRow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 50;
+    static constexpr int kWidth = 537;
 
     ArticleRow(int index, QWidget *parent);
 

@@ -147,24 +147,32 @@ QWidget *Wareneingang::buildEditorPane() {
     connect(pick, &QToolButton::clicked, this, &Wareneingang::pickSupplier);
     connect(dateButton, &QToolButton::clicked, this, &Wareneingang::pickDeliveryDate);
 
-    // Column labels over their columns, the rows below at the same places.
+    // Column labels over their columns, the rows below at the same places:
+    // each label reaches from its column's left to the next one's, wider
+    // only when its text needs it, as tall as its text.
     auto *labels = new QWidget(pane);
-    labels->setFixedSize(537, 18);
+    labels->setMinimumSize(ArticleRow::kWidth, 18);
+    auto *columnLabels = new QHBoxLayout(labels);
+    columnLabels->setContentsMargins(0, 0, 0, 0);
+    columnLabels->setSpacing(0);
     const std::pair<const char *, int> columns[] = {
-        {"PLOVEX", 8}, {"Lager", 120}, {"Bestell-Nr.", 224}, {"Lieferung", 312}, {"Anzahl", 400}};
-    for (const auto &[text, x] : columns) {
-        auto *l = new QLabel(QString::fromUtf8(text), labels);
-        l->move(x, 0);
-        l->adjustSize();
+        {"PLOVEX", 8},      {"Lager", 120},  {"Bestell-Nr.", 224},
+        {"Lieferung", 312}, {"Anzahl", 400}, {nullptr, ArticleRow::kWidth}};
+    columnLabels->addSpacing(columns[0].second);
+    for (size_t c = 0; columns[c].first; ++c) {
+        auto *l = new QLabel(QString::fromUtf8(columns[c].first), labels);
+        l->setMinimumWidth(columns[c + 1].second - columns[c].second);
+        columnLabels->addWidget(l, 0, Qt::AlignTop);
     }
-    v->addWidget(labels);
+    columnLabels->addStretch(1);
+    v->addWidget(labels, 0, Qt::AlignLeft);
 
     auto *rowsArea = new QHBoxLayout;
     rowsArea->setSpacing(0);
     picContainer_ = new QFrame(pane);
     picContainer_->setObjectName(QStringLiteral("picContainer"));
     picContainer_->setFrameShape(QFrame::StyledPanel);
-    picContainer_->setFixedSize(537, 449);
+    picContainer_->setFixedSize(ArticleRow::kWidth, 449);
     picContent_ = new QWidget(picContainer_);
     picContent_->setObjectName(QStringLiteral("picContent"));
     vsbScroll_ = new QScrollBar(Qt::Vertical, pane);

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -251,6 +252,53 @@ TEST_F(ReceiptTest, RowsStackScrollAndMoveUp) {
     EXPECT_EQ(w->scrollBar()->maximum(), max);
     w->scrollBar()->setValue(30);
     EXPECT_EQ(w->findChild<QWidget *>("picContent")->y(), -30);
+}
+
+TEST_F(ReceiptTest, ColumnLabelsStayWholeOverTheirColumnsInALargerWindowAndFont) {
+    auto *w = window();
+    ArticleRow *row = w->addArticleRow();
+    auto *grid = w->findChild<QFrame *>("picContainer");
+    const QFont designed = w->font();
+    const QSize designedSize = w->size();
+    struct Case {
+        const char *name;
+        double fontScale;
+        QSize grownBy;
+    } const cases[] = {
+        {"designed", 1.0, {0, 0}},
+        {"larger window", 1.0, {640, 400}},
+        {"larger window and font", 1.4, {640, 400}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFont font = designed;
+        font.setPointSizeF(designed.pointSizeF() * c.fontScale);
+        w->setFont(font);
+        QWidget *frame = w->parentWidget() ? w->parentWidget() : w;
+        frame->resize(frame->size() - w->size() + designedSize + c.grownBy);
+        QCoreApplication::processEvents(); // the layouts answer the font change
+        const std::pair<const char *, QWidget *> columns[] = {{"PLOVEX", row->article},
+                                                              {"Lager", row->warehouse},
+                                                              {"Bestell-Nr.", row->orderNumber},
+                                                              {"Lieferung", row->shipment},
+                                                              {"Anzahl", row->quantity}};
+        for (const auto &[text, column] : columns) {
+            SCOPED_TRACE(text);
+            QLabel *label = nullptr;
+            for (QLabel *l : w->findChildren<QLabel *>())
+                if (l->text() == QLatin1String(text))
+                    label = l;
+            ASSERT_NE(label, nullptr);
+            EXPECT_TRUE(label->isVisible());
+            // Over the column's left edge, as far in as the rows stand in their frame.
+            EXPECT_EQ(label->mapTo(w, QPoint(0, 0)).x() + grid->contentsRect().left(),
+                      column->mapTo(w, QPoint(0, 0)).x());
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+            EXPECT_GE(label->height(), label->sizeHint().height());
+            EXPECT_LE(label->mapTo(w, QPoint(0, label->height())).y(),
+                      grid->mapTo(w, QPoint(0, 0)).y());
+        }
+    }
 }
 
 TEST_F(ReceiptTest, PlusConfirmsAndAddsEnterOnlyConfirms) {
