@@ -167,14 +167,13 @@ WebView::WebView(QWidget *parent)
     // run once control is back in our event loop.
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
         loading_ = false;
-        if (!pending_)
-            requested_ = false;
-        // The placeholder is ours, not a page of the caller's: nothing
-        // reads or hooks it.
-        if (!placeholderUrl_.isEmpty() && url() == placeholderUrl_)
+        // A load that ends while a page waits behind it (the placeholder, or
+        // a page the placeholder took the place of) is none the caller asked
+        // for: nothing reads or hooks it.
+        if (pending_)
             return;
-        if (!pending_)
-            placeholderUrl_.clear();
+        requested_ = false;
+        placeholderUrl_.clear();
         QMetaObject::invokeMethod(
             this, [this, ok] { emit documentLoaded(ok); }, Qt::QueuedConnection);
     });
