@@ -69,7 +69,9 @@ void saveSetting(const QString &section, const QString &key, const QString &valu
     enterGroup(s, section);
     const QString name = storedKey(s, key);
     // The value it already holds: the file is not written again (each write
-    // replaces the file and waits for the disk).
+    // replaces the file and waits for the disk). Only the program's own file
+    // counts: a value a shared file holds must still be written to it.
+    s.setFallbacksEnabled(false);
     if (s.contains(name) && s.value(name).toString() == value)
         return;
     s.setValue(name, value);
@@ -117,6 +119,7 @@ qint32 setRegistryValue(RegistryHive hive, const QString &subKey, const QString 
     QSettings s = foreignKeys();
     enterKey(s, root, subKey);
     const QString name = storedKey(s, valueName);
+    s.setFallbacksEnabled(false);
     if (s.contains(name) && s.value(name).toString() == stored)
         return RegistryOk;
     s.setValue(name, stored);

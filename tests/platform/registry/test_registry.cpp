@@ -126,4 +126,19 @@ TEST(ProgramSettings, TheValueItHoldsIsNotWrittenAgainAnyOtherIs) {
     deleteSetting("Login");
 }
 
+TEST(ProgramSettings, AValueOnlyASharedFileHoldsIsStillWrittenToTheProgramsOwn) {
+    QSettings shared(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zantor"));
+    shared.setValue(QStringLiteral("Login/server"), QStringLiteral("demo.example"));
+    shared.sync();
+    ASSERT_EQ(getSetting("Login", "server"), QStringLiteral("demo.example"));
+
+    saveSetting("Login", "server", "demo.example");
+    QSettings own(QStringLiteral("Zantor"), QStringLiteral("Zantor"));
+    own.setFallbacksEnabled(false);
+    EXPECT_EQ(own.value(QStringLiteral("Login/server")).toString(), QStringLiteral("demo.example"));
+
+    shared.remove(QStringLiteral("Login"));
+    deleteSetting("Login");
+}
+
 } // namespace
