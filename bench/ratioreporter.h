@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,10 +17,13 @@ public:
         for (const Run &run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            // Repetitions arrive one by one (interleaved with other
+            // benchmarks): each figure is the median of its repetitions.
+            const std::string name = run.benchmark_name();
+            times[name] = median(timeRuns_[name], run.GetAdjustedRealTime());
             const auto rate = run.counters.find("bytes_per_second");
             if (rate != run.counters.end())
-                rates[run.benchmark_name()] = rate->second.value;
+                rates[name] = median(rateRuns_[name], rate->second.value);
         }
     }
 
@@ -27,6 +31,16 @@ public:
     std::map<std::string, double> times;
     // Bytes per second, for benchmarks that set the bytes they processed.
     std::map<std::string, double> rates;
+
+private:
+    static double median(std::vector<double> &seen, double next) {
+        seen.insert(std::upper_bound(seen.begin(), seen.end(), next), next);
+        const size_t n = seen.size();
+        return n % 2 ? seen[n / 2] : (seen[n / 2 - 1] + seen[n / 2]) / 2;
+    }
+
+    std::map<std::string, std::vector<double>> timeRuns_;
+    std::map<std::string, std::vector<double>> rateRuns_;
 };
 
 // Runs the benchmarks the command line selects into the reporter; false when
