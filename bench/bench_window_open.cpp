@@ -9,6 +9,7 @@
 // ends (goal <= 1.3x).
 
 #include "app/program.h"
+#include "platform/webview/webengineprocess.h"
 #include "core/session.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
@@ -284,9 +285,7 @@ int main(int argc, char **argv) {
         return program ? programChild(n, rest.data()) : bareChild(n, rest.data());
     }
 
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    prepareWebEngineProcess();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zantor"));
     QCoreApplication::setApplicationName(QStringLiteral("Zantor"));

@@ -6,6 +6,7 @@
 #include "invoice/registration.h"
 #include "masterdata/registration.h"
 #include "net/translationreport.h"
+#include "platform/webview/webengineprocess.h"
 #include "print/registration.h"
 #include "rental/contracts/registration.h"
 #include "rental/planning/registration.h"
@@ -19,7 +20,6 @@
 
 #include <QApplication>
 
-#include <unistd.h>
 
 void registerEveryWindow() {
     StartUp::registerOperations();
@@ -39,10 +39,7 @@ void registerEveryWindow() {
 }
 
 int runProgram(int argc, char *argv[], const std::function<void()> &beforeLoad) {
-    // Chromium refuses to start as root with its sandbox on; never off otherwise.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    prepareWebEngineProcess();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zantor"));
     QCoreApplication::setApplicationName(QStringLiteral("Zantor"));

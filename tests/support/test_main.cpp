@@ -1,11 +1,11 @@
 #include "platform/ui/uifonts.h"
+#include "platform/webview/webengineprocess.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include <unistd.h>
 
 // Every test program gets one QApplication (offscreen) and isolated settings,
 // so no test touches the developer's own configuration.
@@ -18,10 +18,7 @@ int main(int argc, char **argv) {
     qputenv("HOME", home.path().toLocal8Bit());
     for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         qputenv(var, (home.path() + u'/' + QString::fromLatin1(var)).toLocal8Bit());
-    // Chromium refuses to start as root with its sandbox on; never off otherwise.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    prepareWebEngineProcess();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zantor"));
     QCoreApplication::setApplicationName(QStringLiteral("Zantor"));
