@@ -7,11 +7,13 @@
 // the run takes a picture after each and the steps write what the user saw
 // as "zantor: <key>: <value>" lines for the test to check.
 
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+class Fahrzeugverwaltung;
 class QWidget;
 class WebView;
 
@@ -44,6 +46,15 @@ void whenLoaded(WebView *view, const QString &word, std::function<void(bool)> ne
 QString pageText(WebView *view, const QString &id);
 QString pageValue(WebView *view, const QString &id);
 bool setPageValue(WebView *view, const QString &id, const QString &value);
+
+// Puts the text into the window's line box of that name, as typed.
+template <class W> void type(W *w, const char *box, const QString &text) {
+    if (auto *line = w->template findChild<QLineEdit *>(QString::fromLatin1(box)))
+        line->setText(text);
+}
+// Gives the typed-in vehicle of the entry window its tyres, status and
+// availability and saves it.
+void saveNewVehicle(Fahrzeugverwaltung *entry);
 
 void registerRecords();  // kunde, fahrzeug, mietvertrag
 void registerBookings(); // uebergabe, ruecknahme

@@ -47,11 +47,6 @@ bool menu(const char *entry) {
     return action != nullptr;
 }
 
-template <class W> void type(W *w, const char *box, const QString &text) {
-    if (auto *line = w->template findChild<QLineEdit *>(QString::fromLatin1(box)))
-        line->setText(text);
-}
-
 template <class W> QString boxOf(W *w, const char *box) {
     auto *line = w->template findChild<QLineEdit *>(QString::fromLatin1(box));
     return line ? line->text() : QString();
@@ -151,17 +146,7 @@ void vehicle(const Done &done) {
         {"km", kOdometer}};
     for (const auto &[name, value] : fields)
         type(entry, name, value);
-    for (const char *axle : {"va1", "va2", "ha1", "ha2", "ha3"})
-        for (const char *wheel : {"l1", "l2", "r1", "r2"})
-            type(entry,
-                 qPrintable(
-                     QStringLiteral("reifen_%1_%2").arg(QLatin1String(axle), QLatin1String(wheel))),
-                 QStringLiteral("100"));
-    entry->findChild<QCheckBox *>(QStringLiteral("fzstatus(1)"))->setChecked(true);
-    setControlTag(entry->findChild<QLineEdit *>(QStringLiteral("verfuegbarkeit")),
-                  QStringLiteral("0"));
-    entry->toolbarKey(QStringLiteral("Speichern"))->setEnabled(true);
-    entry->toolbarKey(QStringLiteral("Speichern"))->trigger();
+    saveNewVehicle(entry);
     way().vehicle = boxOf(entry, "id");
     way().vehicleNumber = boxOf(entry, "fznr");
     if (way().vehicle.isEmpty())

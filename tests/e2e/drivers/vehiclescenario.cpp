@@ -17,11 +17,6 @@ namespace story {
 
 namespace {
 
-void type(Fahrzeugverwaltung *w, const char *box, const QString &text) {
-    if (auto *line = w->findChild<QLineEdit *>(QString::fromLatin1(box)))
-        line->setText(text);
-}
-
 bool enterAndFindVehicle() {
     const QString plate = QStringLiteral("HH-E2E 1");
     Fahrzeugverwaltung *entry = ZTWindow::shared<Fahrzeugverwaltung>();
@@ -43,19 +38,7 @@ bool enterAndFindVehicle() {
     type(entry, "standort", QStringLiteral("Hamburg"));
     type(entry, "eingang", QStringLiteral("2026-12-01"));
     type(entry, "tankvolumen", QStringLiteral("600"));
-    for (const char *axle : {"va1", "va2", "ha1", "ha2", "ha3"})
-        for (const char *wheel : {"l1", "l2", "r1", "r2"})
-            type(entry,
-                 qPrintable(
-                     QStringLiteral("reifen_%1_%2").arg(QLatin1String(axle), QLatin1String(wheel))),
-                 QStringLiteral("100"));
-    entry->findChild<QCheckBox *>(QStringLiteral("fzstatus(1)"))->setChecked(true);
-    setControlTag(entry->findChild<QLineEdit *>(QStringLiteral("verfuegbarkeit")),
-                  QStringLiteral("0"));
-    // Saved from search mode as a new vehicle; "Neu" (its own key) would
-    // have enabled the key first.
-    entry->toolbarKey(QStringLiteral("Speichern"))->setEnabled(true);
-    entry->toolbarKey(QStringLiteral("Speichern"))->trigger();
+    saveNewVehicle(entry);
     const QString number = entry->findChild<QLineEdit *>(QStringLiteral("fznr"))->text();
     if (number.isEmpty()) {
         LoginAutomation::say(QStringLiteral("vehicle not saved"));
@@ -74,6 +57,22 @@ bool enterAndFindVehicle() {
 }
 
 } // namespace
+
+void saveNewVehicle(Fahrzeugverwaltung *entry) {
+    for (const char *axle : {"va1", "va2", "ha1", "ha2", "ha3"})
+        for (const char *wheel : {"l1", "l2", "r1", "r2"})
+            type(entry,
+                 qPrintable(
+                     QStringLiteral("reifen_%1_%2").arg(QLatin1String(axle), QLatin1String(wheel))),
+                 QStringLiteral("100"));
+    entry->findChild<QCheckBox *>(QStringLiteral("fzstatus(1)"))->setChecked(true);
+    setControlTag(entry->findChild<QLineEdit *>(QStringLiteral("verfuegbarkeit")),
+                  QStringLiteral("0"));
+    // Saved from search mode as a new vehicle; "Neu" (its own key) would
+    // have enabled the key first.
+    entry->toolbarKey(QStringLiteral("Speichern"))->setEnabled(true);
+    entry->toolbarKey(QStringLiteral("Speichern"))->trigger();
+}
 
 void registerVehicleEntry() {
     LoginAutomation::registerScenario(QStringLiteral("vehicle"),
