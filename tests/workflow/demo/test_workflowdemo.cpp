@@ -64,6 +64,21 @@ protected:
         WorkflowTest::TearDown();
         demo.reset();
     }
+    // Closes the order, finds it in the transfer list (finished ones shown
+    // too) and opens it from there again.
+    UeberfuehrungenDetail *reopenThroughList(UeberfuehrungenDetail *order, const QString &number) {
+        order->closeWindow();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(windows::call("UeberfuehrungenListe", "Init"));
+        auto *list = ZTWindow::sharedIfOpen<UeberfuehrungenListe>();
+        EXPECT_NE(list, nullptr);
+        if (!list)
+            return nullptr;
+        list->findChild<QCheckBox *>("only_active")->setChecked(false);
+        list->ueberfuehrungenSuchen();
+        openRow(list->findChild<QTreeWidget *>("ListView1"), number);
+        return haupt->findChildren<UeberfuehrungenDetail *>().value(0);
+    }
     template <class T> static T *child(QWidget *w, const char *name) {
         T *c = w->findChild<T *>(QString::fromLatin1(name));
         EXPECT_NE(c, nullptr) << name;
@@ -230,17 +245,8 @@ TEST_F(WorkflowDemoTest, TransferOrderKeepsEveryFieldThroughSaveAndReopen) {
     w->button("Speichern")->click();
     const QString number = w->findChild<QLineEdit *>("auftragsnummer")->text();
     ASSERT_FALSE(number.isEmpty());
-    w->closeWindow();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    ASSERT_TRUE(windows::call("UeberfuehrungenListe", "Init"));
-    auto *list = ZTWindow::sharedIfOpen<UeberfuehrungenListe>();
-    ASSERT_NE(list, nullptr);
-    list->findChild<QCheckBox *>("only_active")->setChecked(false);
-    list->ueberfuehrungenSuchen();
-    auto *rows = list->findChild<QTreeWidget *>("ListView1");
-    openRow(rows, number);
-    QPointer<UeberfuehrungenDetail> again = haupt->findChildren<UeberfuehrungenDetail *>().value(0);
+    QPointer<UeberfuehrungenDetail> again = reopenThroughList(w, number);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->findChild<QLineEdit *>("auftragsnummer")->text(), number);
     expectSame(again, before);
@@ -295,16 +301,7 @@ TEST_F(WorkflowDemoTest, TransferCostsFromAThousandUpKeepTheirValue) {
             continue;
         }
         ASSERT_FALSE(number.isEmpty()) << answers.texts().size();
-        w->closeWindow();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_TRUE(windows::call("UeberfuehrungenListe", "Init"));
-        auto *list = ZTWindow::sharedIfOpen<UeberfuehrungenListe>();
-        ASSERT_NE(list, nullptr);
-        list->findChild<QCheckBox *>("only_active")->setChecked(false);
-        list->ueberfuehrungenSuchen();
-        openRow(list->findChild<QTreeWidget *>("ListView1"), number);
-        QPointer<UeberfuehrungenDetail> again =
-            haupt->findChildren<UeberfuehrungenDetail *>().value(0);
+        QPointer<UeberfuehrungenDetail> again = reopenThroughList(w, number);
         ASSERT_TRUE(again);
         EXPECT_EQ(again->findChild<QLineEdit *>("kosten")->text(), c.kostenBack);
         EXPECT_EQ(again->findChild<QLineEdit *>("betrag")->text(), c.betragBack);
