@@ -120,11 +120,17 @@ std::function<QString()> &failureText() {
     return text;
 }
 
+// The placeholder's address ends in this fragment: no page of the site does.
+constexpr QStringView kPlaceholderFragment = u"zantor-wait";
+
 QString helperSource() {
     QFile channelJs(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    QString source;
+    // Nothing reads the placeholder: it loads without the helpers, a few
+    // milliseconds sooner, and its page starts that much earlier.
+    QString source = QStringLiteral("// ==UserScript==\n// @exclude *#%1\n// ==/UserScript==\n")
+                         .arg(kPlaceholderFragment);
     if (channelJs.open(QIODevice::ReadOnly))
-        source = QString::fromUtf8(channelJs.readAll());
+        source += QString::fromUtf8(channelJs.readAll());
     return source + u'\n' + QString::fromUtf8(kHelperScript);
 }
 
@@ -136,6 +142,7 @@ QUrl placeholderAddress(const QUrl &page) {
     QUrl root = page.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
                               QUrl::RemoveUserInfo);
     root.setPath(QStringLiteral("/"));
+    root.setFragment(kPlaceholderFragment.toString());
     return root;
 }
 

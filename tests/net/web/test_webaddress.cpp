@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
+#include <QWebEngineScript>
 #include <QWebEnginePage>
 
 #include <atomic>
@@ -128,6 +129,20 @@ QString htmlNow(WebView &view) {
     return html;
 }
 
+// Whether the program's own scripts run in the document the engine holds now.
+bool helpersPresent(WebView &view) {
+    QString type;
+    QEventLoop loop;
+    view.page()->runJavaScript(QStringLiteral("typeof window.__zt"),
+                               QWebEngineScript::ApplicationWorld, [&](const QVariant &v) {
+                                   type = v.toString();
+                                   loop.quit();
+                               });
+    if (type.isEmpty())
+        loop.exec();
+    return type == u"object";
+}
+
 // Dispatches events until the engine shows a document holding that text.
 bool showsSoon(WebView &view, const QString &text) {
     QElapsedTimer clock;
@@ -159,11 +174,14 @@ TEST_F(DisplayWeb, CallerGoesOnAtOnceWhileTheWaitingPageAndThenThePageShow) {
     EXPECT_TRUE(view.isLoading());
     EXPECT_TRUE(showsSoon(view, "Bitte warten..."));
     EXPECT_TRUE(view.isLoading());
+    // Nothing reads the waiting page: it loads without the program's scripts.
+    EXPECT_FALSE(helpersPresent(view));
 
     // A read waits for the page it was given, not the waiting page.
     QTimer::singleShot(50, [&] { release.set_value(); });
     EXPECT_EQ(view.bodyHtml(), "fertig");
     EXPECT_FALSE(view.isLoading());
+    EXPECT_TRUE(helpersPresent(view));
 }
 
 TEST_F(DisplayWeb, IntegratedPagesShowNoWaitingPage) {
