@@ -41,6 +41,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -48,7 +49,7 @@
 namespace {
 
 constexpr int kOpens = 10;
-constexpr int kStarts = 5;
+constexpr int kStarts = 9;
 constexpr int kSettleTimeoutMs = 10000;
 
 const char *const kChildArg = "--startup-child=";
@@ -196,11 +197,17 @@ int programChild(int argc, char **argv) {
                 QCoreApplication::exit(2);
                 return;
             }
-            auto *poll = new QTimer(qApp);
-            QObject::connect(poll, &QTimer::timeout, qApp, [] {
+            // Ends at the end of the last page, as the bare view does at
+            // its own; the timer only for pages that end without a report.
+            const auto endWhenLoaded = [] {
                 if (!pagesLoading())
                     QCoreApplication::exit(0);
-            });
+            };
+            for (QWidget *top : QApplication::topLevelWidgets())
+                for (WebView *view : top->findChildren<WebView *>())
+                    QObject::connect(view, &WebView::documentLoaded, qApp, endWhenLoaded);
+            auto *poll = new QTimer(qApp);
+            QObject::connect(poll, &QTimer::timeout, qApp, endWhenLoaded);
             poll->start(5);
         });
     });
@@ -222,7 +229,7 @@ int bareChild(int argc, char **argv) {
 }
 
 struct Starts {
-    std::vector<double> program, bare;
+    std::vector<double> program, bare, ratios;
     bool failed = false;
 };
 Starts starts;
@@ -248,16 +255,26 @@ double runChild(const char *kind) {
     return clock.nsecsElapsed() / 1e6;
 }
 
-void BM_StartUp(benchmark::State &state, bool program) {
+// Each iteration starts both, in a random order, one right after the other,
+// so that both meet the same load; the figure is the median of these pairs.
+void BM_StartUp(benchmark::State &state) {
+    std::mt19937 order(std::random_device{}());
     for (auto _ : state) {
-        const double ms = runChild(program ? "program" : "bare");
-        if (ms < 0) {
-            starts.failed = true;
-            state.SkipWithError("the child process failed");
-            return;
+        const bool programFirst = (order() & 1) != 0;
+        double pair[2] = {};
+        for (const bool program : {programFirst, !programFirst}) {
+            const double ms = runChild(program ? "program" : "bare");
+            if (ms < 0) {
+                starts.failed = true;
+                state.SkipWithError("the child process failed");
+                return;
+            }
+            pair[program ? 0 : 1] = ms;
         }
-        (program ? starts.program : starts.bare).push_back(ms);
-        state.SetIterationTime(ms / 1000);
+        starts.program.push_back(pair[0]);
+        starts.bare.push_back(pair[1]);
+        starts.ratios.push_back(pair[0] / pair[1]);
+        state.SetIterationTime((pair[0] + pair[1]) / 1000);
     }
 }
 
@@ -321,13 +338,7 @@ int main(int argc, char **argv) {
             ->Iterations(kOpens)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_StartUp/program",
-                                 [](benchmark::State &s) { BM_StartUp(s, true); })
-        ->Iterations(kStarts)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_StartUp/bare_web_view",
-                                 [](benchmark::State &s) { BM_StartUp(s, false); })
+    benchmark::RegisterBenchmark("BM_StartUp/program_and_bare_web_view", BM_StartUp)
         ->Iterations(kStarts)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
@@ -351,7 +362,7 @@ int main(int argc, char **argv) {
     if (!starts.program.empty() && !starts.bare.empty()) {
         const double program = median(starts.program);
         const double bare = median(starts.bare);
-        const double ratio = program / bare;
+        const double ratio = median(starts.ratios);
         allMet = allMet && ratio <= 1.3;
         std::printf("start-up to the logged-in main window and exit: %.0f ms, bare web view "
                     "%.0f ms: %.2fx (goal <= 1.3x)%s\n",
