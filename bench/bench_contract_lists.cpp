@@ -5,6 +5,7 @@
 #include "core/bigarray.h"
 #include "core/session.h"
 #include "net/ztconsumer.h"
+#include "platform/webview/webengineprocess.h"
 #include "rental/contracts/mietverwaltung.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +16,6 @@
 
 #include <functional>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -90,10 +90,8 @@ BENCHMARK(BM_TollTrips)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The window holds two browsers; Chromium refuses root with its sandbox.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The window holds two browsers.
+    prepareWebEngineProcess();
     QApplication app(argc, argv);
     session().settingsStore = std::make_shared<BigArray>();
     benchmark::Initialize(&argc, argv);

@@ -135,16 +135,8 @@ BENCHMARK(BM_NlohmannDump)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {
-    // Five repetitions, interleaved with the peer's, so that a burst of load on
-    // a shared machine does not fall on one side only; each figure is the
-    // median of its repetitions. Flags on the command line come later and win.
-    static char repetitions[] = "--benchmark_repetitions=5";
-    static char interleaved[] = "--benchmark_enable_random_interleaving=true";
-    std::vector<char *> args(argv, argv + argc);
-    args.insert(args.begin() + 1, {repetitions, interleaved});
-    int count = int(args.size());
     RatioReporter reporter;
-    if (!runBenchmarks(count, args.data(), reporter))
+    if (!runInterleaved(argc, argv, reporter))
         return 1;
 
     const auto ratio = [&](const char *ours, const char *theirs, double goal) {

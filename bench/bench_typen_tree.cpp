@@ -89,7 +89,7 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RatioReporter reporter;
-    if (!runBenchmarks(argc, argv, reporter))
+    if (!runInterleaved(argc, argv, reporter))
         return 1;
     const double tree = reporter.times["BM_TypenTree"];
     const double direct = reporter.times["BM_DirectItems"];

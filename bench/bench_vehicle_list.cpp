@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "net/binding.h"
 #include "net/recordset.h"
+#include "platform/webview/webengineprocess.h"
 #include "vehicles/fahrzeugverwaltung.h"
 
 #include "ratioreporter.h"
@@ -18,7 +19,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -101,15 +101,13 @@ BENCHMARK(BM_DirectItems)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The window holds two browsers; Chromium refuses root with its sandbox.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The window holds two browsers.
+    prepareWebEngineProcess();
     QApplication app(argc, argv);
     session().settingsStore = std::make_shared<BigArray>();
     window().reset(Fahrzeugverwaltung::create());
     RatioReporter reporter;
-    const bool ran = runBenchmarks(argc, argv, reporter);
+    const bool ran = runInterleaved(argc, argv, reporter);
     window().reset();
     if (!ran)
         return 1;

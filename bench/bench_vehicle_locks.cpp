@@ -4,6 +4,7 @@
 
 #include "core/bigarray.h"
 #include "core/session.h"
+#include "platform/webview/webengineprocess.h"
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/numberedit.h"
 #include "vehicles/fahrzeugverwaltung.h"
@@ -22,7 +23,6 @@
 #include <QRadioButton>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -139,10 +139,8 @@ BENCHMARK(BM_PlainLoopWithKeys)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The window holds two browsers; Chromium refuses root with its sandbox.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The window holds two browsers.
+    prepareWebEngineProcess();
     QApplication app(argc, argv);
     RatioReporter reporter;
     const bool ran = runBenchmarks(argc, argv, reporter);
