@@ -152,6 +152,9 @@ bool writeIni(const QString &file, const QString &section, const QString &key,
     if (pos.key >= 0) {
         QStringView name, old;
         splitEntry(lines[pos.key].text, &name, &old);
+        // The file holds it already: no new file, no wait for the disk.
+        if (old == oneLine)
+            return true;
         const QString text = name.toString() + u'=' + oneLine;
         lines[pos.key] = {cp1252::encode(text), text};
     } else {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -111,6 +112,21 @@ TEST_F(IniFile, WriteChangesOneLineAndKeepsTheRest) {
                                   "\r\n"
                                   "[Niederlassung]\r\n"
                                   "www=x\r\n"));
+}
+
+TEST_F(IniFile, TheValueTheFileHoldsIsNotWrittenAgainAnyOtherIs) {
+    const auto inode = [this] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file()).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    put("[Niederlassung]\r\nOrt=Hamburg\r\n");
+    const ino_t before = inode();
+    ASSERT_NE(before, ino_t(0));
+    EXPECT_TRUE(INIDat::writeIni(file(), "niederlassung", "ORT", "Hamburg"));
+    EXPECT_EQ(inode(), before) << "the same value rewrote the file";
+    EXPECT_TRUE(INIDat::writeIni(file(), "Niederlassung", "Ort", "Kiel"));
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(bytes(), QByteArray("[Niederlassung]\r\nOrt=Kiel\r\n"));
 }
 
 TEST_F(IniFile, FileWithUnixLineEndsKeepsThem) {
