@@ -260,10 +260,11 @@ void WebView::startRequest(const QWebEngineHttpRequest &request) {
 }
 
 bool WebView::isPlaceholderUrl(const QUrl &url) const {
-    // Without a base address the engine shows it as its data address.
+    // Without a base address the engine shows it as its data address. With
+    // one, by its fragment: the engine writes the site's address in its own
+    // form (without a default port, for one), so the whole address may differ.
     return url.scheme() == u"data" ||
-           (!placeholderUrl_.isEmpty() && url.adjusted(QUrl::StripTrailingSlash) ==
-                                              placeholderUrl_.adjusted(QUrl::StripTrailingSlash));
+           (!placeholderUrl_.isEmpty() && url.fragment() == kPlaceholderFragment);
 }
 
 void WebView::startPending() {

@@ -8,8 +8,8 @@
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
-#include <QWebEngineScript>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 
 #include <atomic>
 #include <future>
@@ -138,6 +138,7 @@ bool helpersPresent(WebView &view) {
                                    type = v.toString();
                                    loop.quit();
                                });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
     if (type.isEmpty())
         loop.exec();
     return type == u"object";
@@ -182,6 +183,16 @@ TEST_F(DisplayWeb, CallerGoesOnAtOnceWhileTheWaitingPageAndThenThePageShow) {
     EXPECT_EQ(view.bodyHtml(), "fertig");
     EXPECT_FALSE(view.isLoading());
     EXPECT_TRUE(helpersPresent(view));
+}
+
+TEST_F(DisplayWeb, TheWaitingPageGivesWayAlsoWhenTheEngineWritesTheAddressOtherwise) {
+    // The engine leaves a default port out of the address it reports; the
+    // page is still asked for after the waiting page (whether it arrives
+    // does not matter here), and the view does not stay "loading".
+    session().serverHost = QStringLiteral("http://127.0.0.1:80");
+    displayWeb(&view, "M", "a", "");
+    EXPECT_TRUE(view.waitForLoad(8000));
+    EXPECT_FALSE(view.isLoading());
 }
 
 TEST_F(DisplayWeb, IntegratedPagesShowNoWaitingPage) {
