@@ -1,5 +1,6 @@
 #include "distribution/vertriebfields.h"
 
+#include "common/recordpages.h"
 #include "common/replyrecords.h"
 #include "core/session.h"
 #include "core/zttranslator.h"
@@ -188,12 +189,7 @@ void showObjectPage(ObjectPage page, const QString &object, qint64 id, const QSt
     const QString ofObject = QStringLiteral("object=%1&object_id=%2").arg(object).arg(id);
     switch (page) {
     case ObjectPage::Notes:
-        shell::showWebModule({.module = QStringLiteral("NoticesController"),
-                              .action = QStringLiteral("doShow"),
-                              .modal = true,
-                              .params = ofObject,
-                              .title = caption,
-                              .sharedWindow = true});
+        showRecordPage("NoticesController", object.toLatin1().constData(), id, caption);
         break;
     case ObjectPage::Documents:
         shell::showWebModule({.module = QStringLiteral("DocumentsController"),

@@ -33,15 +33,6 @@ constexpr const char *kVertragsPlatzhalter[] = {"hersteller", "modell", "typ", "
 constexpr const char *kFahrzeugPlatzhalter[] = {"kategorie", "fzaufbau", "bodymanufacturer_label",
                                                 "aufbaubeschreibung"};
 
-std::shared_ptr<ZTConsumer> anfrage(const char *module, const char *action, const char *name,
-                                    const QString &value) {
-    auto r = sharedConsumer().getInstance();
-    r->initializeAction(session().serverHost, QLatin1String(module), QLatin1String(action));
-    r->addParameter(QLatin1String(name), value);
-    r->process();
-    return r;
-}
-
 // The first record, or nullptr when the answer has none.
 Recordset *ersterDatensatz(const std::shared_ptr<ZTConsumer> &r) {
     if (!r || !r->hasData || !r->dataset || r->dataset->RecordCount() == 0)
@@ -93,7 +84,9 @@ QString heute() {
 
 void showrechnung::kaufrechnung(const Variant &vertragsnr) {
     const QString nr = vertragsnr.toString().trimmed();
-    const auto vertragsAnfrage = anfrage("KaufvertragController", "doGetKaufvertrag", "id_vertrag", nr);
+    const auto vertragsAnfrage =
+        askServer(QStringLiteral("KaufvertragController"), QStringLiteral("doGetKaufvertrag"),
+                  {{QStringLiteral("id_vertrag"), nr}});
     const Recordset *vertrag = ersterDatensatz(vertragsAnfrage);
     if (!vertrag)
         return;
@@ -102,8 +95,8 @@ void showrechnung::kaufrechnung(const Variant &vertragsnr) {
         return;
     std::shared_ptr<ZTConsumer> fahrzeugAnfrage;
     if (const auto id = windows::parseId(Variant(vertrag->text(QStringLiteral("fzinternid")))))
-        fahrzeugAnfrage =
-            anfrage("Fahrzeuge", "doGetFahrzeug", "id_fahrzeug", QString::number(*id));
+        fahrzeugAnfrage = askServer(QStringLiteral("Fahrzeuge"), QStringLiteral("doGetFahrzeug"),
+                                    {{QStringLiteral("id_fahrzeug"), QString::number(*id)}});
 
     neuBeginnen();
     showWindow();
@@ -116,16 +109,18 @@ void showrechnung::kaufrechnung(const Variant &vertragsnr) {
     if (const Recordset *fahrzeug = ersterDatensatz(fahrzeugAnfrage))
         for (const char *n : kFahrzeugPlatzhalter)
             werte[QLatin1String(n)] = fahrzeug->text(QLatin1String(n));
-    const QString text = platzhalterErsetzen(
-        settingsStore().text(QStringLiteral("Rechnung:Texte:Verkauf")), werte);
+    const QString text =
+        platzhalterErsetzen(settingsStore().text(QStringLiteral("Rechnung:Texte:Verkauf")), werte);
 
     state.bearbeiteteZeile = 0;
     removeFourthTab();
     listView1_->clear();
-    appendPosition(listView1_, {QStringLiteral("1"), QStringLiteral("Stück"), text, *preis, *preis});
+    appendPosition(listView1_,
+                   {QStringLiteral("1"), QStringLiteral("Stück"), text, *preis, *preis});
 
     const bool mitMwst = Module4::leadingNumber(vertrag->text(QStringLiteral("mwst"))) == 1;
-    const QString mwst = mitMwst ? settingsStore().text(QStringLiteral("VAT")) : QStringLiteral("0");
+    const QString mwst =
+        mitMwst ? settingsStore().text(QStringLiteral("VAT")) : QStringLiteral("0");
     state.differenzDaten = mitMwst ? QStringLiteral("1") : QString();
     if (Module4::leadingNumber(vertrag->text(QStringLiteral("differenzbesteuert"))) == 1)
         setFourthTab(QStringLiteral("Differenzbesteuerung"));
@@ -227,7 +222,9 @@ void showrechnung::makeproforma(const Variant &vtnr) {
     const Recordset *vertrag = nullptr;
     std::optional<QString> preis;
     if (!nr.isEmpty()) {
-        vertragsAnfrage = anfrage("KaufvertragController", "doGetKaufvertrag", "id_vertrag", nr);
+        vertragsAnfrage =
+            askServer(QStringLiteral("KaufvertragController"), QStringLiteral("doGetKaufvertrag"),
+                      {{QStringLiteral("id_vertrag"), nr}});
         vertrag = ersterDatensatz(vertragsAnfrage);
         if (!vertrag)
             return;
@@ -276,8 +273,9 @@ void showrechnung::makeproforma(const Variant &vtnr) {
         setText1(11, feld("ort"));
         setText1(16, feld("land"));
         listView2_->clear();
-        const QString text = platzhalterErsetzen(
-            settingsStore().text(QStringLiteral("Rechnung:Texte:Verkauf")), vertragsWerte(*vertrag));
+        const QString text =
+            platzhalterErsetzen(settingsStore().text(QStringLiteral("Rechnung:Texte:Verkauf")),
+                                vertragsWerte(*vertrag));
         removeFourthTab();
         listView1_->clear();
         appendPosition(listView1_,

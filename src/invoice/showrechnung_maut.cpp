@@ -23,16 +23,6 @@
 
 namespace {
 
-std::shared_ptr<ZTConsumer> anfrage(const char *module, const char *action,
-                                    const std::vector<std::pair<const char *, QString>> &params) {
-    auto r = sharedConsumer().getInstance();
-    r->initializeAction(session().serverHost, QLatin1String(module), QLatin1String(action));
-    for (const auto &[name, value] : params)
-        r->addParameter(QLatin1String(name), value);
-    r->process();
-    return r;
-}
-
 const Recordset *erster(const std::shared_ptr<ZTConsumer> &r) {
     if (!r || !r->hasData || !r->dataset || r->dataset->RecordCount() == 0)
         return nullptr;
@@ -57,7 +47,8 @@ QString formatiert(qint64 scaled) {
 QString showrechnung::mautGebuehr(qint64 summe, const Recordset *kunde, qint64 staffel1,
                                   qint64 staffel2) {
     if (settingsStore().value(QStringLiteral("Mandant:maut_ba_prozentual")).toBool()) {
-        const qint64 prozent = zahl(settingsStore().text(QStringLiteral("Mandant:maut_ba_prozent")));
+        const qint64 prozent =
+            zahl(settingsStore().text(QStringLiteral("Mandant:maut_ba_prozent")));
         // sum / 100 x percent, both four-decimal amounts.
         qint64 gebuehr = Module4::betragMalMenge(summe, prozent, 100 * 10000, 2).value_or(0);
         // An empty maximum is no cap.
@@ -102,18 +93,21 @@ void showrechnung::make_maut_rech(const MautRechnungArgs &a) {
     const int zahlweise = a.zahlweise.toString().trimmed().toInt(&ok);
     if (ok && zahlweise == 2)
         // A warning: OK only, since no answer changes the build.
-        ZTBox().show(QStringLiteral("Die im Vertrag hinterlegte Zahlungsweise ist bar. Bitte prüfen "
-                                    "Sie die Zahlungsweise für die Mautrechnung."),
-                     ZTBox::vbOKOnly, QStringLiteral("Zahlungsweise prüfen"));
+        ZTBox().show(
+            QStringLiteral("Die im Vertrag hinterlegte Zahlungsweise ist bar. Bitte prüfen "
+                           "Sie die Zahlungsweise für die Mautrechnung."),
+            ZTBox::vbOKOnly, QStringLiteral("Zahlungsweise prüfen"));
     if (ok && zahlweise >= 0 && zahlweise < zahlart_->count())
         zahlart_->setCurrentIndex(zahlweise);
     listView1_->clear();
 
-    const bool zahltMaut = kunde && Module4::leadingNumber(kunde->text(QStringLiteral("zahlt_maut"))) == 1;
+    const bool zahltMaut =
+        kunde && Module4::leadingNumber(kunde->text(QStringLiteral("zahlt_maut"))) == 1;
     qint64 staffel1 = 10 * 10000;
     qint64 staffel2 = 25 * 10000;
     if (zahltMaut) {
-        const auto staffel = anfrage("OptionenController", "getMautStaffelung", {});
+        const auto staffel = askServer(QStringLiteral("OptionenController"),
+                                       QStringLiteral("getMautStaffelung"), {});
         if (const Recordset *s = erster(staffel)) {
             staffel1 = zahl(s->text(QStringLiteral("staffel1")));
             staffel2 = zahl(s->text(QStringLiteral("staffel2")));
@@ -126,12 +120,14 @@ void showrechnung::make_maut_rech(const MautRechnungArgs &a) {
     QString von;
     QString bis;
     if (!vertragsnr.isEmpty()) {
-        state.mautFahrten = anfrage("MautController", "getOpenPositionsForContract",
-                                    {{"id_mietvertrag", vertragsnr}});
+        state.mautFahrten = askServer(QStringLiteral("MautController"),
+                                      QStringLiteral("getOpenPositionsForContract"),
+                                      {{QStringLiteral("id_mietvertrag"), vertragsnr}});
         if (const Recordset *offen = erster(state.mautFahrten))
             summe = zahl(offen->text(QStringLiteral("summe")));
         const auto zeitraum =
-            anfrage("MautController", "getOpenDateRange", {{"id_mietvertrag", vertragsnr}});
+            askServer(QStringLiteral("MautController"), QStringLiteral("getOpenDateRange"),
+                      {{QStringLiteral("id_mietvertrag"), vertragsnr}});
         if (const Recordset *z = erster(zeitraum)) {
             von = z->text(QStringLiteral("von"));
             bis = z->text(QStringLiteral("bis"));

@@ -1,5 +1,6 @@
 #include "textblocks/textbausteine.h"
 
+#include "core/childplacement.h"
 #include "core/haupt_iface.h"
 #include "core/session.h"
 #include "core/zttranslator.h"
@@ -63,8 +64,7 @@ Textbausteine::ShowHook Textbausteine::setShowHook(ShowHook hook) {
 
 void Textbausteine::show(const QString &context) {
     Context = context;
-    HauptInterface *haupt = mainWindow();
-    std::unique_ptr<Textbausteine> window(new Textbausteine(haupt ? haupt->widget() : nullptr));
+    std::unique_ptr<Textbausteine> window(new Textbausteine(childplacement::mainWidget()));
     window->load();
     if (showHook()) {
         window->open();

@@ -139,7 +139,6 @@ void internetexport::showPreselection() {
     shell::showWebModule({.module = QStringLiteral("InternetExport"),
                           .action = QStringLiteral("showPreSelectForm"),
                           .modal = true,
-                          .params = {},
                           .title = shell::translate(QStringLiteral("Export einschränken")),
                           .sharedWindow = true});
 }

@@ -1,6 +1,7 @@
 #include "workflow/adressen.h"
 
 #include "common/reportlist.h"
+#include "core/childplacement.h"
 #include "core/haupt_iface.h"
 #include "core/session.h"
 #include "core/ztbox.h"
@@ -74,8 +75,7 @@ Adressen::Adressen(QWidget *parent)
 }
 
 std::shared_ptr<ZTConsumer> Adressen::getAdresse() {
-    HauptInterface *haupt = mainWindow();
-    std::unique_ptr<Adressen> dialog(new Adressen(haupt ? haupt->widget() : nullptr));
+    std::unique_ptr<Adressen> dialog(new Adressen(childplacement::mainWidget()));
     dialog->consumer_ = sharedConsumer().getInstance();
     runModal(*dialog, showHook());
     return dialog->consumer_;

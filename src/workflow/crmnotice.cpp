@@ -1,5 +1,6 @@
 #include "workflow/crmnotice.h"
 
+#include "core/childplacement.h"
 #include "core/haupt_iface.h"
 #include "core/session.h"
 #include "core/ztbox.h"
@@ -39,11 +40,6 @@ crmNotice::ShowHook &showHook() {
 QPointer<crmNotice> &sharedSlot() {
     static QPointer<crmNotice> slot;
     return slot;
-}
-
-QWidget *ownerWidget() {
-    HauptInterface *haupt = mainWindow();
-    return haupt ? haupt->widget() : nullptr;
 }
 
 } // namespace
@@ -124,7 +120,7 @@ crmNotice::crmNotice(QWidget *parent)
 crmNotice *crmNotice::shared() {
     QPointer<crmNotice> &slot = sharedSlot();
     if (!slot)
-        slot = new crmNotice(ownerWidget());
+        slot = new crmNotice(childplacement::mainWidget());
     return slot.data();
 }
 
@@ -147,8 +143,7 @@ void crmNotice::prepare(bool withMailFrame, int noteTwips) {
 void crmNotice::runModal() {
     adjustSize();
     setFixedSize(sizeHint());
-    if (QScreen *screen = ownerWidget() ? ownerWidget()->screen() : QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    childplacement::centreOnMainScreen(this);
     note_->setFocus();
     if (showHook()) {
         QPointer<crmNotice> self = this;
@@ -238,7 +233,7 @@ std::shared_ptr<BigArray> crmNotice::Dialog(const Variant &ztObject, const Varia
                                             const Variant &note, const Variant &lockSubject,
                                             const Variant & /*strRecieve*/,
                                             const Variant &optionalNote) {
-    std::unique_ptr<crmNotice> d(new crmNotice(ownerWidget()));
+    std::unique_ptr<crmNotice> d(new crmNotice(childplacement::mainWidget()));
     d->prepare(false, 3000);
     d->object_ = ztObject.toString();
     if (!note.isEmpty())

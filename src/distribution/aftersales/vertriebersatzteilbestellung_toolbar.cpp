@@ -83,9 +83,8 @@ void VertriebErsatzteilBestellung::inquire() {
     body.setItem("notice", answer->text(QStringLiteral("note")));
     body.setItem("title", answer->text(QStringLiteral("title")));
     body.setItem("isPublic", Variant(true));
-    ZTNetConsumer net;
-    net.setMethod(QStringLiteral("POST")).setJsonBody(body);
-    net.request(QStringLiteral("notices/qfleet_spare_part_order/%1").arg(id));
+    resttree::send(QStringLiteral("POST"),
+                   QStringLiteral("notices/qfleet_spare_part_order/%1").arg(id), &body);
 }
 
 void VertriebErsatzteilBestellung::showWebPage(const QString &key) {

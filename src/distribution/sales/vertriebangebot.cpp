@@ -176,10 +176,6 @@ bool VertriebAngebot::saveOffer() {
     return put.Success();
 }
 
-void VertriebAngebot::pickKunde() {
-    vertriebfields::pickCustomerInto(customer_);
-}
-
 void VertriebAngebot::openOrderRow(int row) {
     const QTableWidgetItem *id = orderTable_->item(row, 3);
     if (!id)

@@ -39,7 +39,6 @@ public:
     Variant getDataValue(const QString &key) const;
     void exportOffer();
     bool saveOffer();
-    void pickKunde();
     void openOrderRow(int row);
 
     // The finance overlay.

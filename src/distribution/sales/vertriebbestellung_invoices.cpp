@@ -11,7 +11,6 @@
 #include "net/module4_rights.h"
 #include "net/safename.h"
 #include "net/ztconsumer.h"
-#include "net/ztnetconsumer.h"
 #include "print/pdfprinter.h"
 #include "shell/haupt_services.h"
 
@@ -72,11 +71,8 @@ void VertriebBestellung::updateRechnungen(bool updateStatus) {
         return;
     jsonBag body;
     body.setItem(QStringLiteral("paymentStatus"), QStringLiteral("invoiced"));
-    ZTNetConsumer net;
-    net.setMethod(QStringLiteral("PATCH"));
-    net.setJsonBody(body);
-    net.request(QStringLiteral("qfleet/orders/%1").arg(*id));
-    if (!net.Success())
+    if (!resttree::send(QStringLiteral("PATCH"), QStringLiteral("qfleet/orders/%1").arg(*id),
+                        &body))
         return;
     orderBag_->setItem(QStringLiteral("paymentStatus"), QStringLiteral("invoiced"));
     paymentStatus_->setCurrentIndex(paymentStatusIndex(Variant(QStringLiteral("invoiced"))));

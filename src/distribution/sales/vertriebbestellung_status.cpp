@@ -8,7 +8,6 @@
 #include "distribution/resttree.h"
 #include "distribution/sales/kalkulationpanel.h"
 #include "distribution/sales/vertriebzuvdialog.h"
-#include "net/ztnetconsumer.h"
 #include "platform/widgets/forms.h"
 #include "shell/haupt_services.h"
 #include "workflow/crmnotice.h"
@@ -114,12 +113,8 @@ bool VertriebBestellung::patchAndReload(const QString &path, const std::shared_p
     const auto id = orderId();
     if (!id)
         return false;
-    ZTNetConsumer net;
-    net.setMethod(QStringLiteral("PATCH"));
-    if (body)
-        net.setJsonBody(*body);
-    net.request(QStringLiteral("qfleet/orders/%1").arg(*id) + path);
-    if (!net.Success())
+    if (!resttree::send(QStringLiteral("PATCH"), QStringLiteral("qfleet/orders/%1").arg(*id) + path,
+                        body.get()))
         return false;
     showOrder(*id);
     return true;

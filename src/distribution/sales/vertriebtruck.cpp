@@ -187,10 +187,6 @@ void VertriebTruck::pickMandant() {
     resttree::setValue(*truckBag_, QStringLiteral("mandant.label"), label);
 }
 
-void VertriebTruck::pickKunde() {
-    vertriebfields::pickCustomerInto(customer_);
-}
-
 void VertriebTruck::openOrder() {
     resttree::openRecord(QStringLiteral("new:VertriebBestellung"), QStringLiteral("showOrder"),
                          resttree::value(truckBag_, QStringLiteral("orderId")), windowTitle());

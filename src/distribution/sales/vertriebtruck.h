@@ -35,7 +35,6 @@ public:
     // The toolbar and the buttons of the form.
     bool saveTruck();
     void pickMandant();
-    void pickKunde();
     void pickDateInto(QLineEdit *box);
     void openOrder();
     void showNotes();

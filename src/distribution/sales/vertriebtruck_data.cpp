@@ -8,7 +8,6 @@
 #include "core/ztbox.h"
 #include "distribution/resttree.h"
 #include "distribution/vertriebfields.h"
-#include "net/ztnetconsumer.h"
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/numberedit.h"
 #include "shell/haupt_services.h"
@@ -154,11 +153,7 @@ bool VertriebTruck::saveTruck() {
     if (price)
         set("orderDetails.sellingPrice", resttree::amountValue(*price));
 
-    ZTNetConsumer net;
-    net.setMethod(QStringLiteral("PATCH"));
-    net.setJsonBody(bag);
-    net.request(QStringLiteral("qfleet/trucks/%1").arg(*id));
-    if (!net.Success())
+    if (!resttree::send(QStringLiteral("PATCH"), QStringLiteral("qfleet/trucks/%1").arg(*id), &bag))
         return false;
     showTruck(*id);
     return true;

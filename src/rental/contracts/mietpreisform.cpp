@@ -57,11 +57,7 @@ const QString kPriceRule =
 
 mietpreisForm::mietpreisForm(QWidget *parent)
     : QDialog(parent) {
-    setObjectName(QStringLiteral("mietpreisForm"));
-    setWindowTitle(QStringLiteral("Mietpreise"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setModal(true);
+    setModalFrame(*this, QStringLiteral("mietpreisForm"), QStringLiteral("Mietpreise"));
 
     auto *outer = new QVBoxLayout(this);
     TabStrip1 = new QTabBar(this);
