@@ -17,8 +17,18 @@
 
 namespace {
 
-constexpr int kKeyRole = Qt::UserRole + 1;
-constexpr int kIndexRole = Qt::UserRole + 2; // creation order, from 1
+// A node keeps its key and number itself: kept as item data they would
+// grow each node's value list twice, 30,000 times for a full tree.
+class TypenNode : public QTreeWidgetItem {
+public:
+    TypenNode(const QString &key, const QString &text, int index)
+        : key(key)
+        , index(index) {
+        setText(0, text);
+    }
+    const QString key;
+    const int index; // creation order from 1 for makes and models, 0 for types
+};
 
 const QString kRoot = QStringLiteral("Marken");
 const QString kMakePrefix = QStringLiteral("Marken_");
@@ -31,7 +41,8 @@ TypenTree::TypenTree(QTreeWidget *tree)
     : tree_(tree) {}
 
 QString TypenTree::keyOf(const QTreeWidgetItem *item) {
-    return item ? item->data(0, kKeyRole).toString() : QString();
+    const auto *node = dynamic_cast<const TypenNode *>(item);
+    return node ? node->key : QString();
 }
 
 void TypenTree::clear() {
@@ -45,13 +56,9 @@ QTreeWidgetItem *TypenTree::add(QTreeWidgetItem *parent, const QString &key, con
     if (slot)
         return nullptr;
     // Filled before it joins the tree, so the model announces it once.
-    auto *item = new QTreeWidgetItem;
-    item->setText(0, text);
-    item->setData(0, kKeyRole, key);
     // Only makes and models lend their number to their children's keys.
     ++created_;
-    if (!key.startsWith(kTypePrefix))
-        item->setData(0, kIndexRole, created_);
+    auto *item = new TypenNode(key, text, key.startsWith(kTypePrefix) ? 0 : created_);
     if (parent)
         parent->addChild(item);
     else
@@ -77,7 +84,7 @@ QTreeWidgetItem *TypenTree::child(const QTreeWidgetItem *parent, const QString &
 
 void TypenTree::build(Recordset &records) {
     clear();
-    keys_.reserve(records.RecordCount() * 2 + 1);
+    keys_.reserve(records.RecordCount() + 1); // about one type per record
     // The tree grows apart from the view and joins it whole: one insertion
     // for the view to announce, not one per node.
     QTreeWidgetItem *root = add(nullptr, kRoot, kRoot);
@@ -89,7 +96,7 @@ void TypenTree::build(Recordset &records) {
         return column < 0 ? QString() : records.valueAt(row, column).toString();
     };
     const auto indexOf = [](const QTreeWidgetItem *item) {
-        return QString::number(item->data(0, kIndexRole).toInt());
+        return QString::number(static_cast<const TypenNode *>(item)->index);
     };
     QString make, model, type;
     QTreeWidgetItem *makeNode = nullptr;
