@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -198,17 +199,29 @@ int programChild(int argc, char **argv) {
                 return;
             }
             // Ends at the end of the last page, as the bare view does at
-            // its own; the timer only for pages that end without a report.
-            const auto endWhenLoaded = [] {
-                if (!pagesLoading())
-                    QCoreApplication::exit(0);
-            };
+            // its own. The views are gathered once: walking every window's
+            // widgets at each page's end and every few milliseconds was the
+            // measurement's own work in the program's time. The whole walk
+            // is made once at the end, for a view made later, and slowly for
+            // a page that ends without a report.
+            auto views = std::make_shared<std::vector<QPointer<WebView>>>();
             for (QWidget *top : QApplication::topLevelWidgets())
                 for (WebView *view : top->findChildren<WebView *>())
-                    QObject::connect(view, &WebView::documentLoaded, qApp, endWhenLoaded);
+                    views->push_back(view);
+            const auto endWhenLoaded = [views] {
+                if (std::none_of(views->begin(), views->end(),
+                                 [](const QPointer<WebView> &v) { return v && v->isLoading(); }) &&
+                    !pagesLoading())
+                    QCoreApplication::exit(0);
+            };
+            for (const QPointer<WebView> &view : *views)
+                QObject::connect(view, &WebView::documentLoaded, qApp, endWhenLoaded);
             auto *poll = new QTimer(qApp);
-            QObject::connect(poll, &QTimer::timeout, qApp, endWhenLoaded);
-            poll->start(5);
+            QObject::connect(poll, &QTimer::timeout, qApp, [] {
+                if (!pagesLoading())
+                    QCoreApplication::exit(0);
+            });
+            poll->start(50);
         });
     });
 }
