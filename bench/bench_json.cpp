@@ -110,7 +110,7 @@ void BM_JsonBagWriteUtf8(benchmark::State &state) {
     jsonBag b;
     b.setJSON(QString::fromStdString(document()));
     for (auto _ : state) {
-        QByteArray out = b.JSON().toUtf8();
+        QByteArray out = b.JSONUtf8();
         benchmark::DoNotOptimize(out.size());
     }
     state.SetBytesProcessed(qint64(state.iterations()) * qint64(document().size()));

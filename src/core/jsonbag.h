@@ -159,6 +159,8 @@ public:
 
     // Compact text, or one item per line with Whitespace.
     QString JSON() const;
+    // The same text in UTF-8 (REST bodies), written directly.
+    QByteArray JSONUtf8() const;
     // Clears the bag and reads the text. A text that does not start with "{"
     // or "[" (after whitespace) leaves an empty object bag without error.
     void setJSON(const QString &text);
@@ -180,6 +182,7 @@ public:
 
 private:
     struct Reader;
+    template <typename Unit>
     struct Writer;
 
     struct Entry {

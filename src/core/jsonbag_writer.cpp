@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -153,54 +154,101 @@ int formatDouble(double d, char *out) {
     return int(o - out);
 }
 
+// UTF-8 of a run the escaping leaves as it is (it holds no surrogates: those
+// are written as \uXXXX). ASCII goes eight units at a time.
+char *encodeRun(const char16_t *s, qsizetype n, char *o) {
+    qsizetype k = 0;
+    while (k < n) {
+#if defined(__SSE2__)
+        for (; k + 8 <= n; k += 8) {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + k));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_srli_epi16(c, 7), _mm_setzero_si128())) !=
+                0xFFFF)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(o), _mm_packus_epi16(c, c));
+            o += 8;
+        }
+        if (k >= n)
+            break;
+#endif
+        const char16_t c = s[k++];
+        if (c < 0x80) {
+            *o++ = char(c);
+        } else if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else {
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    return o;
+}
+
 } // namespace
 
+// Writes UTF-16 (Unit char16_t, into a QString) or UTF-8 (Unit char, into a
+// QByteArray) in one pass; both give the same text.
+template <typename Unit>
 struct jsonBag::Writer {
-    QString buf;
-    char16_t *d = nullptr;
+    static constexpr bool Utf8 = std::is_same_v<Unit, char>;
+    std::conditional_t<Utf8, QByteArray, QString> buf;
+    Unit *d = nullptr;
     qsizetype pos = 0;
 
     void reserve(qsizetype extra) {
         if (pos + extra <= buf.size())
             return;
         buf.resize(std::max(buf.size() * 2, pos + extra + 512));
-        d = reinterpret_cast<char16_t *>(buf.data());
+        d = reinterpret_cast<Unit *>(buf.data());
     }
+    // An ASCII character of the syntax.
     void put(char16_t c) {
         reserve(1);
-        d[pos++] = c;
+        d[pos++] = Unit(c);
     }
-    void put(const char16_t *p, qsizetype len) {
-        reserve(len);
-        std::memcpy(d + pos, p, size_t(len) * sizeof(char16_t));
-        pos += len;
+    // Text of a setting or a number's own writing, converted as a whole.
+    void put(const QString &s) {
+        if constexpr (Utf8) {
+            const QByteArray bytes = s.toUtf8();
+            reserve(bytes.size());
+            std::memcpy(d + pos, bytes.constData(), size_t(bytes.size()));
+            pos += bytes.size();
+        } else {
+            reserve(s.size());
+            std::memcpy(d + pos, s.constData(), size_t(s.size()) * sizeof(char16_t));
+            pos += s.size();
+        }
     }
-    void put(const QString &s) { put(reinterpret_cast<const char16_t *>(s.constData()), s.size()); }
     void putAscii(const char *p, qsizetype len) {
         reserve(len);
         for (qsizetype k = 0; k < len; ++k)
-            d[pos++] = char16_t(p[k]);
+            d[pos++] = Unit(p[k]);
     }
     void spaces(qsizetype count) {
         reserve(count);
         for (qsizetype k = 0; k < count; ++k)
-            d[pos++] = u' ';
+            d[pos++] = Unit(' ');
     }
 
     void escaped(const QString &text) {
         static const char hex[] = "0123456789ABCDEF";
         const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
         const qsizetype n = text.size();
-        // Room for the worst case (every unit escaped) once, then no checks.
+        // Room for the worst case (every unit escaped, six units; in UTF-8 a
+        // unit written as it is takes three bytes at most) once, then no checks.
         reserve(6 * n + 2);
-        char16_t *o = d + pos;
-        *o++ = u'"';
+        Unit *o = d + pos;
+        *o++ = Unit('"');
         qsizetype k = 0;
         while (k < n) {
             const qsizetype run = k;
             k = plainEnd(s, k, n);
             const qsizetype len = k - run;
-            if (len > 8) {
+            if constexpr (Utf8) {
+                o = encodeRun(s + run, len, o);
+            } else if (len > 8) {
                 std::memcpy(o, s + run, size_t(len) * sizeof(char16_t));
                 o += len;
             } else {
@@ -210,38 +258,38 @@ struct jsonBag::Writer {
             if (k >= n)
                 break;
             const char16_t c = s[k++];
-            *o++ = u'\\';
+            *o++ = Unit('\\');
             switch (c) {
             case u'"':
-                *o++ = u'"';
+                *o++ = Unit('"');
                 break;
             case u'\\':
-                *o++ = u'\\';
+                *o++ = Unit('\\');
                 break;
             case 8:
-                *o++ = u'b';
+                *o++ = Unit('b');
                 break;
             case 12:
-                *o++ = u'f';
+                *o++ = Unit('f');
                 break;
             case 10:
-                *o++ = u'n';
+                *o++ = Unit('n');
                 break;
             case 13:
-                *o++ = u'r';
+                *o++ = Unit('r');
                 break;
             case 9:
-                *o++ = u't';
+                *o++ = Unit('t');
                 break;
             default:
-                *o++ = u'u';
-                *o++ = char16_t(hex[(c >> 12) & 15]);
-                *o++ = char16_t(hex[(c >> 8) & 15]);
-                *o++ = char16_t(hex[(c >> 4) & 15]);
-                *o++ = char16_t(hex[c & 15]);
+                *o++ = Unit('u');
+                *o++ = Unit(hex[(c >> 12) & 15]);
+                *o++ = Unit(hex[(c >> 8) & 15]);
+                *o++ = Unit(hex[(c >> 4) & 15]);
+                *o++ = Unit(hex[c & 15]);
             }
         }
-        *o++ = u'"';
+        *o++ = Unit('"');
         pos = o - d;
     }
 
@@ -288,10 +336,10 @@ struct jsonBag::Writer {
             put(v.toString().toLower());
             return;
         case Variant::Kind::Text:
-            escaped(v.toString());
+            escaped(*v.textPtr());
             return;
         case Variant::Kind::Object:
-            if (auto nested = fromVariant(v)) {
+            if (const auto *nested = dynamic_cast<const jsonBag *>(v.objectPtr())) {
                 bag(*nested, level);
                 return;
             }
@@ -335,7 +383,14 @@ struct jsonBag::Writer {
 };
 
 QString jsonBag::JSON() const {
-    Writer w;
+    Writer<char16_t> w;
+    w.bag(*this, 0);
+    w.buf.truncate(w.pos);
+    return std::move(w.buf);
+}
+
+QByteArray jsonBag::JSONUtf8() const {
+    Writer<char> w;
     w.bag(*this, 0);
     w.buf.truncate(w.pos);
     return std::move(w.buf);

@@ -104,6 +104,13 @@ public:
     qint64 currencyScaled() const; // only for Kind::Currency
     QDateTime toDateTime() const;
 
+    // The held text or object itself, nullptr for other kinds: for loops
+    // that only read, without a copy of the text or of the shared pointer.
+    const QString *textPtr() const { return std::get_if<QString>(&v_); }
+    VariantObject *objectPtr() const {
+        const auto *p = std::get_if<std::shared_ptr<VariantObject>>(&v_);
+        return p ? p->get() : nullptr;
+    }
     std::shared_ptr<VariantObject> object() const;
     template <class T> std::shared_ptr<T> objectAs() const {
         return std::dynamic_pointer_cast<T>(object());

@@ -57,13 +57,13 @@ void ZTNetConsumer::setTimeouts(const http::Timeouts &requestTimeouts,
 }
 
 ZTNetConsumer &ZTNetConsumer::setBody(const QString &strBody) {
-    body_ = strBody;
+    body_ = strBody.toUtf8();
     return *this;
 }
 
 ZTNetConsumer &ZTNetConsumer::setJsonBody(const jsonBag &bag) {
     try {
-        body_ = bag.JSON();
+        body_ = bag.JSONUtf8();
     } catch (const JsonBagError &e) {
         ZTBox().show(e.description(), ZTBox::vbOKOnly,
                      QStringLiteral("Es ist ein Fehler aufgetreten"));
@@ -228,7 +228,7 @@ ZTNetConsumer::Outcome ZTNetConsumer::perform(const QString &endpoint, bool isRe
     } else {
         req.headers << "Content-Type: application/json";
         if (method_ != u"GET")
-            req.body = body_.toUtf8();
+            req.body = body_;
     }
     req.headers << "Authorization: Bearer " + settingsStore().text(kTokenKey).toUtf8();
     req.headers << "accept: " + accept_.toUtf8();
@@ -309,7 +309,7 @@ QString ZTNetConsumer::renewToken() {
     req.headers << "Content-Type: application/json";
     // Only the content type: no default accept header of the transport.
     req.headers << "Accept:";
-    req.body = body.JSON().toUtf8();
+    req.body = body.JSONUtf8();
     req.timeouts = g_tokenTimeouts;
     const http::Response res = http::perform(req);
     // Failures show nothing here: the request that needed the token reports them.

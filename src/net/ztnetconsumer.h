@@ -105,7 +105,7 @@ private:
     bool readReply(const QByteArray &bytes);
 
     QString method_ = QStringLiteral("GET");
-    QString body_;
+    QByteArray body_; // UTF-8
     BigArray parameters_;
     bool multipart_ = false;
     std::vector<Part> parts_;

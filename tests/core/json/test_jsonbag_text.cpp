@@ -258,6 +258,8 @@ TEST(JsonBagText, WriterEscapes) {
         o.setItem(c.text, 1);
         EXPECT_EQ(o.JSON(), u'{' + QString::fromUtf8(c.written) + QStringLiteral(":1}"));
         EXPECT_EQ(readBack(b.JSON()), b.JSON());
+        EXPECT_EQ(b.JSONUtf8(), b.JSON().toUtf8());
+        EXPECT_EQ(o.JSONUtf8(), o.JSON().toUtf8());
     }
 }
 
@@ -293,6 +295,7 @@ TEST(JsonBagText, WriterNumberForms) {
         b.setIsArray(true);
         b.append(c.value);
         EXPECT_EQ(b.JSON(), QStringLiteral("[%1]").arg(QLatin1String(c.written)));
+        EXPECT_EQ(b.JSONUtf8(), QByteArray("[") + c.written + ']');
     }
     std::mt19937_64 rng(7);
     for (int n = 0; n < 5000; ++n) {
@@ -320,6 +323,7 @@ TEST(JsonBagText, WriterRefusesWhatItCannotWrite) {
         EXPECT_EQ(e.code(), 0x80049944u);
         EXPECT_EQ(e.description(), QStringLiteral("\"Item d\" unknown/unsupported type = 7"));
     }
+    EXPECT_THROW((void)b.JSONUtf8(), JsonBagError);
     jsonBag a;
     a.setIsArray(true);
     a.AddNewArray()->append(std::nan(""));
@@ -354,7 +358,11 @@ TEST(JsonBagText, WhitespaceLayout) {
     b.setWhitespaceNewLine("\n");
     EXPECT_EQ(b.JSON(),
               QStringLiteral("{\n  \"a\":1,\n  \"b\":[\n    1,\n    2\n  ],\n  \"c\":{}\n}"));
+    EXPECT_EQ(b.JSONUtf8(), b.JSON().toUtf8());
     EXPECT_EQ(readBack(b.JSON()), QStringLiteral(R"({"a":1,"b":[1,2],"c":{}})"));
+    // A line break setting of any characters is written in UTF-8 too.
+    b.setWhitespaceNewLine(QString::fromUtf8("\n§ "));
+    EXPECT_EQ(b.JSONUtf8(), b.JSON().toUtf8());
 }
 
 } // namespace
@@ -394,6 +402,7 @@ TEST(JsonBagText, EscapesAreFoundAtEveryPlaceOfAText) {
                 b.append(text);
                 const QString written = b.JSON();
                 ASSERT_EQ(written, expected(text)) << length << " " << at << " " << int(special);
+                ASSERT_EQ(b.JSONUtf8(), written.toUtf8()) << length << " " << at;
                 jsonBag back;
                 back.setJSON(written);
                 ASSERT_EQ(back.Item(1).toString(), text) << length << " " << at;
@@ -420,5 +429,28 @@ TEST(JsonBagText, HundredthsWriteAsTheirShortestText) {
         b.append(d);
         ASSERT_EQ(b.JSON(), QStringLiteral("[%1]").arg(QLatin1String(shortest, r.ptr - shortest)))
             << m;
+    }
+}
+
+// The UTF-8 writer writes the text the UTF-16 writer does, byte for byte:
+// texts of ASCII, two- and three-byte characters, characters outside the
+// basic plane, lone surrogates and control characters, in runs of every
+// length around the eight-unit blocks.
+TEST(JsonBagText, Utf8WriterWritesTheSameText) {
+    const char16_t alphabet[] = {u'a', u'Z', u' ', u'~', 0xE4, 0x20AC, 0xD83D, 0xDE00,
+                                 0xDC00, 0xD800, u'\n', u'"', 0x7F, 0x2028, 0xFFFF, 0x7FF, 0x800};
+    std::mt19937 rng(3);
+    for (int n = 0; n < 3000; ++n) {
+        const int length = int(rng() % 40);
+        QString text;
+        for (int k = 0; k < length; ++k)
+            text += QChar(rng() % 4 ? alphabet[rng() % 4] : alphabet[rng() % std::size(alphabet)]);
+        jsonBag b;
+        b.setItem(text, text);
+        b.AddNewArray(QStringLiteral("x"))->append(text);
+        ASSERT_EQ(b.JSONUtf8(), b.JSON().toUtf8()) << n;
+        jsonBag back;
+        back.setJSON(b.JSONUtf8());
+        ASSERT_EQ(back.Item(text).toString(), text) << n;
     }
 }
