@@ -50,7 +50,7 @@
 namespace {
 
 constexpr int kOpens = 10;
-constexpr int kStarts = 9;
+constexpr int kStarts = 15;
 constexpr int kSettleTimeoutMs = 10000;
 
 const char *const kChildArg = "--startup-child=";

@@ -54,12 +54,12 @@ inline bool runBenchmarks(int argc, char **argv, RatioReporter &reporter) {
     return true;
 }
 
-// The same, each benchmark five times, interleaved in a random order with the
+// The same, each benchmark nine times, interleaved in a random order with the
 // others, so that a burst of load on a shared machine does not fall on one side
 // of a ratio only; each figure is the median of its repetitions. Flags on the
 // command line come later and win.
 inline bool runInterleaved(int argc, char **argv, RatioReporter &reporter) {
-    static char repetitions[] = "--benchmark_repetitions=5";
+    static char repetitions[] = "--benchmark_repetitions=9";
     static char interleaved[] = "--benchmark_enable_random_interleaving=true";
     std::vector<char *> args(argv, argv + argc);
     args.insert(args.begin() + 1, {repetitions, interleaved});
