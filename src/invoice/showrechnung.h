@@ -184,6 +184,8 @@ private:
     void buildToolbar();
     QWidget *buildFahrzeugsuche();
     static void sizeColumns(QTreeWidget *list, const QList<int> &twips);
+    // The first record of an answer, or nullptr when it has none.
+    static const Recordset *ersterDatensatz(const std::shared_ptr<ZTConsumer> &answer);
     void connectHandlers();
 
     // _load: an invoice that cannot be shown is reported (unless the request

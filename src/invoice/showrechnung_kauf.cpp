@@ -33,14 +33,6 @@ constexpr const char *kVertragsPlatzhalter[] = {"hersteller", "modell", "typ", "
 constexpr const char *kFahrzeugPlatzhalter[] = {"kategorie", "fzaufbau", "bodymanufacturer_label",
                                                 "aufbaubeschreibung"};
 
-// The first record, or nullptr when the answer has none.
-Recordset *ersterDatensatz(const std::shared_ptr<ZTConsumer> &r) {
-    if (!r || !r->hasData || !r->dataset || r->dataset->RecordCount() == 0)
-        return nullptr;
-    r->dataset->MoveFirst();
-    return r->dataset.get();
-}
-
 // "{name}" of the known fields, exact case, every occurrence, in one pass:
 // a value that itself holds a placeholder stays as it is.
 QString platzhalterErsetzen(const QString &vorlage, const std::map<QString, QString> &werte) {

@@ -104,6 +104,13 @@ void setIndex(QComboBox *list, int index) {
 
 } // namespace
 
+const Recordset *showrechnung::ersterDatensatz(const std::shared_ptr<ZTConsumer> &answer) {
+    if (!answer || !answer->hasData || !answer->dataset || answer->dataset->RecordCount() == 0)
+        return nullptr;
+    answer->dataset->MoveFirst();
+    return answer->dataset.get();
+}
+
 void showrechnung::rechshow(const Variant &nr, const Variant &prof) {
     state.geplanteRechnungAktiv = false;
     // What belonged to the invoice shown before: its toll trips, its rent

@@ -23,13 +23,6 @@
 
 namespace {
 
-const Recordset *erster(const std::shared_ptr<ZTConsumer> &r) {
-    if (!r || !r->hasData || !r->dataset || r->dataset->RecordCount() == 0)
-        return nullptr;
-    r->dataset->MoveFirst();
-    return r->dataset.get();
-}
-
 // A setting or a reply value as an amount; empty and no number are 0.
 qint64 zahl(const QString &text) {
     return Module4::readBetrag(Variant(text)).value_or(0);
@@ -78,7 +71,7 @@ void showrechnung::make_maut_rech(const MautRechnungArgs &a) {
     std::shared_ptr<ZTConsumer> kundeAnfrage;
     if (windows::parseId(Variant(kdnr)))
         kundeAnfrage = ladeKundendaten(kdnr);
-    const Recordset *kunde = erster(kundeAnfrage);
+    const Recordset *kunde = ersterDatensatz(kundeAnfrage);
 
     const QString vertragsnr = a.vertragsnr.toString().trimmed();
     setText1(4, vertragsnr);
@@ -108,7 +101,7 @@ void showrechnung::make_maut_rech(const MautRechnungArgs &a) {
     if (zahltMaut) {
         const auto staffel = askServer(QStringLiteral("OptionenController"),
                                        QStringLiteral("getMautStaffelung"), {});
-        if (const Recordset *s = erster(staffel)) {
+        if (const Recordset *s = ersterDatensatz(staffel)) {
             staffel1 = zahl(s->text(QStringLiteral("staffel1")));
             staffel2 = zahl(s->text(QStringLiteral("staffel2")));
         }
@@ -123,12 +116,12 @@ void showrechnung::make_maut_rech(const MautRechnungArgs &a) {
         state.mautFahrten = askServer(QStringLiteral("MautController"),
                                       QStringLiteral("getOpenPositionsForContract"),
                                       {{QStringLiteral("id_mietvertrag"), vertragsnr}});
-        if (const Recordset *offen = erster(state.mautFahrten))
+        if (const Recordset *offen = ersterDatensatz(state.mautFahrten))
             summe = zahl(offen->text(QStringLiteral("summe")));
         const auto zeitraum =
             askServer(QStringLiteral("MautController"), QStringLiteral("getOpenDateRange"),
                       {{QStringLiteral("id_mietvertrag"), vertragsnr}});
-        if (const Recordset *z = erster(zeitraum)) {
+        if (const Recordset *z = ersterDatensatz(zeitraum)) {
             von = z->text(QStringLiteral("von"));
             bis = z->text(QStringLiteral("bis"));
         }

@@ -2,7 +2,6 @@
 
 #include "common/reportlist.h"
 #include "core/childplacement.h"
-#include "core/haupt_iface.h"
 #include "core/session.h"
 #include "core/ztbox.h"
 #include "net/module4_rights.h"

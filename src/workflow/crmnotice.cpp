@@ -1,7 +1,6 @@
 #include "workflow/crmnotice.h"
 
 #include "core/childplacement.h"
-#include "core/haupt_iface.h"
 #include "core/session.h"
 #include "core/ztbox.h"
 #include "net/module4_pickers.h"
@@ -9,7 +8,6 @@
 #include "net/ztconsumer.h"
 #include "platform/widgets/forms.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -20,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTextCursor>
