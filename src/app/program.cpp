@@ -48,6 +48,10 @@ int runProgram(int argc, char *argv[], const std::function<void()> &beforeLoad) 
     QStringList args = QCoreApplication::arguments();
     if (!args.isEmpty())
         args.removeFirst();
+    // A start without a hand-off shows the login page next: the engine
+    // starts now, the font database read while it waits for its helper.
+    if (args.isEmpty())
+        startWebEngine();
     Haupt haupt;
     registerEveryWindow();
     // Terms the dictionary lacks go to the server, from every translator.
