@@ -34,19 +34,9 @@ QString getWebUrl(const Variant &module, const Variant &action, const Variant &p
            QString::number(ZTTranslator::sessionLanguage()) + u'&' + params.toString();
 }
 
-QString waitingPageHtml() {
+QString waitingText() {
     const auto &translator = session().translator;
-    const QString text =
-        translator ? translator->translate(QStringLiteral("Bitte warten...")) : QString();
-    return QStringLiteral(
-               "<style>html,body{margin:0;height:100%;overflow:hidden}</style>"
-               "<div style=\"position:absolute;top:0;left:0;right:0;bottom:0;overflow:hidden;"
-               "color:#31708f;background-image:linear-gradient(to bottom,#d9edf7 0,#b9def0 100%);"
-               "border:1px solid #9acfea;border-radius:4px;padding:15px;"
-               "font-family:Arial;font-size:85%\">"
-               "<div style=\"position:absolute;top:47%;left:47%;font-family:Arial;font-size:8pt\">"
-               "%1</div></div>")
-        .arg(text.toHtmlEscaped());
+    return translator ? translator->translate(QStringLiteral("Bitte warten...")) : QString();
 }
 
 void displayWeb(WebView *browser, const QString &module, const QString &action,
@@ -71,14 +61,12 @@ void displayWeb(WebView *browser, const QString &module, const QString &action,
                           QByteArrayLiteral("application/x-www-form-urlencoded"));
         request.setPostData(cp1252::encode(body));
     }
-    // Nothing here waits: the waiting page and then the module show while
+    // Nothing here waits: the waiting box and then the module show while
     // the caller goes on; whoever reads the page waits for it then.
     if (integrated)
         browser->navigateRequest(request);
     else
-        browser->navigateBehind(QStringLiteral("<html><body>") + waitingPageHtml() +
-                                    QStringLiteral("</body></html>"),
-                                request);
+        browser->navigateBehind(waitingText(), request);
 }
 
 void OpenFile(const Variant &module, const Variant &action, const Variant &params) {

@@ -23,13 +23,15 @@ QString serverBaseUrl();
 QString getWebUrl(const Variant &module, const Variant &action, const Variant &params);
 
 // Loads a web module into the view and returns at once. Not integrated (the
-// page takes the whole window): the waiting page shows first. With post data
-// the identity and the post data travel in a form-encoded body instead.
+// page takes the whole window): the waiting box covers the view until the
+// page has loaded. With post data the identity and the post data travel in a
+// form-encoded body instead.
 void displayWeb(WebView *browser, const QString &module, const QString &action,
                 const QString &params, bool integrated = false, const Variant &postData = {});
 
-// The body of the page shown while a web module loads.
-QString waitingPageHtml();
+// The text of the waiting box shown while a web module loads: empty before
+// the login.
+QString waitingText();
 
 void OpenFile(const Variant &module, const Variant &action, const Variant &params);
 // The server's product folder: "/zantor/" and the path.

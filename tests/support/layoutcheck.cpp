@@ -122,6 +122,15 @@ void checkOverlap(const QWidget *w, const QWidget *window, Out &out) {
     }
 }
 
+// What shows inside a web view is the engine's and the page's (the waiting
+// box covers the engine's surface on purpose), not a form's layout.
+bool insideWebView(const QWidget *w) {
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (p->inherits("QWebEngineView"))
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool hasCloseButton(const QWidget *frame) {
@@ -134,7 +143,9 @@ std::vector<LayoutProblem> layoutProblemsOf(QWidget *window) {
     Out out;
     for (int pass = 0; pass < 3; ++pass)
         QApplication::processEvents();
-    const auto visible = [window](const QWidget *w) { return w->isVisibleTo(window); };
+    const auto visible = [window](const QWidget *w) {
+        return w->isVisibleTo(window) && !insideWebView(w);
+    };
     for (const QLabel *label : window->findChildren<QLabel *>())
         if (visible(label) && !label->text().isEmpty()) {
             checkLabel(label, out);

@@ -1,12 +1,17 @@
 #include "platform/webview/webview.h"
 
+#include "platform/ui/uifonts.h"
 #include "platform/webview/webbridge.h"
 
+#include <QChildEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPointer>
 #include <QTimer>
 #include <QWebChannel>
@@ -120,31 +125,43 @@ std::function<QString()> &failureText() {
     return text;
 }
 
-// The placeholder's address ends in this fragment: no page of the site does.
-constexpr QStringView kPlaceholderFragment = u"zantor-wait";
-
 QString helperSource() {
     QFile channelJs(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    // Nothing reads the placeholder: it loads without the helpers, a few
-    // milliseconds sooner, and its page starts that much earlier.
-    QString source = QStringLiteral("// ==UserScript==\n// @exclude *#%1\n// ==/UserScript==\n")
-                         .arg(kPlaceholderFragment);
+    QString source;
     if (channelJs.open(QIODevice::ReadOnly))
-        source += QString::fromUtf8(channelJs.readAll());
+        source = QString::fromUtf8(channelJs.readAll());
     return source + u'\n' + QString::fromUtf8(kHelperScript);
 }
 
-// The root of the page's site; nothing for an address without one.
-QUrl placeholderAddress(const QUrl &page) {
-    const QString scheme = page.scheme().toLower();
-    if ((scheme != u"http" && scheme != u"https") || page.host().isEmpty())
-        return {};
-    QUrl root = page.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
-                              QUrl::RemoveUserInfo);
-    root.setPath(QStringLiteral("/"));
-    root.setFragment(kPlaceholderFragment.toString());
-    return root;
-}
+// The waiting box over a view whose page is on its way: the colours of an
+// information notice, the text's top left corner at 47 % of the box.
+class WaitingCover : public QLabel {
+public:
+    explicit WaitingCover(QWidget *parent)
+        : QLabel(parent) {
+        setObjectName(QStringLiteral("zantorWaiting"));
+        setFont(uifonts::arial(8));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient shade(0, 0, 0, height());
+        shade.setColorAt(0, QColor(0xd9, 0xed, 0xf7));
+        shade.setColorAt(1, QColor(0xb9, 0xde, 0xf0));
+        p.setPen(QColor(0x9a, 0xcf, 0xea));
+        p.setBrush(shade);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        const QRectF inner = QRectF(rect()).adjusted(1, 1, -1, -1);
+        const QPointF corner(inner.left() + inner.width() * 0.47,
+                             inner.top() + inner.height() * 0.47);
+        p.setPen(QColor(0x31, 0x70, 0x8f));
+        p.drawText(QRectF(corner, inner.bottomRight()),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text());
+    }
+};
 
 } // namespace
 
@@ -174,13 +191,13 @@ WebView::WebView(QWidget *parent)
     // run once control is back in our event loop.
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
         loading_ = false;
-        // A load that ends while a page waits behind it (the placeholder, or
-        // a page the placeholder took the place of) is none the caller asked
-        // for: nothing reads or hooks it.
+        // A load that ends while a page waits to start is none the caller
+        // asked for: nothing reads or hooks it.
         if (pending_)
             return;
         requested_ = false;
-        placeholderUrl_.clear();
+        if (cover_)
+            cover_->hide();
         QMetaObject::invokeMethod(
             this, [this, ok] { emit documentLoaded(ok); }, Qt::QueuedConnection);
     });
@@ -191,11 +208,6 @@ WebView::WebView(QWidget *parent)
             // The engine's error pages speak English: ours take their place.
             if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.isErrorPage())
                 QMetaObject::invokeMethod(this, &WebView::showFailurePage, Qt::QueuedConnection);
-            // A load that a newer one cancels reports nothing, so the end of
-            // a load at the placeholder's address is the placeholder's.
-            if (pending_ && info.status() != QWebEngineLoadingInfo::LoadStartedStatus &&
-                isPlaceholderUrl(info.url()))
-                QMetaObject::invokeMethod(this, &WebView::startPending, Qt::QueuedConnection);
         });
 }
 
@@ -216,6 +228,21 @@ WebView::~WebView() {
     cancelWaits();
 }
 
+void WebView::resizeEvent(QResizeEvent *event) {
+    QWebEngineView::resizeEvent(event);
+    if (cover_)
+        cover_->setGeometry(rect());
+}
+
+void WebView::childEvent(QChildEvent *event) {
+    QWebEngineView::childEvent(event);
+    // The engine adds its drawing surface when a page first renders; the
+    // waiting box stays above it.
+    if (cover_ && event->child() != cover_ && !cover_->isHidden() &&
+        (event->added() || event->polished()))
+        cover_->raise();
+}
+
 void WebView::navigate(const QUrl &url) {
     navigateRequest(QWebEngineHttpRequest(url));
 }
@@ -229,15 +256,22 @@ void WebView::navigatePost(const QUrl &url, const QByteArray &body, const QByteA
 
 void WebView::navigateRequest(const QWebEngineHttpRequest &request) {
     pending_.reset();
-    placeholderUrl_.clear();
     if (requested_ && loading_ && request == current_)
         return;
     startRequest(request);
 }
 
-void WebView::navigateBehind(const QString &placeholderHtml, const QWebEngineHttpRequest &request) {
+void WebView::navigateBehind(const QString &waitingText, const QWebEngineHttpRequest &request) {
+    // A box of our own, not a document: the page's load need not wait for
+    // a waiting page to load first.
+    if (!cover_)
+        cover_ = new WaitingCover(this);
+    cover_->setText(waitingText);
+    cover_->setGeometry(rect());
+    cover_->raise();
+    cover_->show();
     if (pending_) {
-        // The placeholder is on its way already: only the page changes.
+        // Its start is on its way already: only the page changes.
         pending_ = request;
         return;
     }
@@ -245,11 +279,7 @@ void WebView::navigateBehind(const QString &placeholderHtml, const QWebEngineHtt
         return;
     pending_ = request;
     requested_ = true;
-    loading_ = true;
-    // Shown as a document of the page's own site, so that the page comes
-    // into the placeholder's renderer instead of starting another one.
-    placeholderUrl_ = placeholderAddress(request.url());
-    setHtml(placeholderHtml, placeholderUrl_);
+    QMetaObject::invokeMethod(this, &WebView::startPending, Qt::QueuedConnection);
 }
 
 void WebView::startRequest(const QWebEngineHttpRequest &request) {
@@ -257,14 +287,6 @@ void WebView::startRequest(const QWebEngineHttpRequest &request) {
     requested_ = true;
     loading_ = true;
     load(request);
-}
-
-bool WebView::isPlaceholderUrl(const QUrl &url) const {
-    // Without a base address the engine shows it as its data address. With
-    // one, by its fragment: the engine writes the site's address in its own
-    // form (without a default port, for one), so the whole address may differ.
-    return url.scheme() == u"data" ||
-           (!placeholderUrl_.isEmpty() && url.fragment() == kPlaceholderFragment);
 }
 
 void WebView::startPending() {
@@ -277,7 +299,6 @@ void WebView::startPending() {
 
 void WebView::showPageHtml(const QString &html) {
     pending_.reset();
-    placeholderUrl_.clear();
     current_ = QWebEngineHttpRequest();
     requested_ = true;
     loading_ = true;
@@ -289,7 +310,8 @@ bool WebView::waitForLoad(int timeoutMs) {
         return true;
     QPointer<WebView> self(this);
     QEventLoop loop;
-    // A placeholder's end is not the page's: look again after every load.
+    // A load that ends while a page waits to start is not the page's: look
+    // again after every load.
     connect(this, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
     QTimer deadline;
     deadline.setSingleShot(true);

@@ -18,6 +18,7 @@
 #include <optional>
 
 class QEventLoop;
+class QLabel;
 class QWebChannel;
 class WebBridge;
 
@@ -39,16 +40,17 @@ public:
     void navigate(const QUrl &url);
     void navigatePost(const QUrl &url, const QByteArray &body, const QByteArray &contentType);
     void navigateRequest(const QWebEngineHttpRequest &request);
-    // Shows the placeholder at once and loads the request as soon as the
-    // placeholder has shown (loading it earlier would cancel it). A later
-    // request before then takes the place of this one, so a window that
-    // asks for its pages twice while opening loads each only once.
-    void navigateBehind(const QString &placeholderHtml, const QWebEngineHttpRequest &request);
+    // Covers the view at once with the waiting box and its text, and loads
+    // the request from the event loop; the box gives way when the page has
+    // loaded. A later request before the load starts takes the place of this
+    // one, so a window that asks for its pages twice while opening loads
+    // each only once.
+    void navigateBehind(const QString &waitingText, const QWebEngineHttpRequest &request);
     // A page of our own making. Unlike "about:blank" it gets a renderer at
     // once, so scripts can run on it without delay.
     void showPageHtml(const QString &html);
 
-    // True while a page is loading or waiting behind its placeholder.
+    // True while a page is loading or waiting to start.
     bool isLoading() const { return loading_ || pending_.has_value(); }
     // Blocks (dispatching events) until the page asked for has loaded; true
     // at once when nothing is loading.
@@ -59,7 +61,7 @@ public:
     // the view went away meanwhile. Call it from our own handlers (buttons,
     // documentLoaded), never from a callback the engine makes directly.
     // This and the reads below first wait for a page this view was asked to
-    // load, so they read that page, not its placeholder; a navigation the
+    // load, so they read that page, not the one before; a navigation the
     // page makes itself (a link) is not waited for.
     QVariant evaluate(const QString &script, int timeoutMs = kDefaultTimeoutMs, bool *ok = nullptr);
 
@@ -99,11 +101,14 @@ signals:
     // The element as it was when clicked; url is the document it belongs to.
     void elementClicked(const WebElement &element, const QUrl &url);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void childEvent(QChildEvent *event) override;
+
 private:
     void showFailurePage();
     void startRequest(const QWebEngineHttpRequest &request);
     void startPending();
-    bool isPlaceholderUrl(const QUrl &url) const;
     // Waits for a load this view was asked for, before a read.
     bool waitForRequested(int timeoutMs);
     QVariant evaluateIn(quint32 world, const QString &script, int timeoutMs, bool *ok);
@@ -116,10 +121,9 @@ private:
     bool loading_ = false;
     // A load started through this view's own calls has not finished yet.
     bool requested_ = false;
-    // The page waiting for its placeholder to show.
+    // The page asked for behind the waiting box, until its load starts.
     std::optional<QWebEngineHttpRequest> pending_;
-    // Where the placeholder shows, to tell its end from the page's.
-    QUrl placeholderUrl_;
+    QLabel *cover_ = nullptr;
     // The last page asked for, to tell a repeated request.
     QWebEngineHttpRequest current_;
     int cancelGeneration_ = 0;

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -156,39 +157,98 @@ bool showsSoon(WebView &view, const QString &text) {
     return false;
 }
 
-TEST_F(DisplayWeb, CallerGoesOnAtOnceWhileTheWaitingPageAndThenThePageShow) {
+// The waiting box over the view, when there is one.
+QLabel *waitingBox(WebView &view) {
+    return view.findChild<QLabel *>(QStringLiteral("zantorWaiting"), Qt::FindDirectChildrenOnly);
+}
+
+bool boxShown(WebView &view) {
+    QLabel *box = waitingBox(view);
+    return box && box->isVisibleTo(&view);
+}
+
+TEST_F(DisplayWeb, CallerGoesOnAtOnceWhileTheWaitingBoxAndThenThePageShow) {
     // The server holds its answer until the test lets it go.
+    std::atomic<int> asked{0};
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     server.route("GET", "/zantor/zantserv/clientservice.php",
-                 [released](const httplib::Request &, httplib::Response &res) {
+                 [released, &asked](const httplib::Request &, httplib::Response &res) {
+                     ++asked;
                      released.wait();
                      res.set_content("<html><body>fertig</body></html>", "text/html");
                  });
     session().translator = std::make_shared<ZTTranslator>();
+    view.resize(400, 300);
 
-    // displayWeb runs no event loop: a timer due at once has not fired.
+    // displayWeb runs no event loop: a timer due at once has not fired; the
+    // waiting box shows already.
     bool eventLoopRan = false;
     QTimer::singleShot(0, [&] { eventLoopRan = true; });
     displayWeb(&view, "M", "a", "");
     EXPECT_FALSE(eventLoopRan);
     EXPECT_TRUE(view.isLoading());
-    EXPECT_TRUE(showsSoon(view, "Bitte warten..."));
-    EXPECT_TRUE(view.isLoading());
-    // Nothing reads the waiting page: it loads without the program's scripts.
-    EXPECT_FALSE(helpersPresent(view));
+    ASSERT_TRUE(boxShown(view));
+    EXPECT_EQ(waitingBox(view)->text(), "Bitte warten...");
+    EXPECT_EQ(waitingBox(view)->geometry(), view.rect());
 
-    // A read waits for the page it was given, not the waiting page.
+    // The page is asked for while the box shows, not after a page of its own.
+    QElapsedTimer clock;
+    clock.start();
+    while (asked == 0 && clock.elapsed() < 10000)
+        QTest::qWait(10);
+    ASSERT_EQ(asked, 1);
+    QTest::qWait(100);
+    EXPECT_TRUE(boxShown(view));
+    // Shown only now, as a window shows after asking for its pages: the box
+    // stays above the engine's surface and shows the colours of a notice,
+    // the top of its shading, its border, its text colour.
+    view.show();
+    QTest::qWait(50);
+    const QPoint middle = view.rect().center();
+    EXPECT_EQ(view.childAt(middle), waitingBox(view));
+    const QImage seen = view.grab().toImage();
+    EXPECT_EQ(seen.pixelColor(middle.x(), 2), QColor(0xd9, 0xed, 0xf7));
+    EXPECT_EQ(seen.pixelColor(middle.x(), 0), QColor(0x9a, 0xcf, 0xea));
+    // The text from 47 % of the width and height on, in its dark blue.
+    int nearest = 255 * 3;
+    for (int y = 135; y < 165; ++y)
+        for (int x = 180; x < 280; ++x) {
+            const QColor c = seen.pixelColor(x, y);
+            nearest = std::min(nearest, std::abs(c.red() - 0x31) + std::abs(c.green() - 0x70) +
+                                            std::abs(c.blue() - 0x8f));
+        }
+    EXPECT_LT(nearest, 40);
+    EXPECT_GT(seen.pixelColor(middle.x() / 2, middle.y() / 2).lightness(), 200);
+
+    // A read waits for the page it was given; then the box has given way.
     QTimer::singleShot(50, [&] { release.set_value(); });
     EXPECT_EQ(view.bodyHtml(), "fertig");
     EXPECT_FALSE(view.isLoading());
+    EXPECT_FALSE(boxShown(view));
     EXPECT_TRUE(helpersPresent(view));
+    EXPECT_EQ(asked, 1);
 }
 
-TEST_F(DisplayWeb, TheWaitingPageGivesWayAlsoWhenTheEngineWritesTheAddressOtherwise) {
+TEST_F(DisplayWeb, TheWaitingBoxCoversTheOldPageAtOnceAndGivesWayToAFailedLoad) {
+    pages.set("a", "alt");
+    displayWeb(&view, "M", "a", "");
+    ASSERT_EQ(view.bodyHtml(), "alt");
+    ASSERT_FALSE(boxShown(view));
+    // A new module covers the page before it: nothing of it can be clicked.
+    session().serverHost = QStringLiteral("http://127.0.0.1:1");
+    displayWeb(&view, "M", "b", "");
+    EXPECT_TRUE(boxShown(view));
+    // A page that cannot be loaded ends the wait too, with our own message.
+    EXPECT_TRUE(view.waitForLoad(8000));
+    EXPECT_FALSE(boxShown(view));
+    EXPECT_TRUE(showsSoon(view, "konnte nicht geladen werden"));
+}
+
+TEST_F(DisplayWeb, APageOfAServerWithItsDefaultPortEndsTheWait) {
     // The engine leaves a default port out of the address it reports; the
-    // page is still asked for after the waiting page (whether it arrives
-    // does not matter here), and the view does not stay "loading".
+    // view does not stay "loading" (whether the page arrives does not
+    // matter here).
     session().serverHost = QStringLiteral("http://127.0.0.1:80");
     displayWeb(&view, "M", "a", "");
     EXPECT_TRUE(view.waitForLoad(8000));
@@ -214,7 +274,7 @@ TEST_F(DisplayWeb, IntegratedPagesShowNoWaitingPage) {
     displayWeb(&view, "M", "b", "", true);
     EXPECT_TRUE(view.isLoading());
     QTest::qWait(100);
-    EXPECT_FALSE(htmlNow(view).contains("Bitte warten"));
+    EXPECT_FALSE(boxShown(view));
     EXPECT_TRUE(htmlNow(view).contains(">a<"));
     release.set_value();
     EXPECT_EQ(view.bodyHtml(), "b");
@@ -266,11 +326,11 @@ TEST_F(DisplayWeb, APageAskedForAgainBeforeItArrivedLoadsOnce) {
     EXPECT_EQ(loadsOf("2"), 2);
 }
 
-TEST(WaitingPage, HasNoTextBeforeTheLogin) {
+TEST(WaitingBox, HasNoTextBeforeTheLogin) {
     session().translator.reset();
-    EXPECT_FALSE(waitingPageHtml().contains("Bitte warten"));
+    EXPECT_EQ(waitingText(), QString());
     session().translator = std::make_shared<ZTTranslator>();
-    EXPECT_TRUE(waitingPageHtml().contains(">Bitte warten...</div>"));
+    EXPECT_EQ(waitingText(), "Bitte warten...");
     session() = Session();
 }
 
