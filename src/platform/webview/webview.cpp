@@ -3,6 +3,7 @@
 #include "platform/ui/uifonts.h"
 #include "platform/webview/webbridge.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QEventLoop>
 #include <QFile>
@@ -141,6 +142,7 @@ public:
         : QLabel(parent) {
         setObjectName(QStringLiteral("zantorWaiting"));
         setFont(uifonts::arial(8));
+        setFocusPolicy(Qt::StrongFocus);
     }
 
 protected:
@@ -196,8 +198,12 @@ WebView::WebView(QWidget *parent)
         if (pending_)
             return;
         requested_ = false;
-        if (cover_)
+        if (cover_) {
+            const bool hadFocus = cover_->hasFocus();
             cover_->hide();
+            if (hadFocus)
+                setFocus();
+        }
         QMetaObject::invokeMethod(
             this, [this, ok] { emit documentLoaded(ok); }, Qt::QueuedConnection);
     });
@@ -270,6 +276,9 @@ void WebView::navigateBehind(const QString &waitingText, const QWebEngineHttpReq
     cover_->setGeometry(rect());
     cover_->raise();
     cover_->show();
+    // Keys typed meanwhile do not reach the page under the box.
+    if (isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != cover_)
+        cover_->setFocus();
     if (pending_) {
         // Its start is on its way already: only the page changes.
         pending_ = request;

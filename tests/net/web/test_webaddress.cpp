@@ -4,11 +4,14 @@
 #include "platform/webview/webview.h"
 #include "webtestsupport.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 
@@ -243,6 +246,41 @@ TEST_F(DisplayWeb, TheWaitingBoxCoversTheOldPageAtOnceAndGivesWayToAFailedLoad) 
     EXPECT_TRUE(view.waitForLoad(8000));
     EXPECT_FALSE(boxShown(view));
     EXPECT_TRUE(showsSoon(view, "konnte nicht geladen werden"));
+}
+
+TEST_F(DisplayWeb, KeysTypedWhileTheWaitingBoxShowsGoToItNotToThePageUnderIt) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    server.route("GET", "/zantor/zantserv/clientservice.php",
+                 [released](const httplib::Request &req, httplib::Response &res) {
+                     if (req.get_param_value("action") == "b")
+                         released.wait();
+                     res.set_content("<html><body><input autofocus></body></html>", "text/html");
+                 });
+    // A window with a field after its view.
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *web = new WebView;
+    layout->addWidget(web);
+    layout->addWidget(new QLineEdit);
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    web->setFocus();
+    displayWeb(web, "M", "a", "", true);
+    ASSERT_TRUE(web->waitForLoad());
+    // The engine's surface has the keyboard, for the page's field.
+    QWidget *surface = QApplication::focusWidget();
+    ASSERT_TRUE(surface && web->isAncestorOf(surface));
+
+    displayWeb(web, "M", "b", "");
+    EXPECT_EQ(QApplication::focusWidget(), waitingBox(*web));
+    release.set_value();
+    ASSERT_TRUE(web->waitForLoad());
+    // Then the view has it again, not some other control of its window.
+    EXPECT_FALSE(boxShown(*web));
+    EXPECT_TRUE(web->isAncestorOf(QApplication::focusWidget()));
 }
 
 TEST_F(DisplayWeb, APageOfAServerWithItsDefaultPortEndsTheWait) {
