@@ -199,10 +199,11 @@ WebView::WebView(QWidget *parent)
             return;
         requested_ = false;
         if (cover_) {
-            const bool hadFocus = cover_->hasFocus();
-            cover_->hide();
-            if (hadFocus)
+            // Handed back first: hidden with the focus, the box would pass
+            // it on to the window's next control.
+            if (cover_->hasFocus())
                 setFocus();
+            cover_->hide();
         }
         QMetaObject::invokeMethod(
             this, [this, ok] { emit documentLoaded(ok); }, Qt::QueuedConnection);

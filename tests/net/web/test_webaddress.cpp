@@ -262,7 +262,8 @@ TEST_F(DisplayWeb, KeysTypedWhileTheWaitingBoxShowsGoToItNotToThePageUnderIt) {
     auto *layout = new QVBoxLayout(&window);
     auto *web = new WebView;
     layout->addWidget(web);
-    layout->addWidget(new QLineEdit);
+    auto *field = new QLineEdit;
+    layout->addWidget(field);
     window.resize(400, 300);
     window.show();
     window.activateWindow();
@@ -274,6 +275,9 @@ TEST_F(DisplayWeb, KeysTypedWhileTheWaitingBoxShowsGoToItNotToThePageUnderIt) {
     QWidget *surface = QApplication::focusWidget();
     ASSERT_TRUE(surface && web->isAncestorOf(surface));
 
+    int fieldFocused = 0;
+    QObject::connect(qApp, &QApplication::focusChanged, &window,
+                     [&](QWidget *, QWidget *now) { fieldFocused += now == field; });
     displayWeb(web, "M", "b", "");
     EXPECT_EQ(QApplication::focusWidget(), waitingBox(*web));
     release.set_value();
@@ -281,6 +285,7 @@ TEST_F(DisplayWeb, KeysTypedWhileTheWaitingBoxShowsGoToItNotToThePageUnderIt) {
     // Then the view has it again, not some other control of its window.
     EXPECT_FALSE(boxShown(*web));
     EXPECT_TRUE(web->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(fieldFocused, 0);
 }
 
 TEST_F(DisplayWeb, APageOfAServerWithItsDefaultPortEndsTheWait) {
