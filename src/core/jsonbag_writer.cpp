@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <typeinfo>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -186,6 +187,14 @@ char *encodeRun(const char16_t *s, qsizetype n, char *o) {
     return o;
 }
 
+// The nested bag an object is, or nullptr. Bags are never derived from, so
+// the type's identity answers at once; the cast stays for anything else.
+inline const jsonBag *asBag(const VariantObject *o) {
+    if (o && typeid(*o) == typeid(jsonBag))
+        return static_cast<const jsonBag *>(o);
+    return dynamic_cast<const jsonBag *>(o);
+}
+
 } // namespace
 
 // Writes UTF-16 (Unit char16_t, into a QString) or UTF-8 (Unit char, into a
@@ -339,7 +348,7 @@ struct jsonBag::Writer {
             escaped(*v.textPtr());
             return;
         case Variant::Kind::Object:
-            if (const auto *nested = dynamic_cast<const jsonBag *>(v.objectPtr())) {
+            if (const auto *nested = asBag(v.objectPtr())) {
                 bag(*nested, level);
                 return;
             }
@@ -351,6 +360,34 @@ struct jsonBag::Writer {
                            QStringLiteral("\"Item ") + (name ? *name : QString()) +
                                QStringLiteral("\" unknown/unsupported type = ") +
                                QString::number(v.typeCode()));
+    }
+
+    // About the length of the text: texts and names as they are, other values
+    // a few units each. Reserved at once, the buffer is not grown and copied
+    // again and again for a large bag; escapes and long numbers still grow it.
+    static qsizetype sizeHint(const jsonBag &b, int level) {
+        qsizetype n = 2;
+        const qsizetype layout =
+            b.whitespace_ ? b.newLine_.size() + qsizetype(level + 1) * b.indent_ : 0;
+        for (const Entry &e : b.entries_) {
+            if (!e.live)
+                continue;
+            n += 1 + layout + (b.isArray_ ? 0 : e.name.size() + 3);
+            if (const QString *text = e.value.textPtr())
+                n += text->size() + 2;
+            else if (const jsonBag *nested = asBag(e.value.objectPtr()))
+                n += sizeHint(*nested, level + 1);
+            else
+                n += 8;
+        }
+        return n;
+    }
+
+    void write(const jsonBag &b) {
+        const qsizetype hint = sizeHint(b, 0);
+        reserve(hint + hint / 8);
+        bag(b, 0);
+        buf.truncate(pos);
     }
 
     void bag(const jsonBag &b, int level) {
@@ -384,14 +421,12 @@ struct jsonBag::Writer {
 
 QString jsonBag::JSON() const {
     Writer<char16_t> w;
-    w.bag(*this, 0);
-    w.buf.truncate(w.pos);
+    w.write(*this);
     return std::move(w.buf);
 }
 
 QByteArray jsonBag::JSONUtf8() const {
     Writer<char> w;
-    w.bag(*this, 0);
-    w.buf.truncate(w.pos);
+    w.write(*this);
     return std::move(w.buf);
 }
