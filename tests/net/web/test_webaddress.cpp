@@ -16,6 +16,7 @@
 #include <QWebEngineScript>
 
 #include <atomic>
+#include <functional>
 #include <future>
 
 namespace {
@@ -88,6 +89,20 @@ protected:
             if (it->path == "/zantor/zantserv/clientservice.php")
                 return *it;
         return {};
+    }
+    // Serves the module pages with body(); the one of this action only once
+    // the promise returned is kept (or dropped).
+    std::promise<void> holdAction(const std::string &action,
+                                  std::function<std::string(const httplib::Request &)> body) {
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        server.route("GET", "/zantor/zantserv/clientservice.php",
+                     [=](const httplib::Request &req, httplib::Response &res) {
+                         if (req.get_param_value("action") == action)
+                             released.wait();
+                         res.set_content(body(req), "text/html");
+                     });
+        return release;
     }
     WebView view;
 };
@@ -249,14 +264,9 @@ TEST_F(DisplayWeb, TheWaitingBoxCoversTheOldPageAtOnceAndGivesWayToAFailedLoad) 
 }
 
 TEST_F(DisplayWeb, KeysTypedWhileTheWaitingBoxShowsGoToItNotToThePageUnderIt) {
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    server.route("GET", "/zantor/zantserv/clientservice.php",
-                 [released](const httplib::Request &req, httplib::Response &res) {
-                     if (req.get_param_value("action") == "b")
-                         released.wait();
-                     res.set_content("<html><body><input autofocus></body></html>", "text/html");
-                 });
+    std::promise<void> release = holdAction("b", [](const httplib::Request &) {
+        return std::string("<html><body><input autofocus></body></html>");
+    });
     // A window with a field after its view.
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
@@ -299,16 +309,9 @@ TEST_F(DisplayWeb, APageOfAServerWithItsDefaultPortEndsTheWait) {
 }
 
 TEST_F(DisplayWeb, IntegratedPagesShowNoWaitingPage) {
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    server.route("GET", "/zantor/zantserv/clientservice.php",
-                 [released](const httplib::Request &req, httplib::Response &res) {
-                     if (req.get_param_value("action") == "b")
-                         released.wait();
-                     res.set_content("<html><body>" + req.get_param_value("action") +
-                                         "</body></html>",
-                                     "text/html");
-                 });
+    std::promise<void> release = holdAction("b", [](const httplib::Request &req) {
+        return "<html><body>" + req.get_param_value("action") + "</body></html>";
+    });
     session().translator = std::make_shared<ZTTranslator>();
     displayWeb(&view, "M", "a", "", true);
     ASSERT_EQ(view.bodyHtml(), "a");
