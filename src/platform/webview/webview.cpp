@@ -4,7 +4,6 @@
 #include "platform/webview/webbridge.h"
 
 #include <QApplication>
-#include <QChildEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
@@ -14,6 +13,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineHttpRequest>
@@ -169,6 +169,21 @@ protected:
 
 WebView::WebView(QWidget *parent)
     : QWebEngineView(parent) {
+    // The engine puts its drawing surface into the view's layout. A stack
+    // in its place sizes the surface as before and lets the waiting box lie
+    // over it; what the engine adds later goes in below the box.
+    QList<QWidget *> placed;
+    if (QLayout *own = layout()) {
+        for (int i = 0; i < own->count(); ++i)
+            if (QWidget *w = own->itemAt(i)->widget())
+                placed << w;
+        delete own;
+    }
+    stack_ = new QStackedLayout(this);
+    stack_->setContentsMargins(0, 0, 0, 0);
+    stack_->setStackingMode(QStackedLayout::StackAll);
+    for (QWidget *w : placed)
+        stack_->addWidget(w);
     bridge_ = new WebBridge(this);
     channel_ = new QWebChannel(this);
     channel_->registerObject(QStringLiteral("ztBridge"), bridge_);
@@ -235,21 +250,6 @@ WebView::~WebView() {
     cancelWaits();
 }
 
-void WebView::resizeEvent(QResizeEvent *event) {
-    QWebEngineView::resizeEvent(event);
-    if (cover_)
-        cover_->setGeometry(rect());
-}
-
-void WebView::childEvent(QChildEvent *event) {
-    QWebEngineView::childEvent(event);
-    // The engine adds its drawing surface when a page first renders; the
-    // waiting box stays above it.
-    if (cover_ && event->child() != cover_ && !cover_->isHidden() &&
-        (event->added() || event->polished()))
-        cover_->raise();
-}
-
 void WebView::navigate(const QUrl &url) {
     navigateRequest(QWebEngineHttpRequest(url));
 }
@@ -271,12 +271,14 @@ void WebView::navigateRequest(const QWebEngineHttpRequest &request) {
 void WebView::navigateBehind(const QString &waitingText, const QWebEngineHttpRequest &request) {
     // A box of our own, not a document: the page's load need not wait for
     // a waiting page to load first.
-    if (!cover_)
+    if (!cover_) {
         cover_ = new WaitingCover(this);
+        stack_->addWidget(cover_);
+    }
     cover_->setText(waitingText);
-    cover_->setGeometry(rect());
-    cover_->raise();
     cover_->show();
+    stack_->setCurrentWidget(cover_);
+    stack_->activate();
     // Keys typed meanwhile do not reach the page under the box.
     if (isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != cover_)
         cover_->setFocus();

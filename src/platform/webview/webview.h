@@ -19,6 +19,7 @@
 
 class QEventLoop;
 class QLabel;
+class QStackedLayout;
 class QWebChannel;
 class WebBridge;
 
@@ -101,10 +102,6 @@ signals:
     // The element as it was when clicked; url is the document it belongs to.
     void elementClicked(const WebElement &element, const QUrl &url);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void childEvent(QChildEvent *event) override;
-
 private:
     void showFailurePage();
     void startRequest(const QWebEngineHttpRequest &request);
@@ -124,6 +121,7 @@ private:
     // The page asked for behind the waiting box, until its load starts.
     std::optional<QWebEngineHttpRequest> pending_;
     QLabel *cover_ = nullptr;
+    QStackedLayout *stack_ = nullptr;
     // The last page asked for, to tell a repeated request.
     QWebEngineHttpRequest current_;
     int cancelGeneration_ = 0;
