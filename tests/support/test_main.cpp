@@ -1,4 +1,5 @@
 #include "platform/ui/uifonts.h"
+#include "platform/ui/uilanguage.h"
 #include "platform/webview/webengineprocess.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,9 @@ int main(int argc, char **argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Zantor"));
     // The fonts the program uses, so that layouts measure as they show.
     uifonts::install();
+    // The users' language: dates, amounts and Qt's own texts as a German user
+    // meets them. A case that tests another language says so and sets it.
+    uilanguage::apply(QStringLiteral("de"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

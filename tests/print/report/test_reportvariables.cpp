@@ -60,9 +60,11 @@ TEST_F(ReportVariablesTest, TypeTableByColumnTypeCode) {
               QStringLiteral("45292,5"));
     EXPECT_EQ(ReportVariables::dateSerialText(QDateTime(QDate(2024, 1, 1), QTime(8, 0))),
               QStringLiteral("45292,33"));
-    QLocale::setDefault(before);
+    // An English session writes the point.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(ReportVariables::dateSerialText(QDateTime(QDate(2024, 1, 1), QTime(12, 0))),
               QStringLiteral("45292.5"));
+    QLocale::setDefault(before);
 }
 
 TEST_F(ReportVariablesTest, HeaderOfOneRecordIsDeclaredWithTheExtraValuesAndEnds) {
