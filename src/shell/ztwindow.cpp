@@ -36,6 +36,8 @@ void ZTWindow::ensureLoaded() {
     if (translateOnLoad_)
         shell::translateForm(this);
     onLoad();
+    if (keepsFresh_)
+        fresh_.take(this);
 }
 
 QWidget *ZTWindow::frame() {

@@ -19,6 +19,7 @@
 
 #include "core/variant.h"
 #include "core/windows.h"
+#include "platform/widgets/forms_clear.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -118,6 +119,11 @@ protected:
     virtual void onLoad() {}
     // Each time the window becomes the active one.
     virtual void onActivate() {}
+    // The window keeps a picture of its controls right after its load...
+    void keepFreshState() { keepsFresh_ = true; }
+    // ... and "Neu" returns every control to it (the defaults its load
+    // set stay, nothing of a record shown since).
+    void restoreFreshState() { fresh_.restore(this); }
     // Asked before closing; false keeps the window open.
     virtual bool queryClose() { return true; }
     // The window is closing; it is deleted right after.
@@ -136,4 +142,6 @@ private:
     bool embedded_ = false;
     bool fixedBorder_ = false;
     bool translateOnLoad_ = true;
+    bool keepsFresh_ = false;
+    forms::FreshState fresh_;
 };

@@ -111,6 +111,7 @@ Fahrzeugverwaltung *Fahrzeugverwaltung::create() {
 Fahrzeugverwaltung::Fahrzeugverwaltung()
     : ZTWindow(QStringLiteral("Fahrzeugverwaltung"), {17000, 11500}) {
     setWindowTitle(QStringLiteral("Fahrzeugverwaltung"));
+    keepFreshState();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 4);
     buildToolbar();

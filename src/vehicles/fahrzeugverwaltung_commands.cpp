@@ -3,6 +3,7 @@
 
 #include "vehicles/fahrzeugverwaltung.h"
 
+#include "common/fahrzeugbilder.h"
 #include "core/session.h"
 #include "core/today.h"
 #include "core/windows.h"
@@ -47,20 +48,17 @@ void clearPageInputs(WebView *page) {
 } // namespace
 
 void Fahrzeugverwaltung::clearVehicleMask() {
-    // Texts run their change handling; option buttons and tags stay.
+    // Every box, tag, choice and list as the opened window showed them: a
+    // tag that stayed would be saved with the next vehicle while its box
+    // shows nothing. Texts run their change handling.
+    restoreFreshState();
     QList<QPointer<WebView>> pages;
-    for (QWidget *w : formControls(this)) {
-        if (auto *line = qobject_cast<QLineEdit *>(w))
-            line->clear();
-        else if (auto *area = qobject_cast<QPlainTextEdit *>(w))
-            area->clear();
-        else if (auto *number = qobject_cast<NumberEdit *>(w))
-            number->clear();
-        else if (auto *box = qobject_cast<QCheckBox *>(w))
-            box->setCheckState(Qt::Unchecked);
-        else if (auto *page = qobject_cast<WebView *>(w))
+    for (QWidget *w : formControls(this))
+        if (auto *page = qobject_cast<WebView *>(w))
             pages << page;
-    }
+    for (int n = 1; n <= vehicles::kPictures; ++n)
+        clearPicture(n);
+    loadedAvailability_.clear();
     // Last: waiting for a page runs the event loop, which may replace a
     // browser's inner widgets.
     for (const QPointer<WebView> &page : pages)

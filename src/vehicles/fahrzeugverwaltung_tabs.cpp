@@ -84,10 +84,12 @@ void Fahrzeugverwaltung::showContracts() {
 }
 
 void Fahrzeugverwaltung::showRepairReleases() {
-    // No vehicle: the list keeps what it showed.
+    // No vehicle, no releases: nothing of the vehicle shown before.
     const std::optional<qint64> id = windows::parseId(Variant(id_->text().trimmed()));
-    if (!id)
+    if (!id) {
+        repairsList_->clear();
         return;
+    }
     auto c = sharedConsumer().getInstance();
     c->initializeAction(session().serverHost, QStringLiteral("ReparaturauftragController"),
                         QStringLiteral("getList"));

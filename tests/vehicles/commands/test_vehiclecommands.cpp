@@ -115,7 +115,7 @@ protected:
     }
 };
 
-TEST_F(VehicleCommands, ClearEmptiesTextsAndBoxesButKeepsChoicesAndTags) {
+TEST_F(VehicleCommands, ClearReturnsEveryControlToWhatANewlyOpenedWindowShows) {
     Fahrzeugverwaltung *w = opened();
     ASSERT_EQ(pageInputs(w), "wvnumber=WV-1 tuev=on notiz=alt fremd=bleibt");
     for (const char *choice : {"klima(2)", "ahk(3)", "Schaltung(1)", "kraftstoff(1)"})
@@ -127,15 +127,15 @@ TEST_F(VehicleCommands, ClearEmptiesTextsAndBoxesButKeepsChoicesAndTags) {
     for (const char *name : {"fznr", "id", "kennzeichen", "hersteller", "kw", "netto", "sonstiges",
                              "id_kategorie", "reifen_va1_l1", "anmerkung_buchhaltung"})
         EXPECT_EQ(text(w, name), "") << name;
-    for (const char *choice : {"klima(2)", "ahk(3)", "Schaltung(1)", "kraftstoff(0)"})
+    for (const char *choice : {"klima(0)", "ahk(0)", "Schaltung(0)", "kraftstoff(0)"})
         EXPECT_TRUE(checked(w, choice)) << choice;
     for (const char *box : {"unfallschaden", "receiving_inspection", "fzstatus(1)"})
         EXPECT_FALSE(checked(w, box)) << box;
     EXPECT_EQ(text(w, "num_notices"), "0");
     EXPECT_EQ(text(w, "num_documents"), "0");
-    // Tags stay, except the rental category's.
-    EXPECT_EQ(controlTag(w->findChild<QLineEdit *>("id_kategorie")), "3");
-    EXPECT_EQ(controlTag(w->findChild<QLineEdit *>("verfuegbarkeit")), "0");
+    // No tag of the vehicle shown stays behind an empty box.
+    EXPECT_EQ(controlTag(w->findChild<QLineEdit *>("id_kategorie")), "");
+    EXPECT_EQ(controlTag(w->findChild<QLineEdit *>("verfuegbarkeit")), "");
     auto *rental = w->findChild<QLineEdit *>("id_mietkategorie");
     EXPECT_EQ(rental->text(), "");
     EXPECT_EQ(controlTag(rental), "");
@@ -196,6 +196,78 @@ TEST_F(VehicleCommands, NewVehicleGetsTheDefaultsOfANewVehicle) {
         EXPECT_EQ(maintenancePagesAsked(), QStringList{"0"});
         w->closeWindow();
     }
+}
+
+TEST_F(VehicleCommands, NewAfterAShownVehicleSavesNothingOfIt) {
+    // The repair releases of the vehicle shown.
+    service.on("ReparaturauftragController", "getList",
+               ztreply::rows({{{"ID", "77"},
+                               {"auftragsnr", "R-77"},
+                               {"datum", "2026-11-02"},
+                               {"lieferant", "Werkstatt Nord"},
+                               {"title", "Bremsen"}}}));
+    Fahrzeugverwaltung *w = opened({
+        {"id_bodymanufacturer", "6"},
+        {"bodymanufacturer_label", "Krone Aufbau"},
+    });
+    auto *releases = w->findChild<QTreeWidget *>("repairsList");
+    ASSERT_NE(releases, nullptr);
+    auto *tabs = w->findChild<QTabBar *>();
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabData(i).toString() == "reparaturfreigaben")
+            tabs->setCurrentIndex(i);
+    ASSERT_EQ(releases->topLevelItemCount(), 1);
+    w->findChild<QRadioButton *>("klima(2)")->setChecked(true);
+    pageInputs(w);
+
+    w->toolbarClick("Neu");
+
+    for (const char *box : {"id_versicherung", "id_cab", "id_bodymanufacturer", "id_kategorie"}) {
+        auto *line = w->findChild<QLineEdit *>(box);
+        EXPECT_EQ(line->text(), "") << box;
+        EXPECT_EQ(controlTag(line), "") << box;
+    }
+    EXPECT_EQ(releases->topLevelItemCount(), 0);
+    // The options as a newly opened window shows them.
+    EXPECT_TRUE(checked(w, "klima(0)"));
+    tabs->setCurrentIndex(0);
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabData(i).toString() == "reparaturfreigaben")
+            tabs->setCurrentIndex(i);
+    EXPECT_EQ(releases->topLevelItemCount(), 0);
+
+    // The user fills what the save needs, a cab of its own among it.
+    const auto idBox = [w](const char *name, const char *id, const char *label) {
+        auto *line = w->findChild<QLineEdit *>(name);
+        setControlTag(line, id);
+        line->setText(label);
+    };
+    idBox("id_kategorie", "1", "Sattelzugmaschine");
+    idBox("id_cab", "2", "S-Fahrerhaus");
+    for (const auto &[name, value] :
+         std::vector<std::pair<const char *, const char *>>{{"hersteller", "MAN"},
+                                                            {"netto", "87000,00"},
+                                                            {"mandant", "Demo Nutzfahrzeuge GmbH"},
+                                                            {"standort", "Hamburg"},
+                                                            {"eingang", "2026-12-01"},
+                                                            {"tankvolumen", "600"}})
+        w->findChild<QLineEdit *>(name)->setText(value);
+    for (const char *axle : {"va1", "va2", "ha1", "ha2", "ha3"})
+        for (const char *wheel : {"l1", "l2", "r1", "r2"})
+            w->findChild<QLineEdit *>(QStringLiteral("reifen_%1_%2").arg(axle, wheel))
+                ->setText("90");
+    w->findChild<QCheckBox *>("fzstatus(1)")->setChecked(true);
+    service.on("fahrzeuge", "doSaveFahrzeug",
+               ztreply::rows({{{"id", "13"}, {"fznr", "F13"}, {"km_datum", "2026-12-19"}}}));
+    w->toolbarClick("Speichern");
+    ASSERT_EQ(requestsOf("doSaveFahrzeug"), 1u);
+    const ClientRequest &save = service.last();
+    EXPECT_EQ(save.param("id_versicherung"), "0");
+    EXPECT_EQ(save.param("id_bodymanufacturer"), "0");
+    EXPECT_EQ(save.param("id_cab"), "2");
+    EXPECT_EQ(save.param("id_mietkategorie"), "0");
+    EXPECT_EQ(save.param("klima"), "0");
+    EXPECT_EQ(save.param("id_fahrzeug"), "");
 }
 
 TEST_F(VehicleCommands, CopyKeepsTheDataAndForgetsTheIdentity) {

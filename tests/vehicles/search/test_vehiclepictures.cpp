@@ -166,8 +166,8 @@ TEST_F(VehiclePictures, ContractAndRepairTabsLoadOnlyForAVehicle) {
         window->findChild<QLineEdit *>("id")->setText(id);
         window->selectTab(9);
         window->selectTab(10);
-        EXPECT_EQ(contracts->topLevelItemCount(), 0); // emptied
-        EXPECT_EQ(repairs->topLevelItemCount(), 1);   // kept
+        EXPECT_EQ(contracts->topLevelItemCount(), 0);
+        EXPECT_EQ(repairs->topLevelItemCount(), 0);
     }
     EXPECT_EQ(service.count(), before);
 }
