@@ -133,7 +133,7 @@ QWidget *Tagesabschluss::buildNewBatchPage() {
     batchRow->addWidget(new QLabel(QStringLiteral("für Monat"), batch));
     month_ = new QLineEdit(batch);
     month_->setObjectName(QStringLiteral("monat"));
-    month_->setMaxLength(2);
+    forms::setMaxLength(month_, 2);
     month_->setMaximumWidth(50);
     batchRow->addWidget(month_);
     export_ = pushButton(batch, "exportieren", "exportieren");

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
 
@@ -346,4 +347,87 @@ void clToolTips::ActivateOrNot(QWidget *ControlhWnd, bool Activate) {
         return;
     if (auto *tip = static_cast<BalloonTip *>(entries_[index].tip.data()))
         tip->balloon().active = Activate;
+}
+
+namespace {
+
+// The balloon of a box's hints; the box owns it.
+class HintBalloon : public QLabel {
+public:
+    explicit HintBalloon(QWidget *box)
+        : QLabel(box, Qt::ToolTip | Qt::BypassGraphicsProxyWidget)
+        , box_(box) {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setForegroundRole(QPalette::ToolTipText);
+        setBackgroundRole(QPalette::ToolTipBase);
+        setPalette(QToolTip::palette());
+        setFont(QToolTip::font());
+        setAutoFillBackground(true);
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setMargin(4);
+        setTextFormat(Qt::RichText);
+        hideTimer_.setSingleShot(true);
+        connect(&hideTimer_, &QTimer::timeout, this, &QWidget::hide);
+        box->installEventFilter(this);
+    }
+
+    void show(const QString &text) {
+        text_ = text;
+        ++count_;
+        static const QString warning = iconImage(2);
+        setText(warning + text.toHtmlEscaped());
+        adjustSize();
+        // Below the box, kept on its screen.
+        QPoint at = box_->mapToGlobal(QPoint(0, box_->height() + 2));
+        if (const QScreen *screen = box_->screen()) {
+            const QRect area = screen->availableGeometry();
+            at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() - width())));
+            if (at.y() + height() > area.bottom())
+                at.setY(box_->mapToGlobal(QPoint(0, 0)).y() - height() - 2);
+        }
+        move(at);
+        QLabel::show();
+        hideTimer_.start(4000);
+    }
+
+    InputHint state() const { return {text_, count_, isVisible()}; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == box_ && (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide))
+            hide();
+        return false;
+    }
+
+private:
+    QWidget *box_;
+    QString text_;
+    int count_ = 0;
+    QTimer hideTimer_;
+};
+
+HintBalloon *hintBalloonOf(const QWidget *box) {
+    if (!box)
+        return nullptr;
+    for (QObject *child : box->children())
+        if (auto *balloon = dynamic_cast<HintBalloon *>(child))
+            return balloon;
+    return nullptr;
+}
+
+} // namespace
+
+void showInputHint(QWidget *box, const QString &text) {
+    if (!box)
+        return;
+    HintBalloon *balloon = hintBalloonOf(box);
+    if (!balloon)
+        balloon = new HintBalloon(box);
+    balloon->show(text);
+}
+
+InputHint inputHintOf(const QWidget *box) {
+    if (const HintBalloon *balloon = hintBalloonOf(box))
+        return balloon->state();
+    return {};
 }

@@ -85,3 +85,17 @@ private:
     QPointer<QWidget> setUpForm_;
     QList<Entry> entries_;
 };
+
+// A short hint at a box, shown at once in a balloon below it: what the box
+// takes, after it refused a key, a paste or a drop. It goes after a few
+// seconds, when the box loses the focus, or with the box.
+void showInputHint(QWidget *box, const QString &text);
+
+// The hints a box has shown: the last text, how many, and whether its
+// balloon is on screen now.
+struct InputHint {
+    QString text;
+    int count = 0;
+    bool visible = false;
+};
+InputHint inputHintOf(const QWidget *box);

@@ -120,6 +120,9 @@ std::optional<InputGuard::Result> typeInto(const KeyFilter::Rule &rule, const QL
                                            const QString &inserted) {
     QLineEdit scratch;
     InputGuard::copyEditState(box, scratch);
+    // A key is judged against the text as it is once it replaced the selection.
+    if (scratch.hasSelectedText())
+        scratch.del();
     for (const QChar c : inserted) {
         if (c < u' ' || c == u'\x7f' || c.isSurrogate())
             return std::nullopt;
@@ -173,67 +176,41 @@ QString kindDescription(const QString &kind) {
 
 } // namespace Module4
 
-KeyFilter::KeyFilter(const QString &kind, QLineEdit *box)
+KeyFilter::KeyFilter(const QString &kind, Rule rule, QString description, QLineEdit *box)
     : QObject(box)
     , kind_(kind)
-    , rule_(Module4::kindRule(kind))
-    , filters_(Module4::isFilteredKind(kind))
-    , box_(box) {}
-
-KeyFilter::KeyFilter(Rule rule, QLineEdit *box)
-    : QObject(box)
     , rule_(std::move(rule))
-    , filters_(true)
-    , box_(box) {}
+    , description_(std::move(description))
+    , box_(box) {
+    if (!rule_)
+        return;
+    // Typed characters go through the box's guard; Backspace is a typed key
+    // of the rules as well.
+    box->installEventFilter(this);
+    InputGuard::install(
+        box,
+        [rule = rule_](const QLineEdit &b, const QString &inserted) {
+            return Module4::typeInto(rule, b, inserted);
+        },
+        description_, InputGuard::Keys::AsRuled);
+}
 
 KeyFilter *KeyFilter::install(QLineEdit *box, const QString &kind) {
-    auto *filter = new KeyFilter(kind, box);
-    box->installEventFilter(filter);
-    if (filter->filters_)
-        InputGuard::install(
-            box,
-            [rule = filter->rule_](const QLineEdit &b, const QString &inserted) {
-                return Module4::typeInto(rule, b, inserted);
-            },
-            Module4::kindDescription(kind));
-    return filter;
+    if (!Module4::isFilteredKind(kind))
+        return new KeyFilter(kind, {}, {}, box);
+    return new KeyFilter(kind, Module4::kindRule(kind), Module4::kindDescription(kind), box);
 }
 
 KeyFilter *KeyFilter::install(QLineEdit *box, Rule rule, const QString &description) {
-    auto *filter = new KeyFilter(std::move(rule), box);
-    box->installEventFilter(filter);
-    InputGuard::install(
-        box,
-        [rule = filter->rule_](const QLineEdit &b, const QString &inserted) {
-            return Module4::typeInto(rule, b, inserted);
-        },
-        description);
-    return filter;
+    return new KeyFilter(QString(), std::move(rule), description, box);
 }
 
 bool KeyFilter::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != box_ || event->type() != QEvent::KeyPress)
+    if (watched != box_ || event->type() != QEvent::KeyPress || box_->isReadOnly() ||
+        static_cast<QKeyEvent *>(event)->key() != Qt::Key_Backspace)
         return false;
-    auto *key = static_cast<QKeyEvent *>(event);
-    int code = 0;
-    if (key->key() == Qt::Key_Backspace) {
-        code = 8;
-    } else {
-        const QString text = key->text();
-        if (text.isEmpty() || (text.size() == 1 && (text[0] < u' ' || text[0] == u'\x7f')) ||
-            (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
-            return false;
-        if (text.size() != 1) // composed input of several characters fits no kind
-            return filters_;
-        code = text[0].unicode();
-    }
-    const int typed = code;
-    code = rule_(code, box_);
-    if (code == 0)
-        return true;
-    if (code != typed) {
-        box_->insert(QString(QChar(code)));
-        return true;
-    }
-    return false;
+    if (rule_(8, box_) != 0)
+        return false;
+    InputGuard::report(box_, QString(), description_);
+    return true;
 }

@@ -34,21 +34,21 @@ QString kindDescription(const QString &kind);
 
 } // namespace Module4
 
-// Runs Module4::keyFilter on every character typed into a line edit.
-// Control keys other than backspace (Enter, Escape, Ctrl+C/V) are not typed
-// characters and reach the box unfiltered.
+// Holds a line edit to Module4::keyFilter for every way text gets in: each
+// typed character, and pasted, dropped or composed text typed through it
+// character by character. What it refuses leaves the box as it was and shows
+// the kind's description at the box. Control keys other than backspace
+// (Enter, Escape, Ctrl+C/V) are no typed characters and reach the box.
 class KeyFilter : public QObject {
 public:
     // A window's own rule for one typed key (8 for backspace): the key code
     // that remains, 0 to swallow it.
     using Rule = std::function<int(int keyCode, QLineEdit *box)>;
 
-    KeyFilter(const QString &kind, QLineEdit *box);
-
     // Installs a filter owned by the box.
     static KeyFilter *install(QLineEdit *box, const QString &kind);
-    // The same with the window's own rule; pasted and dropped text is held
-    // to it as well, and the description tells the user what the box takes.
+    // The same with the window's own rule; the description tells the user
+    // what the box takes.
     static KeyFilter *install(QLineEdit *box, Rule rule, const QString &description);
 
     const QString &kind() const { return kind_; }
@@ -57,10 +57,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    KeyFilter(Rule rule, QLineEdit *box);
+    KeyFilter(const QString &kind, Rule rule, QString description, QLineEdit *box);
 
     QString kind_;
     Rule rule_;
-    bool filters_;
+    QString description_;
     QLineEdit *box_;
 };

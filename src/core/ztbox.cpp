@@ -1,5 +1,6 @@
 #include "core/ztbox.h"
 
+#include "core/cltooltips.h"
 #include "core/haupt_iface.h"
 #include "core/session.h"
 #include "core/zttranslator.h"
@@ -60,12 +61,11 @@ QMessageBox::Icon icon(int buttons) {
     return QMessageBox::NoIcon;
 }
 
-// Pasted or dropped text that a box's rule refuses is told through the one
-// door for messages; the box kept its text.
+// A key, paste or drop that a box refuses is told at the box, without a
+// message box to answer; the box kept its text.
 [[maybe_unused]] const bool kInputGuardReports = [] {
-    InputGuard::setReporter([](QWidget *, const QString &refused, const QString &description) {
-        ZTBox().show(description, ZTBox::vbOKOnly | ZTBox::vbExclamation,
-                     QStringLiteral("Eingabe nicht übernommen"), u'"' + refused + u'"');
+    InputGuard::setReporter([](QWidget *box, const QString &, const QString &description) {
+        showInputHint(box, translated(description));
     });
     return true;
 }();

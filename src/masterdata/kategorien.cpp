@@ -75,7 +75,7 @@ kategorien::kategorien(QWidget *parent)
     body->addWidget(list_, 0, 0, 3, 1);
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("Kategorie"));
-    name_->setMaxLength(50);
+    forms::setMaxLength(name_, 50);
     auto *caption = new QLabel(QStringLiteral("Bezeichnung"), this);
     caption->setBuddy(name_);
     body->addWidget(caption, 0, 1);

@@ -140,7 +140,7 @@ kundenform *kundenform::create() {
 QLineEdit *kundenform::edit(QWidget *parent, const char *name, int limit) {
     QLineEdit *e = forms::lineBox(parent, QString::fromLatin1(name));
     if (limit > 0)
-        e->setMaxLength(limit);
+        forms::setMaxLength(e, limit);
     boxes_.insert(e->objectName(), e);
     return e;
 }

@@ -102,7 +102,7 @@ Lieferanten::Lieferanten()
         } else {
             auto *e = new QLineEdit(this);
             if (kFieldSpecs[i].limit > 0)
-                e->setMaxLength(kFieldSpecs[i].limit);
+                forms::setMaxLength(e, kFieldSpecs[i].limit);
             fields_[i] = e;
         }
         fields_[i]->setObjectName(QStringLiteral("Text1(%1)").arg(i));

@@ -154,7 +154,7 @@ QLineEdit *mandant::edit(QWidget *parent, QGridLayout *grid, int row, const char
                          const char *label, int limit) {
     QLineEdit *e = forms::lineBox(parent, QString::fromLatin1(name));
     if (limit > 0)
-        e->setMaxLength(limit);
+        forms::setMaxLength(e, limit);
     if (label) {
         auto *l = new QLabel(QString::fromUtf8(label), parent);
         l->setBuddy(e);
@@ -192,7 +192,7 @@ QWidget *mandant::buildMaster() {
     edit(page, grid, r++, "strasse", "Strasse", 49);
     QLineEdit *plz = edit(page, grid, r, "plz", "PLZ Ort", 49);
     QLineEdit *ort = forms::lineBox(page, QStringLiteral("ort"));
-    ort->setMaxLength(49);
+    forms::setMaxLength(ort, 49);
     grid->removeWidget(plz);
     auto *place = new QHBoxLayout;
     place->addWidget(plz, 1);

@@ -243,7 +243,7 @@ void Mitarbeiter::updateEmployeeButtons() {
 QLineEdit *Mitarbeiter::edit(QWidget *parent, const char *name, int limit) {
     QLineEdit *e = forms::lineBox(parent, QString::fromLatin1(name));
     if (limit > 0)
-        e->setMaxLength(limit);
+        forms::setMaxLength(e, limit);
     e->setMinimumWidth(8 * e->fontMetrics().averageCharWidth());
     return e;
 }

@@ -7,6 +7,7 @@
 #include "platform/registry/registry.h"
 #include "platform/webview/webview.h"
 #include "platform/widgets/formcontrols.h"
+#include "platform/widgets/forms_boxes.h"
 #include "platform/widgets/numberedit.h"
 #include "platform/widgets/plaintextedit.h"
 #include "shell/haupt_services.h"
@@ -201,9 +202,9 @@ void Fahrzeugverwaltung::onLoad() {
 
     const auto plateLength = settingNumber(QStringLiteral("Fahrzeugstamm:Kennzeichen:maxLength"));
     if (plateLength && int(*plateLength) > 0)
-        kennzeichen_->setMaxLength(int(*plateLength));
+        forms::setMaxLength(kennzeichen_, int(*plateLength));
     else
-        kennzeichen_->setMaxLength(1 << 24);
+        forms::setMaxLength(kennzeichen_, 0);
 
     auto *battery = control<NumberEdit>(QStringLiteral("battery_capacity"));
     QPalette white = battery->palette();

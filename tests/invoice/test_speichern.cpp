@@ -1,3 +1,4 @@
+#include "core/cltooltips.h"
 #include "invoice_fixture.h"
 #include "support/pasting.h"
 #include "support/recorded.h"
@@ -432,12 +433,12 @@ TEST_F(Speichern, APastedFreeNumberWithLettersIsToldAndNotSent) {
             ZTBoxAnswers told;
             number->setFocus();
             number->setCursorPosition(4);
+            const int hints = inputHintOf(number).count;
             way.put(*number, QString::fromUtf8(pasted));
             EXPECT_EQ(number->text(), "2026");
-            ASSERT_EQ(told.asked().size(), 1u);
-            EXPECT_EQ(told.asked()[0].text,
-                      QStringLiteral("Dieses Feld nimmt nur Ziffern an.\r\n\"%1\"")
-                          .arg(QString::fromUtf8(pasted)));
+            EXPECT_TRUE(told.asked().empty());
+            EXPECT_EQ(inputHintOf(number).count, hints + 1);
+            EXPECT_EQ(inputHintOf(number).text, "Dieses Feld nimmt nur Ziffern an.");
         }
     }
     number->clear();

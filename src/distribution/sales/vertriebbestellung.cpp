@@ -291,7 +291,7 @@ QWidget *VertriebBestellung::buildDeliveryPage(QWidget *page) {
     plannedDeliveryDate_ = lineBox(page, QStringLiteral("plannedDeliveryDate"), Look::Free);
     plannedDeliveryDate_->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral(".{0,2}(/.{0,2})?")), plannedDeliveryDate_));
-    plannedDeliveryDate_->setMaxLength(5);
+    forms::setMaxLength(plannedDeliveryDate_, 5);
     guardValidator(plannedDeliveryDate_,
                    QStringLiteral("Dieses Feld nimmt nur einen Monat der Form MM/JJ an."));
     addRow(grid, QStringLiteral("Geplanter Liefertermin"), plannedDeliveryDate_);

@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -44,10 +43,16 @@ public:
 QLineEdit *lineBox(QWidget *parent, const QString &name, Look look, int maxLength) {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
-    // Qt's own default is 32767.
-    box->setMaxLength(maxLength > 0 ? maxLength : 1 << 24);
+    setMaxLength(box, maxLength);
     setLook(box, look);
     return box;
+}
+
+void setMaxLength(QLineEdit *box, int maxLength) {
+    // Qt's own default is 32767.
+    box->setMaxLength(maxLength > 0 ? maxLength : 1 << 24);
+    if (maxLength > 0)
+        InputGuard::ensure(box);
 }
 
 QPlainTextEdit *textBox(QWidget *parent, const QString &name, int lines) {
@@ -166,15 +171,9 @@ void setIdBox(QLineEdit *box, const QString &id, const QString &label) {
 
 } // namespace forms
 
-TypingLimit::TypingLimit(QLineEdit *box, int maxLength)
-    : QObject(box)
-    , max_(maxLength) {}
-
 void TypingLimit::install(QLineEdit *box, int maxLength) {
     if (!box)
         return;
-    box->installEventFilter(new TypingLimit(box, maxLength));
-    // A paste or drop that would pass the limit is refused with a message.
     InputGuard::install(
         box,
         [maxLength](const QLineEdit &b,
@@ -184,16 +183,5 @@ void TypingLimit::install(QLineEdit *box, int maxLength) {
                 return std::nullopt;
             return r;
         },
-        QStringLiteral("Dieses Feld nimmt höchstens %1 Zeichen auf.").arg(maxLength));
-}
-
-bool TypingLimit::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const auto *key = static_cast<QKeyEvent *>(event);
-    const QString typed = key->text();
-    if (typed.isEmpty() || !typed.at(0).isPrint())
-        return false;
-    const auto *line = qobject_cast<QLineEdit *>(watched);
-    return line && line->text().size() - line->selectedText().size() + typed.size() > max_;
+        tooLong(maxLength));
 }

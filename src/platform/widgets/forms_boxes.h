@@ -8,7 +8,6 @@
 #include "platform/widgets/limitedtextedit.h"
 #include "platform/widgets/plaintextedit.h"
 
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QStyle>
@@ -30,6 +29,9 @@ namespace forms {
 // A one-line box; maxLength 0 is no limit (a value from the server is never
 // cut).
 QLineEdit *lineBox(QWidget *parent, const QString &name, Look look = Look::Edit, int maxLength = 0);
+// A box's length limit (0: none); a key, paste or drop that would pass it is
+// refused with a hint, never cut.
+void setMaxLength(QLineEdit *box, int maxLength);
 // Several lines, as high as `lines` lines; Tab leaves the box.
 QPlainTextEdit *textBox(QWidget *parent, const QString &name, int lines);
 // Several lines whose typing and pasting stop at maxLength (0: none); a
@@ -66,16 +68,8 @@ void setIdBox(QLineEdit *box, const QString &id, const QString &label);
 
 // Limits what the user types into a line edit; text set by code stays whole
 // (a customer's postcode may be longer than the limit for typing, and
-// QLineEdit::setMaxLength would cut it); a pasted or dropped text that would
-// pass the limit is refused with a message. Multi-line boxes: PlainTextEdit.
-class TypingLimit : public QObject {
-public:
-    static void install(QLineEdit *box, int maxLength);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    TypingLimit(QLineEdit *box, int maxLength);
-    int max_;
-};
+// QLineEdit::setMaxLength would cut it); a key, paste or drop that would pass
+// the limit is refused with a hint. Multi-line boxes: PlainTextEdit.
+namespace TypingLimit {
+void install(QLineEdit *box, int maxLength);
+}

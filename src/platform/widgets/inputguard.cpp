@@ -12,6 +12,8 @@
 #include <QMimeData>
 #include <QValidator>
 
+#include <algorithm>
+
 namespace {
 
 InputGuard::Reporter &reporter() {
@@ -27,20 +29,34 @@ QString pastedText(QClipboard::Mode mode) {
 } // namespace
 
 QString tooLong(int maxLength) {
-    return QStringLiteral("Dieses Feld nimmt höchstens %1 Zeichen auf; der Rest des eingefügten "
-                          "Textes wurde nicht übernommen.")
-        .arg(maxLength);
+    return QStringLiteral("Dieses Feld nimmt höchstens %1 Zeichen auf.").arg(maxLength);
 }
 
-InputGuard::InputGuard(QLineEdit *box, Rule rule, QString description)
+InputGuard::InputGuard(QLineEdit *box)
     : QObject(box)
-    , box_(box)
-    , rule_(std::move(rule))
-    , description_(std::move(description)) {}
+    , box_(box) {}
 
-InputGuard *InputGuard::install(QLineEdit *box, Rule rule, QString description) {
-    auto *guard = new InputGuard(box, std::move(rule), std::move(description));
-    box->installEventFilter(guard);
+InputGuard *InputGuard::of(const QLineEdit *box) {
+    if (!box)
+        return nullptr;
+    for (QObject *child : box->children())
+        if (auto *guard = dynamic_cast<InputGuard *>(child))
+            return guard;
+    return nullptr;
+}
+
+InputGuard *InputGuard::ensure(QLineEdit *box) {
+    InputGuard *guard = of(box);
+    if (!guard) {
+        guard = new InputGuard(box);
+        box->installEventFilter(guard);
+    }
+    return guard;
+}
+
+InputGuard *InputGuard::install(QLineEdit *box, Rule rule, QString description, Keys keys) {
+    InputGuard *guard = ensure(box);
+    guard->rules_.push_back({std::move(rule), std::move(description), keys});
     return guard;
 }
 
@@ -72,22 +88,56 @@ void InputGuard::copyEditState(const QLineEdit &box, QLineEdit &scratch) {
         scratch.setCursorPosition(box.cursorPosition());
 }
 
+InputGuard::Judgement InputGuard::judge(const QString &inserted) const {
+    std::optional<Result> made;
+    for (const Entry &entry : rules_) {
+        std::optional<Result> r =
+            entry.rule ? entry.rule(*box_, inserted) : plainInsert(*box_, inserted);
+        if (!r)
+            return {std::nullopt, entry.description};
+        if (!made)
+            made = std::move(r);
+    }
+    if (!made)
+        made = plainInsert(*box_, inserted);
+    // The box would cut what passes its limit without a word.
+    if (made->text.size() > box_->maxLength())
+        return {std::nullopt, tooLong(box_->maxLength())};
+    return {made, QString()};
+}
+
 bool InputGuard::offer(const QString &inserted) {
     if (inserted.isEmpty() && !box_->hasSelectedText())
         return true;
-    const std::optional<Result> result = rule_(*box_, inserted);
-    if (!result) {
-        report(box_, inserted, description_);
+    const Judgement j = judge(inserted);
+    if (!j.result) {
+        report(box_, inserted, j.refusedBecause);
         return false;
     }
-    if (result->text == plainInsert(*box_, inserted).text) {
-        // The box's own insert keeps undo and tells textEdited.
+    if (j.result->text == plainInsert(*box_, inserted).text) {
+        // The box's own insert keeps undo.
         box_->insert(inserted);
     } else {
-        box_->setText(result->text);
-        box_->setCursorPosition(result->cursor);
+        box_->setText(j.result->text);
+        box_->setCursorPosition(j.result->cursor);
         box_->setModified(true);
     }
+    return true;
+}
+
+bool InputGuard::typed(const QString &text) {
+    const Judgement j = judge(text);
+    if (!j.result) {
+        report(box_, text, j.refusedBecause);
+        return true;
+    }
+    const bool ruled = std::any_of(rules_.begin(), rules_.end(),
+                                   [](const Entry &e) { return e.keys == Keys::AsRuled; });
+    if (!ruled || j.result->text == plainInsert(*box_, text).text)
+        return false; // the box types it itself
+    box_->setText(j.result->text);
+    box_->setCursorPosition(j.result->cursor);
+    box_->setModified(true);
     return true;
 }
 
@@ -141,15 +191,29 @@ bool InputGuard::drop(QDropEvent *event) {
 }
 
 bool InputGuard::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != box_ || box_->isReadOnly())
+    // A box being destroyed still gets events (its focus going) as a plain widget.
+    const QEvent::Type type = event->type();
+    const bool ways = type == QEvent::KeyPress || type == QEvent::ContextMenu ||
+                      type == QEvent::Drop || type == QEvent::MouseButtonRelease ||
+                      type == QEvent::InputMethod;
+    if (watched != box_ || !ways || box_->isReadOnly())
         return false;
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        if (static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)) {
+    switch (type) {
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Paste)) {
             offer(pastedText(QClipboard::Clipboard));
             return true;
         }
-        return false;
+        // Control keys (Enter, Backspace, Ctrl+C) are no typed characters.
+        const QString text = key->text();
+        if (text.isEmpty() || (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+            return false;
+        for (const QChar c : text)
+            if (c < u' ' || c == u'\x7f')
+                return false;
+        return typed(text);
+    }
     case QEvent::ContextMenu:
         showMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
         return true;
@@ -167,10 +231,12 @@ bool InputGuard::eventFilter(QObject *watched, QEvent *event) {
         if (input->commitString().isEmpty())
             return false;
         // A composed text is typed text: it goes in only as it stands.
-        const auto result = rule_(*box_, input->commitString());
-        if (result && result->text == plainInsert(*box_, input->commitString()).text)
+        const Judgement j = judge(input->commitString());
+        if (j.result && j.result->text == plainInsert(*box_, input->commitString()).text)
             return false;
-        report(box_, input->commitString(), description_);
+        // Rules that rewrite a typed key (there is one when it went in otherwise).
+        report(box_, input->commitString(),
+               j.result ? rules_.front().description : j.refusedBecause);
         return true;
     }
     default:
@@ -179,13 +245,11 @@ bool InputGuard::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void guardValidator(QLineEdit *box, const QString &description) {
-    // The box would drop a paste its validator refuses without a word.
+    // The box would drop a key or a paste its validator refuses without a word.
     InputGuard::install(
         box,
         [](const QLineEdit &b, const QString &inserted) -> std::optional<InputGuard::Result> {
             InputGuard::Result r = InputGuard::plainInsert(b, inserted);
-            if (b.maxLength() < r.text.size())
-                return std::nullopt;
             if (const QValidator *v = b.validator()) {
                 int pos = r.cursor;
                 QString candidate = r.text;

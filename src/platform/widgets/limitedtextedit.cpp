@@ -40,7 +40,8 @@ void LimitedTextEdit::keyPressEvent(QKeyEvent *event) {
     const bool newLine = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool typed = newLine || (!event->text().isEmpty() && event->text().at(0).isPrint());
     if (typed && room() < 1) {
-        event->ignore();
+        event->accept();
+        InputGuard::report(this, event->text(), tooLong(maxLength_));
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
@@ -49,9 +50,10 @@ void LimitedTextEdit::keyPressEvent(QKeyEvent *event) {
 void LimitedTextEdit::insertFromMimeData(const QMimeData *source) {
     if (!source || !source->hasText())
         return;
+    // A text that does not fit is refused whole, never cut.
     const QString text = source->text();
-    const int left = room();
-    insertPlainText(text.left(left));
-    if (text.size() > left)
-        InputGuard::report(this, text.mid(left), tooLong(maxLength_));
+    if (text.size() > room())
+        InputGuard::report(this, text, tooLong(maxLength_));
+    else
+        insertPlainText(text);
 }

@@ -4,8 +4,8 @@
 
 // A multi-line text box that takes at most maxLength characters from the
 // keyboard and the clipboard (0: no limit), as a line edit does with its
-// own; a paste cut short says so. Text set by the program is kept whole. Its height fits the given
-// number of lines.
+// own; what does not fit is refused with a hint. Text set by the program is kept whole. Its height
+// fits the given number of lines.
 class LimitedTextEdit : public QPlainTextEdit {
     Q_OBJECT
 public:

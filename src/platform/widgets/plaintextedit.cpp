@@ -40,6 +40,7 @@ void PlainTextEdit::keyPressEvent(QKeyEvent *event) {
                                  !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)));
     if (typed && room() < (enter ? 1 : text.size())) {
         event->accept();
+        InputGuard::report(this, text, tooLong(maxLength_));
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
@@ -48,6 +49,7 @@ void PlainTextEdit::keyPressEvent(QKeyEvent *event) {
 void PlainTextEdit::inputMethodEvent(QInputMethodEvent *event) {
     if (!event->commitString().isEmpty() && room() < event->commitString().size()) {
         event->accept();
+        InputGuard::report(this, event->commitString(), tooLong(maxLength_));
         return;
     }
     QPlainTextEdit::inputMethodEvent(event);
@@ -58,10 +60,10 @@ void PlainTextEdit::insertFromMimeData(const QMimeData *source) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
-    const qsizetype left = qMax<qsizetype>(0, room());
+    // A text that does not fit is refused whole, never cut.
     const QString text = source->text();
-    if (left > 0)
-        insertPlainText(text.left(left));
-    if (text.size() > left)
-        InputGuard::report(this, text.mid(left), tooLong(maxLength_));
+    if (text.size() > room())
+        InputGuard::report(this, text, tooLong(maxLength_));
+    else
+        insertPlainText(text);
 }

@@ -3,8 +3,8 @@
 #include <QPlainTextEdit>
 
 // The multi-line text box of the forms, with the forms' length limit: typing
-// and pasting stop at maxLength characters (a paste cut short says so), but text set by code is
-// kept whole (QLineEdit::setMaxLength would cut it). With a line break of
+// and pasting stop at maxLength characters (what does not fit is refused with a hint), but text set
+// by code is kept whole (QLineEdit::setMaxLength would cut it). With a line break of
 // "\r\n" text() gives every line break as CR LF, as the original's boxes
 // held them (the document itself keeps only LF).
 class PlainTextEdit : public QPlainTextEdit {

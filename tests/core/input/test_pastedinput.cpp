@@ -1,11 +1,14 @@
-// Key filters and number boxes hold for text that is pasted (Ctrl+V,
-// Shift+Insert, the context menu's "Einfügen"), dropped or composed: a text
-// the filter would not take as typed leaves the box as it was and is told.
+// Key filters, number boxes and length limits hold for every way in: a typed
+// key, text that is pasted (Ctrl+V, Shift+Insert, the context menu's
+// "Einfügen"), dropped or composed. What the box does not take leaves it as
+// it was and shows, at the box, a hint naming what it takes; no message box.
 
+#include "core/cltooltips.h"
 #include "core/keyfilter.h"
 #include "core/valuechecks.h"
 #include "core/ztbox.h"
 #include "platform/widgets/forms_boxes.h"
+#include "platform/widgets/forms_looks.h"
 #include "platform/widgets/maskedit.h"
 #include "platform/widgets/numberedit.h"
 #include "support/pasting.h"
@@ -107,16 +110,15 @@ TEST(PastedInput, EveryWayInHoldsTheFilterOfTheKind) {
             const std::string what =
                 std::string(way.name) + " " + c.kind + " '" + c.before + "' + '" + c.pasted + "'";
             EXPECT_EQ(box->text(), expected) << what;
+            EXPECT_TRUE(answers.asked().empty()) << what << ": no message box";
+            const InputHint hint = inputHintOf(box.get());
             if (c.after) {
-                EXPECT_TRUE(answers.asked().empty()) << what;
+                EXPECT_EQ(hint.count, 0) << what;
                 continue;
             }
-            ASSERT_EQ(answers.asked().size(), 1u) << what << ": refused without a word";
-            EXPECT_EQ(answers.asked()[0].title, "Eingabe nicht übernommen") << what;
-            EXPECT_TRUE(answers.asked()[0].text.contains(u"Dieses Feld nimmt ")) << what;
-            EXPECT_TRUE(answers.asked()[0].text.contains(
-                u'"' + QString::fromUtf8(c.pasted).trimmed() + u'"'))
-                << what << ": the message names the refused text";
+            EXPECT_EQ(hint.count, 1) << what << ": refused without a word";
+            EXPECT_TRUE(hint.visible) << what;
+            EXPECT_TRUE(hint.text.startsWith(u"Dieses Feld nimmt ")) << what;
         }
     }
 }
@@ -145,7 +147,108 @@ TEST(PastedInput, ComposedTextGoesInOnlyAsTyped) {
     EXPECT_EQ(box.text(), "123");
     composed(box, "4ä");
     EXPECT_EQ(box.text(), "123");
-    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(inputHintOf(&box).count, 1);
+    EXPECT_TRUE(answers.asked().empty());
+}
+
+// Typed key by key: each key the box does not take leaves it as it was and
+// shows the hint at once; the keys it takes go in.
+TEST(TypedInput, ARefusedKeyShowsTheHintAndChangesNothing) {
+    struct TypedCase {
+        const char *kind;
+        const char *typed;
+        const char *after;
+        int hints;
+    } cases[] = {
+        {"numeric", "500,00", "50000", 1}, // the comma is refused, not dropped silently
+        {"numeric", "-120", "120", 1},
+        {"numeric", "31.02.2026", "31022026", 2},
+        {"waehrung", "-500,00", "500,00", 1},
+        {"prozent", "31.02.2026", "31,022026", 1},
+        {"skl", "6c", "6c", 0},
+        {"skl", "5c", "5", 1},
+        {"TypingLimit", "1234567", "12345", 2},
+        {"NumberEdit", "12a,5", "12,5", 1},
+        {"MaskEdit", "1a2", "12/", 1},
+    };
+    for (const TypedCase &c : cases) {
+        const std::string what = std::string(c.kind) + " '" + c.typed + "'";
+        ZTBoxAnswers answers;
+        auto box = filteredBox(c.kind);
+        box->show();
+        box->setFocus();
+        box->setCursorPosition(0);
+        QTest::keyClicks(box.get(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.after)) << what;
+        const InputHint hint = inputHintOf(box.get());
+        EXPECT_EQ(hint.count, c.hints) << what;
+        if (c.hints > 0) {
+            EXPECT_TRUE(hint.visible) << what;
+            EXPECT_TRUE(hint.text.startsWith(u"Dieses Feld nimmt ")) << what;
+        }
+        EXPECT_TRUE(answers.asked().empty()) << what << ": no message box for a key";
+    }
+}
+
+// A box's own length limit cuts nothing without a word: a key at the limit
+// and a paste or drop that would pass it are refused whole, with the hint.
+TEST(TypedInput, ALengthLimitRefusesWithAHint) {
+    for (const pasting::Way &way : pasting::kWays) {
+        ZTBoxAnswers answers;
+        QLineEdit *box =
+            forms::lineBox(nullptr, QStringLiteral("vertretendurch"), forms::Look::Edit, 70);
+        std::unique_ptr<QLineEdit> owner(box);
+        box->resize(200, 24);
+        box->setText(QStringLiteral("Meier"));
+        box->setCursorPosition(5);
+        way.put(*box, QString(10000, u'x'));
+        EXPECT_EQ(box->text(), "Meier") << way.name;
+        EXPECT_EQ(inputHintOf(box).count, 1) << way.name;
+        EXPECT_EQ(inputHintOf(box).text, "Dieses Feld nimmt höchstens 70 Zeichen auf.");
+        way.put(*box, QStringLiteral("-Bau"));
+        EXPECT_EQ(box->text(), "Meier-Bau") << way.name;
+        EXPECT_TRUE(answers.asked().empty());
+    }
+    QLineEdit *box = forms::lineBox(nullptr, QStringLiteral("plz"), forms::Look::Edit, 5);
+    std::unique_ptr<QLineEdit> owner(box);
+    box->show();
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("1234567"));
+    EXPECT_EQ(box->text(), "12345");
+    EXPECT_EQ(inputHintOf(box).count, 2);
+    // A selection makes room for what replaces it.
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("9"));
+    EXPECT_EQ(box->text(), "9");
+    EXPECT_EQ(inputHintOf(box).count, 2);
+}
+
+// A key is judged against the text as it is once it replaced the selection.
+TEST(TypedInput, AKeyReplacesTheSelectionBeforeTheFilterJudgesIt) {
+    struct SelectedCase {
+        const char *kind;
+        const char *before;
+        const char *typed;
+        const char *after;
+    } cases[] = {
+        {"mmyy", "12.2024", "01.2025", "01.2025"},
+        {"skl", "5", "6", "6"},
+        {"skl", "6c", "6d", "6d"},
+        {"waehrung", "12,50", "7,5", "7,5"},
+        {"reifenlayout", "x", "12", "12"},
+    };
+    for (const SelectedCase &c : cases) {
+        const std::string what = std::string(c.kind) + " '" + c.before + "' <- '" + c.typed + "'";
+        ZTBoxAnswers answers;
+        auto box = filteredBox(c.kind);
+        box->show();
+        box->setFocus();
+        box->setText(QString::fromUtf8(c.before));
+        box->selectAll();
+        QTest::keyClicks(box.get(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.after)) << what;
+        EXPECT_EQ(inputHintOf(box.get()).count, 0) << what;
+    }
 }
 
 TEST(PastedInput, BoxesWithoutAFilterTakeWhatIsPasted) {

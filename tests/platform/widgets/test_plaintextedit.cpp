@@ -1,3 +1,4 @@
+#include "core/cltooltips.h"
 #include "core/ztbox.h"
 #include "platform/widgets/formcontrols.h"
 #include "platform/widgets/plaintextedit.h"
@@ -17,17 +18,21 @@ TEST(PlainTextEditTest, LimitStopsTypingAndPastingButNotCode) {
     box.show();
     QTest::keyClicks(&box, QStringLiteral("abcdefg"));
     EXPECT_EQ(box.toPlainText(), u"abcde");
+    EXPECT_EQ(inputHintOf(&box).count, 2); // the two keys past the limit
     box.clear();
     QApplication::clipboard()->setText(QStringLiteral("1234567"));
     {
         ZTBoxAnswers told;
         box.paste();
+        // Refused whole, never cut, and told at the box.
+        EXPECT_EQ(box.toPlainText(), u"");
+        EXPECT_TRUE(told.asked().empty());
+        EXPECT_EQ(inputHintOf(&box).count, 3);
+        EXPECT_EQ(inputHintOf(&box).text,
+                  QStringLiteral("Dieses Feld nimmt höchstens 5 Zeichen auf."));
+        QApplication::clipboard()->setText(QStringLiteral("12345"));
+        box.paste();
         EXPECT_EQ(box.toPlainText(), u"12345");
-        // Cut short, and told what was left out.
-        ASSERT_EQ(told.asked().size(), 1u);
-        EXPECT_EQ(told.asked()[0].text,
-                  QStringLiteral("Dieses Feld nimmt höchstens 5 Zeichen auf; der Rest des "
-                                 "eingefügten Textes wurde nicht übernommen.\r\n\"67\""));
     }
     // A selection makes room for what replaces it.
     box.selectAll();

@@ -1,3 +1,4 @@
+#include "core/cltooltips.h"
 #include "mietneu_fixture.h"
 #include "support/pasting.h"
 #include "support/recorded.h"
@@ -638,11 +639,13 @@ TEST_F(MietneuSave, APastedDeductibleTheBoxRefusesIsToldAndNotSent) {
             ZTBoxAnswers told;
             w->sb_kasko->setFocus();
             w->sb_kasko->selectAll();
+            const int hints = inputHintOf(w->sb_kasko).count;
             way.put(*w->sb_kasko, QString::fromUtf8(pasted));
             EXPECT_EQ(w->sb_kasko->text(), "500,00");
-            ASSERT_EQ(told.asked().size(), 1u);
-            EXPECT_TRUE(told.asked()[0].text.startsWith(u"Dieses Feld nimmt nur einen Betrag an"));
-            EXPECT_TRUE(told.asked()[0].text.endsWith(u'"' + QString::fromUtf8(pasted) + u'"'));
+            EXPECT_TRUE(told.asked().empty());
+            EXPECT_EQ(inputHintOf(w->sb_kasko).count, hints + 1);
+            EXPECT_TRUE(
+                inputHintOf(w->sb_kasko).text.startsWith(u"Dieses Feld nimmt nur einen Betrag an"));
         }
     }
     w->saveClientMietvertrag();

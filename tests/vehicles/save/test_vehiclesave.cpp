@@ -3,6 +3,7 @@
 
 #include "vehicles/vehiclefixture.h"
 
+#include "core/cltooltips.h"
 #include "core/credentials.h"
 #include "core/filedialog.h"
 #include "platform/widgets/formcontrols.h"
@@ -411,12 +412,12 @@ TEST_F(VehicleSave, PastedOrDroppedTextThatKmRefusesIsToldAndNotSaved) {
             ZTBoxAnswers told;
             km->setFocus();
             km->selectAll();
+            const int hints = inputHintOf(km).count;
             way.put(*km, QString::fromUtf8(pasted));
             EXPECT_EQ(km->text(), "12345");
-            ASSERT_EQ(told.asked().size(), 1u);
-            EXPECT_EQ(told.asked()[0].text,
-                      QStringLiteral("Dieses Feld nimmt nur Ziffern an.\r\n\"%1\"")
-                          .arg(QString::fromUtf8(pasted)));
+            EXPECT_TRUE(told.asked().empty());
+            EXPECT_EQ(inputHintOf(km).count, hints + 1);
+            EXPECT_EQ(inputHintOf(km).text, "Dieses Feld nimmt nur Ziffern an.");
         }
     }
     ZTBoxAnswers told;

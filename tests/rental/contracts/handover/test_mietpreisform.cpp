@@ -1,3 +1,4 @@
+#include "core/cltooltips.h"
 #include "rental/contracts/mietneu_fixture.h"
 
 #include "rental/contracts/mietpreisform.h"
@@ -163,10 +164,13 @@ TEST_F(MietpreisFormTest, PastedKmTheSheetRefusesAreToldAndNotSaved) {
                 ZTBoxAnswers told;
                 included->setFocus();
                 included->selectAll();
+                const int hints = inputHintOf(included).count;
                 way.put(*included, QString::fromUtf8(pasted));
                 EXPECT_EQ(included->text(), "250");
-                ASSERT_EQ(told.asked().size(), 1u);
-                EXPECT_TRUE(told.asked()[0].text.startsWith(u"Dieses Feld nimmt nur Ziffern"));
+                EXPECT_TRUE(told.asked().empty());
+                EXPECT_EQ(inputHintOf(included).count, hints + 1);
+                EXPECT_TRUE(
+                    inputHintOf(included).text.startsWith(u"Dieses Feld nimmt nur Ziffern"));
             }
         }
         included->selectAll();
@@ -174,8 +178,8 @@ TEST_F(MietpreisFormTest, PastedKmTheSheetRefusesAreToldAndNotSaved) {
         d.Command1->click();
     });
     ASSERT_EQ(sent("330").size(), 1u);
-    EXPECT_TRUE(QString::fromLatin1(recorded::at(sent("330"), 0).value("arg2"))
-                    .startsWith("95#0#0#300#"));
+    EXPECT_TRUE(
+        QString::fromLatin1(recorded::at(sent("330"), 0).value("arg2")).startsWith("95#0#0#300#"));
 }
 
 // Prices typed as a German user writes them go to the server with their

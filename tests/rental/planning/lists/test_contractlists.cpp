@@ -1,3 +1,4 @@
+#include "core/cltooltips.h"
 #include "rental/planning/lists/lists_fixture.h"
 
 #include "net/recordset.h"
@@ -331,11 +332,13 @@ TEST_F(ContractListTest, TheEmployeeIdTakesOnlyDigits) {
     QTest::keyClick(id, Qt::Key_Home);
     QTest::keyClicks(id, "9");
     EXPECT_EQ(id->text(), "912");
-    // Pasted as typed: letters are refused with a message, the id stays.
+    // Pasted as typed: letters are refused with the hint, the id stays.
     ZTBoxAnswers told;
+    const int hints = inputHintOf(id).count;
     pasting::ctrlV(*id, "4a");
     EXPECT_EQ(id->text(), "912");
-    EXPECT_EQ(told.asked().size(), 1u);
+    EXPECT_TRUE(told.asked().empty());
+    EXPECT_EQ(inputHintOf(id).count, hints + 1);
     pasting::ctrlV(*id, "45");
     EXPECT_EQ(id->text(), "94512");
 }
