@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -93,6 +94,8 @@ Dialog::Dialog(QWidget *owner)
     filter_ = new QLineEdit(this);
     filter_->setObjectName(QStringLiteral("Text1"));
     filter_->installEventFilter(this);
+    // Typed, pasted, dropped or cleared: the list follows every change.
+    connect(filter_, &QLineEdit::textChanged, this, &Dialog::applyFilter);
 
     auto *hint = new QLabel(this);
     hint->setObjectName(QStringLiteral("Image1"));
@@ -114,6 +117,7 @@ Dialog::Dialog(QWidget *owner)
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("List1"));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->installEventFilter(this);
     list_->viewport()->installEventFilter(this);
 
     // The filter with its hint and the delete image on top, the list below.
@@ -231,8 +235,22 @@ QList<std::pair<QString, qint64>> Dialog::visibleEntries() const {
 }
 
 bool Dialog::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == filter_ && event->type() == QEvent::KeyRelease) {
-        applyFilter();
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (watched == filter_ && key == Qt::Key_Down && list_->count() > 0) {
+            // From the filter into the list, on its first entry.
+            if (!list_->currentItem())
+                list_->setCurrentRow(0);
+            list_->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (watched == list_ && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            if (QListWidgetItem *current = list_->currentItem()) {
+                current->setSelected(true);
+                choose();
+            }
+            return true;
+        }
     } else if (watched == list_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         // Also below the last entry: the selection decides, not the spot.
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {

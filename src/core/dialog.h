@@ -1,8 +1,8 @@
 #pragma once
 
 // The selection dialog: one text field of every row of a record set in a
-// list with a filter box; a double click hands the row back as a selection
-// result.
+// list with a filter box; a double click, or Return on the current entry,
+// hands the row back as a selection result.
 //
 // Selection result (what every picker returns), a Variant holding
 // - a SelectionArray with two elements (id, label): a row was chosen;

@@ -1,5 +1,6 @@
 #include "core/dialog.h"
 #include "net/recordset.h"
+#include "support/pasting.h"
 #include "tagwindow.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,95 @@ TEST_F(DialogTest, FilterKeepsEachEntrysOwnPositionAndIgnoresCase) {
     EXPECT_EQ(SelectionArray::id(result), Variant(2));
     EXPECT_EQ(SelectionArray::label(result), QStringLiteral("Gamma"));
     EXPECT_TRUE(rs->eof()); // the record set is left at its end
+}
+
+// The filter keeps every entry that holds the text anywhere, in any case.
+TEST_F(DialogTest, FilterFindsTheTextAnywhereInAnEntry) {
+    const auto rs = rows(
+        {{"Alpha", Variant()}, {"Beta", Variant()}, {"Gamma", Variant()}, {"Alphabet", Variant()}});
+    const struct {
+        const char *filter;
+        QStringList shown;
+    } cases[] = {
+        {"", {"Alpha", "Beta", "Gamma", "Alphabet"}},
+        {"alpha", {"Alpha", "Alphabet"}},
+        {"BET", {"Beta", "Alphabet"}},
+        {"mm", {"Gamma"}},
+        {"ha", {"Alpha", "Alphabet"}},
+        {"a B", {}},
+        {"x", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.filter);
+        QStringList shown;
+        show(rs, Variant(), [&](Dialog &d) {
+            typeFilter(d, QString::fromUtf8(c.filter));
+            shown = visibleTexts(d);
+        });
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+// Whatever puts the text into the filter box, the list follows it.
+TEST_F(DialogTest, FilterFollowsPastedAndDroppedText) {
+    const auto rs = rows({{"Alpha", Variant()}, {"Beta", Variant()}, {"Gamma", Variant()}});
+    for (const pasting::Way &way : pasting::kWays) {
+        SCOPED_TRACE(way.name);
+        QStringList shown, afterClearing;
+        show(rs, Variant(), [&](Dialog &d) {
+            auto *box = d.findChild<QLineEdit *>(QStringLiteral("Text1"));
+            way.put(*box, QStringLiteral("amm"));
+            shown = visibleTexts(d);
+            box->clear();
+            afterClearing = visibleTexts(d);
+        });
+        EXPECT_EQ(shown, QStringList{"Gamma"});
+        EXPECT_EQ(afterClearing.size(), 3);
+    }
+}
+
+// A keyboard user: Down from the filter into the list, Return or Enter on
+// the current entry chooses it.
+TEST_F(DialogTest, KeyboardChoosesTheCurrentEntry) {
+    const auto rs = rows({{"Alpha", Variant()}, {"Beta", Variant()}, {"Gamma", Variant()}});
+    const auto focused = [](Dialog &d) { return d.focusWidget(); };
+    const struct {
+        const char *what;
+        QString filter;
+        int downs;
+        Qt::Key key;
+        int position; // -1: nothing chosen
+    } cases[] = {
+        {"filtered, Down, Return", QStringLiteral("ga"), 1, Qt::Key_Return, 2},
+        {"Down twice, Enter", QString(), 2, Qt::Key_Enter, 1},
+        {"Down into the list, Return", QString(), 1, Qt::Key_Return, 0},
+        {"nothing in the list", QStringLiteral("zz"), 1, Qt::Key_Return, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        bool stillOpen = false;
+        const Variant result = show(rs, Variant(), [&](Dialog &d) {
+            auto *box = d.findChild<QLineEdit *>(QStringLiteral("Text1"));
+            box->setFocus();
+            QTest::keyClicks(box, c.filter);
+            for (int i = 0; i < c.downs; ++i)
+                QTest::keyClick(focused(d), Qt::Key_Down);
+            if (c.position >= 0)
+                EXPECT_EQ(focused(d), list(d));
+            else
+                EXPECT_EQ(focused(d), box) << "an empty list takes no focus";
+            QTest::keyClick(focused(d), c.key);
+            stillOpen = d.isVisible();
+        });
+        if (c.position < 0) {
+            EXPECT_TRUE(nothingChosen(result));
+            EXPECT_TRUE(stillOpen) << "Return without an entry closes nothing";
+            continue;
+        }
+        EXPECT_FALSE(stillOpen);
+        ASSERT_TRUE(SelectionArray::isChosen(result));
+        EXPECT_EQ(SelectionArray::id(result), Variant(c.position));
+    }
 }
 
 TEST_F(DialogTest, IgnoredIdsMatchWholeIdsOnly) {

@@ -3,6 +3,7 @@
 #include "net/ztdaorechnungsarten.h"
 #include "pickers_fixture.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 
@@ -169,6 +170,18 @@ TEST_F(PickerTest, EveryListPickerSendsItsRequestAndReturnsTheChosenRow) {
         ASSERT_TRUE(SelectionArray::isChosen(result));
         EXPECT_EQ(SelectionArray::id(result), Variant(c.idField ? 33 : 2));
         EXPECT_EQ(SelectionArray::label(result), QStringLiteral("Dritter"));
+
+        // From the keyboard: a part of the name, Down into the list, Return.
+        drive([](Dialog &d) {
+            auto *box = d.findChild<QLineEdit *>(QStringLiteral("Text1"));
+            QTest::keyClicks(box, QStringLiteral("itt"));
+            QTest::keyClick(box, Qt::Key_Down);
+            QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+        });
+        const Variant typed = c.call(haupt.get());
+        ASSERT_TRUE(SelectionArray::isChosen(typed));
+        EXPECT_EQ(SelectionArray::id(typed), Variant(c.idField ? 33 : 2));
+        EXPECT_EQ(SelectionArray::label(typed), QStringLiteral("Dritter"));
 
         // Closing the dialog chooses nothing.
         choose(-1);
