@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace {
 HauptInterface *g_mainWindow = nullptr;
 }
@@ -34,7 +36,8 @@ void applyLoginAnswer(Session &s, const std::function<QString(const QString &)> 
     const double admin = field(QStringLiteral("is_admin")).trimmed().toDouble(&ok);
     s.isAdmin = ok && admin == 1.0;
     s.vatInclusive = field(QStringLiteral("vat_inclusive")) == u"true";
-    const int days = field(QStringLiteral("zahlungsziel")).trimmed().toInt(&ok);
+    // A number with decimals ("30.0") counts by its whole days.
+    const double days = std::trunc(field(QStringLiteral("zahlungsziel")).trimmed().toDouble(&ok));
     s.paymentDays = (ok && days >= -32768 && days <= 32767) ? qint16(days) : 0;
 }
 

@@ -23,6 +23,16 @@ TEST(Session, AdminFlagIsTheNumericValueOne) {
         EXPECT_EQ(loginWith({{"is_admin", c.field}}).isAdmin, c.admin) << c.field;
 }
 
+TEST(Session, PaymentTermIsTheWholePartOfTheNumber) {
+    struct Case {
+        const char *field;
+        int days;
+    } cases[] = {{"14", 14}, {"30.0", 30}, {" 30.0 ", 30},  {"30.9", 30}, {"-7.5", -7},
+                 {"0.5", 0}, {"", 0},      {"dreissig", 0}, {"40000", 0}};
+    for (const Case &c : cases)
+        EXPECT_EQ(loginWith({{"zahlungsziel", c.field}}).paymentDays, c.days) << c.field;
+}
+
 TEST(Session, VatFlagIsExactlyTrue) {
     EXPECT_TRUE(loginWith({{"vat_inclusive", "true"}}).vatInclusive);
     EXPECT_FALSE(loginWith({{"vat_inclusive", "True"}}).vatInclusive);
