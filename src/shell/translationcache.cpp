@@ -45,11 +45,17 @@ QString TranslationCache::filePath(const QString &host, const QString &languageN
 }
 
 bool TranslationCache::load(ZTTranslator &translator, const QString &host, const StatusFn &status) {
-    return attempt(translator, host, status) || attempt(translator, host, status);
+    bool readCache = true;
+    Outcome outcome = attempt(translator, host, status, readCache);
+    // A cache file that could not be written starts the step once more; a
+    // failed request is not sent again, its error window has said it.
+    if (outcome == Outcome::NotCached)
+        outcome = attempt(translator, host, status, readCache);
+    return outcome != Outcome::RequestFailed;
 }
 
-bool TranslationCache::attempt(ZTTranslator &translator, const QString &host,
-                               const StatusFn &status) {
+TranslationCache::Outcome TranslationCache::attempt(ZTTranslator &translator, const QString &host,
+                                                    const StatusFn &status, bool &readCache) {
     const auto say = [&status](const char *note) {
         if (status)
             status(QString::fromLatin1(note));
@@ -63,29 +69,31 @@ bool TranslationCache::attempt(ZTTranslator &translator, const QString &host,
     ZTConsumer consumer;
     bool good = false;
     const QFileInfo info(path);
-    if (info.exists() && writtenThisMonth(info)) {
+    if (readCache && info.exists() && writtenThisMonth(info)) {
         say("Get cached localization data...");
         QFile file(path);
         if (file.open(QIODevice::ReadOnly)) {
             consumer.setResponse(cp1252::decode(file.readAll()));
             good = consumer.hasData && !consumer.hasError;
         }
+        // A file that was reported unusable is not read a second time.
+        readCache = good;
     }
+    bool cached = true;
     if (!good) {
         say("Fetching localization data...");
         consumer.initializeAction(host, QStringLiteral("Login"), QStringLiteral("getTranslation"));
         consumer.process();
         if (!consumer.hasData || consumer.hasError)
-            return false;
-        // The dictionary is usable even when the cache cannot be written.
+            return Outcome::RequestFailed;
         QDir().mkpath(QFileInfo(path).absolutePath());
         QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(cp1252::encode(consumer.getRawResponse()));
-            platform::commitWhole(file);
-        }
+        cached = file.open(QIODevice::WriteOnly) &&
+                 file.write(cp1252::encode(consumer.getRawResponse())) >= 0 &&
+                 platform::commitWhole(file);
     }
 
+    // The dictionary is usable even when the cache could not be written.
     std::vector<std::pair<Variant, Variant>> rows;
     if (const auto &rs = consumer.dataset) {
         for (rs->MoveFirst(); !rs->eof(); rs->MoveNext())
@@ -93,5 +101,5 @@ bool TranslationCache::attempt(ZTTranslator &translator, const QString &host,
                               rs->value(QStringLiteral("trans")));
     }
     translator.setTranslations(rows);
-    return true;
+    return cached ? Outcome::Loaded : Outcome::NotCached;
 }

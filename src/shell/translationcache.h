@@ -25,11 +25,16 @@ public:
     // Loads the dictionary of the translator's language from a cache file of
     // this month, else from the server at host. Only a reply with data is
     // cached, through a save file, so a failed fetch never replaces a good
-    // file. A failed attempt is made once more; when that fails too the
-    // translator stays without dictionary (texts stay German) and false is
-    // returned.
+    // file. A cache file that cannot be written makes the step run once
+    // more. A failed request is sent once only: its error window is the one
+    // report, the translator stays without dictionary (texts stay German)
+    // and false is returned.
     static bool load(ZTTranslator &translator, const QString &host, const StatusFn &status = {});
 
 private:
-    static bool attempt(ZTTranslator &translator, const QString &host, const StatusFn &status);
+    enum class Outcome { Loaded, NotCached, RequestFailed };
+    // readCache false skips the cache file; it turns false when the file
+    // proved unusable.
+    static Outcome attempt(ZTTranslator &translator, const QString &host, const StatusFn &status,
+                           bool &readCache);
 };

@@ -110,14 +110,14 @@ TEST_F(TranslationCacheTest, BrokenCacheIsReportedFetchedAgainAndReplaced) {
     }
 }
 
-// A failed fetch is tried once more and never replaces the file.
+// A failed fetch never replaces the file.
 TEST_F(TranslationCacheTest, FailedFetchKeepsTheOldFile) {
     writeFile(cacheFile(), QByteArray::fromStdString(cached), lastDayOfPreviousMonth());
     service.on(QStringLiteral("Login"), QStringLiteral("getTranslation"),
                ztreply::error(5, QStringLiteral("Datenbank nicht erreichbar")));
     ZTTranslator t;
     EXPECT_FALSE(load(t));
-    EXPECT_EQ(requestsFor("getTranslation"), 2u);
+    EXPECT_EQ(requestsFor("getTranslation"), 1u);
     EXPECT_FALSE(t.loaded()) << "texts stay as written";
     EXPECT_EQ(readAll(cacheFile()), QByteArray::fromStdString(cached));
     EXPECT_EQ(QFileInfo(cacheFile()).lastModified().date(), lastDayOfPreviousMonth().date());
@@ -126,6 +126,63 @@ TEST_F(TranslationCacheTest, FailedFetchKeepsTheOldFile) {
     QFile::remove(cacheFile());
     EXPECT_FALSE(load(t));
     EXPECT_FALSE(QFileInfo::exists(cacheFile()));
+}
+
+// A failed request is sent once and reported once; only a cache file that
+// cannot be written makes the step run again.
+TEST_F(TranslationCacheTest, EachFailureIsReportedOnceAndOnlyALocalOneRunsTheStepAgain) {
+    const struct {
+        const char *what;
+        const char *cache; // nullptr: no file
+        bool requestFails;
+        bool cacheUnwritable;
+        size_t requests, errorWindows;
+        bool loaded;
+    } cases[] = {
+        {"request fails, no file", nullptr, true, false, 1, 1, false},
+        {"request fails, broken file", "", true, false, 1, 2, false},
+        {"file cannot be written", nullptr, false, true, 2, 0, true},
+    };
+    const QString folder = QFileInfo(cacheFile()).absolutePath();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        if (c.cache)
+            writeFile(cacheFile(), QByteArray(c.cache), QDateTime::currentDateTime());
+        // A file where the folder belongs: nothing can be written below it.
+        QFile blocker(folder);
+        if (c.cacheUnwritable)
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        service.on(QStringLiteral("Login"), QStringLiteral("getTranslation"),
+                   c.requestFails
+                       ? ztreply::error(5, QStringLiteral("Datenbank nicht erreichbar"))
+                       : ztreply::rows({{{QStringLiteral("Text"), QStringLiteral("Mandant")},
+                                         {QStringLiteral("trans"), QStringLiteral("Tenant")}}}));
+        shown.errors.clear();
+        const size_t before = requestsFor("getTranslation");
+        ZTTranslator t;
+        EXPECT_EQ(load(t), !c.requestFails);
+        EXPECT_EQ(requestsFor("getTranslation") - before, c.requests);
+        EXPECT_EQ(shown.errors.size(), c.errorWindows);
+        EXPECT_EQ(t.loaded(), c.loaded);
+        if (c.loaded)
+            EXPECT_EQ(t.translate(QStringLiteral("Mandant")), QStringLiteral("Tenant"));
+        if (c.cacheUnwritable)
+            blocker.remove();
+    }
+}
+
+// The login goes on without a dictionary after a failed request, with one
+// error window.
+TEST_F(TranslationCacheTest, LoginGoesOnAfterAFailedDictionaryRequest) {
+    service.on(QStringLiteral("Login"), QStringLiteral("getTranslation"),
+               ztreply::error(5, QStringLiteral("Datenbank nicht erreichbar")));
+    answerLogin();
+    runLogin();
+    EXPECT_EQ(requestsFor("getTranslation"), 1u);
+    EXPECT_EQ(shown.errors.size(), 1u);
+    EXPECT_EQ(startUps, QStringList{QStringLiteral("77")});
+    EXPECT_EQ(translateText(QStringLiteral("Mandant")), QStringLiteral("Mandant"));
 }
 
 // The login loads the dictionary of the chosen language, from its own file.
