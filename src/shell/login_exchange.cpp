@@ -115,8 +115,6 @@ void login::processLogin(const QString &strUser, const QString &strPassword,
     // 2.
     setStatus(QStringLiteral("Checking Credentials"));
     ZTConsumer consumer;
-    // A server that cannot be reached gets one message, ours below.
-    consumer.showUnreachable = false;
     consumer.initializeAction(s.serverHost, QStringLiteral("login"), QStringLiteral("doLogin"));
     consumer.addParameter(QStringLiteral("user"), strUser);
     consumer.addParameter(QStringLiteral("password"), strPassword);
@@ -127,11 +125,9 @@ void login::processLogin(const QString &strUser, const QString &strPassword,
     // 3.
     const std::shared_ptr<Recordset> rs = consumer.dataset;
     if (!consumer.hasData || !rs) {
-        // One failure, one message: a reply the request object has already
-        // shown (error window, warning page) needs no second box.
-        if (!consumer.failureShown)
-            box.show(QStringLiteral("Der Server antwortet nicht!"), ZTBox::vbOKOnly,
-                     QStringLiteral("Server-Fehler!"));
+        // After the request object's own report of a failed exchange.
+        box.show(QStringLiteral("Der Server antwortet nicht!"), ZTBox::vbOKOnly,
+                 QStringLiteral("Server-Fehler!"));
         return;
     }
     rs->MoveFirst();

@@ -65,34 +65,37 @@ TEST_F(LoginTest, EveryStopShowsItsMessageAndLeavesNobodyLoggedIn) {
     }
 }
 
-// One failure, one message: the user reads either the login's own "does not
-// answer" or the error window with the reply, never both.
-TEST_F(LoginTest, NoAnswerSaysTheServerDoesNotAnswer) {
+// A failed exchange: the request object's own report of it first (the error
+// window with the reply, or the unreachable server), then the login's "does
+// not answer".
+TEST_F(LoginTest, NoAnswerShowsTheFailureThenSaysTheServerDoesNotAnswer) {
     struct Case {
         const char *what;
         std::string reply; // empty: no server at all
-        size_t boxes, errorWindows;
+        size_t errorWindows;
     } cases[] = {
-        {"a reply without rows", ztreply::emptyData(), 1, 0},
-        {"a reply without data block", ztreply::noData(), 0, 1},
-        {"an unreadable reply", "kein Umschlag", 0, 1},
-        {"no server", "", 1, 0},
+        {"a reply without rows", ztreply::emptyData(), 0},
+        {"a reply without data block", ztreply::noData(), 1},
+        {"an unreadable reply", "kein Umschlag", 1},
+        {"no server", "", 1},
     };
+    // How many boxes had been asked when each error window appeared.
+    std::vector<size_t> boxesBeforeError;
+    Errorhandle::setTestHook(
+        [&](Errorhandle &) { boxesBeforeError.push_back(answers.asked().size()); });
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         answers.clear();
-        shown.errors.clear();
+        boxesBeforeError.clear();
         if (c.reply.empty())
             server.stop();
         else
             service.on(QStringLiteral("login"), QStringLiteral("doLogin"), c.reply);
         runLogin();
-        ASSERT_EQ(answers.asked().size(), c.boxes);
-        EXPECT_EQ(shown.errors.size(), c.errorWindows);
-        if (c.boxes) {
-            EXPECT_EQ(answers.asked().back().text, QStringLiteral("Der Server antwortet nicht!"));
-            EXPECT_EQ(answers.asked().back().title, QStringLiteral("Server-Fehler!"));
-        }
+        EXPECT_EQ(boxesBeforeError, std::vector<size_t>(c.errorWindows, 0));
+        ASSERT_EQ(answers.asked().size(), 1u);
+        EXPECT_EQ(answers.asked()[0].text, QStringLiteral("Der Server antwortet nicht!"));
+        EXPECT_EQ(answers.asked()[0].title, QStringLiteral("Server-Fehler!"));
         EXPECT_TRUE(startUps.isEmpty());
         EXPECT_TRUE(session().mandantName.isEmpty());
     }
