@@ -52,27 +52,34 @@ constexpr int px(int twips) {
 struct Captions {
     const char *user, *password, *server, *language, *save, *login, *subtitle;
     const char *serverList; // tooltip of the icon-only server list button
+    const char *noServer;   // Anmelden without a server entry
 };
 
 // By language index. Polish and Latvian with their own letters: the form
 // could only show what its code page held.
 const Captions kCaptions[7] = {
     {"Benutzername", "Passwort", "Server", "Sprache", "Anmeldeinformationen speichern", "Anmelden",
-     "Die Software für Nutzfahrzeughandel und Vermietung", "Serverliste bearbeiten"},
+     "Die Software für Nutzfahrzeughandel und Vermietung", "Serverliste bearbeiten",
+     "Bitte wählen Sie einen Server aus."},
     {"Nome utente", "Password", "Server", "Lingua", "Credential salva", "Login",
-     "Software per la vendita di veicoli commerciali e noleggio", "Modifica elenco server"},
+     "Software per la vendita di veicoli commerciali e noleggio", "Modifica elenco server",
+     "Selezionare un server."},
     {"Nom d'utilisateur", "Mot de passe", "Serveur", "Langue",
      "Magasin d'informations d'identification", "Inscrire",
      "Logiciel pour les ventes de véhicules utilitaires et de location",
-     "Modifier la liste des serveurs"},
+     "Modifier la liste des serveurs", "Veuillez choisir un serveur."},
     {"User", "Password", "Server", "Language", "Save credentials", "Login",
-     "Software for commercial vehicle sales and rental", "Edit server list"},
+     "Software for commercial vehicle sales and rental", "Edit server list",
+     "Please choose a server."},
     {"Gebruikers", "Wachtwoord", "Server", "Taal", "Inloggegevens opslaan", "Inloggen",
-     "Software voor de verhuur en verkoop van commerciële voertuigen", "Serverlijst bewerken"},
+     "Software voor de verhuur en verkoop van commerciële voertuigen", "Serverlijst bewerken",
+     "Kies een server."},
     {"Użytkownicy", "Hasło", "Serwer", "Język", "Zapisywanie danych logowania", "Logowanie",
-     "Oprogramowanie do wynajmu i sprzedaży pojazdów komercyjnych", "Edytuj listę serwerów"},
+     "Oprogramowanie do wynajmu i sprzedaży pojazdów komercyjnych", "Edytuj listę serwerów",
+     "Wybierz serwer."},
     {"Lietotāji", "Parole", "Serveris", "Valoda", "Saglabāt pieteikšanās datus", "Piesakieties",
-     "Programmatūra komerciālo transportlīdzekļu nomai un pārdošanai", "Rediģēt serveru sarakstu"},
+     "Programmatūra komerciālo transportlīdzekļu nomai un pārdošanai", "Rediģēt serveru sarakstu",
+     "Izvēlieties serveri."},
 };
 
 const QString kDemoName = QStringLiteral("Zantor Demo");
@@ -314,7 +321,6 @@ void login::Form_Load() {
     servs->clear();
     if (!Text1->text().isEmpty())
         Check1->setChecked(true);
-    presetDemoServer();
     const QList<ServerEntry> list = ServerList::read();
     for (const ServerEntry &e : list)
         servs->addItem(e.name);
@@ -325,16 +331,10 @@ void login::Form_Load() {
     } else if (!list.isEmpty()) {
         servs->setCurrentIndex(0);
     }
-    const QString demo = qEnvironmentVariable("ZANTOR_DEMO_SERVER").trimmed();
-    if (!demo.isEmpty()) {
-        for (int i = 0; i < list.size(); ++i)
-            if (list[i].address == demo)
-                servs->setCurrentIndex(i);
-    }
+    offerDemoServer(list);
     loading_ = false;
 
-    const int entry = servs->currentIndex();
-    const QString address = entry >= 0 ? list[entry].address : QString();
+    const QString address = entryAddress(servs->currentIndex());
     if (!address.isEmpty())
         showLoginPage(address, true);
     else
@@ -342,26 +342,35 @@ void login::Form_Load() {
     applyCaptions(selLanguage->currentIndex());
 }
 
-// The stand-in server that "./dev run" starts: offered as an entry of its own.
-void login::presetDemoServer() {
+// The stand-in server that "./dev run" starts, chosen for this run: the
+// workstation's own entry for its address, else an entry of its own that is
+// written nowhere.
+void login::offerDemoServer(const QList<ServerEntry> &list) {
+    demoEntry_ = -1;
+    demoAddress_.clear();
     const QString demo = qEnvironmentVariable("ZANTOR_DEMO_SERVER").trimmed();
     if (demo.isEmpty() || !isValidServerHost(demo))
         return;
-    const QList<ServerEntry> list = ServerList::read();
     for (int i = 0; i < list.size(); ++i) {
-        if (list[i].address == demo)
-            return;
-        if (list[i].name == kDemoName) {
-            ServerList::writeAddress(i, demo);
+        if (list[i].address == demo) {
+            servs->setCurrentIndex(i);
             return;
         }
     }
-    ServerList::writeName(int(list.size()), kDemoName);
-    ServerList::writeAddress(int(list.size()), demo);
+    demoEntry_ = int(list.size());
+    demoAddress_ = demo;
+    servs->addItem(kDemoName);
+    servs->setCurrentIndex(demoEntry_);
+}
+
+QString login::entryAddress(int entry) const {
+    if (entry < 0)
+        return QString();
+    return entry == demoEntry_ ? demoAddress_ : ServerList::address(entry);
 }
 
 void login::serverChosen(int entry, bool integrated) {
-    const QString address = ServerList::address(entry);
+    const QString address = entryAddress(entry);
     if (address.isEmpty()) {
         hideBrowser();
         return;
@@ -395,24 +404,38 @@ void login::setStatus(const QString &note) {
 }
 
 void login::anmelden() {
-    const int entry = servs->currentIndex();
-    if (entry < 0 || loggingIn_)
+    if (loggingIn_)
         return;
-    if (Check1->isChecked()) {
-        saveSetting(QStringLiteral("Login"), QStringLiteral("name"), Text1->text());
-        saveSetting(QStringLiteral("Server"), QStringLiteral("lastserver"), QString::number(entry));
-    } else {
-        saveSetting(QStringLiteral("Login"), QStringLiteral("name"), QString());
+    const int entry = servs->currentIndex();
+    if (entry < 0) {
+        const int language = std::clamp(selLanguage->currentIndex(), 0, 6);
+        ZTBox().showPlain(QString::fromUtf8(kCaptions[language].noServer),
+                          ZTBox::vbOKOnly | ZTBox::vbInformation, windowTitle());
+        return;
+    }
+    // The demo server's entry of this run is no entry of the server list:
+    // the remembered name and server stay as they were, and the exchange
+    // writes nothing into the list.
+    const bool demo = entry == demoEntry_;
+    if (!demo) {
+        if (Check1->isChecked()) {
+            saveSetting(QStringLiteral("Login"), QStringLiteral("name"), Text1->text());
+            saveSetting(QStringLiteral("Server"), QStringLiteral("lastserver"),
+                        QString::number(entry));
+        } else {
+            saveSetting(QStringLiteral("Login"), QStringLiteral("name"), QString());
+        }
     }
     saveSetting(QStringLiteral("Login"), QStringLiteral("language"),
                 QString::number(std::max(selLanguage->currentIndex(), 0)));
-    const QString address = ServerList::address(entry);
+    const QString address = entryAddress(entry);
     session().serverHost = address;
     session().passwordHash = CMD5().MD5(Text2->text());
     loggingIn_ = true;
     // The dialog may be gone when the exchange returns (closed on success).
     const QPointer<login> self(this);
-    processLogin(Text1->text(), Text2->text(), address, entry);
+    processLogin(Text1->text(), Text2->text(), address,
+                 demo ? std::nullopt : std::optional<int>(entry));
     if (self)
         loggingIn_ = false;
 }

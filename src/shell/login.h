@@ -5,6 +5,7 @@
 // exchange that sets the session up and hands over to the start-up.
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 
 #include <functional>
@@ -17,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class WebView;
+struct ServerEntry;
 
 class login : public QDialog {
     Q_OBJECT
@@ -63,7 +65,9 @@ private:
     void hideBrowser();
     void anmelden();
     void openServerList();
-    void presetDemoServer();
+    void offerDemoServer(const QList<ServerEntry> &list);
+    // The address of entry n of the chooser; empty for none.
+    QString entryAddress(int entry) const;
 
     QLabel *Label2 = nullptr;
     QLabel *Label3 = nullptr;
@@ -79,6 +83,8 @@ private:
     QFrame *Frame1 = nullptr;
     WebView *WebBrowser1 = nullptr; // made when a login page is first shown
     QLabel *statustext = nullptr;
+    int demoEntry_ = -1; // the demo server's entry of this run, not in the list
+    QString demoAddress_;
     bool loading_ = false;
     bool loggingIn_ = false; // the exchange lets events run: no second Anmelden meanwhile
 };

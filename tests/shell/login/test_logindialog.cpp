@@ -4,6 +4,7 @@
 #include "shell/haupt.h"
 #include "shell/server.h"
 #include "shell/serverlist.h"
+#include "support/recorded.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,10 +74,27 @@ TEST_F(LoginDialogTest, ServerListEndsAtTheFirstEntryWithoutAddress) {
     EXPECT_EQ(control<QComboBox>("servs")->currentIndex(), -1) << "lastserver past the end";
     EXPECT_FALSE(control<QFrame>("Frame1")->isVisible());
 
-    // Anmelden does nothing while no entry is chosen.
-    control<QPushButton>("Command1")->click();
+    // Anmelden without a chosen entry says why it does nothing, in the
+    // dialog's language, by the button and by Enter in a box alike.
+    const struct {
+        int language;
+        const char *text, *title;
+    } cases[] = {{0, "Bitte wählen Sie einen Server aus.", "Zantor Anmeldung"},
+                 {3, "Please choose a server.", "Zantor Login"},
+                 {6, "Izvēlieties serveri.", "Zantor Login"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        control<QComboBox>("selLanguage")->setCurrentIndex(c.language);
+        answers.clear();
+        control<QPushButton>("Command1")->click();
+        QTest::keyClick(control<QLineEdit>("Text2"), Qt::Key_Return);
+        ASSERT_EQ(answers.asked().size(), 2u);
+        for (const ZTBoxRequest &box : answers.asked()) {
+            EXPECT_EQ(box.text, QString::fromUtf8(c.text));
+            EXPECT_EQ(box.title, QString::fromUtf8(c.title));
+        }
+    }
     EXPECT_EQ(service.count(), 0u);
-    EXPECT_TRUE(answers.asked().empty());
     EXPECT_TRUE(getSetting(QStringLiteral("Login"), QStringLiteral("language")).isEmpty());
 }
 
@@ -277,25 +295,54 @@ TEST_F(LoginDialogTest, ServerListDialogEdgeCases) {
               QStringLiteral("drei.example"));
 }
 
-// "./dev run" names its stand-in server; the login offers and chooses it.
-TEST_F(LoginDialogTest, DemoServerFromTheEnvironmentIsPreset) {
+// "./dev run" names its stand-in server; the login offers and chooses it for
+// that run and leaves the workstation's list and remembered login alone.
+TEST_F(LoginDialogTest, DemoServerFromTheEnvironmentIsOfferedForThisRunOnly) {
     setServer(0, QStringLiteral("Alt"), QStringLiteral("alt.invalid"));
     saveSetting(QStringLiteral("Server"), QStringLiteral("lastserver"), QStringLiteral("0"));
+    saveSetting(QStringLiteral("Login"), QStringLiteral("name"), QStringLiteral("erika"));
     qputenv("ZANTOR_DEMO_SERVER", server.hostPort().toUtf8());
     load();
     qunsetenv("ZANTOR_DEMO_SERVER");
     EXPECT_EQ(serverItems(), (QStringList{QStringLiteral("Alt"), QStringLiteral("Zantor Demo")}));
     EXPECT_EQ(control<QComboBox>("servs")->currentIndex(), 1);
     EXPECT_EQ(session().serverHost, server.hostPort());
-    login::instance()->close();
+    EXPECT_EQ(ServerList::read().size(), 1) << "the demo entry is written nowhere";
+
+    // A login through it, with the save box checked, remembers nothing of it.
+    answerLogin({{"Server", "umgezogen.example"}});
+    ASSERT_TRUE(control<QCheckBox>("Check1")->isChecked());
+    control<QLineEdit>("Text1")->setText(QStringLiteral("demo"));
+    control<QLineEdit>("Text2")->setText(QStringLiteral("demo"));
+    control<QPushButton>("Command1")->click();
+    ASSERT_EQ(requestsFor("doLogin"), 1u);
+    EXPECT_EQ(recorded::first(service.requests()).param(QStringLiteral("user")),
+              QStringLiteral("demo"));
+    EXPECT_EQ(getSetting(QStringLiteral("Server"), QStringLiteral("lastserver")),
+              QStringLiteral("0"));
+    EXPECT_EQ(getSetting(QStringLiteral("Login"), QStringLiteral("name")), QStringLiteral("erika"));
+    EXPECT_EQ(ServerList::read().size(), 1);
+    EXPECT_EQ(getSetting(QStringLiteral("Server"), QStringLiteral("server_name")),
+              QStringLiteral("Alt"));
+    EXPECT_TRUE(getSetting(QStringLiteral("Server"), QStringLiteral("server1")).isEmpty());
+    if (login *w = login::existingInstance())
+        w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    // Without the variable the list is the workstation's own.
-    deleteSetting(QStringLiteral("Server"));
-    setServer(0, QStringLiteral("Alt"), QStringLiteral("alt.invalid"));
-    saveSetting(QStringLiteral("Server"), QStringLiteral("lastserver"), QStringLiteral("5"));
+    // Without the variable the list and the choice are the workstation's own.
     load();
     EXPECT_EQ(serverItems(), QStringList{QStringLiteral("Alt")});
+    EXPECT_EQ(control<QComboBox>("servs")->currentIndex(), 0);
+
+    // An entry of the workstation with the demo's address is chosen for the run.
+    setServer(1, QStringLiteral("Meine Demo"), server.hostPort());
+    qputenv("ZANTOR_DEMO_SERVER", server.hostPort().toUtf8());
+    load();
+    qunsetenv("ZANTOR_DEMO_SERVER");
+    EXPECT_EQ(serverItems(), (QStringList{QStringLiteral("Alt"), QStringLiteral("Meine Demo")}));
+    EXPECT_EQ(control<QComboBox>("servs")->currentIndex(), 1);
+    EXPECT_EQ(getSetting(QStringLiteral("Server"), QStringLiteral("lastserver")),
+              QStringLiteral("0"));
 }
 
 TEST_F(LoginDialogTest, EnterOnTheFocusedButtonLogsInOnceAndEscapeCloses) {
