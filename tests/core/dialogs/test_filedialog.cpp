@@ -3,9 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
 
 #include <vector>
 
@@ -188,6 +200,187 @@ TEST(FileDialogTest, OpenFileDialogFilterText) {
     }
     QString filter = QStringLiteral("CSV|*.csv");
     EXPECT_EQ(File_Dialog::openFileDialog(nullptr, filter, QString(), QString()), QString());
+}
+
+// Works the next modal dialog of type T from inside its exec(), as a user
+// would. Without `during` it must come: the test fails and whatever is open
+// closes when none does. With it, it may come while `during` is shown.
+template <class T> void whenShown(std::function<void(T &)> work, QPointer<QWidget> during = {}) {
+    auto *timer = new QTimer(qApp);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    const bool optional = !during.isNull();
+    QObject::connect(timer, &QTimer::timeout, qApp, [=] {
+        T *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+        const bool over = optional ? !during || !during->isVisible() : clock->elapsed() > 5000;
+        if (!dialog && !over)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (dialog) {
+            work(*dialog);
+        } else if (!optional) {
+            ADD_FAILURE() << "no " << T::staticMetaObject.className() << " came";
+            if (QWidget *open = QApplication::activeModalWidget())
+                open->close();
+        }
+    });
+    timer->start(10);
+}
+
+// The real dialogs, no hook: what each call asks Qt for, and what a user who
+// types a name and presses the dialog's button gets back.
+TEST(FileDialogTest, RealDialogsPerKind) {
+    QTemporaryDir dir;
+    for (const char *name : {"a.pdf", "b.pdf"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ablage")));
+    enum class Call { Open, OpenMany, Save, Folder };
+    const struct {
+        const char *what;
+        Call call;
+        qint32 flags;
+        QString typed;
+        QFileDialog::FileMode mode;
+        QFileDialog::AcceptMode accept;
+        bool asksBeforeOverwriting;
+        bool questionComes;
+        QStringList result; // the path returned, then those of GetNextFile
+    } cases[] = {
+        {"open",
+         Call::Open,
+         0,
+         "a.pdf",
+         QFileDialog::ExistingFile,
+         QFileDialog::AcceptOpen,
+         true,
+         false,
+         {"a.pdf"}},
+        {"open, the caller's flags without must-exist",
+         Call::Open,
+         filedialog::OFN_HIDEREADONLY,
+         "neu.pdf",
+         QFileDialog::AnyFile,
+         QFileDialog::AcceptOpen,
+         true,
+         false,
+         {"neu.pdf"}},
+        {"open several",
+         Call::OpenMany,
+         0,
+         R"("a.pdf" "b.pdf")",
+         QFileDialog::ExistingFiles,
+         QFileDialog::AcceptOpen,
+         true,
+         false,
+         {"a.pdf", "b.pdf"}},
+        {"save, the default suffix added",
+         Call::Save,
+         0,
+         "bericht",
+         QFileDialog::AnyFile,
+         QFileDialog::AcceptSave,
+         true,
+         false,
+         {"bericht.pdf"}},
+        {"save over a file: asked first",
+         Call::Save,
+         0,
+         "a",
+         QFileDialog::AnyFile,
+         QFileDialog::AcceptSave,
+         true,
+         true,
+         {"a.pdf"}},
+        {"save, the caller's flags without the question",
+         Call::Save,
+         filedialog::OFN_HIDEREADONLY,
+         "a",
+         QFileDialog::AnyFile,
+         QFileDialog::AcceptSave,
+         false,
+         false,
+         {"a.pdf"}},
+        {"folder",
+         Call::Folder,
+         0,
+         dir.filePath(QStringLiteral("ablage")),
+         QFileDialog::Directory,
+         QFileDialog::AcceptOpen,
+         true,
+         false,
+         {"ablage"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        filedialog fd;
+        fd.DefaultDir(dir.path());
+        fd.DefaultExt(QStringLiteral(".pdf"));
+        fd.Filter1Text(QStringLiteral("PDF-Dokumente"));
+        fd.Filter1Suffix(QStringLiteral("*.pdf"));
+        fd.flags(c.flags);
+        fd.MultiSelect(c.call == Call::OpenMany);
+        bool native = true, confirms = false, dirsOnly = false, asked = false;
+        QFileDialog::FileMode mode{};
+        QFileDialog::AcceptMode accept{};
+        QString suffix;
+        QStringList filters;
+        whenShown<QFileDialog>([&](QFileDialog &d) {
+            native = !d.testOption(QFileDialog::DontUseNativeDialog);
+            confirms = !d.testOption(QFileDialog::DontConfirmOverwrite);
+            dirsOnly = d.testOption(QFileDialog::ShowDirsOnly);
+            mode = d.fileMode();
+            accept = d.acceptMode();
+            suffix = d.defaultSuffix();
+            filters = d.nameFilters();
+            whenShown<QMessageBox>(
+                [&](QMessageBox &box) {
+                    asked = true;
+                    box.button(QMessageBox::Yes)->click();
+                },
+                &d);
+            d.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(c.typed);
+            auto *buttons = d.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            buttons->button(c.call == Call::Save ? QDialogButtonBox::Save : QDialogButtonBox::Open)
+                ->click();
+            if (d.isVisible()) {
+                ADD_FAILURE() << "the dialog did not take " << c.typed.toStdString();
+                d.reject();
+            }
+        });
+        QStringList result;
+        switch (c.call) {
+        case Call::Open:
+        case Call::OpenMany:
+            result << fd.ShowOpen();
+            for (int i = 1; i < fd.FileCount(); ++i)
+                result << fd.GetNextFile();
+            break;
+        case Call::Save:
+            result << fd.ShowSave();
+            break;
+        case Call::Folder:
+            result << fd.ShowFolder();
+            break;
+        }
+        EXPECT_FALSE(native);
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(accept, c.accept);
+        EXPECT_EQ(dirsOnly, c.call == Call::Folder);
+        if (c.call == Call::Save)
+            EXPECT_EQ(confirms, c.asksBeforeOverwriting);
+        EXPECT_EQ(asked, c.questionComes);
+        if (c.call != Call::Folder) {
+            EXPECT_EQ(suffix, QStringLiteral("pdf"));
+            EXPECT_EQ(filters, QStringList{QStringLiteral("PDF-Dokumente (*.pdf)")});
+        }
+        QStringList expected;
+        for (const QString &name : c.result)
+            expected << dir.filePath(name);
+        EXPECT_EQ(result, expected);
+    }
 }
 
 } // namespace

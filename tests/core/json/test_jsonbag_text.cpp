@@ -232,8 +232,22 @@ TEST(JsonBagText, DecimalMode) {
 TEST(JsonBagText, WriterEscapes) {
     struct Case {
         QString text;
-        const char *written;
-    } cases[] = {
+        std::string written;
+    };
+    // Every unit of a range written as an escape.
+    const auto escapedRange = [](char16_t from, char16_t to) {
+        Case c{QString(), "\""};
+        for (char16_t u = from; u <= to; ++u) {
+            c.text += QChar(u);
+            c.written += "\\u" + QString::number(int(u), 16).toUpper().toStdString();
+        }
+        c.written += '"';
+        return c;
+    };
+    const Case cases[] = {
+        escapedRange(0x200B, 0x200F),
+        escapedRange(0x2028, 0x202E),
+        escapedRange(0xFE01, 0xFE0F),
         {QStringLiteral("\"\\\r"), R"("\"\\\r")"},
         {QStringLiteral("a/b ~"), R"("a/b ~")"},
         {QString(QChar(0x2028)), R"("\u2028")"},
@@ -252,11 +266,11 @@ TEST(JsonBagText, WriterEscapes) {
         jsonBag b;
         b.setIsArray(true);
         b.append(c.text);
-        EXPECT_EQ(b.JSON(), u'[' + QString::fromUtf8(c.written) + u']');
+        EXPECT_EQ(b.JSON(), u'[' + QString::fromStdString(c.written) + u']');
         // Names are escaped the same way.
         jsonBag o;
         o.setItem(c.text, 1);
-        EXPECT_EQ(o.JSON(), u'{' + QString::fromUtf8(c.written) + QStringLiteral(":1}"));
+        EXPECT_EQ(o.JSON(), u'{' + QString::fromStdString(c.written) + QStringLiteral(":1}"));
         EXPECT_EQ(readBack(b.JSON()), b.JSON());
         EXPECT_EQ(b.JSONUtf8(), b.JSON().toUtf8());
         EXPECT_EQ(o.JSONUtf8(), o.JSON().toUtf8());
@@ -437,8 +451,8 @@ TEST(JsonBagText, HundredthsWriteAsTheirShortestText) {
 // basic plane, lone surrogates and control characters, in runs of every
 // length around the eight-unit blocks.
 TEST(JsonBagText, Utf8WriterWritesTheSameText) {
-    const char16_t alphabet[] = {u'a', u'Z', u' ', u'~', 0xE4, 0x20AC, 0xD83D, 0xDE00,
-                                 0xDC00, 0xD800, u'\n', u'"', 0x7F, 0x2028, 0xFFFF, 0x7FF, 0x800};
+    const char16_t alphabet[] = {u'a',   u'Z',  u' ', u'~', 0xE4,   0x20AC, 0xD83D, 0xDE00, 0xDC00,
+                                 0xD800, u'\n', u'"', 0x7F, 0x2028, 0xFFFF, 0x7FF,  0x800};
     std::mt19937 rng(3);
     for (int n = 0; n < 3000; ++n) {
         const int length = int(rng() % 40);

@@ -18,16 +18,26 @@ void loadRights(const QString &row) {
 }
 
 TEST_F(RightsTest, NumericRightsComeFromTheRecordAlone) {
-    loadRights("<id_10000>1</id_10000><id_10010>0</id_10010><id_10300>1.0</id_10300>");
+    loadRights("<id_10000>1</id_10000><id_10010>0</id_10010><id_10300>1.0</id_10300>"
+               "<id_10400>2</id_10400><id_10500>-1</id_10500><id_10600>true</id_10600>");
     const struct {
         Variant number;
         bool admin;
         bool granted;
     } cases[] = {
-        {10000, false, true},  {QString("10000"), false, true},
-        {10000, true, true},   {10010, false, false},
-        {10010, true, false},  {10100, true, false},
-        {10100, false, false}, {10300, false, true},
+        {10000, false, true},
+        {QString("10000"), false, true},
+        {10000, true, true},
+        {10010, false, false},
+        {10010, true, false},
+        {10100, true, false},
+        {10100, false, false},
+        {10300, false, true},
+        // Only 1 grants: another number or a word grants nothing.
+        {10400, false, false},
+        {10400, true, false},
+        {10500, false, false},
+        {10600, false, false},
     };
     for (const auto &c : cases) {
         session().isAdmin = c.admin;
@@ -37,7 +47,9 @@ TEST_F(RightsTest, NumericRightsComeFromTheRecordAlone) {
 }
 
 TEST_F(RightsTest, ObjectRightsPassForAdministrators) {
-    loadRights("<qfleet_sales>1</qfleet_sales><qfleet_service>0</qfleet_service>");
+    loadRights(
+        "<qfleet_sales>1</qfleet_sales><qfleet_service>0</qfleet_service>"
+        "<qfleet_rent>2</qfleet_rent><qfleet_buy>-1</qfleet_buy><qfleet_lease>true</qfleet_lease>");
     const struct {
         const char *resource;
         const char *action;
@@ -47,6 +59,8 @@ TEST_F(RightsTest, ObjectRightsPassForAdministrators) {
         {"qfleet", "sales", false, true},    {"QFLEET", "Sales", false, true},
         {"qfleet", "service", false, false}, {"qfleet", "service", true, true},
         {"qfleet", "parts", false, false},   {"qfleet", "parts", true, true},
+        {"qfleet", "rent", false, false},    {"qfleet", "buy", false, false},
+        {"qfleet", "lease", false, false},   {"qfleet", "lease", true, true},
     };
     for (const auto &c : cases) {
         session().isAdmin = c.admin;
