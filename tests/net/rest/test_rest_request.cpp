@@ -414,6 +414,9 @@ TEST_F(RestFixture, FailedTokenFetchKeepsThePreviousToken) {
     const RestServer::Reply replies[] = {
         {.status = 500, .body = R"({"message":"kaputt"})", .headers = {}},
         {.status = 401, .body = R"({"code":401,"message":"Invalid credentials."})", .headers = {}},
+        // A failed reply's body is not read, even when it names a token.
+        {.status = 403, .body = R"({"token":"falsch"})", .headers = {}},
+        {.status = 503, .body = R"({"message":"Wartung","token":"falsch"})", .headers = {}},
     };
     rest.scriptOpen(
         "GET", "/api/kunden",

@@ -124,7 +124,22 @@ TEST_F(LinkProtocol, CommandsOutsideTheTableDoNothing) {
     calls.record("new:Mietverwaltung", "showmietvertrag", windows::ArgKind::Id);
     // Registered, but no page may call it.
     calls.record("new:Mietverwaltung", "deleteAll", windows::ArgKind::Text);
+    // A link that lacks the id its operation needs opens no window either.
+    for (const char *name : {"new:showrechnung", "new:Fahrzeugverwaltung", "new:Reservierung",
+                             "new:Mietneu", "new:Mietverwaltung", "new:Disposition"})
+        windows::registerOpener(name, [this, name] { calls.seen << QString(name) + " opened"; });
     const char *links[] = {
+        R"(data-object="showrechnung" data-method="rechshow")",
+        R"(data-object="fahrzeug" data-method="showFz")",
+        R"(data-object="fahrzeug" data-method="loadFahrzeug")",
+        R"(data-object="reservierung" data-method="show_res")",
+        R"(data-object="reservierung" data-method="res_neu" data-id="keine")",
+        R"(data-object="mietneu" data-method="copyVertrag")",
+        R"(data-object="mietneu" data-method="makemietvertrag" data-id="")",
+        R"(data-object="dispo" data-method="fzdispo")",
+        R"(data-object="mietvertrag" data-method="copy")",
+        R"(data-object="mietvertrag" data-method="refresh")",
+        R"(data-object="fahrzeug" data-method="refresh")",
         R"(data-object="Mietverwaltung" data-method="showmietvertrag" data-id="1")", // letter case
         R"(data-object="mietverwaltung" data-method="deleteAll" data-id="2")",
         R"(data-object="mietverwaltung" data-method="ShowMietvertrag" data-id="3")",
