@@ -17,7 +17,6 @@
 #include "platform/ui/uifonts.h"
 #include "platform/ui/uilanguage.h"
 #include "platform/webview/webview.h"
-#include "shell/loginautomation.h"
 #include "shell/server.h"
 #include "shell/serverlist.h"
 #include "shell/startup.h"
@@ -105,7 +104,6 @@ void login::registerWindows() {
         if (fresh) {
             ProcessModule::centerForm(w);
             w->Form_Load();
-            LoginAutomation::attach(w);
         }
         w->raise();
         w->activateWindow();

@@ -1,7 +1,7 @@
 // The program as a user starts it: zantor-testserver with the demo data,
-// then zantor (or zantor-e2e, the program with the drivers of the user's
-// way), which logs in through its own login dialog and ends with a picture
-// of its main window.
+// then zantor-e2e, the program with the drivers of the user's way, which
+// logs in through its own login dialog and ends with a picture of its main
+// window. The shipped zantor carries none of those drivers.
 
 #include "platform/registry/registry.h"
 
@@ -97,7 +97,7 @@ protected:
     // starting at the same moment: that start is tried once more.
     Run runClient(const QString &credentials, const QString &screenshot,
                   const QString &menu = QString(), const QString &scenario = QString(),
-                  const QString &program = QStringLiteral(ZANTOR_BIN)) {
+                  const QString &program = QStringLiteral(ZANTOR_E2E_BIN)) {
         Run run = runOnce(credentials, screenshot, menu, scenario, program);
         if (run.log.contains(QLatin1String("xvfb-run: error")))
             run = runOnce(credentials, screenshot, menu, scenario, program);
@@ -154,6 +154,23 @@ protected:
 };
 
 } // namespace
+
+// The automatic login and the automatic answers to message boxes live in
+// zantor-e2e only: none of the shipped program's files knows their switches.
+TEST(ShippedProgram, CarriesNoAutomaticLoginOrAnswers) {
+    const auto mentions = [](const QString &path, const QByteArray &text) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll().contains(text);
+    };
+    for (const QString &path : QStringLiteral(ZANTOR_SHIPPED_FILES).split(u'|')) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(mentions(path, "ZANTOR_E2E_LOGIN"));
+        EXPECT_FALSE(mentions(path, "ZANTOR_E2E_"));
+    }
+    EXPECT_TRUE(mentions(QStringLiteral(ZANTOR_E2E_BIN), "ZANTOR_E2E_LOGIN"))
+        << "the drivers are linked into zantor-e2e";
+}
 
 // The login, the main window with its pages, then the user's way from a new
 // customer and a new vehicle through a rental contract, its hand-over and

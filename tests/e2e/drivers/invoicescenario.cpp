@@ -2,8 +2,8 @@
 
 #include "core/windows.h"
 #include "invoice/showrechnung.h"
+#include "loginautomation.h"
 #include "print/pdfprinter.h"
-#include "shell/loginautomation.h"
 
 #include <QApplication>
 #include <QCheckBox>

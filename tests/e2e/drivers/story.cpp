@@ -1,7 +1,7 @@
 #include "story.h"
 
+#include "loginautomation.h"
 #include "platform/webview/webview.h"
-#include "shell/loginautomation.h"
 
 #include <QTimer>
 

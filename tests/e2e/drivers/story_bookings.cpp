@@ -8,10 +8,10 @@
 
 #include "core/haupt_iface.h"
 #include "core/session.h"
+#include "loginautomation.h"
 #include "platform/webview/webview.h"
 #include "rental/contracts/checkinout.h"
 #include "rental/contracts/mietverwaltung.h"
-#include "shell/loginautomation.h"
 
 #include <QAction>
 #include <QLineEdit>

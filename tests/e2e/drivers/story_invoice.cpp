@@ -7,10 +7,10 @@
 #include "core/haupt_iface.h"
 #include "core/session.h"
 #include "invoice/showrechnung.h"
+#include "loginautomation.h"
 #include "platform/webview/webview.h"
 #include "print/pdfprinter.h"
 #include "rental/contracts/mietverwaltung.h"
-#include "shell/loginautomation.h"
 
 #include <QAction>
 #include <QFile>

@@ -7,6 +7,7 @@
 #include "core/dialog.h"
 #include "core/haupt_iface.h"
 #include "core/session.h"
+#include "loginautomation.h"
 #include "masterdata/kundenauswahl.h"
 #include "masterdata/kundenform.h"
 #include "net/module4_pickers.h"
@@ -14,7 +15,6 @@
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/formcontrols.h"
 #include "rental/contracts/mietneu.h"
-#include "shell/loginautomation.h"
 #include "vehicles/fahrzeugverwaltung.h"
 
 #include <QAction>

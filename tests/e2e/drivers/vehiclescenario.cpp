@@ -4,8 +4,8 @@
 
 #include "story.h"
 
+#include "loginautomation.h"
 #include "platform/widgets/formcontrols.h"
-#include "shell/loginautomation.h"
 #include "vehicles/fahrzeugverwaltung.h"
 
 #include <QAction>

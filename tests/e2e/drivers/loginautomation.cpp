@@ -1,4 +1,4 @@
-#include "shell/loginautomation.h"
+#include "loginautomation.h"
 
 #include "core/haupt_iface.h"
 #include "core/session.h"
@@ -10,12 +10,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHash>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -173,23 +175,7 @@ void pictures(const QString &shot) {
     });
 }
 
-} // namespace
-
-void LoginAutomation::say(const QString &text) {
-    std::fprintf(stderr, "zantor: %s\n", qUtf8Printable(text));
-}
-
-void LoginAutomation::registerScenario(const QString &name, Scenario scenario) {
-    scenarios().insert(name, std::move(scenario));
-}
-
-bool LoginAutomation::active() {
-    return qEnvironmentVariableIsSet("ZANTOR_E2E_LOGIN");
-}
-
-void LoginAutomation::attach(login *dialog) {
-    if (!active() || !dialog)
-        return;
+void attach(login *dialog) {
     ZTBox::setTestHook([](const ZTBoxRequest &r) {
         say(QStringLiteral("box \"%1\": %2").arg(r.title, r.text));
         return ZTBoxAnswer{ZTBox::defaultAnswer(r.buttons), r.defaultText};
@@ -220,4 +206,42 @@ void LoginAutomation::attach(login *dialog) {
         }
         pictures(shot);
     });
+}
+
+// Notices each login dialog the program opens, when it is first shown.
+class LoginWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show)
+            if (auto *dialog = qobject_cast<login *>(watched); dialog && dialog != attached_) {
+                attached_ = dialog;
+                attach(dialog);
+            }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<login> attached_;
+};
+
+} // namespace
+
+void LoginAutomation::say(const QString &text) {
+    std::fprintf(stderr, "zantor: %s\n", qUtf8Printable(text));
+}
+
+void LoginAutomation::registerScenario(const QString &name, Scenario scenario) {
+    scenarios().insert(name, std::move(scenario));
+}
+
+bool LoginAutomation::active() {
+    return qEnvironmentVariableIsSet("ZANTOR_E2E_LOGIN");
+}
+
+void LoginAutomation::install() {
+    if (active())
+        qApp->installEventFilter(new LoginWatcher(qApp));
 }
