@@ -42,8 +42,8 @@ public:
     qint64 DataCount = 0; // 64-bit: a reply has no row limit
 
     // Set before process(): false leaves a server that cannot be reached to
-    // the caller, who says so in its own words (the login) or not at all (a
-    // missing term reported in the background); hasError is set as ever.
+    // the caller, who says so in its own words or not at all (a missing term
+    // reported in the background); hasError is set as ever.
     bool showUnreachable = true;
     // The last reply's failure reached the user (error window, warning page).
     bool failureShown = false;

@@ -10,6 +10,7 @@
 #include "core/windows.h"
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
+#include "net/codepagecheck.h"
 #include "net/consumer.h"
 #include "net/web/webmodul.h"
 #include "platform/registry/registry.h"
@@ -125,6 +126,10 @@ void login::processLogin(const QString &strUser, const QString &strPassword,
     // 3.
     const std::shared_ptr<Recordset> rs = consumer.dataset;
     if (!consumer.hasData || !rs) {
+        // Nothing was sent when the user declined the characters the server
+        // cannot store: there is no server failure to tell.
+        if (consumer.errorMessage == CodePageCheck::refusal())
+            return;
         // After the request object's own report of a failed exchange.
         box.show(QStringLiteral("Der Server antwortet nicht!"), ZTBox::vbOKOnly,
                  QStringLiteral("Server-Fehler!"));

@@ -101,6 +101,19 @@ TEST_F(LoginTest, NoAnswerShowsTheFailureThenSaysTheServerDoesNotAnswer) {
     }
 }
 
+// A password the server's code page cannot carry goes out only when the
+// user agrees; declined, nothing is sent and no server failure is told.
+TEST_F(LoginTest, DecliningCharactersTheServerCannotStoreSendsNothing) {
+    answerLogin();
+    answers.push(ZTBox::vbNo);
+    runLogin(0, QStringLiteral("Hasło"));
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(answers.asked()[0].title, QStringLiteral("Zeichen nicht speicherbar"));
+    EXPECT_EQ(requestsFor("doLogin"), 0u);
+    EXPECT_TRUE(shown.errors.empty());
+    EXPECT_TRUE(session().mandantName.isEmpty());
+}
+
 TEST_F(LoginTest, LoginRequestCarriesUserPasswordAndVersion) {
     answerLogin();
     runLogin();
