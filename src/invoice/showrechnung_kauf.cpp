@@ -53,6 +53,9 @@ std::map<QString, QString> vertragsWerte(const Recordset &vertrag) {
     std::map<QString, QString> werte;
     for (const char *n : kVertragsPlatzhalter)
         werte[QLatin1String(n)] = vertrag.text(QLatin1String(n));
+    // The contract keeps the vehicle's chassis number "idnr" as "fgnr".
+    if (vertrag.hasField(QStringLiteral("fgnr")))
+        werte[QStringLiteral("idnr")] = vertrag.text(QStringLiteral("fgnr"));
     return werte;
 }
 

@@ -41,7 +41,7 @@ protected:
     static Row contract(const Row &changes = {}) {
         Row row = {{"vertragsnr", "4711"}, {"fzinternid", "815"},     {"hersteller", "MAN"},
                    {"modell", "TGX"},      {"typ", "18.510"},         {"km", "120000"},
-                   {"ez", "2021-03-01"},   {"bj", "2020"},            {"idnr", "WMA123"},
+                   {"ez", "2021-03-01"},   {"bj", "2020"},            {"fgnr", "WMA123"},
                    {"preisnetto", "1500"}, {"mwst", "1"},             {"differenzbesteuert", "0"},
                    {"kdnr", "10023"},      {"freiekdnr", "NORD-K"},   {"land", "Dänemark"},
                    {"firma", "Spedition Nord GmbH"}, {"strasse", "Hafenweg 3"},
@@ -121,6 +121,18 @@ TEST_F(Bauer, SalesInvoiceFillsHeaderRowAndOrigin) {
     appendPosition(list(w), {"1", "Stück", "Extra", "5,00", "5,00"});
     clickDelete(w, 1);
     EXPECT_EQ(list(w)->topLevelItemCount(), 1);
+}
+
+TEST_F(Bauer, SalesInvoiceNamesTheChassisNumberTheContractKeeps) {
+    // The contract keeps the vehicle's chassis number ("idnr") as "fgnr".
+    settingsStore().set(QStringLiteral("Rechnung:Texte:Verkauf"),
+                        QStringLiteral("{hersteller} {modell}, Fahrgestellnr. {idnr}, EZ {ez}"));
+    answerContract(contract());
+    answerVehicle(true);
+    showrechnung *w = editor();
+    w->kaufrechnung(Variant("4711"));
+    ASSERT_EQ(list(w)->topLevelItemCount(), 1);
+    EXPECT_EQ(cells(w, 0).value(2), "MAN TGX, Fahrgestellnr. WMA123, EZ 2021-03-01");
 }
 
 TEST_F(Bauer, SalesInvoiceVatMarginAndVehicle) {
