@@ -25,6 +25,7 @@ MasterTableWindow::MasterTableWindow(const Table &table)
     , table_(table) {
     setWindowTitle(QString::fromUtf8(table.caption));
     setFixedBorder(true);
+    keepFreshState();
 
     auto *outer = new QVBoxLayout(this);
     auto *toolbar = new QToolBar(this);
@@ -132,12 +133,10 @@ void MasterTableWindow::loadRow(QTreeWidgetItem *row) {
 }
 
 void MasterTableWindow::neu() {
+    // Every box and tag as the opened window showed them, the tenant too:
+    // it would go with the next location while the user types another.
+    restoreFreshState({list_});
     setShortNameLocked(false);
-    for (const std::vector<Box> *column : {&table_.left, &table_.right})
-        for (const Box &b : *column)
-            if (!QLatin1String(b.name).startsWith(QLatin1String("id_")))
-                box(QString::fromLatin1(b.name))->clear();
-    id_->clear();
 }
 
 void MasterTableWindow::speichern() {

@@ -123,7 +123,7 @@ protected:
     void keepFreshState() { keepsFresh_ = true; }
     // ... and "Neu" returns every control to it (the defaults its load
     // set stay, nothing of a record shown since).
-    void restoreFreshState() { fresh_.restore(this); }
+    void restoreFreshState(const QList<QWidget *> &leave = {}) { fresh_.restore(this, leave); }
     // Asked before closing; false keeps the window open.
     virtual bool queryClose() { return true; }
     // The window is closing; it is deleted right after.

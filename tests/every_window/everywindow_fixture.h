@@ -27,6 +27,7 @@ public:
     // False with the reason when the demo user could not log in.
     bool logIn(QString *why);
     Haupt *main() const { return haupt_.get(); }
+    DemoWorld &demo() { return demo_; }
 
 private:
     // First: it stops serving only after the windows and the session are gone.

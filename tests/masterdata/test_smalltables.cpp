@@ -196,8 +196,13 @@ TEST_F(SmallTablesTest, LocationTenantAndSave) {
     EXPECT_EQ(tenant->text(), "Süd AG");
     EXPECT_EQ(controlTag(tenant), "2");
     w->neu();
-    EXPECT_EQ(tenant->text(), "Süd AG"); // "Neu" keeps the tenant
+    // "Neu" starts from nothing: a tenant kept would go with the next location.
+    EXPECT_EQ(tenant->text(), "");
+    EXPECT_EQ(controlTag(tenant), "");
     EXPECT_TRUE(child<QLineEdit>(w, "id")->text().isEmpty());
+    choose(0);
+    QTest::mouseClick(child<QToolButton>(w, "btnVermieterSelect"), Qt::LeftButton);
+    EXPECT_EQ(tenant->text(), "Süd AG");
     QTest::mouseClick(child<QToolButton>(w, "Command1"), Qt::LeftButton);
     EXPECT_TRUE(tenant->text().isEmpty());
     for (const char *name : {"standorte", "standort_firma", "standort_strasse", "standort_plz",

@@ -248,6 +248,32 @@ QString typeOfSuffix(const QString &suffix) {
     return QStringLiteral("application/json");
 }
 
+void flatten(const Variant &value, const QString &path,
+             std::vector<std::pair<QString, QString>> &out) {
+    const auto bag = jsonBag::fromVariant(value);
+    if (!bag) {
+        out.emplace_back(path, value.toString());
+    } else if (bag->IsArray()) {
+        int i = 0;
+        for (const Variant &v : bag->NewEnum())
+            flatten(v, path + u'[' + QString::number(i++) + u']', out);
+    } else {
+        for (const Variant &name : bag->ItemNames())
+            flatten(bag->Item(name.toString()),
+                    path.isEmpty() ? name.toString() : path + u'.' + name.toString(), out);
+    }
+}
+
+// A JSON body as dotted member paths; the query's parameters first.
+std::vector<std::pair<QString, QString>> bodyFields(const httplib::Request &req) {
+    std::vector<std::pair<QString, QString>> out;
+    for (const auto &[key, value] : req.params)
+        out.emplace_back(QString::fromStdString(key), QString::fromStdString(value));
+    if (const auto body = parseJson(QString::fromUtf8(req.body.data(), qsizetype(req.body.size()))))
+        flatten(Variant(body), QString(), out);
+    return out;
+}
+
 } // namespace
 
 DemoRest::DemoRest(QString root)
@@ -326,7 +352,8 @@ bool walk(const QString &folder, const QStringList &segments, qsizetype at, QStr
     const QString &s = segments[at];
     if (!plainSegment(s))
         return false;
-    if (QFileInfo(folder + u'/' + s).isDir() && walk(folder + u'/' + s, segments, at + 1, found, ids))
+    if (QFileInfo(folder + u'/' + s).isDir() &&
+        walk(folder + u'/' + s, segments, at + 1, found, ids))
         return true;
     if (QFileInfo(folder + u'/' + kIdFolder).isDir()) {
         ids << s;
@@ -377,6 +404,8 @@ void DemoRest::serve(const httplib::Request &req, httplib::Response &res) {
         log(QStringLiteral("unauthorised ") + method + u' ' + path);
         return;
     }
+    if (wire_)
+        wire_->add({QStringLiteral("rest"), method + u' ' + path, bodyFields(req)});
     const Resolved where = resolve(path);
     Reply reply;
     try {

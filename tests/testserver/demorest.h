@@ -3,6 +3,8 @@
 // The REST side of the demo server ("/api/…" over HTTPS); demoserver.h
 // describes its fixture files and directives.
 
+#include "demowire.h"
+
 #include <httplib.h>
 
 #include <QByteArray>
@@ -23,6 +25,8 @@ public:
     // login/doLogin.txt names the account of /api/login_check).
     explicit DemoRest(QString root);
     void install(httplib::Server &server);
+    // Every call is also written to the wire (none: not written).
+    void setWire(DemoWire *wire) { wire_ = wire; }
 
 private:
     struct Resolved {
@@ -48,6 +52,7 @@ private:
     std::shared_ptr<jsonBag> recordView(const Resolved &where);
 
     QString root_;
+    DemoWire *wire_ = nullptr;
     std::mutex mutex_;
     std::set<QString> tokens_;
     int issued_ = 0;

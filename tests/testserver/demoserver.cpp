@@ -102,6 +102,8 @@ void DemoServer::clientService(const httplib::Request &req, httplib::Response &r
     const QString module = parsed.module();
     const QString action = parsed.action();
     const QString host = QString::fromStdString(req.get_header_value("Host"));
+    if (wire_)
+        wire_->add({QStringLiteral("clientservice"), module + u'/' + action, textParams(parsed)});
     std::string reply;
 
     if (action.compare(QLatin1String("setMissingTranslation"), Qt::CaseInsensitive) == 0) {
@@ -699,6 +701,12 @@ void DemoServer::transaction(const httplib::Request &req, httplib::Response &res
         else if (p.name == u"arg3")
             third = p.text().trimmed();
     }
+    if (wire_)
+        wire_->add({QStringLiteral("transaction"),
+                    transid,
+                    {{QStringLiteral("arg1"), first},
+                     {QStringLiteral("arg2"), second},
+                     {QStringLiteral("arg3"), third}}});
     // "${ARG1}" and "${ARG2}" in a reply file are the request's arguments.
     const auto withArguments = [&first, &second](QString reply) {
         return reply.replace(QLatin1String("${ARG1}"), first)

@@ -181,6 +181,7 @@
 
 #include "demodata.h"
 #include "demorules.h"
+#include "demowire.h"
 
 #include <httplib.h>
 
@@ -199,6 +200,8 @@ public:
     void install(httplib::Server &server);
     // The host and port of the REST side, for "${RESTHOST}" in replies.
     void setRestHost(const QString &hostPort) { restHost_ = hostPort; }
+    // Every request is also written to the wire (none: not written).
+    void setWire(DemoWire *wire) { wire_ = wire; }
 
 private:
     void clientService(const httplib::Request &req, httplib::Response &res);
@@ -224,6 +227,7 @@ private:
     void join(Fixture &f);
     QString download(const QString &module, const QString &action) const;
 
+    DemoWire *wire_ = nullptr;
     DemoData data_; // its mutex guards the members below too
     DemoRules rules_;
     QString restHost_;

@@ -130,11 +130,11 @@ void FreshState::take(QWidget *form) {
     }
 }
 
-void FreshState::restore(QWidget *form) const {
-    std::set<const QWidget *> known;
+void FreshState::restore(QWidget *form, const QList<QWidget *> &leave) const {
+    std::set<const QWidget *> known(leave.begin(), leave.end());
     for (const Control &c : controls_) {
         QWidget *w = c.widget.data();
-        if (!w)
+        if (!w || leave.contains(w))
             continue;
         known.insert(w);
         if (auto *d = qobject_cast<DateTimePicker *>(w)) {
@@ -192,7 +192,8 @@ void FreshState::restore(QWidget *form) const {
     }
     // Options last: choosing one unchooses the others of its group.
     for (const Control &c : controls_)
-        if (auto *r = qobject_cast<QRadioButton *>(c.widget.data()); r && c.state)
+        if (auto *r = qobject_cast<QRadioButton *>(c.widget.data());
+            r && c.state && !leave.contains(r))
             setOption(r, true);
     for (QWidget *w : formControls(form))
         if (!known.count(w) && !w->objectName().isEmpty())

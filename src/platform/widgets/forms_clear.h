@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -27,7 +28,9 @@ class FreshState {
 public:
     void take(QWidget *form);
     bool taken() const { return taken_; }
-    void restore(QWidget *form) const;
+    // Controls in `leave` keep what they show (a list of all records that
+    // a new record does not change).
+    void restore(QWidget *form, const QList<QWidget *> &leave = {}) const;
 
 private:
     struct Control {
