@@ -24,15 +24,39 @@ int numeric(int k) {
     return isDigit(k) || k == Backspace ? k : 0;
 }
 
-// An amount as the session's language writes it ("48.500,00"): points group
-// the thousands before the one decimal comma; the readers of the amounts
-// refuse a text that could mean two amounts.
-int waehrung(int k, const QString &text) {
+// Whether a text can still grow into an amount as the session's language
+// writes it ("48.500,00"): points group the thousands, in groups of three
+// after a first group of one to three digits, before the one decimal comma.
+bool canStillBeAmount(const QString &text) {
+    const QStringList parts = text.split(u',');
+    if (parts.size() > 2 || (parts.size() == 2 && parts[1].contains(u'.')))
+        return false;
+    const QStringList groups = parts[0].split(u'.');
+    if (groups.size() == 1)
+        return true;
+    const QString &first = groups.front();
+    if (first.isEmpty() || first.size() > 3 || first.startsWith(u'0'))
+        return false;
+    for (qsizetype i = 1; i < groups.size(); ++i) {
+        // Only the group being typed may still be short.
+        const bool open = i == groups.size() - 1 && parts.size() == 1;
+        if (open ? groups[i].size() > 3 : groups[i].size() != 3)
+            return false;
+    }
+    return true;
+}
+
+// A "." passes only where it can still be a thousands point and a "," only
+// where it can still be the decimal comma, so the box never holds what the
+// amount readers refuse.
+int waehrung(int k, QLineEdit *box) {
     if (isDigit(k) || k == Backspace)
         return k;
-    if (k == '.' || k == ',')
-        return text.contains(u',') || text.endsWith(u'.') ? 0 : k;
-    return 0;
+    if (k != '.' && k != ',')
+        return 0;
+    QString text = box->text();
+    text.insert(box->cursorPosition(), QChar(k));
+    return canStillBeAmount(text) ? k : 0;
 }
 
 int mmyy(int k, QLineEdit *box) {
@@ -102,7 +126,7 @@ int keyFilter(const QString &kind, int &keyCode, QLineEdit *box) {
     if (kind == u"0" || kind == u"numeric")
         keyCode = numeric(k);
     else if (kind == u"1" || kind == u"waehrung")
-        keyCode = waehrung(k, box->text());
+        keyCode = waehrung(k, box);
     else if (kind == u"mmyy")
         keyCode = mmyy(k, box);
     else if (kind == u"reifenlayout")

@@ -4,6 +4,7 @@
 
 #include "invoice/showrechnung.h"
 
+#include "core/betraganzeige.h"
 #include "core/dialog.h"
 #include "core/kalender.h"
 #include "core/module4_amounts.h"
@@ -155,7 +156,11 @@ void showrechnung::typRegel(bool keyUp) {
     if (inTypRegel_)
         return;
     inTypRegel_ = true;
-    const qint64 t = Module4::readBetrag(Variant(text1(21))).value_or(0);
+    // The total as typed ("-1.234,50"); a total that could be two amounts has
+    // one sign either way.
+    const Module4::Eingabe total = Module4::readEingabe(text1(21));
+    const qint64 t =
+        total.ok() || total.status == Module4::Eingabe::Status::Mehrdeutig ? total.scaled : 0;
     const int index = rechnungstyp_->currentIndex();
     if (index == 0 && t < 0)
         rechnungstyp_->setCurrentIndex(1);

@@ -4,6 +4,7 @@
 #include "sales/verkaufangebot.h"
 
 #include "common/fahrzeugbilder.h"
+#include "core/eingabeart.h"
 #include "core/imagelist.h"
 #include "core/session.h"
 #include "core/windows.h"
@@ -145,6 +146,7 @@ verkaufAngebot::Row *verkaufAngebot::makeRow(int index) {
     r->notice->setObjectName(arrayName("truck_notice", index));
     r->notice->setMaxLength(250);
     r->price = rowBox(f, "truck_price", index, Look::Edit);
+    Module4::setArt(r->price, Module4::Art::Betragstext);
     r->kategorie = rowBox(f, "truck_kategorie", index, Look::Locked);
     QLabel *lblNotice = rowLabel(f, "lbl_notice", "Anmerkung", index);
     QLabel *lblFznr = rowLabel(f, "lbl_fznr", "Fahrzeug Nr.", index);

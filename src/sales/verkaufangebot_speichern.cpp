@@ -5,6 +5,7 @@
 
 #include "common/recordpages.h"
 #include "common/replyrecords.h"
+#include "core/eingabeart.h"
 #include "core/session.h"
 #include "core/valuechecks.h"
 #include "core/windows.h"
@@ -45,9 +46,16 @@ void verkaufAngebot::save() {
         return;
     }
 
-    for (const Row *r : rows)
+    // A price that could be two amounts ("39.900") is named with both
+    // readings before anything is sent.
+    for (const Row *r : rows) {
+        if (Module4::lies(r->price).melde(QStringLiteral("Preis"))) {
+            r->price->setFocus();
+            return;
+        }
         if (!Module4::noNegatives({{r->price, "Der Preis darf nicht negativ sein."}}))
             return;
+    }
 
     auto request = sharedConsumer().getInstance();
     request->initializeAction(session().serverHost, QStringLiteral("VerkaufsangebotController"),
@@ -65,7 +73,7 @@ void verkaufAngebot::save() {
         const QString i = QString::number(r->index);
         request->addParameter(QStringLiteral("id_angebot_detail[%1]").arg(i), r->detailId->text());
         request->addParameter(QStringLiteral("id_truck[%1]").arg(i), r->truckId->text());
-        request->addParameter(QStringLiteral("price[%1]").arg(i), r->price->text());
+        request->addParameter(QStringLiteral("price[%1]").arg(i), Module4::sendetext(r->price));
         request->addParameter(QStringLiteral("notice[%1]").arg(i), r->notice->text());
     }
     request->process();

@@ -32,7 +32,6 @@ using ztreply::Row;
 class Mietrechcheck : public ::testing::Test {
 protected:
     void SetUp() override {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         server.start();
         Session &s = session();
         s = Session();
@@ -63,7 +62,6 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         windows::clearRegistry();
         session() = Session();
-        QLocale::setDefault(QLocale::c());
     }
     static Row row(const char *nr, const char *art, const char *farbe) {
         return {

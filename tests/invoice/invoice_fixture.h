@@ -4,8 +4,8 @@
 #include "core/today.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
-#include "invoice/registration.h"
 #include "invoice/positionrow.h"
+#include "invoice/registration.h"
 #include "invoice/showrechnung.h"
 #include "net/ztconsumer.h"
 #include "shell/haupt.h"
@@ -35,7 +35,6 @@
 class InvoiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         server.start();
         Session &s = session();
         s = Session();
@@ -71,7 +70,6 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         windows::clearRegistry();
         session() = Session();
-        QLocale::setDefault(QLocale::c());
     }
 
     // The shared editor, loaded.

@@ -129,8 +129,10 @@ TEST_F(Header, InvoiceTypeFollowsTheSignOfTheTotal) {
         int chosen;
         int result;
     };
-    const Case cases[] = {{"0,00", 2, 0},  {"0,00", 1, 0},  {"", 2, 0},      {"-5,00", 0, 1},
-                          {"-5,00", 2, 2}, {"-5,00", 1, 1}, {"12,00", 2, 0}, {"12,00", 0, 0}};
+    // A total as the user types it, grouped, counts with its sign too.
+    const Case cases[] = {{"0,00", 2, 0},      {"0,00", 1, 0},     {"", 2, 0},      {"-5,00", 0, 1},
+                          {"-5,00", 2, 2},     {"-5,00", 1, 1},    {"12,00", 2, 0}, {"12,00", 0, 0},
+                          {"-1.234,50", 0, 1}, {"1.234,50", 2, 0}, {"-1.234", 0, 1}};
     for (const Case &c : cases) {
         showrechnung *w = editor();
         auto *typ = control<QComboBox>(w, "id_rechnungstyp");

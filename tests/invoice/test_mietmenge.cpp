@@ -18,7 +18,6 @@ struct Expected {
 
 // The rent build over the start and end boxes, for month, week and day.
 TEST(MietMenge, BuilderRentModeByPeriodKind) {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     struct Case {
         const char *von;
         const char *bis;
@@ -38,11 +37,11 @@ TEST(MietMenge, BuilderRentModeByPeriodKind) {
         {"2023-01-30", "2023-02-28", "", {30, 30, "1"}, {30, 7, "4 2/7"}, 30},
         {"2024-01-01", "2024-12-31", "", {360, 30, "12"}, {366, 7, "52 2/7"}, 366},
         {"2024-05-02", "2024-05-01", "2024-05-01", {0, 30, "0"}, {0, 7, "0"}, 0},
-        {"2024-03-20", "2024-01-10", "2024-03-19", {-69, 30, "-2 9/30"}, {-69, 7, "-9 -6/7"},
-         -69},
+        {"2024-03-20", "2024-01-10", "2024-03-19", {-69, 30, "-2 9/30"}, {-69, 7, "-9 -6/7"}, -69},
     };
     for (const Case &c : cases) {
-        const QString what = QStringLiteral("%1 -> %2").arg(QLatin1String(c.von), QLatin1String(c.bis));
+        const QString what =
+            QStringLiteral("%1 -> %2").arg(QLatin1String(c.von), QLatin1String(c.bis));
         const MietMenge monat = mietMengeBerechnen(d(c.von), d(c.bis), 2, MietModus::BuilderMiete);
         EXPECT_EQ(monat.zaehler, c.monat.zaehler) << qPrintable(what);
         EXPECT_EQ(monat.nenner, 30) << qPrintable(what);
@@ -63,7 +62,6 @@ TEST(MietMenge, BuilderRentModeByPeriodKind) {
             EXPECT_FALSE(monat.verschobenerStart) << qPrintable(what);
         }
     }
-    QLocale::setDefault(QLocale::c());
 }
 
 // The recompute passes the end one day earlier when the last day is not
@@ -78,12 +76,12 @@ TEST(MietMenge, RecomputeWithAndWithoutTheLastDay) {
     const Case cases[] = {
         {"2024-01-15", "2024-03-19", "2 5/30", 65}, // 03-20 without the last day
         {"2024-01-15", "2024-03-14", "2", 60},      // 03-15 without the last day
-        {"2024-01-15", "2024-03-15", "2 1/30", 61},
-        {"2024-01-15", "2024-03-20", "2 6/30", 66},
+        {"2024-01-15", "2024-03-15", "2 1/30", 61}, {"2024-01-15", "2024-03-20", "2 6/30", 66},
         {"2024-05-01", "2024-05-01", "0 1/30", 1}, // the build's moved start gives 0 here
     };
     for (const Case &c : cases) {
-        const MietMenge m = mietMengeBerechnen(d(c.von), d(c.bis), 2, MietModus::NeuberechnungMiete);
+        const MietMenge m =
+            mietMengeBerechnen(d(c.von), d(c.bis), 2, MietModus::NeuberechnungMiete);
         EXPECT_EQ(m.text, QLatin1String(c.text)) << c.von << " " << c.bis;
         EXPECT_FALSE(m.verschobenerStart);
         EXPECT_EQ(mietMengeBerechnen(d(c.von), d(c.bis), 0, MietModus::NeuberechnungMiete).zaehler,
@@ -123,10 +121,10 @@ TEST(MietMenge, MonthEndsByHand) {
         const char *ende;
     };
     const Case cases[] = {
-        {"2024-01-31", 1, "2024-02-29"}, {"2024-01-31", 2, "2024-03-30"},
-        {"2024-01-31", 3, "2024-04-30"}, {"2024-01-31", 4, "2024-05-30"},
-        {"2024-01-15", 1, "2024-02-14"}, {"2024-01-15", 2, "2024-03-14"},
-        {"2024-11-30", 3, "2025-02-28"}, {"2024-03-20", -1, "2024-02-19"},
+        {"2024-01-31", 1, "2024-02-29"},  {"2024-01-31", 2, "2024-03-30"},
+        {"2024-01-31", 3, "2024-04-30"},  {"2024-01-31", 4, "2024-05-30"},
+        {"2024-01-15", 1, "2024-02-14"},  {"2024-01-15", 2, "2024-03-14"},
+        {"2024-11-30", 3, "2025-02-28"},  {"2024-03-20", -1, "2024-02-19"},
         {"2024-01-10", -1, "2023-12-09"}, {"2024-03-31", -1, "2024-02-29"},
     };
     for (const Case &c : cases)

@@ -55,11 +55,7 @@ SummenEingabe with(SummenEingabe in, const std::function<void(SummenEingabe &)> 
     return in;
 }
 
-class Summen : public ::testing::Test {
-protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
-};
+class Summen : public ::testing::Test {};
 
 TEST_F(Summen, TableOfTotals) {
     const auto prefinanced = [](SummenEingabe &in) {

@@ -24,7 +24,6 @@ protected:
         MasterdataTest::SetUp();
         session().isAdmin = true;
         session().mandantName = QStringLiteral("Demo");
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         for (const char *key : {"Ext:farvio:Neuwagen", "Extensions:dat:enabled",
                                 "Extensions:qfleet:enabled", "Extensions:qdm:enabled"})
             settingsStore().set(QString::fromLatin1(key), Variant("1"));
@@ -57,7 +56,6 @@ protected:
     }
     void TearDown() override {
         filedialog::setTestHook({});
-        QLocale::setDefault(QLocale::c());
         MasterdataTest::TearDown();
     }
     // Closes the form for good, so that the next opening makes a new one.
@@ -112,7 +110,8 @@ TEST_F(MandantTest, ChecksKeepOnlyTheLastMessage) {
         {{"strasse"}, "", "Bitte geben Sie die Strasse ein!"},
         {{"plz"}, "", "Bitte geben Sie die PLZ ein!"},
         {{"ort"}, "", "Bitte geben Sie den Ort ein!"},
-        {{"mandant", "api_token"}, QString(3, u'a'),
+        {{"mandant", "api_token"},
+         QString(3, u'a'),
          "Der API Token muss mindestens 25 Zeichen beinhalten"},
         {{"kundennr"}, QString(24, u'a'), "Der API Token muss mindestens 25 Zeichen beinhalten"},
         {{}, QString(24, u'a'), "Der API Token muss mindestens 25 Zeichen beinhalten"},

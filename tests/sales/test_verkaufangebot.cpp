@@ -209,13 +209,13 @@ TEST_F(OfferTest, AFailedSaveKeepsModeAndInput) {
         service.on("VerkaufsangebotController", "doSaveVerkaufsangebot", c.reply);
         QPointer<verkaufAngebot> w = newOffer(77);
         pickCustomer(w);
-        edit(w, arrayName("truck_price", 0).toLatin1())->setText("71.500,-");
+        edit(w, arrayName("truck_price", 0).toLatin1())->setText("71.500,00");
         ZTBoxAnswers boxes;
         button(w, "btn_save")->click();
         EXPECT_EQ(w->mode(), "new");
         EXPECT_EQ(text(w, "angebotsnr"), "");
         EXPECT_EQ(text(w, "kdnr"), "10042");
-        EXPECT_EQ(text(w, "truck_price(0)"), "71.500,-");
+        EXPECT_EQ(text(w, "truck_price(0)"), "71.500,00");
         EXPECT_EQ(text(w, "angebot_detail_id(0)"), "");
         EXPECT_FALSE(button(w, "btn_print")->isVisibleTo(w));
         w->closeWindow();
@@ -543,9 +543,17 @@ TEST_F(OfferTest, UserWritesSavesAndPrintsAnOffer) {
     QTest::keyClicks(edit(w, "truck_price(1)"), "39.900");
     QTest::mouseClick(button(w, "btn_truck_remove(0)"), Qt::LeftButton);
     w->scrollBar()->setValue(w->scrollBar()->maximum());
+    // "39.900" could be 39.900,00 or 39,900: named with both, nothing sent.
+    ZTBoxAnswers boxes;
+    QTest::mouseClick(button(w, "btn_save"), Qt::LeftButton);
+    EXPECT_TRUE(saves().empty());
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_TRUE(boxes.asked()[0].text.contains(u"39.900,00 oder 39,900"))
+        << boxes.asked()[0].text.toStdString();
+    QTest::keyClicks(edit(w, "truck_price(1)"), ",00");
     QTest::mouseClick(button(w, "btn_save"), Qt::LeftButton);
     ASSERT_EQ(saves().size(), 1u);
-    EXPECT_EQ(recorded::at(saves(), 0).param("price[1]"), "39.900");
+    EXPECT_EQ(recorded::at(saves(), 0).param("price[1]"), "39900,00");
     EXPECT_FALSE(recorded::at(saves(), 0).has("id_truck[0]"));
     QTest::mouseClick(button(w, "btn_print"), Qt::LeftButton);
     EXPECT_EQ(pageRequests("popupPrintAngebot").size(), 1u);

@@ -1,5 +1,6 @@
 #include "distribution/aftersales/vertriebersatzteile.h"
 
+#include "core/eingabeart.h"
 #include "core/jsonbag.h"
 #include "core/session.h"
 #include "core/windows.h"
@@ -60,17 +61,12 @@ QString cellText(const Variant &v) {
     return v.isEmptyOrNull() || v.isObject() ? QString() : v.toString();
 }
 
-// A typed count as a JSON number ("3" stays whole, "2,5" is 2.5).
-std::optional<Variant> countOf(const QString &text) {
-    const QString t = text.trimmed();
-    bool ok = false;
-    const qint64 whole = t.toLongLong(&ok);
-    if (ok)
-        return Variant(whole);
-    const double d = QString(t).replace(u',', u'.').toDouble(&ok);
-    if (ok)
-        return Variant(d);
-    return std::nullopt;
+// A count as a JSON number: whole counts stay whole ("3"), others keep
+// their decimals ("2,5" is 2.5).
+Variant countValue(qint64 scaled) {
+    if (scaled % 10000 == 0)
+        return Variant(scaled / 10000);
+    return Variant(double(scaled) / 10000.0);
 }
 
 } // namespace
@@ -323,13 +319,16 @@ void VertriebErsatzteile::saveStock() {
                      ZTBox::vbOKOnly | ZTBox::vbExclamation, QStringLiteral("Fehler"));
         return;
     }
-    const std::optional<Variant> count =
-        stockInput_->isNull() ? std::nullopt : countOf(stockInput_->text());
-    if (!count) {
-        ZTBox().show(QStringLiteral("Bitte erfassen Sie die Anzahl"),
-                     ZTBox::vbOKOnly | ZTBox::vbExclamation, QStringLiteral("Fehler"));
+    // "1.000" could be a thousand or one: the reader names both readings.
+    const std::optional<qint64> scaled = Module4::frage(stockInput_, std::nullopt);
+    if (!scaled) {
+        if (stockInput_->isNull())
+            ZTBox().show(QStringLiteral("Bitte erfassen Sie die Anzahl"),
+                         ZTBox::vbOKOnly | ZTBox::vbExclamation, QStringLiteral("Fehler"));
+        stockInput_->setFocus();
         return;
     }
+    const Variant count = countValue(*scaled);
     const std::shared_ptr<jsonBag> entries = part_->bag("sparePartStocks");
     const std::shared_ptr<jsonBag> entry =
         entries && popupRow_ <= entries->Count() ? entries->bag(popupRow_) : nullptr;
@@ -344,7 +343,7 @@ void VertriebErsatzteile::saveStock() {
     }
     // The entry changes only by the server's reply.
     const std::shared_ptr<jsonBag> body = entry->Clone();
-    body->setItem("inventory", *count);
+    body->setItem("inventory", count);
     body->setItem("note", inventoryNote_->text());
     ZTNetConsumer net;
     net.setMethod(QStringLiteral("POST")).setJsonBody(*body);

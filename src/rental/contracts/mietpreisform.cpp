@@ -1,6 +1,6 @@
 #include "rental/contracts/mietpreisform.h"
 
-#include "core/betraganzeige.h"
+#include "core/eingabeart.h"
 #include "core/haupt_iface.h"
 #include "core/keyfilter.h"
 #include "core/session.h"
@@ -92,6 +92,7 @@ mietpreisForm::mietpreisForm(QWidget *parent)
             for (int k : {0, 1, 3, 4}) {
                 QLineEdit *box = forms::lineBox(frame, QStringLiteral("Text1(%1)").arg(t));
                 KeyFilter::install(box, priceKey, kPriceRule);
+                Module4::setArt(box, Module4::Art::Betragstext);
                 Text1[t++] = box;
                 grid->addWidget(box, k + 1, p + 1);
                 if (k == 1)
@@ -210,15 +211,23 @@ void mietpreisForm::flagClicked(int c) {
     further->setVisible(!unlimited);
 }
 
+bool mietpreisForm::judged(const QLineEdit *box) const {
+    // Hidden and untouched, it holds what was loaded: that goes back as it is.
+    return box->isModified() || box->isVisibleTo(box->parentWidget());
+}
+
 QStringList mietpreisForm::setValues(int set) const {
     QStringList values;
     for (int i = 0; i < kValues; ++i) {
         QWidget *w = control(set, i);
-        if (isFlag(i))
+        if (isFlag(i)) {
             values << (static_cast<QCheckBox *>(w)->isChecked() ? QStringLiteral("1")
                                                                 : QStringLiteral("0"));
-        else // "1.234,50" typed goes as 1234,50 (D31)
-            values << Module4::betragsfeldText(static_cast<QLineEdit *>(w)->text());
+            continue;
+        }
+        const auto *box = static_cast<QLineEdit *>(w);
+        // "1.234,50" typed goes as 1234,50 (D31)
+        values << (judged(box) ? Module4::sendetext(box) : box->text());
     }
     return values;
 }
@@ -236,7 +245,7 @@ void mietpreisForm::save() {
     // Each value is an amount or nothing; one that could be two ("1.234")
     // or is none is named, on its sheet, before anything is sent.
     for (size_t i = 0; i < Text1.size(); ++i) {
-        if (Module4::readEingabe(Text1[i]->text()).melde()) {
+        if (judged(Text1[i]) && Module4::lies(Text1[i]).melde()) {
             TabStrip1->setCurrentIndex(int(i) / 12);
             frames->setCurrentIndex(TabStrip1->currentIndex());
             Text1[i]->setFocus();

@@ -58,4 +58,7 @@ private:
     void setEditable(bool allowEdit);
     // The control of value i of set s: a check box for the flags, else a text box.
     QWidget *control(int set, int value) const;
+    // Whether the save reads the box's text as typed: what the user sees or
+    // changed; a hidden box left alone sends what was loaded.
+    bool judged(const QLineEdit *box) const;
 };

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -205,6 +206,42 @@ TEST_F(CatalogueTest, StockWriteGoesToWarehouseAndPartWithTheWholeEntry) {
     EXPECT_FALSE(w->popupShown());
     EXPECT_EQ(stocks(w)->topLevelItem(0)->text(1), "5");
     EXPECT_EQ(stocks(w)->topLevelItem(0)->text(3), "2026-12-19"); // the reply's date
+}
+
+// A count typed as a German user writes it goes with its value; one that
+// could be two numbers is named with both readings and nothing is sent.
+TEST_F(CatalogueTest, ATypedCountGoesWithItsValue) {
+    grantStock();
+    struct Case {
+        const char *typed;
+        double sent; // -1: refused with a message naming both readings
+    } cases[] = {{"1000", 1000}, {"1.000,00", 1000}, {"1.234,5", 1234.5},
+                 {"2,5", 2.5},   {"1.000", -1},      {"12.345", -1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto *w = showing7();
+        openStock(w, 0);
+        reply("POST", "qfleet/warehouse/1/sparepart/7",
+              R"({"id":31,"warehouse":{"id":1,"label":"Morvane"},"inventory":5})");
+        answers.clear();
+        const size_t before = requestsTo("qfleet/warehouse/1/sparepart/7").size();
+        auto *count = control<NumberEdit>(w, "stockInput");
+        count->clear();
+        QTest::keyClicks(count, QString::fromUtf8(c.typed));
+        saveStock(w);
+        const auto posts = requestsTo("qfleet/warehouse/1/sparepart/7");
+        if (c.sent < 0) {
+            EXPECT_EQ(posts.size(), before);
+            ASSERT_EQ(answers.asked().size(), 1u);
+            EXPECT_TRUE(answers.asked()[0].text.contains(u" oder "))
+                << answers.asked()[0].text.toStdString();
+            EXPECT_TRUE(w->popupShown());
+            continue;
+        }
+        ASSERT_EQ(posts.size(), before + 1);
+        EXPECT_EQ(body(recorded::last(posts))["inventory"].toDouble(), c.sent);
+        EXPECT_TRUE(answers.asked().empty());
+    }
 }
 
 TEST_F(CatalogueTest, RefusedOrFailedStockWritesKeepThePopupAndTheEntry) {

@@ -64,7 +64,6 @@ protected:
     void SetUp() override {
         server.start();
         // Amounts and dates as a German workstation shows them.
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         Session &s = session();
         s = Session();
         s.serverHost = server.hostPort();
@@ -111,7 +110,6 @@ protected:
         credentials().clear();
         deleteSetting(QStringLiteral("Options"));
         session() = Session();
-        QLocale::setDefault(QLocale::c());
     }
 
     // Records the calls of another window's operation instead of opening it.

@@ -20,8 +20,6 @@ namespace {
 
 class FillFormTest : public ::testing::Test {
 protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
 };
 
 struct FillCase {
@@ -291,7 +289,6 @@ TEST(WebFormTest, MarkedInputsByKind) {
 class ListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         for (const char *f : {"id", "name", "netto"})
             rs.appendField(f);
         const char *rows[][3] = {{"1", "Alpha", "12.5"}, {"2", "Beta", "n/a"}, {"3", "Gamma", ""}};
@@ -304,7 +301,6 @@ protected:
         rs.MoveFirst();
         list.setColumnCount(3);
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     QStringList row(int i) const {
         QStringList out;
@@ -379,8 +375,8 @@ TEST_F(ListTest, StartsAtTheCurrentRowAndNoDataLeavesItEmpty) {
 // A filled list sorts as Qt's own items do, by every column and direction,
 // also once a cell's text changed or an item of another kind joined it.
 TEST_F(ListTest, SortsAsQtItemsDo) {
-    const QStringList names = {"b", "B", "100", "20", "", "Äpfel", "apfel", "Zebra",
-                               "äpfel", "20", " a", "Ölwanne", "oelwanne"};
+    const QStringList names = {"b",     "B",     "100", "20", "",        "Äpfel",   "apfel",
+                               "Zebra", "äpfel", "20",  " a", "Ölwanne", "oelwanne"};
     Recordset rows;
     rows.appendField("name");
     rows.appendField("nr");
@@ -404,9 +400,10 @@ TEST_F(ListTest, SortsAsQtItemsDo) {
     };
     const auto sortBoth = [&](const char *step) {
         SCOPED_TRACE(step);
-        for (const auto &[column, direction] :
-             {std::pair{0, Qt::AscendingOrder}, {0, Qt::DescendingOrder}, {1, Qt::AscendingOrder},
-              {1, Qt::DescendingOrder}}) {
+        for (const auto &[column, direction] : {std::pair{0, Qt::AscendingOrder},
+                                                {0, Qt::DescendingOrder},
+                                                {1, Qt::AscendingOrder},
+                                                {1, Qt::DescendingOrder}}) {
             list.sortByColumn(column, direction);
             plain.sortByColumn(column, direction);
             EXPECT_EQ(order(list), order(plain)) << column << " " << direction;
@@ -447,14 +444,15 @@ TEST(ListWidthTest, ColumnsGrowForEveryTextOfTheirRows) {
         rs.setValue("nr", QStringLiteral("fznr-%1").arg(i % 997));
         // The first row's last letter reaches beyond its advance; the widest
         // texts come after the first thousand rows.
-        rs.setValue("endet", i % 3 ? QStringLiteral("Tarif %1").arg(i) : QStringLiteral("Kraftstoff"));
+        rs.setValue("endet",
+                    i % 3 ? QStringLiteral("Tarif %1").arg(i) : QStringLiteral("Kraftstoff"));
         // The first row kerns much, the wider others not at all: a padding
         // hides within the first row's sum.
         rs.setValue("kerning", i % 2 ? QStringLiteral("HHHHHHH1") : QStringLiteral("AVAVAVAV1"));
     }
-    for (const char *styleSheet : {"", "QTreeView::item { padding-left: 40px; }",
-                                   "QTreeView::item { padding-right: 1px; }",
-                                   "QTreeView::item { padding-right: 3px; }"}) {
+    for (const char *styleSheet :
+         {"", "QTreeView::item { padding-left: 40px; }", "QTreeView::item { padding-right: 1px; }",
+          "QTreeView::item { padding-right: 3px; }"}) {
         SCOPED_TRACE(styleSheet);
         rs.MoveFirst();
         QTreeWidget list;

@@ -18,16 +18,12 @@ namespace {
 class BindingServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         server.start();
         session() = Session();
         session().serverHost = server.hostPort();
         session().userId = "4711";
     }
-    void TearDown() override {
-        session() = Session();
-        QLocale::setDefault(QLocale::c());
-    }
+    void TearDown() override { session() = Session(); }
 
     // The parameters of a request without the ones every request carries.
     static FormParameters sent(const ClientRequest &r) {

@@ -72,7 +72,6 @@ TEST(DateEditTest, PopupOnNoDateOpensAtThisMonth) {
 }
 
 TEST(NumberEditTest, TakesOnlyNumbers) {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     struct {
         const char *typed;
         const char *text;
@@ -93,7 +92,6 @@ TEST(NumberEditTest, TakesOnlyNumbers) {
     }
     NumberEdit edit;
     EXPECT_TRUE(edit.isNull());
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(FormControlsTest, InnerWidgetsAreNoControls) {

@@ -17,10 +17,8 @@ protected:
     void SetUp() override {
         DruckmodulFixture::SetUp();
         session().mandantName = QStringLiteral("Demo Nutzfahrzeuge GmbH");
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     }
     void TearDown() override {
-        QLocale::setDefault(QLocale::c());
         session().mandantName.clear();
         DruckmodulFixture::TearDown();
     }

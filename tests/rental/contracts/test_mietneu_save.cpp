@@ -234,10 +234,6 @@ TEST_F(MietneuSave, AmountsFromAThousandUpAsTypedAndAsShown) {
         {"1.234", nullptr},
     };
     // The session language is German (D29), for this test only.
-    struct German {
-        German() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-        ~German() { QLocale::setDefault(QLocale::c()); }
-    } german;
     for (const char *box : {"mietpreis", "wbw"}) {
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(box) + " " + c.typed);

@@ -24,10 +24,8 @@ protected:
         settingsStore().set(QStringLiteral("Server.Net"), rest.hostPort());
         settingsStore().set(QStringLiteral("User:Anmeldename"), QStringLiteral("u"));
         credentials().setPassword(QStringLiteral("p"));
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     }
     void TearDown() override {
-        QLocale::setDefault(QLocale::c());
         credentials().clear();
         VehicleTest::TearDown();
     }

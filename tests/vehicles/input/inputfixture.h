@@ -16,15 +16,11 @@ class VehicleInputTest : public VehicleTest {
 protected:
     void SetUp() override {
         VehicleTest::SetUp();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         haupt->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(haupt.get()));
         w = openWindow();
     }
-    void TearDown() override {
-        QLocale::setDefault(QLocale::c());
-        VehicleTest::TearDown();
-    }
+    void TearDown() override { VehicleTest::TearDown(); }
     QLineEdit *box(const char *name) const { return control<QLineEdit>(w, QLatin1String(name)); }
     QString text(const char *name) const { return box(name)->text(); }
     // Focus into the box, then out of it (into the vehicle number).

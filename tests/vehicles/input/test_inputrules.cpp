@@ -61,7 +61,10 @@ TEST_F(InputRules, KeyFiltersLetThroughWhatTheirKindAllows) {
         // waehrung: thousands points before one decimal comma, never two marks in a row
         {"netto", "", "12,5.3", "12,53"},
         {"kalk_lfd_fzg", "", "1.234,5.0", "1.234,50"},
-        {"vkhandel", "", "1..2,,3", "1.2,3"},
+        {"vkhandel", "", "1..2,,3", "1.23"}, // "1.2," could not be read: the comma is refused
+        {"vkhandel", "", "1.2.3", "1.23"},
+        {"vkhandel", "", "12.5,", "12.5"},
+        {"vkhandel", "", "1.234,5", "1.234,5"},
         {"ek", "12,5", ".", "12,5"},
         {"vkhandel", "", "1a2", "12"},
         {"kalk_restwert", "12,5", "\b\b.7", "12.7"},
@@ -173,7 +176,8 @@ TEST_F(InputRules, NetPriceKeepsTheValueOfWhatWasTypedOrRefusesIt) {
         {"1.234,50", true, "1234,50", ""},
         {"1.234,50", false, "1234,50", ""},
         {"1.234.567,89", false, "1234567,89", ""},
-        {"31.02.2026", true, "31.02.2026", "Bitte geben Sie einen Betrag im Format XXX,XX  ein!"},
+        // The second point could group no thousands: refused at once, with the hint.
+        {"31.02.2026", true, "31.022026", "Bitte geben Sie einen Betrag im Format XXX,XX  ein!"},
         {"12,345", true, "12,345", "Bitte geben Sie einen Betrag im Format XXX,XX  ein!"},
         {"1.234", true, "1.234", "„1.234“: 1.234,00 oder 1,234"},
     };

@@ -258,10 +258,6 @@ TEST_F(WorkflowDemoTest, TransferOrderKeepsEveryFieldThroughSaveAndReopen) {
 // Costs typed as a German user writes them come back with their value after
 // save and reopen; "1.234" could be two amounts: named, nothing saved.
 TEST_F(WorkflowDemoTest, TransferCostsFromAThousandUpKeepTheirValue) {
-    struct German {
-        German() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-        ~German() { QLocale::setDefault(QLocale::c()); }
-    } german;
     struct Case {
         const char *kosten, *betrag;
         const char *kostenBack, *betragBack; // nullptr: refused

@@ -186,10 +186,6 @@ TEST_F(MietpreisFormTest, PastedKmTheSheetRefusesAreToldAndNotSaved) {
 // value; "1.234" on the second sheet could be two amounts: named with both
 // readings on its own sheet, nothing sent.
 TEST_F(MietpreisFormTest, PricesFromAThousandUpKeepTheirValue) {
-    struct German {
-        German() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-        ~German() { QLocale::setDefault(QLocale::c()); }
-    } german;
     const std::pair<const char *, const char *> typed[] = {
         {"1.234,50", "1234,50"},        {"1 234,50", "1234,50"},      {"1234,50", "1234,50"},
         {"1.234.567,89", "1234567,89"}, {"1234567,89", "1234567,89"}, {"0,30", "0,30"},
@@ -218,6 +214,31 @@ TEST_F(MietpreisFormTest, PricesFromAThousandUpKeepTheirValue) {
     ASSERT_EQ(answers.asked().size(), 1u);
     EXPECT_TRUE(answers.asked()[0].text.contains("„1.234“: 1.234,00 oder 1,234"))
         << answers.asked()[0].text.toStdString();
+}
+
+// Values the user neither sees nor changed go back as they were loaded, even
+// one the readers could not take as typed; the save never stops at a box the
+// user cannot see.
+TEST_F(MietpreisFormTest, HiddenValuesGoBackAsLoaded) {
+    // The liability row is hidden; the day km of set 2 are hidden by its flag.
+    const QString repair = "80#1.234#1#1.234,50#0,40#400#6#0#1200#0,35#1500#7#0#5000#0,15";
+    transactions.script("320", TransactionServer::envelope(
+                                   (kStandard + ";" + repair + ";" + kAccident + ";").toUtf8()));
+    const bool closed = withDialog(true, [](mietpreisForm &d) {
+        EXPECT_FALSE(d.Text1[13]->isVisibleTo(d.Frame1[1]));
+        d.Text1[0]->selectAll();
+        QTest::keyClicks(d.Text1[0], "1.200,50");
+        d.Command1->click();
+    });
+    EXPECT_TRUE(closed);
+    for (const auto &a : answers.asked())
+        ADD_FAILURE() << a.text.toStdString();
+    ASSERT_EQ(sent("330").size(), 1u);
+    const QStringList groups =
+        QString::fromLatin1(recorded::at(sent("330"), 0).value("arg2")).split('<');
+    ASSERT_EQ(groups.size(), 4);
+    EXPECT_EQ(groups[1], repair);
+    EXPECT_TRUE(groups[0].startsWith("1200,50#0#0#250#")) << groups[0].toStdString();
 }
 
 TEST_F(MietpreisFormTest, WithoutTheRightNothingCanBeChangedOrSaved) {

@@ -25,7 +25,6 @@ protected:
     void SetUp() override {
         MietverwaltungTest::SetUp();
         previousLocale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     }
     void TearDown() override {
         QLocale::setDefault(previousLocale);
@@ -359,10 +358,6 @@ TEST_F(MietverwaltungLists, TheInvoiceArguments) {
     // The rent and km price as a German user types them reach the invoice
     // with their value; one that could be two amounts is named, no invoice.
     {
-        struct German {
-            German() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-            ~German() { QLocale::setDefault(QLocale::c()); }
-        } german;
         const std::pair<const char *, const char *> typed[] = {
             {"1.234,50", "1234,50"}, {"1 234,50", "1234,50"}, {"1.234.567,89", "1234567,89"},
             {"1234,50", "1234,50"},  {"520.00", "520.00"},    {"1.234", nullptr}};

@@ -8,18 +8,11 @@
 #include <QLocale>
 #include <QTreeView>
 
-
 // The lists as "./dev run" shows them, against the demo server.
 class ListsDemo : public PlanningDemoTest {
 protected:
-    void SetUp() override {
-        PlanningDemoTest::SetUp();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    }
-    void TearDown() override {
-        PlanningDemoTest::TearDown();
-        QLocale::setDefault(QLocale::c());
-    }
+    void SetUp() override { PlanningDemoTest::SetUp(); }
+    void TearDown() override { PlanningDemoTest::TearDown(); }
     template <class W> W *open(const char *name) {
         EXPECT_TRUE(windows::open(QString::fromLatin1(name)));
         return ZTWindow::sharedIfOpen<W>();
