@@ -1,5 +1,6 @@
 #include "accounting/mautabrech.h"
 
+#include "core/eingabeart.h"
 #include "core/haupt_iface.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
@@ -262,6 +263,7 @@ void Mautabrech::buildControls() {
         }
     });
     mvSum_ = box("mv_sum");
+    Module4::setArt(mvSum_, Module4::Art::Betragstext);
     mvSum_->setText(QStringLiteral("2"));
 
     // Caption and field side by side.
@@ -342,6 +344,11 @@ void Mautabrech::toolbarClick(const QString &key) {
 }
 
 void Mautabrech::searchTrips() {
+    // The sum goes as an amount; one the reader refuses is told, nothing is asked.
+    if (onlyClosed_->isChecked() && Module4::lies(mvSum_).melde(QStringLiteral("max. Summe"))) {
+        mvSum_->setFocus();
+        return;
+    }
     auto request = sharedConsumer().getInstance();
     request->initializeAction(session().serverHost, QStringLiteral("MautController"),
                               QStringLiteral("getEinzelfahrten"));
@@ -361,7 +368,7 @@ void Mautabrech::searchTrips() {
         request->addParameter(QStringLiteral("mautdatum"), mautDatum_->text());
     if (onlyClosed_->isChecked()) {
         request->addParameter(QStringLiteral("onlyClosedContracts"), QStringLiteral("1"));
-        request->addParameter(QStringLiteral("sumPerContract"), mvSum_->text());
+        request->addParameter(QStringLiteral("sumPerContract"), Module4::sendetext(mvSum_));
     }
     const bool langsam = !eingegrenzt &&
                          (status_->currentIndex() == 1 || status_->currentIndex() == 3) &&

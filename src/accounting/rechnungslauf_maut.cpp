@@ -1,5 +1,6 @@
 #include "accounting/accountingui.h"
 #include "accounting/rechnungslauf.h"
+#include "core/eingabeart.h"
 #include "core/session.h"
 #include "core/ztbox.h"
 #include "net/module4_pickers.h"
@@ -22,6 +23,7 @@ QWidget *Rechnungslauf::buildTollStep() {
                     0);
     minimum_ = new QLineEdit(QStringLiteral("0"), frame);
     minimum_->setObjectName(QStringLiteral("maut_mindestumsatz"));
+    Module4::setArt(minimum_, Module4::Art::Betragstext);
     grid->addWidget(minimum_, 0, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Einzelfahrten berücksichtigen bis"), frame), 1, 0);
     endDate_ = new QLineEdit(frame);
@@ -70,10 +72,15 @@ void Rechnungslauf::endDateChanged() {
 }
 
 void Rechnungslauf::tollProposal() {
+    // The minimum goes as an amount; one the reader refuses is told, nothing is asked.
+    if (Module4::lies(minimum_).melde(QStringLiteral("Mindestumsatz"))) {
+        minimum_->setFocus();
+        return;
+    }
     auto request = sharedConsumer().getInstance();
     request->initializeAction(session().serverHost, QStringLiteral("RechnungslaufController"),
                               QStringLiteral("getContractsForTollBills"));
-    request->addParameter(QStringLiteral("minimal"), minimum_->text());
+    request->addParameter(QStringLiteral("minimal"), Module4::sendetext(minimum_));
     if (!endDate_->text().isEmpty())
         request->addParameter(QStringLiteral("bis"), endDate_->text());
     request->process();

@@ -72,8 +72,7 @@ void setArt(QLineEdit *box, Art art) {
         setBetragsfeld(box);
 }
 
-QLineEdit *artBox(QWidget *parent, const QString &name, Art art, forms::Look look,
-                  int maxLength) {
+QLineEdit *artBox(QWidget *parent, const QString &name, Art art, forms::Look look, int maxLength) {
     QLineEdit *box = forms::lineBox(parent, name, look, maxLength);
     setArt(box, art);
     return box;
@@ -134,8 +133,16 @@ std::optional<qint64> frage(const QLineEdit *box, std::optional<qint64> leer) {
     return e.betrag();
 }
 
+QString anzeige(Art art, const QString &value) {
+    if (art != Art::Prozent || !value.contains(u'.') || !readDecimal(value, 4))
+        return value;
+    return QString(value).replace(u'.', u',');
+}
+
 QString sendetext(const QLineEdit *box) {
     const std::optional<Art> art = artOf(box);
+    if (art == Art::Prozent)
+        return anzeige(*art, box->text());
     if (art && liestZahl(*art) && *art != Art::Ziffern)
         return betragsfeldText(box->text());
     return box->text();

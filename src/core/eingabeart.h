@@ -59,8 +59,14 @@ Eingabe lies(const QLineEdit *box);
 // empty box gives `leer` without a message.
 std::optional<qint64> frage(const QLineEdit *box, std::optional<qint64> leer = 0);
 
+// A value as a box of the kind shows it, from the server or set by another
+// control: a percentage with the decimal comma its filter types ("10.5" ->
+// "10,5"); everything else as it stands.
+QString anzeige(Art art, const QString &value);
+
 // The text a save sends for the box: amounts without their thousands marks
-// ("1.234,50" -> "1234,50"), everything else as it stands.
+// ("1.234,50" -> "1234,50"), percentages as the box shows them, everything
+// else as it stands.
 QString sendetext(const QLineEdit *box);
 
 } // namespace Module4

@@ -4,6 +4,7 @@
 #include "invoice/showrechnung.h"
 
 #include "common/replyrecords.h"
+#include "core/eingabeart.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/today.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-enum class Kind { Text, Amount };
+enum class Kind { Text, Amount, Percent };
 
 // Header controls and the reply fields they load from.
 struct HeaderField {
@@ -57,9 +58,9 @@ constexpr HeaderField kHeader[] = {
     {"Text3(0)", "ab"},
     {"Text3(1)", "bis"},
     {"Text1(3)", "rechnungsart"},
-    {"Text1(19)", "rabattpro"},
+    {"Text1(19)", "rabattpro", Kind::Percent},
     {"Text1(20)", "rabattabs", Kind::Amount},
-    {"Text7(0)", "finanzprozent"},
+    {"Text7(0)", "finanzprozent", Kind::Percent},
     {"Text7(1)", "finanztag"},
     {"Text7(2)", "finanzbetrag"},
     {"Text1(21)", "endbetrag", Kind::Amount},
@@ -151,8 +152,11 @@ void showrechnung::rechshow(const Variant &nr, const Variant &prof) {
 
     for (const HeaderField &h : kHeader) {
         const QString value = shown(rs, h.field);
-        setBoxText(QLatin1String(h.control),
-                   h.kind == Kind::Amount && !value.isEmpty() ? amountShown(value) : value);
+        if (h.kind == Kind::Percent)
+            setBoxText(QLatin1String(h.control), Module4::anzeige(Module4::Art::Prozent, value));
+        else
+            setBoxText(QLatin1String(h.control),
+                       h.kind == Kind::Amount && !value.isEmpty() ? amountShown(value) : value);
     }
     check1_->setChecked(Module4::leadingNumber(rs.text(QStringLiteral("letztertag"))) != 0);
     check3_->setChecked(Module4::leadingNumber(rs.text(QStringLiteral("finanz"))) != 0);
@@ -184,7 +188,7 @@ void showrechnung::rechshow(const Variant &nr, const Variant &prof) {
 
     if (text1(12).isEmpty())
         setText1(12, QStringLiteral(" "));
-    text4_->setText(shown(rs, "mwstsatz"));
+    text4_->setText(Module4::anzeige(Module4::Art::Prozent, shown(rs, "mwstsatz")));
     setText1(5, shown(rs, "anmerkung"));
 
     for (rs.MoveFirst(); !rs.eof(); rs.MoveNext())

@@ -4,6 +4,7 @@
 
 #include "invoice/showrechnung.h"
 
+#include "core/eingabeart.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/windows.h"
@@ -96,7 +97,7 @@ void showrechnung::rechnungSpeichern() {
     add("datum", text1(1));
     add("leistungsdatum", leistungsdatum_->text());
     add("fusszeile", text1(5));
-    add("mwst", text4_->text());
+    add("mwst", Module4::sendetext(text4_));
     add("strasse", text1(9));
     add("plz", text1(10));
     add("ort", text1(11));
@@ -107,12 +108,12 @@ void showrechnung::rechnungSpeichern() {
     add("land", text1(16));
     add("zahlungsbedingungen", text1(17));
     add("lieferart", text1(18));
-    add("rabatt", text1(19));
+    add("rabatt", Module4::sendetext(static_cast<QLineEdit *>(text1_[19])));
     add("rabattbetrag", plainAmount(text1(20)));
     add("endbetrag", plainAmount(text1(21)));
     add("letztertag", checkValue(check1_));
     add("use_finanzierung", checkValue(check3_));
-    add("finanzierung_prozent", text7_[0]->text());
+    add("finanzierung_prozent", Module4::sendetext(text7_[0]));
     add("finanzierung_tage", text7_[1]->text());
     add("finanzierung_kosten", text7_[2]->text());
     add("auftraggeber", ::boxText(debitor_[0]));

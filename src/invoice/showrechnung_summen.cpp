@@ -3,8 +3,8 @@
 
 #include "invoice/showrechnung.h"
 
+#include "core/eingabeart.h"
 #include "core/kalender.h"
-#include "core/keyfilter.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/ztbox.h"
@@ -160,7 +160,7 @@ void showrechnung::summenBerechnen() {
 
 void showrechnung::installInputRules() {
     for (QLineEdit *box : {static_cast<QLineEdit *>(text1_[19]), text4_, text7_[0]})
-        KeyFilter::install(box, QStringLiteral("prozent"));
+        Module4::setArt(box, Module4::Art::Prozent);
 
     for (QLineEdit *box : {static_cast<QLineEdit *>(text1_[1]), text3_[0], text3_[1]}) {
         connect(box, &QLineEdit::textChanged, this, [this, box] { datumUmschreiben(box); });

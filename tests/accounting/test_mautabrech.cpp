@@ -119,6 +119,13 @@ TEST_F(MautabrechTest, SearchParameters) {
          [this](Mautabrech *w) { child<QCheckBox>(w, "only_closed")->setChecked(true); },
          {P{"status", "1"}, P{"faktura", "0"}, P{"onlyClosedContracts", "1"},
           P{"sumPerContract", "2"}}},
+        {"closed contracts up to a sum typed in the German form",
+         [this](Mautabrech *w) {
+             child<QCheckBox>(w, "only_closed")->setChecked(true);
+             child<QLineEdit>(w, "mv_sum")->setText("1.234,50");
+         },
+         {P{"status", "1"}, P{"faktura", "0"}, P{"onlyClosedContracts", "1"},
+          P{"sumPerContract", "1234,50"}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,6 +135,23 @@ TEST_F(MautabrechTest, SearchParameters) {
         EXPECT_TRUE(answers.asked().empty());
         w->closeWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A sum the reader cannot take, or could take two ways, is named and the
+// search asks the server nothing.
+TEST_F(MautabrechTest, ASumTheReaderRefusesSearchesNothing) {
+    Mautabrech *w = open();
+    child<QCheckBox>(w, "only_closed")->setChecked(true);
+    for (const char *typed : {"1.234", "2 Euro"}) {
+        SCOPED_TRACE(typed);
+        child<QLineEdit>(w, "mv_sum")->setText(QString::fromUtf8(typed));
+        const size_t before = service.requests().size();
+        answers.clear();
+        w->toolbarClick(QStringLiteral("Suchen"));
+        EXPECT_EQ(service.requests().size(), before);
+        ASSERT_EQ(answers.asked().size(), 1u);
+        EXPECT_TRUE(answers.asked()[0].text.contains(QString::fromUtf8(typed)));
     }
 }
 

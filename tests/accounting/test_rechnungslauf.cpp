@@ -128,6 +128,22 @@ TEST_F(InvoiceRun, SparePartsOnlyForTheEditionTenant) {
     }
 }
 
+// A minimum turnover the reader cannot take, or could take two ways, is
+// named and asks the server nothing.
+TEST_F(InvoiceRun, AMinimumTheReaderRefusesAsksNothing) {
+    for (const char *typed : {"1.500", "150,5x"}) {
+        SCOPED_TRACE(typed);
+        click(wizard(), "Command3");
+        edit("maut_mindestumsatz")->setText(QString::fromUtf8(typed));
+        const size_t before = sent(QStringLiteral("getContractsForTollBills")).size();
+        answers.clear();
+        click(wizard(), "btnListeMautrechnungen");
+        EXPECT_EQ(sent(QStringLiteral("getContractsForTollBills")).size(), before);
+        ASSERT_EQ(answers.asked().size(), 1u);
+        EXPECT_TRUE(answers.asked()[0].text.contains(QString::fromUtf8(typed)));
+    }
+}
+
 TEST_F(InvoiceRun, RequestParametersFollowTheControls) {
     settingsStore().set(QStringLiteral("Extensions:Einkauf:enabled"), Variant("1"));
     settingsStore().set(QStringLiteral("Extensions:Einkauf:id_mandant"), Variant("3"));
@@ -174,12 +190,12 @@ TEST_F(InvoiceRun, RequestParametersFollowTheControls) {
          "startTransaction",
          "getContractsForBills",
          {{"backward_day", "31"}}},
-        {"toll, minimum as typed, no end date",
+        {"toll, minimum as a German user types it, no end date",
          "Command3",
-         [this] { edit("maut_mindestumsatz")->setText(" 150,5x"); },
+         [this] { edit("maut_mindestumsatz")->setText("1.500,50"); },
          "btnListeMautrechnungen",
          "getContractsForTollBills",
-         {{"minimal", " 150,5x"}}},
+         {{"minimal", "1500,50"}}},
         {"toll with end date",
          "Command3",
          [&] { setEndDate("2026-02-28"); },

@@ -6,6 +6,7 @@
 #include "invoice/positionrow.h"
 
 #include <QAction>
+#include <QTest>
 #include <QVBoxLayout>
 
 namespace {
@@ -170,6 +171,34 @@ TEST_F(Speichern, StoredInvoiceSendsItsIdAndOrigin) {
     EXPECT_EQ(r.values(QStringLiteral("posMietvertragBaustein[]")), QStringList({"0", "0"}));
     EXPECT_EQ(r.param(QStringLiteral("id_zahlart")), u"1");
     EXPECT_EQ(r.param(QStringLiteral("letztertag")), u"1");
+}
+
+// A discount goes to the server in one form, whether it was loaded with a
+// point or typed: the point becomes the comma the box types.
+TEST_F(Speichern, ADiscountGoesInOneFormLoadedOrTyped) {
+    struct Case {
+        const char *loaded;
+        const char *typed; // nullptr: left as loaded
+        const char *shown;
+        const char *sent;
+    } cases[] = {
+        {"10.5", nullptr, "10,5", "10,5"}, {"10,5", nullptr, "10,5", "10,5"},
+        {"10", nullptr, "10", "10"},       {"0", "10.5", "10,5", "10,5"},
+        {"0", "7.25", "7,25", "7,25"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.loaded) + " / " + (c.typed ? c.typed : "-"));
+        showrechnung *w = load({invoiceRow({{"rabattpro", c.loaded}}), invoiceRow()});
+        if (c.typed) {
+            auto *box = control<QLineEdit>(w, "Text1(19)");
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        }
+        EXPECT_EQ(text(w, "Text1(19)"), QString::fromLatin1(c.shown));
+        save(w);
+        EXPECT_EQ(service.last().param(QStringLiteral("rabatt")), QString::fromLatin1(c.sent));
+    }
 }
 
 TEST_F(Speichern, AmountsGoInThePlainLocalForm) {

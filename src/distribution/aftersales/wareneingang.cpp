@@ -1,5 +1,6 @@
 #include "distribution/aftersales/wareneingang.h"
 
+#include "core/eingabeart.h"
 #include "core/filedialog.h"
 #include "core/jsonbag.h"
 #include "core/session.h"
@@ -284,6 +285,12 @@ void Wareneingang::showReceipt(qint64 id) {
 }
 
 bool Wareneingang::saveReceipt() {
+    // A quantity the reader refuses is named alone, before the rows are marked.
+    for (ArticleRow *row : rows())
+        if (Module4::lies(row->quantity).melde(QStringLiteral("Anzahl"))) {
+            row->quantity->setFocus();
+            return false;
+        }
     bool ok = !rows().empty();
     // Every row marks its own faults.
     for (ArticleRow *row : rows())

@@ -1,6 +1,7 @@
 // The article rows of the goods receipt: adding, filling, checking with the
 // part lookup, confirming, deleting and scrolling.
 
+#include "core/eingabeart.h"
 #include "core/jsonbag.h"
 #include "distribution/aftersales/articlerow.h"
 #include "distribution/aftersales/wareneingang.h"
@@ -155,7 +156,10 @@ void Wareneingang::fillImportedRow(ArticleRow *row, const std::shared_ptr<jsonBa
 
 bool Wareneingang::checkArticleRow(ArticleRow *row) {
     bool ok = true;
-    const std::optional<qint64> quantity = resttree::amountOfText(row->quantity->text().trimmed());
+    // A quantity that could be two numbers ("1.000") is named with both readings.
+    const Module4::Eingabe typed = Module4::lies(row->quantity);
+    typed.melde(QStringLiteral("Anzahl"));
+    const std::optional<qint64> quantity = typed.betrag();
     if (!quantity || *quantity < 10000) {
         paint(row->quantity, kLightRed);
         ok = false;

@@ -121,6 +121,37 @@ TEST_F(ReceiptTest, CheckArticleRow) {
     }
 }
 
+// A quantity that could be two numbers is not only marked: the message
+// names both readings, at the row's check and at the save, and nothing is sent.
+TEST_F(ReceiptTest, AnAmbiguousQuantityIsNamedWithBothReadings) {
+    auto *w = window();
+    supplier(w);
+    for (const char *typed : {"1.000", "2.500"}) {
+        SCOPED_TRACE(typed);
+        w->newReceipt();
+        supplier(w);
+        reply("GET", "qfleet/spareparts", R"([{"id":7,"plovex":"PX-123","label":"C"}])");
+        ArticleRow *row = typedRow(w, "PX-123", typed, 0);
+        answers.clear();
+        EXPECT_FALSE(w->checkArticleRow(row));
+        EXPECT_EQ(base(row->quantity), kLightRed);
+        ASSERT_EQ(answers.asked().size(), 1u);
+        EXPECT_TRUE(answers.asked()[0].text.contains(QStringLiteral("„%1“").arg(typed)));
+        EXPECT_TRUE(answers.asked()[0].text.contains(u" oder "));
+        answers.clear();
+        rest.server().clearRequests();
+        EXPECT_FALSE(w->saveReceipt());
+        ASSERT_EQ(answers.asked().size(), 1u);
+        EXPECT_TRUE(answers.asked()[0].text.contains(u" oder "));
+        EXPECT_TRUE(requestsTo("qfleet/warehouse/stockreceipt").empty());
+    }
+    w->newReceipt();
+    reply("GET", "qfleet/spareparts", R"([{"id":7,"plovex":"PX-123","label":"C"}])");
+    answers.clear();
+    EXPECT_TRUE(w->checkArticleRow(typedRow(w, "PX-123", "1.000,00", 0)));
+    EXPECT_TRUE(answers.asked().empty());
+}
+
 TEST_F(ReceiptTest, FirstSavePostsThenALoadedReceiptPutsItsMembers) {
     auto *w = window();
     EXPECT_EQ(control<QLineEdit>(w, "deliveryDate")->text(), today().toString("yyyy-MM-dd"));
