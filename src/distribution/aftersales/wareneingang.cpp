@@ -265,7 +265,9 @@ void Wareneingang::showReceipt(qint64 id) {
     if (!net.Success() || !reply || reply->IsArray() || !resttree::recordId(reply)) {
         ZTBox().show(QStringLiteral("Der Lieferschein wurde nicht gefunden"),
                      ZTBox::vbOKOnly | ZTBox::vbExclamation, QStringLiteral("Nicht gefunden"));
-        updateToolbar();
+        // The header of the receipt shown before would go into the next
+        // save as a new receipt: the editor starts a new one instead.
+        newReceipt();
         return;
     }
     receiptRecord_ = reply;

@@ -410,6 +410,63 @@ TEST_F(ReceiptTest, ImportAndList) {
     EXPECT_EQ(answers.asked().back().title, "Nicht gefunden");
 }
 
+// A receipt that cannot be opened leaves an empty new receipt: nothing of the
+// one shown before stays to be saved again under a new number.
+TEST_F(ReceiptTest, AReceiptThatCannotBeOpenedLeavesNothingOfTheOneBefore) {
+    struct Case {
+        const char *name;
+        std::string reply;
+        int status;
+    };
+    const Case cases[] = {
+        {"not found", R"({"message":"weg"})", 404},
+        {"a list instead of a receipt", "[]", 200},
+        {"a receipt without its id", R"({"deliveryBill":"LS-99"})", 200},
+    };
+    reply("GET", "qfleet/warehouse/stockreceipt",
+          R"([{"id":12,"supplier":{"company":"Teile Nord"},"deliveryBill":"LS-77"},
+              {"id":13,"supplier":{"company":"Teile Süd"},"deliveryBill":"LS-78"}])");
+    reply("GET", "qfleet/warehouse/stockreceipt/12", kReceipt);
+    reply("GET", "qfleet/spareparts", R"([{"id":101,"plovex":"PX-21707132","label":"Ölfilter"}])");
+    auto *w = window();
+    clickTool(w, "search");
+    QTreeWidget *list = control<QTreeWidget>(w, "ListView1");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        doubleClickRow(list, 0);
+        ASSERT_EQ(control<QLineEdit>(w, "deliveryBill")->text(), "LS-77");
+        reply("GET", "qfleet/warehouse/stockreceipt/13", c.reply, c.status);
+        answers.clear();
+        doubleClickRow(list, 1);
+        EXPECT_EQ(answers.texts().back(), "Der Lieferschein wurde nicht gefunden");
+        for (const char *name : {"lieferant", "deliveryBill", "deliveryDate"})
+            EXPECT_EQ(control<QLineEdit>(w, name)->text(), "") << name;
+        EXPECT_EQ(controlTag(control<QLineEdit>(w, "lieferant")), "");
+        EXPECT_TRUE(w->rows().empty());
+        for (const char *key : {"notes", "documents", "remind"})
+            EXPECT_FALSE(w->findChild<QAction *>(key)->isEnabled()) << key;
+
+        // The user goes on as with a new receipt: a part and a date are not
+        // enough, the supplier is asked for.
+        clickTool(w, "addArticle");
+        ASSERT_EQ(w->rows().size(), 1u);
+        ArticleRow *row = w->rows()[0];
+        QTest::keyClicks(row->article, "PX-21707132");
+        QTest::keyClicks(row->quantity, "2");
+        row->warehouse->setCurrentIndex(0);
+        calendarAnswers(QDate(2026, 12, 19));
+        QTest::mouseClick(control<QToolButton>(w, "btnDeliveryDate"), Qt::LeftButton);
+        answers.clear();
+        clickTool(w, "save");
+        EXPECT_EQ(answers.texts(),
+                  std::vector<QString>({QStringLiteral(
+                      "Es sind nicht alle Daten erfasst. Bitte prüfen Sie Ihre Eingaben.")}));
+        EXPECT_EQ(base(control<QLineEdit>(w, "lieferant")), kLightRed);
+        EXPECT_TRUE(writes("qfleet/warehouse/stockreceipt").empty());
+        EXPECT_TRUE(writes("qfleet/warehouse/stockreceipt/12").empty());
+    }
+}
+
 TEST_F(ReceiptTest, UserImportsANoteChoosesSupplierDateAndWarehousesAndSaves) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("ls.pdf");
