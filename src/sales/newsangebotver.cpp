@@ -32,6 +32,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -320,8 +321,18 @@ void newsAngebotver::angeboteSuchen() {
 void newsAngebotver::angebotOeffnen(QTreeWidgetItem *item) {
     if (!item || !item->isSelected())
         return;
+    // The vehicle list goes first: until the offer is shown whole, there is
+    // nothing on screen to print.
+    print_->setEnabled(false);
     if (!offerAnswer(QStringLiteral("680"), item->text(0), vehicles_))
         return;
+    if (datenteileRows().size() < 6) {
+        ZTBox().show(QStringLiteral("Das Angebot %1 konnte nicht gelesen werden: Die Antwort des "
+                                    "Servers ist unvollständig.")
+                         .arg(item->text(0)),
+                     ZTBox::vbExclamation, QStringLiteral("Hinweis"));
+        return;
+    }
     text2(0)->setText(datenteileRow(0));
     text2(8)->setText(datenteileRow(1));
     note_->setText(datenteileRow(2));
@@ -364,6 +375,15 @@ void newsAngebotver::angebotOeffnen(QTreeWidgetItem *item) {
     }
     vehicles_->setSortingEnabled(true);
     print_->setEnabled(true);
+    const qsizetype offered = std::count_if(
+        ids.begin(), ids.end(), [](const QString &id) { return !id.trimmed().isEmpty(); });
+    if (vehicles_->topLevelItemCount() < offered)
+        ZTBox().show(QStringLiteral("Von den %1 Fahrzeugen des Angebots %2 hat der Server %3 "
+                                    "geliefert.")
+                         .arg(offered)
+                         .arg(text2(0)->text())
+                         .arg(vehicles_->topLevelItemCount()),
+                     ZTBox::vbExclamation, QStringLiteral("Hinweis"));
 }
 
 void newsAngebotver::removeVehicle() {

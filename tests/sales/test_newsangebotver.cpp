@@ -232,12 +232,12 @@ TEST_F(NewsOfferTest, OpeningPairsEachVehicleWithThePriceOfItsId) {
     EXPECT_EQ(argOf(recorded::last(sentOf("230")), "arg2"), "where id = 12 or id = 9");
     EXPECT_EQ(column(w, "ListView4", newsAngebotver::kPriceColumn), (QStringList{"1", ""}));
 
-    // A short reply: missing rows read empty, no vehicles without row 4.
+    // A short reply is said and shows nothing of itself; no vehicles are asked for.
     const size_t asked = sentOf("230").size();
     transactions.script("680", TransactionServer::envelope("19;2024-06-01"));
     openOffer(w);
-    EXPECT_EQ(text(w, "Text2(0)"), "19");
-    EXPECT_EQ(text(w, "Text2(10)"), "");
+    EXPECT_EQ(text(w, "Text2(0)"), "17");
+    EXPECT_EQ(text(w, "Text2(10)"), "Nord");
     EXPECT_EQ(sentOf("230").size(), asked);
     EXPECT_EQ(view(w, "ListView4")->topLevelItemCount(), 0);
 }
@@ -395,6 +395,74 @@ TEST_F(NewsOfferTest, FailedTransactionsStopWhereTheyFail) {
     button(w, "Command3")->click();
     EXPECT_EQ(view(w, "ListView1")->topLevelItemCount(), 0);
     EXPECT_EQ(shown.errors.size(), 4u);
+}
+
+// An offer that does not open whole cannot be printed from what is shown:
+// the print key goes off, and an answer that cannot be used says so.
+TEST_F(NewsOfferTest, AnOfferThatDoesNotOpenWholeLeavesThePrintKeyOff) {
+    const QByteArray failure = TransactionServer::envelope("**ERROR**Datenbank nicht erreichbar");
+    struct Case {
+        const char *name;
+        QByteArray reply680;
+        QByteArray reply230; // empty: as scripted in SetUp
+        const char *message; // nullptr: the transaction layer's error window
+        const char *head;    // the offer number shown afterwards
+        int vehicles;
+        bool printable;
+    };
+    const Case cases[] = {
+        {"680 fails", failure, {}, nullptr, "17", 0, false},
+        {"680 without data",
+         TransactionServer::envelope(""),
+         {},
+         "Kein Angebot gefunden!",
+         "17",
+         0,
+         false},
+        {"680 with fewer than six rows",
+         TransactionServer::envelope("18;2024-05-02;Notiz"),
+         {},
+         "Das Angebot 17 konnte nicht gelesen werden: Die Antwort des Servers ist unvollständig.",
+         "17",
+         0,
+         false},
+        {"230 fails", TransactionServer::envelope("18;2024-05-02;;Nord;12;1"), failure, nullptr,
+         "18", 0, false},
+        {"230 without a vehicle of the offer",
+         TransactionServer::envelope("18;2024-05-02;;Nord;12>15;1>2"),
+         TransactionServer::envelope(row230("12", "M-12", "MAN")),
+         "Von den 2 Fahrzeugen des Angebots 18 hat der Server 1 geliefert.", "18", 1, true},
+    };
+    ZTBoxAnswers answers;
+    QPointer<newsAngebotver> w = window();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        transactions.script("680",
+                            TransactionServer::envelope(
+                                "17;2024-03-01;Fr\xfchjahr;Muster;12>15>9;45000>39900>12500"));
+        transactions.script("230", TransactionServer::envelope(row230("9", "M-9", "DAF") + ";" +
+                                                               row230("12", "M-12", "MAN") + ";" +
+                                                               row230("15", "M-15", "Volvo")));
+        openOffer(w);
+        ASSERT_TRUE(w->printKey()->isEnabled());
+        ASSERT_EQ(view(w, "ListView4")->topLevelItemCount(), 3);
+        transactions.script("680", c.reply680);
+        if (!c.reply230.isEmpty())
+            transactions.script("230", c.reply230);
+        answers.clear();
+        shown.errors.clear();
+        openOffer(w);
+        if (c.message) {
+            EXPECT_EQ(answers.texts(), std::vector<QString>({QString::fromUtf8(c.message)}));
+            EXPECT_TRUE(shown.errors.empty());
+        } else {
+            EXPECT_TRUE(answers.asked().empty());
+            EXPECT_EQ(shown.errors.size(), 1u);
+        }
+        EXPECT_EQ(text(w, "Text2(0)"), c.head);
+        EXPECT_EQ(view(w, "ListView4")->topLevelItemCount(), c.vehicles);
+        EXPECT_EQ(w->printKey()->isEnabled(), c.printable);
+    }
 }
 
 TEST_F(NewsOfferTest, OpensAtTheTopLeftWithTodayAndACancelledDateKeepsIt) {
