@@ -78,6 +78,15 @@ TEST_F(Inputs, TypingDiscountOrVatRecomputes) {
     EXPECT_EQ(text(w, "Text1(21)"), u"96,30");
 }
 
+// A discount another control sets with a point is rewritten with the comma
+// the box types, and the totals follow it.
+TEST_F(Inputs, ADiscountSetWithAPointIsRewrittenWithTheComma) {
+    showrechnung *w = load({invoiceRow()});
+    control(w, "Text1(19)")->setText(QStringLiteral("12.5"));
+    EXPECT_EQ(text(w, "Text1(19)"), u"12,5");
+    EXPECT_EQ(text(w, "Text1(20)"), u"12,50");
+}
+
 TEST_F(Inputs, PreFinancingSwitchShowsItsBoxes) {
     showrechnung *w = load({invoiceRow()});
     auto *check = control<QCheckBox>(w, "Check3");

@@ -277,6 +277,13 @@ TEST_F(Mietrechnung, KilometreRow) {
         {"extra km",
          finalInvoice,
          {"1280", "km", "km 10000 bis 11500, frei 220", "0,25", "320,00"}},
+        // 2 6/30 months at 99.99 km are 219.978 free km: the fraction goes, not rounded up.
+        {"fractional free km are cut",
+         with({{&M::kmenthalten, "99.99"}}),
+         {"1281", "km", "km 10000 bis 11500, frei 219", "0,25", "320,25"}},
+        {"fractional free km below one half are cut too",
+         with({{&M::kmenthalten, "33.3"}}),
+         {"1427", "km", "km 10000 bis 11500, frei 73", "0,25", "356,75"}},
         {"below the free km",
          with({{&M::kmgefahren, "100"}}),
          {"0", "km", "km 10000 bis 11500, frei 220", "0,25", "0,00"}},

@@ -194,9 +194,10 @@ TEST_F(KundenformTest, CreditIndicatorFollowsIndexAndRating) {
         int rating; // position in "bonitaet", -1 none
         QColor colour;
     } cases[] = {
-        {"", 4, white},         {"99", 4, white},    {"100", 1, green},
-        {"181", -1, darkGreen}, {"211", -1, yellow}, {"301", -1, red},
-        {"150", 3, yellow},     {"150", 4, red},     {"150 Punkte", -1, green},
+        {"", 4, white},         {"99", 4, white},      {"100", 1, green},
+        {"181", -1, darkGreen}, {"211", -1, yellow},   {"301", -1, red},
+        {"150", 3, yellow},     {"150", 4, red},       {"150 Punkte", -1, green},
+        {"150", 2, darkGreen},  {"100", 2, darkGreen}, {"180", 2, darkGreen},
     };
     kundenform *w = form();
     for (const Case &c : cases) {

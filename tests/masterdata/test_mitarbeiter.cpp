@@ -88,6 +88,8 @@ TEST_F(MitarbeiterTest, ChecksOfTheLoginData) {
          "Ihre Eingabe!"},
         {"geheim1", "geheim1", "hmei", "hmei",
          "Der Anmeldename muss mindestens 6 Zeichen lang sein!"},
+        // Both too short: the login name is checked after the password and wins.
+        {"abcde", "abcde", "hmei", "hmei", "Der Anmeldename muss mindestens 6 Zeichen lang sein!"},
     };
     Mitarbeiter *w = form();
     box(w, "name")->setText("Meier");

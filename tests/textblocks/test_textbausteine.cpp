@@ -205,6 +205,21 @@ TEST_F(TextbausteineTest, RowHeightsCountLinesAndKeepRoomInEmptyOwnRows) {
     });
 }
 
+// Trimming takes blanks only: a leading or trailing line break stays, and
+// counts as a line.
+TEST_F(TextbausteineTest, TrimmingKeepsLeadingAndTrailingLineBreaks) {
+    serve(std::vector<QString>{"\r\nZeile", "Zeile\r\n", "  \r\nZeile\r\n  "},
+          std::vector<QString>{" \r\n "});
+    open("paymentCondition", [&](Textbausteine &w) {
+        const char *texts[] = {"\r\nZeile", "Zeile\r\n", "\r\nZeile\r\n", "\r\n"};
+        const int heights[] = {500, 500, 750, 500};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(w.rowText(i), QString::fromLatin1(texts[i])) << i;
+            EXPECT_EQ(w.rowHeightTwips(i), heights[i]) << i;
+        }
+    });
+}
+
 TEST_F(TextbausteineTest, InALargerFontTheButtonsAndTextsStayWholeAndCanBeScrolledTo) {
     const QString longBlock = QStringLiteral("Zahlbar innerhalb von 14 Tagen ohne Abzug, "
                                              "innerhalb von 8 Tagen mit 2 % Skonto");

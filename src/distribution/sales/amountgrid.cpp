@@ -20,8 +20,9 @@ QString euroText(qint64 scaled) {
     const QLocale locale;
     for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
         whole.insert(at, locale.groupSeparator());
-    return (negative ? QStringLiteral("-€") : QStringLiteral("€")) + whole + locale.decimalPoint() +
-           cents;
+    // What rounds to nothing has no sign.
+    return (negative && m != 0 ? QStringLiteral("-€") : QStringLiteral("€")) + whole +
+           locale.decimalPoint() + cents;
 }
 
 void setAmount(QTableWidgetItem *item, std::optional<qint64> scaled) {

@@ -96,6 +96,19 @@ TEST_F(ConfigTest, SaveRebuildsSwapAndAdjustmentsAndKeepsTheRest) {
     EXPECT_EQ(w->configuration()->Item("validFrom").toString(), QString());
 }
 
+// Euro cells show two decimals, an exact half away from zero, whatever
+// decimals the amount carries.
+TEST(EuroCells, TwoDecimalsHalfAwayFromZero) {
+    const std::pair<qint64, const char *> cases[] = {
+        {12250, "€1,23"}, {-12250, "-€1,23"},   {12249, "€1,22"},
+        {12349, "€1,23"}, {10050, "€1,01"},     {125, "€0,01"},
+        {124, "€0,01"},   {49, "€0,00"},        {12345678950, "€1.234.567,90"},
+        {-5, "€0,00"},    {1234567, "€123,46"},
+    };
+    for (const auto &[scaled, shown] : cases)
+        EXPECT_EQ(amountgrid::euroText(scaled), QString::fromUtf8(shown)) << scaled;
+}
+
 TEST_F(ConfigTest, NoSaveWithoutAReadConfiguration) {
     VertriebKonfiguration *w = openConfig(R"({"message":"nein"})", 500);
     EXPECT_FALSE(w->save());
@@ -109,10 +122,14 @@ TEST_F(ConfigTest, InputsRefuseValuesOutsideTheirLimits) {
         const char *typed;
         const char *shown;
     } const cases[] = {
-        {"swap(0)", "-100", "-100"},     {"swap(0)", "101", "10"},
-        {"interestSurchargeYvf", "-99,5", "-99,5"}, {"interestSurchargeYvf", "-101", "-10"},
-        {"maxResidualValue", "100", "100"},        {"maxResidualValue", "-5", "5"},
-        {"maxResidualValue", "100,5", "100,"},      {"subsidy", "-250000", "-250000"},
+        {"swap(0)", "-100", "-100"},
+        {"swap(0)", "101", "10"},
+        {"interestSurchargeYvf", "-99,5", "-99,5"},
+        {"interestSurchargeYvf", "-101", "-10"},
+        {"maxResidualValue", "100", "100"},
+        {"maxResidualValue", "-5", "5"},
+        {"maxResidualValue", "100,5", "100,"},
+        {"subsidy", "-250000", "-250000"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.input) + " " + c.typed);
