@@ -172,6 +172,44 @@ bool downIntoList(QLineEdit *edit) {
     return true;
 }
 
+// A modal window hands the window that asked back its activation when it
+// goes: the desktop does not always give it back, and without it the next
+// key or click reaches nothing.
+class AskerBack : public QObject {
+public:
+    AskerBack(QWidget *modal, QWidget *asker)
+        : QObject(modal)
+        , asker_(asker) {
+        setObjectName(name());
+        modal->installEventFilter(this);
+    }
+    static QString name() { return QStringLiteral("zt_askerBack"); }
+    static void watch(QWidget *modal) {
+        QWidget *asker = QApplication::activeWindow();
+        if (!asker || asker == modal ||
+            modal->findChild<QObject *>(name(), Qt::FindDirectChildrenOnly))
+            return;
+        new AskerBack(modal, asker);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::Hide || watched != parent())
+            return false;
+        QTimer::singleShot(0, qApp, [asker = asker_] {
+            // Unless something else took it, or another modal waits.
+            const QWidget *active = QApplication::activeWindow();
+            if (asker && asker->isVisible() && !QApplication::activeModalWidget() &&
+                (!active || !active->isVisible()))
+                asker->activateWindow();
+        });
+        deleteLater();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> asker_;
+};
+
 class Rules : public QObject {
 public:
     using QObject::QObject;
@@ -202,6 +240,8 @@ private:
         }
         if (!w->isWindow() || !dialogLike(w) || w == mainFrame())
             return;
+        if (w->windowModality() != Qt::NonModal)
+            AskerBack::watch(w);
         placeLater(w);
         if (!qobject_cast<QDialog *>(w))
             closeOnEscape(w);

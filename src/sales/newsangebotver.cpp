@@ -244,12 +244,15 @@ void newsAngebotver::onLoad() {
 // Each activation: normal state, the top left of the main window's area,
 // translated again.
 void newsAngebotver::onActivate() {
+    shell::translateForm(this);
+}
+
+void newsAngebotver::placeOnShow() {
     QWidget *f = frame();
     if (f->isMinimized() || f->isMaximized())
         f->showNormal();
     if (f != this)
         f->move(0, 0);
-    shell::translateForm(this);
 }
 
 QLineEdit *newsAngebotver::text2(int index) const {

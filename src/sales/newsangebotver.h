@@ -45,6 +45,7 @@ public:
 protected:
     void onLoad() override;
     void onActivate() override;
+    void placeOnShow() override;
 
 private:
     newsAngebotver();

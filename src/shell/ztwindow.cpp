@@ -104,17 +104,15 @@ void ZTWindow::showWindow() {
         sub_->mdiArea()->setActiveSubWindow(sub_);
     else
         onActivate();
+    placeOnShow();
+    if (sub_)
+        childplacement::keepInArea(sub_);
 }
 
-void ZTWindow::showWithoutActivating() {
-    ensureLoaded();
-    embed();
+void ZTWindow::loadWindow() {
     if (frame()->isVisible())
         return;
-    QMdiSubWindow *active = sub_ ? sub_->mdiArea()->activeSubWindow() : nullptr;
-    frame()->show();
-    if (active && active != sub_)
-        sub_->mdiArea()->setActiveSubWindow(active);
+    showWindow();
 }
 
 void ZTWindow::closeEvent(QCloseEvent *event) {

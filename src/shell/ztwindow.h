@@ -34,23 +34,18 @@ class ZTWindow : public QWidget {
     Q_OBJECT
 public:
     // The single shared window of type W: the open one, or a new one.
-    template <class W>
-    static W *shared() {
+    template <class W> static W *shared() {
         QPointer<ZTWindow> &slot = sharedSlot(typeid(W));
         if (!slot)
             slot = new W();
         return static_cast<W *>(slot.data());
     }
     // The shared window of type W if one is open, else nullptr.
-    template <class W>
-    static W *sharedIfOpen() {
+    template <class W> static W *sharedIfOpen() {
         return static_cast<W *>(sharedSlot(typeid(W)).data());
     }
     // A window of its own each call.
-    template <class W>
-    static W *fresh() {
-        return new W();
-    }
+    template <class W> static W *fresh() { return new W(); }
 
     // Translates and runs onLoad() the first time; later calls do nothing.
     void ensureLoaded();
@@ -58,8 +53,9 @@ public:
 
     // Loads, shows inside the main window, raises and activates.
     void showWindow();
-    // Shows without taking the focus from the active window ("load:X").
-    void showWithoutActivating();
+    // "load:X": a closed window opens as showWindow() opens it; an open one
+    // is left as it is, not activated.
+    void loadWindow();
     // Closes the window as its close box does (queryClose may refuse).
     bool closeWindow() { return frame()->close(); }
     // The frame that is shown and moved: the sub-window, or this widget.
@@ -77,8 +73,8 @@ public:
 
     // Registers an opener or operation under a name of the window contract.
     // "new:X" makes a fresh W for every call, any other name uses the shared W
-    // ("load:X" shows it without activating). fn runs after the window
-    // was loaded; with no fn, the opener only shows it.
+    // ("load:X" leaves an open one as it is). fn runs after the window was
+    // loaded; with no fn, the opener only shows it.
     template <class W>
     static void registerOpener(const QString &name, std::function<void(W *)> fn = {}) {
         const bool isFresh = name.startsWith(QLatin1String("new:"));
@@ -91,14 +87,15 @@ public:
             if (fn)
                 fn(w);
             else if (load)
-                w->showWithoutActivating();
+                w->loadWindow();
             else
                 w->showWindow();
         });
     }
     template <class W>
     static void registerOperation(const QString &name, const QString &operation,
-                                  windows::ArgKind kind, std::function<void(W *, const Variant &)> fn) {
+                                  windows::ArgKind kind,
+                                  std::function<void(W *, const Variant &)> fn) {
         const bool isFresh = name.startsWith(QLatin1String("new:"));
         windows::registerOperation(name, operation, kind, [isFresh, fn](const Variant &arg) {
             W *w = isFresh ? fresh<W>() : shared<W>();
@@ -117,8 +114,13 @@ protected:
 
     // The window's load steps, after the translation.
     virtual void onLoad() {}
-    // Each time the window becomes the active one.
+    // Each time the window becomes the active one. It moves nothing: a window
+    // the user comes back to, or that a closed picker hands back, stays
+    // where and as it was.
     virtual void onActivate() {}
+    // Each time the program shows the window (showWindow): where the
+    // window's own rules put it. It is kept whole inside the area afterwards.
+    virtual void placeOnShow() {}
     // The window keeps a picture of its controls right after its load...
     void keepFreshState() { keepsFresh_ = true; }
     // ... and "Neu" returns every control to it (the defaults its load

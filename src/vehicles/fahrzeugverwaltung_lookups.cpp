@@ -344,7 +344,8 @@ void Fahrzeugverwaltung::colourCounter(QLineEdit *counter) {
     counter->setPalette(p);
 }
 
-void Fahrzeugverwaltung::onActivate() {
-    // Each activation puts the window into the main window's top left corner.
+void Fahrzeugverwaltung::placeOnShow() {
+    // Each time it is shown, the window goes into the main window's top left
+    // corner.
     frame()->move(0, 0);
 }

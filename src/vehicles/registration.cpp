@@ -11,11 +11,12 @@ namespace vehicles {
 
 void registerWindows() {
     using W = Fahrzeugverwaltung;
-    // The menus' pool entries load the shared window without activating it.
+    // The menus' pool entries load the shared window: an open one is not
+    // activated.
     ZTWindow::registerOperation<W>(QStringLiteral("Fahrzeugverwaltung"),
                                    QStringLiteral("setFahrzeugpool"), windows::ArgKind::Text,
                                    [](W *w, const Variant &index) {
-                                       w->showWithoutActivating();
+                                       w->loadWindow();
                                        w->setFahrzeugpool(index.toString());
                                    });
     ZTWindow::registerOpener<W>(QStringLiteral("Fahrzeugverwaltung"));

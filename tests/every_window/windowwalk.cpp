@@ -1,5 +1,7 @@
 #include "windowwalk.h"
 
+#include "windowfront.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -15,12 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-void settle() {
-    for (int pass = 0; pass < 3; ++pass)
-        QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 QMdiArea *areaOf(QMainWindow *main) {
     return main->findChild<QMdiArea *>();

@@ -81,10 +81,6 @@ void OnlineModul::embed() {
         sub_ = area->addSubWindow(this, Qt::SubWindow | hints);
         sub_->setAttribute(Qt::WA_DeleteOnClose);
         sub_->hide();
-        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
-            if (w && w == sub_)
-                childplacement::centreInArea(sub_, childplacement::Shrink::Never);
-        });
     } else if ((windowFlags() & (Qt::Window | hints)) != (Qt::Window | hints)) {
         // New flags make a new native window: only while there is none.
         setWindowFlags(Qt::Window | hints);
@@ -95,6 +91,8 @@ void OnlineModul::showWindow() {
     embed();
     applyGeometry();
     QWidget *frame = frameWidget();
+    // Centred each time the program shows it; the user's own activation (a
+    // click on its close box included) leaves it where it is.
     if (sub_)
         childplacement::centreInArea(sub_, childplacement::Shrink::Always);
     frame->show();

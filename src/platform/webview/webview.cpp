@@ -400,13 +400,16 @@ void WebView::cancelWaits() {
 }
 
 void WebView::helperAsync(const QString &call, std::function<void(const QVariant &)> done) {
-    QPointer<WebView> self(this);
+    // The engine answers a pending call while it tears the view down, when
+    // the view is no WebView any more: the guard is a plain object pointer.
+    QPointer<QObject> self(this);
     page()->runJavaScript(QStringLiteral("window.__zt ? __zt.%1 : null").arg(call), kHelperWorld,
                           [self, done = std::move(done)](const QVariant &value) {
                               if (!self)
                                   return;
                               QMetaObject::invokeMethod(
-                                  self, [done, value] { done(value); }, Qt::QueuedConnection);
+                                  self.data(), [done, value] { done(value); },
+                                  Qt::QueuedConnection);
                           });
 }
 

@@ -143,7 +143,7 @@ void Mietneu::onLoad() {
     TabStrip2->setCurrentIndex(0);
 }
 
-void Mietneu::onActivate() {
+void Mietneu::placeOnShow() {
     QWidget *f = frame();
     if (f->isMaximized() || f->isMinimized())
         f->showNormal();

@@ -173,7 +173,7 @@ public:
 
 protected:
     void onLoad() override;
-    void onActivate() override;
+    void placeOnShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -146,7 +146,7 @@ void Mietverwaltung::kdAbweichendClick(bool checked) {
     mv_maut_abweichend->setChecked(true);
 }
 
-void Mietverwaltung::onActivate() {
+void Mietverwaltung::placeOnShow() {
     QWidget *f = frame();
     if (f->isMaximized() || f->isMinimized())
         f->showNormal();

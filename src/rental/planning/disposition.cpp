@@ -246,7 +246,7 @@ void Disposition::onLoad() {
     command5_->setToolTip(translateText(QStringLiteral("Aktualisieren")));
 }
 
-void Disposition::onActivate() {
+void Disposition::placeOnShow() {
     frame()->showNormal();
     frame()->move(0, 0);
 }

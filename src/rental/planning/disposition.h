@@ -64,7 +64,7 @@ public:
 
 protected:
     void onLoad() override;
-    void onActivate() override;
+    void placeOnShow() override;
 
 private:
     Disposition();

@@ -561,7 +561,7 @@ void Mietangebot::onLoad() {
                                                           : QStringLiteral("(netto)")));
 }
 
-void Mietangebot::onActivate() {
+void Mietangebot::placeOnShow() {
     frame()->showNormal();
     frame()->move(0, 0);
 }

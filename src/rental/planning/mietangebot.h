@@ -67,7 +67,7 @@ public:
 
 protected:
     void onLoad() override;
-    void onActivate() override;
+    void placeOnShow() override;
 
 private:
     Mietangebot();

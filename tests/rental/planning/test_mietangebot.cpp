@@ -792,7 +792,7 @@ TEST_F(OfferTest, TheRegistryOpensFreshOffersAndShowsOnTheSharedOne) {
     Mietangebot *shared = ZTWindow::sharedIfOpen<Mietangebot>();
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(text(shared, "firma"), "Bau AG");
-    // Activation puts the window, normal, in the top left corner.
+    // Showing puts the window, normal, in the top left corner.
     ASSERT_NE(shared->subWindow(), nullptr);
     EXPECT_EQ(shared->subWindow()->pos(), QPoint(0, 0));
     EXPECT_FALSE(shared->subWindow()->isMaximized());

@@ -131,8 +131,7 @@ TEST_F(ZTWindowTest, OpenersByNameKind) {
     ZTWindow::registerOpener<Probe>(QStringLiteral("new:Probe"));
     ZTWindow::registerOpener<Probe>(QStringLiteral("load:Probe"));
     ZTWindow::registerOperation<Probe>(QStringLiteral("new:Probe"), QStringLiteral("show"),
-                                       windows::ArgKind::Id,
-                                       [&ran](Probe *w, const Variant &id) {
+                                       windows::ArgKind::Id, [&ran](Probe *w, const Variant &id) {
                                            EXPECT_EQ(w->loads, 1);
                                            EXPECT_EQ(id.toString(), QStringLiteral("40000"));
                                            ++ran;
@@ -155,14 +154,20 @@ TEST_F(ZTWindowTest, OpenersByNameKind) {
     EXPECT_EQ(ran, 1);
 }
 
-TEST_F(ZTWindowTest, LoadOpenerShowsAClosedWindowWithoutActivatingIt) {
+TEST_F(ZTWindowTest, LoadOpenerOpensAClosedWindowInFrontAndLeavesAnOpenOneBehind) {
     ZTWindow::registerOpener<Probe>(QStringLiteral("load:Probe"));
     ZTWindow::fresh<Wide>()->showWindow();
-    QMdiSubWindow *active = haupt->mdiArea()->activeSubWindow();
     EXPECT_TRUE(windows::open(QStringLiteral("load:Probe")));
-    ASSERT_NE(ZTWindow::sharedIfOpen<Probe>(), nullptr);
-    EXPECT_TRUE(ZTWindow::sharedIfOpen<Probe>()->subWindow()->isVisible());
-    EXPECT_EQ(haupt->mdiArea()->activeSubWindow(), active);
+    Probe *probe = ZTWindow::sharedIfOpen<Probe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_TRUE(probe->subWindow()->isVisible());
+    EXPECT_EQ(haupt->mdiArea()->activeSubWindow(), probe->subWindow());
+    EXPECT_EQ(haupt->mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), probe->subWindow());
+
+    Wide *other = ZTWindow::fresh<Wide>();
+    other->showWindow();
+    EXPECT_TRUE(windows::open(QStringLiteral("load:Probe")));
+    EXPECT_EQ(haupt->mdiArea()->activeSubWindow(), other->subWindow());
 }
 
 TEST_F(ZTWindowTest, SizeFromTwipsGrowsToTheLayoutAndStaysInsideTheArea) {

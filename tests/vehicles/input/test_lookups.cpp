@@ -492,13 +492,15 @@ TEST_F(Lookups, TheCategoryButtonTakesTheMainAndTheExtraCategories) {
     EXPECT_EQ(itemTag(extras->topLevelItem(1)), "3");
 }
 
-TEST_F(Lookups, ActivatingTheWindowMovesItToTheTopLeftCorner) {
+TEST_F(Lookups, ShowingPutsTheWindowTopLeftAndComingBackToItLeavesItWhereItWas) {
     ASSERT_NE(w->subWindow(), nullptr);
     Fahrzeugverwaltung *other = openWindow();
     w->frame()->move(40, 30);
     auto *area = w->subWindow()->mdiArea();
     area->setActiveSubWindow(other->subWindow());
     area->setActiveSubWindow(w->subWindow());
+    EXPECT_EQ(w->frame()->pos(), QPoint(40, 30));
+    w->showWindow();
     EXPECT_EQ(w->frame()->pos(), QPoint(0, 0));
 }
 
