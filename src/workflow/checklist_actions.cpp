@@ -5,6 +5,7 @@
 
 #include "core/dialog.h"
 #include "core/session.h"
+#include "core/windows.h"
 #include "core/ztbox.h"
 #include "net/module4_pickers.h"
 #include "net/ztconsumer.h"
@@ -16,6 +17,8 @@
 #include <QListWidget>
 #include <QRadioButton>
 
+#include <optional>
+
 namespace {
 
 const QString kUpper = QStringLiteral("Checklist"); // categories and sort orders
@@ -23,6 +26,25 @@ const QString kLower = QStringLiteral("checklist"); // record lists and deletion
 
 QString idOf(const QListWidgetItem *item) {
     return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
+// An id from a list or a picker goes into a request only as a positive
+// number; anything else is named and nothing is sent.
+std::optional<QString> checkedId(const QString &id) {
+    if (const auto number = windows::parseId(Variant(id.trimmed())))
+        return QString::number(*number);
+    ZTBox().show(
+        QStringLiteral("Dieser Eintrag hat keine gültige Nummer. Es wird nichts gesendet."),
+        ZTBox::vbOKOnly | ZTBox::vbExclamation, QStringLiteral("Checklisten-Administration"),
+        QStringLiteral("\"") + id + u'"');
+    return std::nullopt;
+}
+
+// A save the server did not refuse says so; a refusal has been shown by the
+// request.
+void reportSaved(const ZTConsumer &answer, const QString &what) {
+    if (!answer.hasError)
+        ZTBox().show(what, ZTBox::vbOKOnly | ZTBox::vbInformation, QStringLiteral("Erfolg"));
 }
 
 // One line per record: "cat_label: label", the id as item data.
@@ -39,11 +61,18 @@ void fillRecords(QListWidget *list, const ZTConsumer &answer) {
     }
 }
 
-// Every line's position from 0, under "name[id]".
-std::vector<std::pair<QString, QString>> positions(const QListWidget *list, const QString &name) {
-    std::vector<std::pair<QString, QString>> out;
-    for (int i = 0; i < list->count(); ++i)
-        out.emplace_back(name + u'[' + idOf(list->item(i)) + u']', QString::number(i));
+using Parameters = std::vector<std::pair<QString, QString>>;
+
+// Every line's position from 0, under "name[id]"; nothing when a line's id
+// is no number.
+std::optional<Parameters> positions(const QListWidget *list, const QString &name) {
+    Parameters out;
+    for (int i = 0; i < list->count(); ++i) {
+        const auto id = checkedId(idOf(list->item(i)));
+        if (!id)
+            return std::nullopt;
+        out.emplace_back(name + u'[' + *id + u']', QString::number(i));
+    }
     return out;
 }
 
@@ -96,6 +125,9 @@ void Checklist::renameCategory() {
     QListWidgetItem *item = categories_->currentItem();
     if (!item || !item->isSelected())
         return;
+    const auto id = checkedId(idOf(item));
+    if (!id)
+        return;
     const QString label =
         ZTBox().DialogPlain(QStringLiteral("Bitte geben Sie die Bezeichnung der Kategorie ein"),
                             QStringLiteral("Checklisten-Kategorie"), item->text());
@@ -104,7 +136,7 @@ void Checklist::renameCategory() {
     item->setText(label);
     const auto answer =
         askServer(kUpper, QStringLiteral("doSaveChecklistCategorie"),
-                  {{QStringLiteral("id_cat"), idOf(item)},
+                  {{QStringLiteral("id_cat"), *id},
                    {QStringLiteral("cat_label"), label},
                    {QStringLiteral("sort_order"), QString::number(categories_->row(item))}});
     if (answer->hasData && answer->dataset)
@@ -117,19 +149,23 @@ void Checklist::deleteCategory() {
     QListWidgetItem *item = categories_->currentItem();
     if (!item || !item->isSelected())
         return;
+    const auto id = checkedId(idOf(item));
+    if (!id)
+        return;
     if (ZTBox().show(QStringLiteral("Soll diese Kategorie unwiederruflich gelöscht werden?"),
                      ZTBox::vbOKCancel, QStringLiteral("Kategorie löschen?")) != ZTBox::vbOK)
         return;
     askServer(kUpper, QStringLiteral("doDeleteChecklistCategorie"),
-              {{QStringLiteral("id_cat"), idOf(item)}});
+              {{QStringLiteral("id_cat"), *id}});
     editCat();
 }
 
 void Checklist::moveCategory(int direction) {
-    if (!moveLine(categories_, direction))
+    // A line without a usable id would be moved on screen only.
+    if (!positions(categories_, QStringLiteral("id_cat")) || !moveLine(categories_, direction))
         return;
     const auto answer = askServer(kUpper, QStringLiteral("doSaveChecklistCategorieSortOrder"),
-                                  positions(categories_, QStringLiteral("id_cat")));
+                                  *positions(categories_, QStringLiteral("id_cat")));
     if (!answer->hasData)
         editCat();
 }
@@ -149,20 +185,26 @@ void Checklist::editRecord() {
     QListWidgetItem *item = records_->currentItem();
     if (!item || !item->isSelected())
         return;
+    const auto id = checkedId(idOf(item));
+    if (!id)
+        return;
     CaptureDataAdmin *editor = ZTWindow::shared<CaptureDataAdmin>();
     editor->ensureLoaded();
-    editor->editCapture(Variant(idOf(item)));
+    editor->editCapture(Variant(*id));
 }
 
 void Checklist::deleteRecord() {
     QListWidgetItem *item = records_->currentItem();
     if (!item || !item->isSelected())
         return;
+    const auto id = checkedId(idOf(item));
+    if (!id)
+        return;
     if (ZTBox().show(QStringLiteral("Soll dieser Datensatz wirklich gelöscht werden?"),
                      ZTBox::vbOKCancel, QStringLiteral("Löschen?")) != ZTBox::vbOK)
         return;
     const auto answer = askServer(kLower, QStringLiteral("doDeleteCapture"),
-                                  {{QStringLiteral("id_capture_data"), idOf(item)}});
+                                  {{QStringLiteral("id_capture_data"), *id}});
     if (answer->hasData)
         ladeDatensaetze();
 }
@@ -190,6 +232,9 @@ void Checklist::nextStep() {
                      ZTBox::vbCritical, QStringLiteral("Datenbasis auswählen"));
         return;
     }
+    const auto base = checkedId(controlTag(catSelect_));
+    if (!base)
+        return;
     stepLabel_->setText(shell::translate(QStringLiteral(
                             "Bitte wählen Sie die enthaltenen Datensätze der Kategorie ")) +
                         catSelect_->text());
@@ -199,7 +244,7 @@ void Checklist::nextStep() {
         return;
     fillRecords(dats_, *all);
     const auto assigned = askServer(assignmentModule(), QStringLiteral("doGetChecklist"),
-                                    {{assignmentParameter(), controlTag(catSelect_)}});
+                                    {{assignmentParameter(), *base}});
     if (assigned->hasData && assigned->dataset) {
         Recordset &rs = *assigned->dataset;
         for (rs.MoveFirst(); !rs.eof(); rs.MoveNext()) {
@@ -215,14 +260,19 @@ void Checklist::nextStep() {
 }
 
 void Checklist::saveAssignment() {
-    std::vector<std::pair<QString, QString>> params{
-        {assignmentParameter(), controlTag(catSelect_)}};
+    const auto base = checkedId(controlTag(catSelect_));
+    if (!base)
+        return;
+    Parameters params{{assignmentParameter(), *base}};
     for (int i = 0; i < dats_->count(); ++i)
         if (dats_->item(i)->isSelected()) {
-            const QString id = idOf(dats_->item(i));
-            params.emplace_back(QStringLiteral("capture_data[") + id + u']', id);
+            const auto id = checkedId(idOf(dats_->item(i)));
+            if (!id)
+                return;
+            params.emplace_back(QStringLiteral("capture_data[") + *id + u']', *id);
         }
-    askServer(assignmentModule(), QStringLiteral("doSetChecklist"), params);
+    reportSaved(*askServer(assignmentModule(), QStringLiteral("doSetChecklist"), params),
+                QStringLiteral("Die Zuordnung wurde gespeichert."));
 }
 
 void Checklist::backToStep1() {
@@ -237,17 +287,22 @@ void Checklist::chooseSortCategory() {
     const Variant choice = Module4::selectChecklistCategory(this);
     if (!SelectionArray::isChosen(choice) || SelectionArray::id(choice).toString().isEmpty())
         return;
-    const QString id = SelectionArray::id(choice).toString();
-    setControlTag(sortCategory_, id);
+    const auto id = checkedId(SelectionArray::id(choice).toString());
+    if (!id)
+        return;
+    setControlTag(sortCategory_, *id);
     sortCategory_->setText(SelectionArray::label(choice));
     catSort_->clear();
     fillRecords(catSort_, *askServer(kLower, QStringLiteral("doGetChecklist"),
-                                     {{QStringLiteral("id_cat"), id}}));
+                                     {{QStringLiteral("id_cat"), *id}}));
 }
 
 void Checklist::saveCategorySort() {
-    askServer(kUpper, QStringLiteral("doSaveChecklistSortOrderCat"),
-              positions(catSort_, QStringLiteral("id")));
+    const auto order = positions(catSort_, QStringLiteral("id"));
+    if (!order)
+        return;
+    reportSaved(*askServer(kUpper, QStringLiteral("doSaveChecklistSortOrderCat"), *order),
+                QStringLiteral("Die Sortierung wurde gespeichert."));
 }
 
 void Checklist::sortPDA() {
@@ -257,7 +312,12 @@ void Checklist::sortPDA() {
 }
 
 void Checklist::savePdaSort() {
-    askServer(kUpper, QStringLiteral("doSaveChecklistSortOrderPDA"),
-              positions(pdaSort_, QStringLiteral("id")));
-    sortPDA();
+    const auto order = positions(pdaSort_, QStringLiteral("id"));
+    if (!order)
+        return;
+    const auto answer = askServer(kUpper, QStringLiteral("doSaveChecklistSortOrderPDA"), *order);
+    reportSaved(*answer, QStringLiteral("Die Sortierung wurde gespeichert."));
+    // A refused order stays on screen to be saved again.
+    if (!answer->hasError)
+        sortPDA();
 }

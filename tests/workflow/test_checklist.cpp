@@ -353,6 +353,188 @@ TEST_F(ChecklistTest, OrdersWithinACategoryAndOnTheHandheldMoveLocallyUntilSaved
     EXPECT_EQ(control<QListWidget>("list_catsort")->count(), 0);
 }
 
+// The assignment and the two orders say when they are saved; a save the
+// server refuses says nothing of the kind and keeps what is on screen.
+TEST_F(ChecklistTest, TheThreeSavesSayWhetherTheyAreDone) {
+    // Each case brings its page to the point of saving and names the save button.
+    struct Case {
+        const char *name;
+        const char *action;
+        const char *module;
+        std::function<void()> prepare;
+        const char *saveButton;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"assignment", "doSetChecklist", "kategorien",
+         [this] {
+             tab(2);
+             QLineEdit *chosen = control<QLineEdit>("id_catselect");
+             chosen->setText("Sattel");
+             setControlTag(chosen, "4");
+             click("Command1");
+         },
+         "Command3", "Die Zuordnung wurde gespeichert."},
+        {"order within a category", "doSaveChecklistSortOrderCat", "Checklist",
+         [this] {
+             tab(3);
+             click("Command5");
+         },
+         "btn_saveCatSort", "Die Sortierung wurde gespeichert."},
+        {"handheld order", "doSaveChecklistSortOrderPDA", "Checklist",
+         [this] {
+             tab(4);
+             select("list_pdasort", 2);
+             click("btn_pdasort(0)");
+         },
+         "btn_save_pdasort", "Die Sortierung wurde gespeichert."},
+    };
+    service.on("checklist", "doGetChecklistCategories", categories(3));
+    PopupMenus::setPopupHookForTests([](QMenu *menu) -> QAction * {
+        return menu->actions().isEmpty() ? nullptr : menu->actions().first();
+    });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool refused : {false, true}) {
+            SCOPED_TRACE(refused ? "refused" : "done");
+            service.on(QString::fromLatin1(c.module), QString::fromLatin1(c.action),
+                       refused ? ztreply::error(5, QStringLiteral("Gesperrt"))
+                               : ztreply::emptyData());
+            c.prepare();
+            answers.clear();
+            shown.errors.clear();
+            const int saves = countOf(c.action);
+            const int loads = countOf("doGetChecklist");
+            click(c.saveButton);
+            ASSERT_EQ(countOf(c.action), saves + 1);
+            if (refused) {
+                EXPECT_TRUE(answers.asked().empty());
+                EXPECT_EQ(shown.errors.size(), 1u);
+                EXPECT_EQ(countOf("doGetChecklist"), loads) << "the order on screen stays";
+            } else {
+                ASSERT_EQ(answers.asked().size(), 1u);
+                EXPECT_EQ(answers.asked()[0].text, QString::fromUtf8(c.message));
+                EXPECT_EQ(answers.asked()[0].title, "Erfolg");
+                EXPECT_TRUE(shown.errors.empty());
+            }
+        }
+    }
+    // A refused handheld order is still on screen as moved: lines 1, 3, 2.
+    EXPECT_EQ(lines(control<QListWidget>("list_pdasort")),
+              (QStringList{"Außen: Punkt 1", "Außen: Punkt 3", "Außen: Punkt 2"}));
+}
+
+// Ids from the server's lists and from the pickers go into a request only
+// when they are positive numbers; anything else is named and sends nothing.
+TEST_F(ChecklistTest, IdsThatAreNoNumbersSendNothing) {
+    const std::string badRecords =
+        ztreply::rows({{{"id", "1"}, {"cat_label", "Außen"}, {"label", "Spiegel"}},
+                       {{"id", "2 OR 1=1"}, {"cat_label", "Außen"}, {"label", "Tür"}}});
+    const std::string badCategories =
+        ztreply::rows({{{"id", "10"}, {"label", "Kat 1"}}, {{"id", "-3"}, {"label", "Kat 2"}}});
+    struct Case {
+        const char *name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"rename a category",
+         [this] {
+             tab(0);
+             select("list_cat", 1);
+             answers.pushText("Innen");
+             click("btn_edit");
+         }},
+        {"delete a category",
+         [this] {
+             tab(0);
+             select("list_cat", 1);
+             answers.push(ZTBox::vbOK);
+             click("btn_delete");
+         }},
+        {"move a category",
+         [this] {
+             tab(0);
+             select("list_cat", 0);
+             click("Command4(1)");
+         }},
+        {"edit a record",
+         [this] {
+             tab(1);
+             select("lst_checklist", 1);
+             click("Command8");
+         }},
+        {"delete a record",
+         [this] {
+             tab(1);
+             select("lst_checklist", 1);
+             answers.push(ZTBox::vbOK);
+             click("Command7");
+         }},
+        {"read an assignment of a base without a number",
+         [this] {
+             tab(2);
+             QLineEdit *chosen = control<QLineEdit>("id_catselect");
+             chosen->setText("Sattel");
+             setControlTag(chosen, "x4");
+             click("Command1");
+         }},
+        {"save an assignment with a marked record without a number",
+         [this] {
+             tab(2);
+             QLineEdit *chosen = control<QLineEdit>("id_catselect");
+             chosen->setText("Sattel");
+             setControlTag(chosen, "4");
+             service.on("kategorien", "doGetChecklist", ztreply::emptyData());
+             click("Command1");
+             control<QListWidget>("dats")->selectAll();
+             click("Command3");
+         }},
+        {"a sort category without a number",
+         [this] {
+             tab(3);
+             click("Command5");
+         }},
+        {"save the order within a category",
+         [this] {
+             tab(3);
+             PopupMenus::setPopupHookForTests(
+                 [](QMenu *menu) -> QAction * { return menu->actions().value(0); });
+             click("Command5");
+             click("btn_saveCatSort");
+         }},
+        {"save the handheld order",
+         [this] {
+             tab(4);
+             click("btn_save_pdasort");
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        service.on("Checklist", "doGetChecklistCategories", badCategories);
+        service.on("checklist", "doGetChecklist", badRecords);
+        service.on("checklist", "doGetChecklistCategories", badCategories);
+        PopupMenus::setPopupHookForTests(
+            [](QMenu *menu) -> QAction * { return menu->actions().value(1); });
+        answers.clear();
+        const int loads = countOf("doGetChecklist") + countOf("doGetChecklistCategories");
+        const size_t before = service.count();
+        c.act();
+        const int loadsNow = countOf("doGetChecklist") + countOf("doGetChecklistCategories");
+        // Only the lists the pages load on their own were asked for, and no
+        // id that is no number went out.
+        EXPECT_EQ(service.count() - before, size_t(loadsNow - loads));
+        const std::vector<ClientRequest> all = service.requests();
+        for (size_t i = before; i < all.size(); ++i)
+            for (const auto &[name, value] : sent(all[i]))
+                if (name.startsWith(u"id"))
+                    EXPECT_TRUE(windows::parseId(Variant(value)).has_value())
+                        << name.toStdString() << "=" << value.toStdString();
+        const QString said = answers.asked().empty() ? QString() : answers.asked().back().text;
+        EXPECT_EQ(said.section(QStringLiteral("\r\n"), 0, 0),
+                  "Dieser Eintrag hat keine gültige Nummer. Es wird nichts gesendet.");
+    }
+}
+
 // The record editor.
 class CaptureTest : public ChecklistTest {
 protected:
