@@ -86,10 +86,18 @@ void internmietcheck::mietcheckDurchfuehren() {
     }
     list_->setSortingEnabled(false);
     QList<QTreeWidgetItem *> items;
+    // A row without all its cells, or without a contract number to act on,
+    // could be shown but not used: it is named instead.
+    QStringList unusable;
     for (const QString &row : datenteileRows()) {
-        const QStringList cells = row.split(u'#');
-        if (cells.size() < kMinCells)
+        if (row.isEmpty())
             continue;
+        const QStringList cells = row.split(u'#');
+        if (cells.size() < kMinCells ||
+            !windows::parseId(Variant(cells.at(kContractCell).trimmed()))) {
+            unusable << row;
+            continue;
+        }
         auto *item = new QTreeWidgetItem;
         for (int c = 0; c < cells.size(); ++c)
             item->setText(c, cells.at(c));
@@ -98,6 +106,11 @@ void internmietcheck::mietcheckDurchfuehren() {
     list_->addTopLevelItems(items);
     list_->setSortingEnabled(true);
     list_->sortByColumn(0, Qt::AscendingOrder);
+    if (!unusable.isEmpty())
+        ZTBox().show(QStringLiteral("Diese Zeilen der Antwort des Servers sind unvollständig und "
+                                    "werden nicht angezeigt:"),
+                     ZTBox::vbOKOnly | ZTBox::vbExclamation, QStringLiteral("Interner Mietcheck"),
+                     unusable.join(QStringLiteral("\r\n")));
 }
 
 void internmietcheck::showPopup(const QPoint &globalPos) {

@@ -392,14 +392,19 @@ TEST_F(InternalCheckTest, TheCheckListsTheRentalsOrderedByVehicle) {
     internmietcheck *w = window();
     EXPECT_EQ(w->windowTitle(), "Interner Mietcheck");
     EXPECT_EQ(rows()->headerItem()->text(5), "Vertragsnummer");
-    w->findChild<QPushButton *>("Command1")->click();
+    {
+        ZTBoxAnswers answers;
+        w->findChild<QPushButton *>("Command1")->click();
+        ASSERT_EQ(answers.asked().size(), 1u); // the short row is named
+        EXPECT_TRUE(answers.asked()[0].text.endsWith(rental("F-9", "1", "w4", 10)));
+    }
     const auto sent = received("750");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(recorded::at(sent, 0).value("arg1"), "Muster Vermietung GmbH");
     EXPECT_EQ(recorded::at(sent, 0).value("arg2"), "");
     EXPECT_EQ(recorded::at(sent, 0).value("arg3"), "");
-    EXPECT_EQ(column(0), QStringList({"F-1", "F-2", "F-3"})); // the short row is skipped
-    EXPECT_EQ(column(10), QStringList({"w2", "w3", "w1"}));   // kept out of sight
+    EXPECT_EQ(column(0), QStringList({"F-1", "F-2", "F-3"}));
+    EXPECT_EQ(column(10), QStringList({"w2", "w3", "w1"})); // kept out of sight
     EXPECT_EQ(rows()->columnCount(), 9);
     EXPECT_THAT(layoutProblems(w), ::testing::IsEmpty());
 
@@ -416,6 +421,41 @@ TEST_F(InternalCheckTest, TheCheckListsTheRentalsOrderedByVehicle) {
     EXPECT_FALSE(w->popup()->findChild<QAction *>("makeintern")->isEnabled());
     EXPECT_FALSE(w->popup()->findChild<QAction *>("delcheck")->isEnabled());
     w->popup()->close();
+}
+
+// A row the window could show but not act on is named, never dropped silently.
+TEST_F(InternalCheckTest, RowsThatCannotBeUsedAreNamed) {
+    struct Case {
+        const char *name;
+        QString row;
+    };
+    const Case cases[] = {
+        {"ten cells", rental("F-9", "1", "w4", 10)},
+        {"one cell", "F-9"},
+        {"a contract number that is no number", rental("F-9", "47x1", "w4")},
+        {"no contract number", rental("F-9", "", "w4")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setReply({rental("F-3", "4711", "w1"), c.row, rental("F-1", "4712", "w2")});
+        ZTBoxAnswers answers;
+        window()->findChild<QPushButton *>("Command1")->click();
+        EXPECT_EQ(column(0), QStringList({"F-1", "F-3"}));
+        EXPECT_EQ(answers.asked().size(), 1u);
+        if (answers.asked().empty())
+            continue;
+        EXPECT_EQ(answers.asked()[0].text,
+                  "Diese Zeilen der Antwort des Servers sind unvollständig und werden nicht "
+                  "angezeigt:\r\n" +
+                      c.row);
+        EXPECT_EQ(answers.asked()[0].title, "Interner Mietcheck");
+    }
+    // Only usable rows: nothing to say.
+    setReply({rental("F-3", "4711", "w1"), rental("F-1", "4712", "w2", 13)});
+    ZTBoxAnswers answers;
+    window()->findChild<QPushButton *>("Command1")->click();
+    EXPECT_EQ(column(0), QStringList({"F-1", "F-3"}));
+    EXPECT_TRUE(answers.asked().empty());
 }
 
 TEST_F(InternalCheckTest, MenuItemAndDoubleClickMakeTheSameInternalContract) {
