@@ -32,7 +32,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <map>
 
 namespace {
@@ -330,10 +329,9 @@ void newsAngebotver::angebotOeffnen(QTreeWidgetItem *item) {
     if (!offerAnswer(QStringLiteral("680"), item->text(0), vehicles_))
         return;
     if (datenteileRows().size() < 6) {
-        ZTBox().show(QStringLiteral("Das Angebot %1 konnte nicht gelesen werden: Die Antwort des "
-                                    "Servers ist unvollständig.")
-                         .arg(item->text(0)),
-                     ZTBox::vbExclamation, QStringLiteral("Hinweis"));
+        ZTBox().show(QStringLiteral("Das Angebot konnte nicht gelesen werden: Die Antwort des "
+                                    "Servers ist unvollständig."),
+                     ZTBox::vbExclamation, QStringLiteral("Hinweis"), item->text(0));
         return;
     }
     text2(0)->setText(datenteileRow(0));
@@ -378,15 +376,22 @@ void newsAngebotver::angebotOeffnen(QTreeWidgetItem *item) {
     }
     vehicles_->setSortingEnabled(true);
     print_->setEnabled(true);
-    const qsizetype offered = std::count_if(
-        ids.begin(), ids.end(), [](const QString &id) { return !id.trimmed().isEmpty(); });
-    if (vehicles_->topLevelItemCount() < offered)
-        ZTBox().show(QStringLiteral("Von den %1 Fahrzeugen des Angebots %2 hat der Server %3 "
-                                    "geliefert.")
-                         .arg(offered)
-                         .arg(text2(0)->text())
-                         .arg(vehicles_->topLevelItemCount()),
-                     ZTBox::vbExclamation, QStringLiteral("Hinweis"));
+    // A vehicle the server no longer delivers is named, not left out silently.
+    QStringList missing;
+    for (const QString &id : ids) {
+        if (id.trimmed().isEmpty())
+            continue;
+        bool shown = false;
+        for (int i = 0; i < vehicles_->topLevelItemCount() && !shown; ++i)
+            shown = vehicles_->topLevelItem(i)->text(kInternalIdColumn).trimmed() == id.trimmed();
+        if (!shown)
+            missing << id.trimmed();
+    }
+    if (!missing.isEmpty())
+        ZTBox().show(QStringLiteral("Der Server hat nicht alle Fahrzeuge des Angebots geliefert. "
+                                    "Es fehlen die Fahrzeuge mit diesen internen Nummern:"),
+                     ZTBox::vbExclamation, QStringLiteral("Hinweis"),
+                     missing.join(QStringLiteral(", ")));
 }
 
 void newsAngebotver::removeVehicle() {

@@ -422,7 +422,8 @@ TEST_F(NewsOfferTest, AnOfferThatDoesNotOpenWholeLeavesThePrintKeyOff) {
         {"680 with fewer than six rows",
          TransactionServer::envelope("18;2024-05-02;Notiz"),
          {},
-         "Das Angebot 17 konnte nicht gelesen werden: Die Antwort des Servers ist unvollständig.",
+         "Das Angebot konnte nicht gelesen werden: Die Antwort des Servers ist "
+         "unvollständig.\r\n17",
          "17",
          0,
          false},
@@ -431,7 +432,9 @@ TEST_F(NewsOfferTest, AnOfferThatDoesNotOpenWholeLeavesThePrintKeyOff) {
         {"230 without a vehicle of the offer",
          TransactionServer::envelope("18;2024-05-02;;Nord;12>15;1>2"),
          TransactionServer::envelope(row230("12", "M-12", "MAN")),
-         "Von den 2 Fahrzeugen des Angebots 18 hat der Server 1 geliefert.", "18", 1, true},
+         "Der Server hat nicht alle Fahrzeuge des Angebots geliefert. Es fehlen die Fahrzeuge "
+         "mit diesen internen Nummern:\r\n15",
+         "18", 1, true},
     };
     ZTBoxAnswers answers;
     QPointer<newsAngebotver> w = window();
