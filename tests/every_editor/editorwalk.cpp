@@ -6,7 +6,9 @@
 #include "masterdata/kundenauswahl.h"
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/formcontrols.h"
+#include "shell/popupmenus.h"
 #include "shell/ztwindow.h"
+#include "vehicles/fzauswahl.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -35,6 +37,7 @@
 
 #include <QScopeGuard>
 
+#include <cstdio>
 #include <optional>
 #include <set>
 
@@ -64,6 +67,31 @@ void typeText(QWidget *box, const QString &text) {
     }
 }
 
+bool shownIn(QWidget *control, QWidget *editor) {
+    for (QWidget *w = control; w && w != editor; w = w->parentWidget())
+        if (w->isHidden())
+            return false;
+    return true;
+}
+
+// A page the window shows and hides by a tab bar of its own: each tab
+// tried as the user clicks through them.
+bool reachByTabs(QWidget *control, QWidget *editor) {
+    for (QTabBar *bar : editor->findChildren<QTabBar *>()) {
+        if (isQtInternal(bar) || !bar->isVisibleTo(editor))
+            continue;
+        for (int i = 0; i < bar->count(); ++i) {
+            if (!bar->isTabEnabled(i))
+                continue;
+            bar->setCurrentIndex(i);
+            settle();
+            if (shownIn(control, editor))
+                return true;
+        }
+    }
+    return false;
+}
+
 // Brings the tab page holding the control to the front, as the user clicks
 // its tab; false when the control is out of the user's reach.
 bool reach(QWidget *control, QWidget *editor) {
@@ -72,8 +100,8 @@ bool reach(QWidget *control, QWidget *editor) {
         auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget());
         if (stack)
             pages.emplace_back(stack, w);
-        else if (w->isHidden())
-            return false;
+        else if (w->isHidden() && !w->isWindow())
+            return pages.empty() && reachByTabs(control, editor);
     }
     for (auto it = pages.rbegin(); it != pages.rend(); ++it) {
         auto [stack, page] = *it;
@@ -169,7 +197,7 @@ QString treeText(const QTreeWidget *t) {
 
 QString shownValue(const QWidget *w) {
     if (auto *d = qobject_cast<const DateTimePicker *>(w))
-        return d->value() ? d->value()->toString(Qt::ISODate) : QString();
+        return d->value() ? d->text() : QString();
     if (auto *d = qobject_cast<const DateEdit *>(w))
         return d->value() ? d->value()->toString(Qt::ISODate) : QString();
     if (auto *line = qobject_cast<const QLineEdit *>(w)) {
@@ -235,6 +263,10 @@ QString fileNamePart(QString text) {
 
 namespace editorsteps {
 
+void typeText(QWidget *box, const QString &text) {
+    ::typeText(box, text);
+}
+
 bool clickKey(QWidget *window, const QString &key) {
     for (QAction *a : window->findChildren<QAction *>(key)) {
         if (!a->isEnabled())
@@ -295,6 +327,90 @@ bool openRow(QWidget *window, const QString &list, const QString &key, int colum
     return true;
 }
 
+void setDate(QWidget *window, const QString &name, const QDate &date) {
+    if (auto *d = window->findChild<DateEdit *>(name)) {
+        reach(d, window);
+        d->setFocus();
+        d->setValue(date);
+        settle();
+    }
+}
+
+void choose(QWidget *window, const QString &name, int index) {
+    auto *combo = window->findChild<QComboBox *>(name);
+    if (!combo)
+        return;
+    reach(combo, window);
+    combo->setFocus();
+    if (combo->currentIndex() > index || combo->currentIndex() < 0)
+        QTest::keyClick(combo, Qt::Key_Home);
+    while (combo->currentIndex() < index) {
+        const int was = combo->currentIndex();
+        QTest::keyClick(combo, Qt::Key_Down);
+        if (combo->currentIndex() == was)
+            break;
+    }
+    settle();
+}
+
+bool openRowWithKey(QWidget *window, const QString &key) {
+    for (QTreeWidget *rows : window->findChildren<QTreeWidget *>()) {
+        if (!rows->isVisible())
+            continue;
+        for (int i = 0; i < rows->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *item = rows->topLevelItem(i);
+            bool hit = itemTag(item) == key;
+            for (int c = 0; c < rows->columnCount() && !hit; ++c)
+                hit = item->text(c).trimmed() == key;
+            if (!hit)
+                continue;
+            rows->scrollToItem(item);
+            const QPoint at(10, rows->visualItemRect(item).center().y());
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, at);
+            settle();
+            return true;
+        }
+    }
+    return false;
+}
+
+QWidget *opens(const QString &name, const std::function<void()> &step) {
+    QList<QPointer<ZTWindow>> before;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        for (ZTWindow *w : top->findChildren<ZTWindow *>(name))
+            before << w;
+    step();
+    settle();
+    QWidget *again = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        for (ZTWindow *w : top->findChildren<ZTWindow *>(name)) {
+            if (!w->isVisible())
+                continue;
+            if (!before.contains(w))
+                return w;
+            again = w;
+        }
+    return again;
+}
+
+bool pressSave(QWidget *window) {
+    for (const char *key : {"Speichern", "speichern", "save"})
+        if (!window->findChildren<QAction *>(QLatin1String(key)).isEmpty())
+            return clickKey(window, QLatin1String(key));
+    for (const char *name : {"btn_save", "Speichern", "save"})
+        if (window->findChild<QAbstractButton *>(QLatin1String(name)))
+            return clickButton(window, QLatin1String(name));
+    return false;
+}
+
+bool pressNew(QWidget *window) {
+    for (const char *key : {"Neu", "neu"})
+        if (!window->findChildren<QAction *>(QLatin1String(key)).isEmpty())
+            return clickKey(window, QLatin1String(key));
+    return clickButton(window, QStringLiteral("btn_new"));
+}
+
 void close(QWidget *window) {
     if (!window)
         return;
@@ -343,9 +459,18 @@ EditorWalk::EditorWalk(DemoWire &wire, QString pictures)
         if (list && list->topLevelItemCount() > 0)
             picker.choose(list->topLevelItem(list->topLevelItemCount() > 1 ? 1 : 0));
     });
+    // Menus that pop up beside a box are dismissed; a row chooses where it
+    // needs an entry.
+    PopupMenus::setPopupHookForTests([](QMenu *) -> QAction * { return nullptr; });
+    fzauswahl::setShowHook([](fzauswahl &picker) {
+        picker.search();
+        auto *list = picker.findChild<QTreeWidget *>(QStringLiteral("ListView1"));
+        if (list && list->topLevelItemCount() > 0)
+            picker.choose(list->topLevelItem(list->topLevelItemCount() > 1 ? 1 : 0));
+    });
     Kalender::setShowHook([](Kalender &k) {
         if (auto *calendar = k.findChild<QCalendarWidget *>())
-            calendar->setSelectedDate(QDate(2027, 3, 15));
+            calendar->setSelectedDate(QDate::currentDate());
         if (auto *ok = k.findChild<QToolButton *>(QStringLiteral("Command1")))
             QTest::mouseClick(ok, Qt::LeftButton);
     });
@@ -355,6 +480,8 @@ EditorWalk::~EditorWalk() {
     Dialog::setShowHook({});
     Kalender::setShowHook({});
     Kundenauswahl::setShowHook({});
+    fzauswahl::setShowHook({});
+    PopupMenus::setPopupHookForTests({});
     ZTBox::setTestHook(std::move(previousHook_));
 }
 
@@ -367,6 +494,12 @@ ZTBoxAnswer EditorWalk::answer(const ZTBoxRequest &request) {
 
 // A dialog no step answers would wait for a person: it is closed and named.
 void EditorWalk::modalTick() {
+    if (QWidget *popup = QApplication::activePopupWidget()) {
+        find(QStringLiteral("a menu waited for the user and was closed: %1")
+                 .arg(popup->objectName()));
+        popup->close();
+        return;
+    }
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal)
         return;
@@ -402,11 +535,12 @@ void EditorWalk::fillEveryField(QWidget *editor, const EditorRow &row) {
             continue;
         ++n;
         if (auto *d = qobject_cast<DateTimePicker *>(c)) {
-            d->setValue(QDateTime(QDate(2027, 3, 16), QTime(9, 30), Qt::UTC));
+            d->setValue(QDateTime(QDate::currentDate(), QTime(9, 30), Qt::UTC));
         } else if (auto *d = qobject_cast<DateEdit *>(c)) {
-            // The calendar control takes the date as typed into its sections.
+            // A day of its own, so that the control's change runs.
+            const QDate today = QDate::currentDate();
             d->setFocus();
-            d->setValue(QDate(2027, 3, 16));
+            d->setValue(d->value() == today ? today.addDays(1) : today);
         } else if (auto *line = qobject_cast<QLineEdit *>(c)) {
             if (line->isReadOnly()) {
                 if (QAbstractButton *picker = pickerOf(line); picker && picker->isEnabled()) {
@@ -418,9 +552,28 @@ void EditorWalk::fillEveryField(QWidget *editor, const EditorRow &row) {
             } else {
                 // A text with umlauts first; a box of another kind refuses
                 // it and gets a number, a date.
-                const QStringList tries = {
-                    QStringLiteral("Grüße %1").arg(n), QStringLiteral("Ä%1").arg(n % 10),
-                    QString::number(40 + n), QStringLiteral("19.12.2026"), QString::number(n % 10)};
+                // A box that holds a date by its name or by what it shows
+                // gets a date, as the user writes it in the server's form.
+                static const QRegularExpression dateName(
+                    QStringLiteral("datum|date|beginn|ende$|ablauf|gueltig|_von|_bis|^von|^bis"),
+                    QRegularExpression::CaseInsensitiveOption);
+                QDate shown;
+                const bool dateBox =
+                    dateName.match(name).hasMatch() || isDateText(line->text(), &shown);
+                QStringList tries = {QStringLiteral("Grüße %1").arg(n),
+                                     QStringLiteral("Ä%1").arg(n % 10), QString::number(40 + n),
+                                     QString::number(n % 10)};
+                // A box that means a number by its name, whatever it lets in.
+                static const QRegularExpression numberName(
+                    QStringLiteral("km|preis|betrag|kaution|^sb_|wbw|menge|anzahl|summe|netto|"
+                                   "brutto|rabatt|prozent|gewicht|kosten"),
+                    QRegularExpression::CaseInsensitiveOption);
+                if (dateBox)
+                    tries.prepend(QDate::currentDate().toString(Qt::ISODate));
+                else if (numberName.match(name).hasMatch())
+                    tries.prepend(QString::number(1500 + n));
+                if (row.typed.contains(name))
+                    tries = {row.typed[name]};
                 bool took = false;
                 for (const QString &text : tries) {
                     typeText(line, text);
@@ -479,6 +632,9 @@ void EditorWalk::fillEveryField(QWidget *editor, const EditorRow &row) {
         }
         settle();
         filled << name;
+        if (qEnvironmentVariableIsSet("ZANTOR_EDITOR_DEBUG"))
+            std::fprintf(stderr, "every editor: filled %s: %s\n", qPrintable(name),
+                         qPrintable(shownValue(c)));
     }
     notes[editor_] << QStringLiteral("filled %1 controls").arg(filled.size());
 }
@@ -501,7 +657,7 @@ std::optional<std::vector<std::pair<QString, QString>>>
 EditorWalk::saveAndListen(QWidget *editor, const EditorRow &row, const QString &step) {
     wire_.take();
     messages_.clear();
-    const bool saved = row.save ? row.save(editor) : editorsteps::clickKey(editor, "Speichern");
+    const bool saved = row.save ? row.save(editor) : editorsteps::pressSave(editor);
     settle();
     std::optional<std::vector<std::pair<QString, QString>>> params;
     for (const DemoSent &s : wire_.take())
@@ -518,6 +674,7 @@ EditorWalk::saveAndListen(QWidget *editor, const EditorRow &row, const QString &
 
 void EditorWalk::run(const EditorRow &row) {
     editor_ = row.name;
+    std::fprintf(stderr, "every editor: %s\n", qPrintable(editor_));
     findings[editor_];
     modalTimer_.start();
     const auto done = qScopeGuard([this] { modalTimer_.stop(); });
@@ -529,6 +686,8 @@ void EditorWalk::run(const EditorRow &row) {
     }
     settle();
     messages_.clear();
+    if (row.first)
+        row.first(editor);
     fillEveryField(editor, row);
     if (row.fill)
         row.fill(editor);
@@ -548,7 +707,12 @@ void EditorWalk::run(const EditorRow &row) {
         return;
     }
     notes[editor_] << QStringLiteral("saved as %1 with %2 parameters").arg(id).arg(sent->size());
-    editorsteps::close(editor);
+    if (!row.noNew.isEmpty())
+        notes[editor_] << QStringLiteral("no \"Neu\" to check: %1").arg(row.noNew);
+    if (row.newOnSaved && row.noNew.isEmpty())
+        checkNew(editor, row);
+    else
+        editorsteps::close(editor);
 
     messages_.clear();
     QWidget *again = row.reopen(id);
@@ -582,17 +746,25 @@ void EditorWalk::run(const EditorRow &row) {
     }
     notes[editor_] << QStringLiteral("compared %1 controls").arg(compared);
 
-    // "Neu" on the reopened record, then what a save needs.
-    if (row.pressNew)
-        row.pressNew(again);
+    if (row.newOnSaved || !row.noNew.isEmpty())
+        editorsteps::close(again);
     else
-        editorsteps::clickKey(again, "Neu");
+        checkNew(again, row);
+}
+
+// "Neu" on a window that shows a record, then what a save needs: the save
+// must send what the same steps on a new window send.
+void EditorWalk::checkNew(QWidget *shown, const EditorRow &row) {
+    if (row.pressNew)
+        row.pressNew(shown);
+    else if (!editorsteps::pressNew(shown))
+        find(QStringLiteral("the record shown has no \"Neu\""));
     settle();
     if (row.minimal)
-        row.minimal(again);
-    picture(again, QStringLiteral("3-new-after-record"));
-    const auto afterNew = saveAndListen(again, row, QStringLiteral("\"Neu\" after the record"));
-    editorsteps::close(again);
+        row.minimal(shown);
+    picture(shown, QStringLiteral("3-new-after-record"));
+    const auto afterNew = saveAndListen(shown, row, QStringLiteral("\"Neu\" after the record"));
+    editorsteps::close(shown);
     QWidget *fresh = row.openNew();
     if (!fresh || !afterNew)
         return;

@@ -27,6 +27,7 @@
 #include <optional>
 #include <vector>
 
+class QDate;
 class QWidget;
 
 // One editor: how a user works it. Every step but openNew may be left out
@@ -35,6 +36,9 @@ struct EditorRow {
     QString name; // the window, as the registry names it
     // The editor with a new record, shown.
     std::function<QWidget *()> openNew;
+    // Before the walk's own filling: what the rest of the form waits for
+    // (the customer and vehicle of a contract).
+    std::function<void(QWidget *)> first;
     // After the walk's own filling: the pickers and lists a user fills
     // through their dialogs, choices that need an order.
     std::function<void(QWidget *)> fill;
@@ -48,11 +52,20 @@ struct EditorRow {
     std::function<QWidget *(const QString &id)> reopen;
     // "Neu" on the reopened record.
     std::function<void(QWidget *)> pressNew;
+    // Why the window has no "Neu" of its own (a new record always comes in
+    // a window of its own): then that check is not made.
+    QString noNew;
+    // "Neu" is pressed on the window that saved the record, not on the one
+    // that reopened it (a contract is reopened in its management window).
+    bool newOnSaved = false;
     // The save request ("KundenController/saveKunde", "POST qfleet/trucks").
     QString saveRequest;
     // Controls the walk's filling leaves to the user's steps (search
     // criteria, boxes a lookup fills, what the server numbers).
     QStringList leftAlone;
+    // Values of their own kind for boxes that take any text but mean one
+    // kind (a date typed into a plain box): typed instead of the walk's.
+    QMap<QString, QString> typed;
     // Controls that do not come back as typed, each with the reason.
     QMap<QString, QString> notCompared;
     // Parameters in which a new record may differ from another new one
@@ -67,6 +80,7 @@ struct EditorSkip {
 };
 
 std::vector<EditorRow> everyEditor();
+std::vector<EditorRow> editorsInProgress();
 std::vector<EditorSkip> editorsNotWalked();
 
 // The usual steps, for rows to build on.
@@ -80,10 +94,25 @@ bool clickButton(QWidget *window, const QString &name);
 QString box(QWidget *window, const QString &name);
 // Types over the box's text as a user does.
 void type(QWidget *window, const QString &name, const QString &text);
+// Types over the box's text, one key per character.
+void typeText(QWidget *box, const QString &text);
 // Types each value into the box of that name.
 void typeAll(QWidget *window, std::initializer_list<std::pair<const char *, const char *>> values);
 // Double-clicks the row of the list whose first column (or column) shows key.
 bool openRow(QWidget *window, const QString &list, const QString &key, int column = 0);
+// Gives the calendar control of that name the date.
+void setDate(QWidget *window, const QString &name, const QDate &date);
+// Chooses the entry of that index in the list box, with the keyboard.
+void choose(QWidget *window, const QString &name, int index);
+// Double-clicks the first row of any list of the window whose id (the
+// row's tag) or one of whose cells is key.
+bool openRowWithKey(QWidget *window, const QString &key);
+// Runs the step and returns the window of that registry name it opened (or
+// the one it showed again).
+QWidget *opens(const QString &name, const std::function<void()> &step);
+// The save or "Neu" key as the window names it: a toolbar key, else a button.
+bool pressSave(QWidget *window);
+bool pressNew(QWidget *window);
 // Closes the window as its close box does, answering what it asks with OK.
 void close(QWidget *window);
 // The shared (or last opened) child window of that registry name.
@@ -109,6 +138,7 @@ private:
     // The save, with the parameters of its request; none when it was not sent.
     std::optional<std::vector<std::pair<QString, QString>>>
     saveAndListen(QWidget *editor, const EditorRow &row, const QString &step);
+    void checkNew(QWidget *shown, const EditorRow &row);
     void picture(QWidget *editor, const QString &step);
     void find(const QString &what);
     ZTBoxAnswer answer(const ZTBoxRequest &request);

@@ -34,8 +34,15 @@ TEST(EveryEditor, WhatIsSavedComesBackAndNeuStartsFromNothing) {
     QString why;
     ASSERT_TRUE(world.logIn(&why)) << why.toStdString();
     EditorWalk walk(world.demo().wire(), QStringLiteral(ZANTOR_EDITOR_PICTURES));
-    for (const EditorRow &row : everyEditor())
-        walk.run(row);
+    // ZANTOR_EDITORS="kundenform,Mietneu" walks only those.
+    const QStringList only = qEnvironmentVariable("ZANTOR_EDITORS").split(u',', Qt::SkipEmptyParts);
+    std::vector<EditorRow> rows = everyEditor();
+    if (!only.isEmpty())
+        for (EditorRow &r : editorsInProgress())
+            rows.push_back(std::move(r));
+    for (const EditorRow &row : rows)
+        if (only.isEmpty() || only.contains(row.name))
+            walk.run(row);
     writeReport(walk);
     for (const auto &[editor, found] : walk.findings)
         for (const QString &line : found)

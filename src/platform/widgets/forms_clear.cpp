@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -137,9 +138,13 @@ void FreshState::restore(QWidget *form, const QList<QWidget *> &leave) const {
         if (!w || leave.contains(w))
             continue;
         known.insert(w);
+        // A date control goes back quietly: its handler would write the date
+        // into the box it feeds, which a new form shows as it was made.
         if (auto *d = qobject_cast<DateTimePicker *>(w)) {
+            const QSignalBlocker quiet(d);
             d->setValue(c.value.isValid() ? std::optional(c.value.toDateTime()) : std::nullopt);
         } else if (auto *d = qobject_cast<DateEdit *>(w)) {
+            const QSignalBlocker quiet(d);
             d->setValue(c.value.isValid() ? std::optional(c.value.toDate()) : std::nullopt);
         } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
             // The tag first: a box's change handling reads the id with the text.

@@ -52,6 +52,7 @@ Mietneu::Mietneu()
     : ZTWindow(QStringLiteral("Mietneu"), {16500, 11500})
     , ContractMask(Look::NewContract) {
     setWindowTitle(QString::fromUtf8("Neuer Mietvertrag"));
+    keepFreshState();
     buildControls();
     ListView3->setHeaderLabels({QStringLiteral("Mietbeginn"), QStringLiteral("Mietende"),
                                 QStringLiteral("Mieter"), QStringLiteral("Vermieter"),

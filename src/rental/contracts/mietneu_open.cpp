@@ -142,6 +142,9 @@ void Mietneu::showContractComponents(const QString &nr) {
 void Mietneu::makemietvertrag(const QString &nr, const QString &startDatum,
                               const QString &endeDatum) {
     showWindow();
+    // A new contract starts from what the opened window showed: nothing of
+    // the contract shown before is saved with it.
+    restoreFreshState();
     vertragsnr->clear();
     quellAngebot.reset();
     showNewContractLook();
@@ -176,6 +179,9 @@ void Mietneu::copyVertrag(const QString &nr) {
     }
     showWindow();
     isLoading = true;
+    // What the copied contract's answer does not carry is what a new
+    // window shows, never the contract shown before.
+    restoreFreshState();
     vertragsnr->clear();
     quellAngebot.reset();
     showNewContractLook();
@@ -208,6 +214,9 @@ void Mietneu::makeintern(const QString &vertrag_extern) {
         return;
     }
     showUnlessOpen();
+    // What the external contract does not give is what a new window shows
+    // (its tenant, location and date), never the contract shown before.
+    restoreFreshState();
     showBausteine(QStringLiteral("id=0"));
     quellAngebot.reset();
     isEdit = false;

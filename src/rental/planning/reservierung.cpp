@@ -61,6 +61,7 @@ Reservierung *Reservierung::create() {
 Reservierung::Reservierung()
     : ZTWindow(QStringLiteral("Reservierung"), {11340, 7410}) {
     setWindowTitle(QStringLiteral("Reservierung"));
+    keepFreshState();
     setFixedBorder(true);
     buildControls();
     setState(State::New);
@@ -355,18 +356,16 @@ void Reservierung::res_neu(qint64 fznrIntern) {
         }
     }
     showWindow();
+    // Every box, tag and choice as the opened window showed them: nothing
+    // of a reservation shown before goes with the new one.
+    restoreFreshState();
     setText("datum", isoToday());
     setIdBox(box("id_mid"), sessionUserId(), sessionUserName());
-    setText("fzintern", QString());
     uhrzeitAb_->setValue(timeOfDay(0, 0));
     uhrzeitBis_->setValue(timeOfDay(23, 59));
     if (vehicle) {
         setVehicle(*vehicle->dataset);
         setText("kmstand", vehicle->dataset->text(QStringLiteral("km")));
-    } else {
-        for (const char *name : {"fahrzeug_nummer", "fahrzeug_hersteller", "fahrzeug_modell",
-                                 "fahrzeug_typ", "fahrzeug_kennzeichen", "fahrzeug_kategorie"})
-            setText(name, QString());
     }
     setText("fzintern", QString::number(qMax<qint64>(fznrIntern, 0)));
     setText("mandant", session().mandantName);
@@ -375,13 +374,6 @@ void Reservierung::res_neu(qint64 fznrIntern) {
     setState(State::New);
     von_->setValue(QDate::currentDate());
     bis_->setValue(QDate::currentDate());
-    setText("id", QString());
-    // The id boxes lose their ids too: a hidden old id would be saved with
-    // the next reservation.
-    setIdBox(box("id_kunde"), QString(), QString());
-    setIdBox(box("id_lieferant"), QString(), QString());
-    for (const char *name : {"firma", "strasse", "plz", "ort", "telefon", "email"})
-        setText(name, QString());
     kundenartUmschalten();
 }
 

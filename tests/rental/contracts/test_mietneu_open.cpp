@@ -249,16 +249,22 @@ TEST_F(MietneuOpen, AnOpenFormTakenForInternalWorkIsNotBroughtForward) {
     EXPECT_EQ(haupt->mdiArea()->activeSubWindow(), shared->subWindow());
 }
 
-TEST_F(MietneuOpen, ANewContractForAVehicleAndAStartKeepsTheEnd) {
+TEST_F(MietneuOpen, ANewContractForAVehicleAndAStartTakesTheEndANewWindowShows) {
+    Mietneu *fresh = Mietneu::create();
+    fresh->showWindow();
+    const std::optional<QDate> freshEnd = fresh->Calendar2->value();
+    const QString freshEndText = fresh->mietende->text();
+    fresh->closeWindow();
     Mietneu *w = Mietneu::instance();
     w->showWindow();
     Mietneu::setCalendar(w->Calendar2, "2024-09-30");
-    w->mietende->setText("");
+    w->mietende->setText("2024-09-30");
     w->makemietvertrag("77", "2024-06-01");
     EXPECT_EQ(w->mietbeginn->text(), "2024-06-01");
     EXPECT_EQ(w->Calendar1->value(), QDate(2024, 6, 1));
-    EXPECT_EQ(w->mietende->text(), "");
-    EXPECT_EQ(w->Calendar2->value(), QDate(2024, 9, 30));
+    // Nothing of the contract shown before: the end is a new window's.
+    EXPECT_EQ(w->mietende->text(), freshEndText);
+    EXPECT_EQ(w->Calendar2->value(), freshEnd);
     EXPECT_EQ(w->internefznr->text(), "77");
     waitForPage(w);
     EXPECT_EQ(lastPageQuery("id"), "0");
@@ -269,8 +275,13 @@ TEST_F(MietneuOpen, ANewContractForAVehicleAndAStartKeepsTheEnd) {
     EXPECT_EQ(Mietneu::chosenOption(w->zeitraum), 1);
 }
 
-TEST_F(MietneuOpen, NewOnTheOpenSharedFormEmptiesOnlyTheNumberAndTwoButtons) {
+TEST_F(MietneuOpen, NewOnTheOpenSharedFormStartsFromWhatANewWindowShows) {
     rentalcontracts::registerWindows();
+    Mietneu *fresh = Mietneu::create();
+    fresh->showWindow();
+    const QString freshDate = fresh->vertragsdatum->text();
+    const std::optional<int> freshPeriod = Mietneu::chosenOption(fresh->zeitraum);
+    fresh->closeWindow();
     Mietneu *w = Mietneu::instance();
     w->showWindow();
     fillComplete(w);
@@ -284,11 +295,12 @@ TEST_F(MietneuOpen, NewOnTheOpenSharedFormEmptiesOnlyTheNumberAndTwoButtons) {
     EXPECT_EQ(w->vertragsnr->text(), "");
     EXPECT_FALSE(w->actionPrinting->isEnabled());
     EXPECT_FALSE(w->actionMerkliste->isEnabled());
-    EXPECT_EQ(w->kundennr->text(), "10001");
-    EXPECT_EQ(w->mietpreis->text(), "520.00");
-    EXPECT_EQ(w->vertragsdatum->text(), "2024-01-05");
-    EXPECT_EQ(w->uebernotiz->toPlainText(), "Notiz bleibt");
-    EXPECT_EQ(Mietneu::chosenOption(w->zeitraum), 1);
+    // Customer, prices, notes and options were the shown contract's.
+    EXPECT_EQ(w->kundennr->text(), "");
+    EXPECT_EQ(w->mietpreis->text(), "");
+    EXPECT_EQ(w->vertragsdatum->text(), freshDate);
+    EXPECT_EQ(w->uebernotiz->toPlainText(), "");
+    EXPECT_EQ(Mietneu::chosenOption(w->zeitraum), freshPeriod);
 }
 
 TEST_F(MietneuOpen, ACopyIsANewExternalContractWithTheSourcesTerms) {

@@ -48,18 +48,19 @@ TEST_F(ReservationTest, ResNeuWithoutVehicleIsAnEmptyNewReservation) {
     EXPECT_FALSE(edit(w, "firma")->isReadOnly());
 }
 
-TEST_F(ReservationTest, AReusedWindowKeepsReasonNoteExpiryAndOpenEnd) {
+TEST_F(ReservationTest, AReusedWindowStartsTheNewReservationFromNothing) {
     QPointer<Reservierung> w = opened("17");
     grund(w)->setCurrentIndex(3);
     w->findChild<QPlainTextEdit *>("anmerkung")->setPlainText("Nur mit Plane");
     edit(w, "ablauf")->setText("2099-07-01");
     noend(w)->setChecked(true);
 
+    // Reason, note, expiry and open end were the reservation's, not the next one's.
     w->res_neu(78);
-    EXPECT_EQ(grund(w)->currentIndex(), 3);
-    EXPECT_EQ(w->findChild<QPlainTextEdit *>("anmerkung")->toPlainText(), "Nur mit Plane");
-    EXPECT_EQ(text(w, "ablauf"), "2099-07-01");
-    EXPECT_TRUE(noend(w)->isChecked());
+    EXPECT_EQ(grund(w)->currentIndex(), -1);
+    EXPECT_EQ(w->findChild<QPlainTextEdit *>("anmerkung")->toPlainText(), "");
+    EXPECT_EQ(text(w, "ablauf"), "");
+    EXPECT_FALSE(noend(w)->isChecked());
     EXPECT_EQ(text(w, "fzintern"), "78");
     EXPECT_EQ(text(w, "fahrzeug_nummer"), "F-1078");
     EXPECT_EQ(text(w, "fahrzeug_hersteller"), "DAF");

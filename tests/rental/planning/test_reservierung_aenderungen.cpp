@@ -36,8 +36,12 @@ TEST_F(ReservationChangeTest, SaveChecksInTheirOrder) {
              w->findChild<DateTimePicker *>("uhrzeit_bis")->setTime(QTime(7, 0));
          },
          nullptr, nullptr, 0, nullptr},
-        {"no vehicle", [](Reservierung *w) { w->res_neu(0); }, "Bitte wählen Sie ein Fahrzeug",
-         "Syntax Fehler", ZTBox::vbOKOnly, nullptr},
+        {"no vehicle",
+         [](Reservierung *w) {
+             w->res_neu(0);
+             grund(w)->setCurrentIndex(0);
+         },
+         "Bitte wählen Sie ein Fahrzeug", "Syntax Fehler", ZTBox::vbOKOnly, nullptr},
         // Two gaps at once: the earlier check speaks.
         {"no reason and no vehicle",
          [](Reservierung *w) {
@@ -49,6 +53,7 @@ TEST_F(ReservationChangeTest, SaveChecksInTheirOrder) {
         {"end before start and no vehicle",
          [](Reservierung *w) {
              w->res_neu(0);
+             grund(w)->setCurrentIndex(0);
              date(w, "bis")->setValue(QDate::currentDate().addDays(-1));
          },
          "Das Reservierungsende liegt vor dem Reservierungsanfang", "Syntax Fehler",
@@ -353,7 +358,7 @@ TEST_F(ReservationChangeTest, EndingReloadsAndCancellingStartsANewOne) {
         EXPECT_EQ(text(w, "id"), "");
         EXPECT_EQ(text(w, "fzintern"), "0");
         EXPECT_EQ(toolbar(w), "100000000");
-        EXPECT_EQ(grund(w)->currentIndex(), 2); // kept from the shown reservation
+        EXPECT_EQ(grund(w)->currentIndex(), -1); // nothing of the cancelled reservation
     }
 }
 
