@@ -116,7 +116,15 @@ bool darfNegativSein(Art art) {
 }
 
 Eingabe lies(Art art, const QString &text) {
-    return art == Art::Ziffern ? digits(text) : readEingabe(text);
+    if (art == Art::Ziffern)
+        return digits(text);
+    // A percentage has no thousands: its point is the decimal comma, as typed.
+    if (art == Art::Prozent && !text.contains(u',')) {
+        Eingabe e = readEingabe(QString(text).replace(u'.', u','));
+        e.text = text;
+        return e;
+    }
+    return readEingabe(text);
 }
 
 Eingabe lies(const QLineEdit *box) {

@@ -147,11 +147,16 @@ std::optional<InputGuard::Result> typeInto(const KeyFilter::Rule &rule, const QL
     // A key is judged against the text as it is once it replaced the selection.
     if (scratch.hasSelectedText())
         scratch.del();
+    // A key that stands for the whole text ("x" in a tyre box) does so when
+    // typed; within a pasted text it would turn the text into another.
+    const bool several = inserted.size() > 1;
     for (const QChar c : inserted) {
         if (c < u' ' || c == u'\x7f' || c.isSurrogate())
             return std::nullopt;
         const QString before = scratch.text();
         const int code = rule(c.unicode(), &scratch);
+        if (several && scratch.text() != before)
+            return std::nullopt;
         if (code != 0)
             scratch.insert(QString(QChar(code)));
         else if (scratch.text() == before) // swallowed, not a text the filter set itself

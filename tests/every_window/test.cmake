@@ -7,7 +7,9 @@
 target_link_libraries(${test_target} PRIVATE zantor_demoserver)
 target_compile_definitions(${test_target} PRIVATE
     ZANTOR_WINDOW_PICTURES="${CMAKE_CURRENT_BINARY_DIR}/every-window-pictures"
-    ZANTOR_FINDINGS_REPORT="${CMAKE_CURRENT_BINARY_DIR}/every-window-findings.md")
+    ZANTOR_FINDINGS_REPORT="${CMAKE_CURRENT_BINARY_DIR}/every-window-findings.md"
+    ZANTOR_BOX_PICTURES="${CMAKE_CURRENT_BINARY_DIR}/every-box-pictures"
+    ZANTOR_BOX_FINDINGS="${CMAKE_CURRENT_BINARY_DIR}/every-box-findings.md")
 set_property(TEST ${test_target} APPEND PROPERTY LABELS webengine)
 set_property(TEST ${test_target} APPEND PROPERTY ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_LIST_DIR}/screen.json"

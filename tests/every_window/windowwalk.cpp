@@ -149,6 +149,13 @@ void WindowWalk::inspect(QWidget *frame, QWidget *content, bool topLevel) {
     ++windowsSeen;
     frame->raise();
     settle();
+    if (visit) {
+        QPointer<QWidget> guard(frame);
+        visit(frame, content);
+        settle();
+        if (!guard)
+            return;
+    }
     const WindowCheck c = check();
     std::vector<WindowFinding> found = c.run(frame, content);
     if (auto *files = qobject_cast<QFileDialog *>(frame))

@@ -44,6 +44,10 @@ public:
     // Inspects and closes what is already open (the start-up's windows).
     void runOnShown(const QString &caseName);
 
+    // Runs on each window before it is looked at and closed (a walk over
+    // its boxes, say); the window is shown and in front.
+    std::function<void(QWidget *frame, QWidget *content)> visit;
+
     std::vector<SeenFinding> findings;
     // Windows seen per case, and what else a reader should know (error
     // windows, a window that would not close).

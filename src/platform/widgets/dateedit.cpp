@@ -1,7 +1,11 @@
 #include "platform/widgets/dateedit.h"
 
+#include "platform/widgets/inputguard.h"
+
 #include <QCalendarWidget>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
 
@@ -36,6 +40,38 @@ bool showToday(QDateTimeEdit *edit, QObject *watched, QEvent *event) {
     return false;
 }
 
+// "TT.MM.JJJJ hh:mm" for "dd.MM.yyyy HH:mm", as a German user reads a form.
+QString formatForTheEye(QString format) {
+    return format.replace(QStringLiteral("dd"), QStringLiteral("TT"))
+        .replace(QStringLiteral("yyyy"), QStringLiteral("JJJJ"))
+        .replace(QStringLiteral("HH"), QStringLiteral("hh"));
+}
+
+// A typed character or a paste, with the text and the place before it.
+struct Typed {
+    bool typed = false;
+    QString text;
+    int cursor = 0;
+};
+
+Typed before(const QDateTimeEdit &edit, const QLineEdit &line, const QKeyEvent &event) {
+    const QString t = event.text();
+    const bool character = !t.isEmpty() && t.at(0) >= u' ' && t.at(0) != u'\x7f' &&
+                           !(event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    return {character || event.matches(QKeySequence::Paste), edit.text(), line.cursorPosition()};
+}
+
+// What the edit took changed its text or moved on to the next part; what it
+// did not take is told at the box, never dropped without a word.
+void tellRefused(QDateTimeEdit *edit, const QLineEdit &line, const Typed &t,
+                 const QKeyEvent &event) {
+    if (!t.typed || edit->text() != t.text || line.cursorPosition() != t.cursor)
+        return;
+    InputGuard::report(edit, event.text(),
+                       QStringLiteral("Dieses Feld nimmt nur ein Datum der Form %1 an.")
+                           .arg(formatForTheEye(edit->displayFormat())));
+}
+
 } // namespace
 
 DateEdit::DateEdit(QWidget *parent)
@@ -63,6 +99,12 @@ void DateEdit::stepBy(int steps) {
         setDate(QDate::currentDate());
     else
         QDateEdit::stepBy(steps);
+}
+
+void DateEdit::keyPressEvent(QKeyEvent *event) {
+    const Typed t = before(*this, *lineEdit(), *event);
+    QDateEdit::keyPressEvent(event);
+    tellRefused(this, *lineEdit(), t, *event);
 }
 
 bool DateEdit::eventFilter(QObject *watched, QEvent *event) {
@@ -100,6 +142,12 @@ void DateTimePicker::stepBy(int steps) {
         setDateTime(wallClock(QDateTime::currentDateTime()));
     else
         QDateTimeEdit::stepBy(steps);
+}
+
+void DateTimePicker::keyPressEvent(QKeyEvent *event) {
+    const Typed t = before(*this, *lineEdit(), *event);
+    QDateTimeEdit::keyPressEvent(event);
+    tellRefused(this, *lineEdit(), t, *event);
 }
 
 bool DateTimePicker::eventFilter(QObject *watched, QEvent *event) {

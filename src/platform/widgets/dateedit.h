@@ -21,6 +21,8 @@ public:
     void stepBy(int steps) override;
 
 protected:
+    // A key or paste the edit does not take shows a hint at the box.
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
@@ -46,5 +48,6 @@ public:
     void stepBy(int steps) override;
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
