@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "core/systempfade.h"
 #include "core/windows.h"
+#include "core/ztbox.h"
 #include "core/zttranslator.h"
 #include "net/consumer.h"
 #include "net/safename.h"
@@ -141,9 +142,17 @@ Druckmodul::loadPrintData(const QString &module, const QString &action,
     for (const auto &p : parameters)
         request->addParameter(p.first, p.second);
     request->process();
-    if (!request->hasData || !request->dataset)
+    if (!request->hasData || !request->dataset || request->dataset->RecordCount() < 1) {
+        if (!request->hasError)
+            reportNoPrintData();
         return nullptr;
+    }
     return request->dataset;
+}
+
+void Druckmodul::reportNoPrintData() {
+    ZTBox().show(QStringLiteral("Der Server hat für diesen Beleg keine Druckdaten geliefert."),
+                 ZTBox::vbOKOnly | ZTBox::vbExclamation, QStringLiteral("Drucken"));
 }
 
 void Druckmodul::appendFirstRecordCopy(Recordset &recordset) {

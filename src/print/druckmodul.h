@@ -91,10 +91,13 @@ public:
     enum class Rows { Release, Fresh, Keep };
     static void prepareEngine(bool hasPositions, Rows rows = Rows::Release);
     // The print data of a client-service action, or null when the reply
-    // carries none (a failed exchange has been shown by the request).
+    // carries none: a failed exchange has been shown by the request, an
+    // answer without a record is said here.
     static std::shared_ptr<Recordset>
     loadPrintData(const QString &module, const QString &action,
                   const QList<QPair<QString, QString>> &parameters);
+    // Tells the user that the server sent nothing to print.
+    static void reportNoPrintData();
     // Appends a copy of the first record and moves to the first record: the
     // engine learns the names from the first record it pulls.
     static void appendFirstRecordCopy(Recordset &recordset);

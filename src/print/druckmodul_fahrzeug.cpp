@@ -159,8 +159,10 @@ void Druckmodul::druckBestellung(const Variant &id, const Variant &printMode,
     if (transactionError())
         return designWithoutData();
     splitDatenteile();
-    if (!datenteileFound())
+    if (!datenteileFound()) {
+        reportNoPrintData();
         return designWithoutData();
+    }
     auto rows = datenteileRecordset();
     auto header = loadPrintData(module, QStringLiteral("getAuftrag"),
                                 {{QStringLiteral("id_auftrag"), order}});

@@ -48,8 +48,10 @@ bool addAccounts(Recordset &header, const QString &ids) {
     if (transactionError())
         return false;
     splitDatenteile();
-    if (!datenteileFound())
+    if (!datenteileFound()) {
+        Druckmodul::reportNoPrintData();
         return false;
+    }
     header.AddNew();
     header.setValue(QStringLiteral("Debitorennr"), Variant(datenteileRow(2)));
     header.setValue(QStringLiteral("Sachkontennr"), Variant(datenteileRow(1)));

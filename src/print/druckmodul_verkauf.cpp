@@ -59,8 +59,10 @@ void Druckmodul::druckNewsangebot(const Variant &id, const Variant &printMode,
     if (transactionError())
         return;
     auto header = datenteileRecordset();
-    if (!header || header->RecordCount() < 1)
+    if (!header || header->RecordCount() < 1) {
+        reportNoPrintData();
         return;
+    }
     appendFirstRecordCopy(*header);
     state.printHeaderRecordset = header;
     const QString title = QStringLiteral("freies Angebot");

@@ -468,6 +468,19 @@ TEST_F(NewsOfferTest, AnOfferThatDoesNotOpenWholeLeavesThePrintKeyOff) {
     }
 }
 
+TEST_F(NewsOfferTest, PrintingAnOfferTheServerSendsNoDataForSaysSo) {
+    transactions.script("843", TransactionServer::envelope(""));
+    QPointer<newsAngebotver> w = window();
+    openOffer(w);
+    ZTBoxAnswers answers;
+    ASSERT_TRUE(w->printKey()->isEnabled());
+    w->printKey()->trigger();
+    ASSERT_EQ(sentOf("843").size(), 1u);
+    EXPECT_EQ(argOf(recorded::at(sentOf("843"), 0), "arg1"), "17");
+    EXPECT_EQ(answers.texts(), std::vector<QString>{QStringLiteral(
+                                   "Der Server hat für diesen Beleg keine Druckdaten geliefert.")});
+}
+
 TEST_F(NewsOfferTest, OpensAtTheTopLeftWithTodayAndACancelledDateKeepsIt) {
     QPointer<newsAngebotver> w = window();
     EXPECT_EQ(text(w, "zeitraum"), QString::number(QDate::currentDate().year()));

@@ -120,7 +120,8 @@ TEST_F(DruckmodulFixture, PurchaseContractLocally) {
                                               ",2048,Kaufvertrag)"}));
 }
 
-TEST_F(DruckmodulFixture, NoDataIsSilent) {
+// Print data without a record print nothing, and say so.
+TEST_F(DruckmodulFixture, NoDataIsSaid) {
     struct Case {
         const char *name;
         std::string reply;
@@ -134,13 +135,19 @@ TEST_F(DruckmodulFixture, NoDataIsSilent) {
         service.on(QStringLiteral("checkout"), QStringLiteral("doGetCheckOutList"), c.reply);
         for (const int mode : {0, 1}) {
             engine->calls.clear();
+            answers.clear();
             Druckmodul::druckKaufvertrag(0, mode);
             Druckmodul::druckCheckliste(-1, mode);
             EXPECT_EQ(engineSteps(), QStringList{"setEngineOption(10,-1)"});
+            EXPECT_EQ(answers.texts(),
+                      std::vector<QString>(
+                          2, QStringLiteral(
+                                 "Der Server hat für diesen Beleg keine Druckdaten geliefert.")));
+            for (const ZTBoxRequest &box : answers.asked())
+                EXPECT_EQ(box.title, "Drucken");
         }
         EXPECT_EQ(service.last().param("vertragsnummer"), "-1");
     }
-    EXPECT_TRUE(answers.asked().empty());
     EXPECT_TRUE(shown.errors.empty());
     EXPECT_TRUE(pdfWindows().empty());
 }

@@ -154,6 +154,7 @@ TEST_F(InvoicePrints, BatchKeepsThePrinterChoiceOfItsFirstJob) {
         else
             invoices.erase(QStringLiteral("13"));
         engine->calls.clear();
+        answers.clear();
         const size_t before = service.count();
         scriptedEngine->optionsResults = c.dialog;
         bool flag = c.flagBefore;
@@ -168,8 +169,13 @@ TEST_F(InvoicePrints, BatchKeepsThePrinterChoiceOfItsFirstJob) {
             engine->callsStartingWith(QStringLiteral("copyPrinterConfiguration(curconfig.~~~,1)"))
                 .size(),
             c.flagBefore || !c.dialog.isEmpty() || c.steps.isEmpty() ? 0u : 1u);
+        // An invoice without print data is said; the batch stops there.
+        EXPECT_EQ(
+            answers.texts(),
+            std::vector<QString>(
+                c.secondHasData ? 0 : 1,
+                QStringLiteral("Der Server hat für diesen Beleg keine Druckdaten geliefert.")));
     }
-    EXPECT_TRUE(answers.asked().empty());
 }
 
 TEST_F(InvoicePrints, HeaderHoldsTheAccountsOfTransaction800) {
@@ -194,6 +200,15 @@ TEST_F(InvoicePrints, HeaderHoldsTheAccountsOfTransaction800) {
     engine->calls.clear();
     EXPECT_FALSE(Druckmodul::druckRechnung(QStringLiteral("12"), 0));
     EXPECT_TRUE(jobSteps().isEmpty()) << "no job without the accounts";
+    EXPECT_TRUE(answers.asked().empty()) << "the transaction layer has shown the error";
+
+    // Accounts the server does not send are said.
+    transactions.script("800", TransactionServer::envelope(""));
+    engine->calls.clear();
+    EXPECT_FALSE(Druckmodul::druckRechnung(QStringLiteral("12"), 0));
+    EXPECT_TRUE(jobSteps().isEmpty());
+    EXPECT_EQ(answers.texts(), std::vector<QString>{QStringLiteral(
+                                   "Der Server hat für diesen Beleg keine Druckdaten geliefert.")});
 }
 
 TEST_F(InvoicePrints, CopyMarkOfEveryRow) {

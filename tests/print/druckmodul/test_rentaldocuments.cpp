@@ -436,6 +436,7 @@ TEST_F(RentalDocuments, OwnTenantAsLessorPrintsTheUsersLocation) {
     }
 }
 
+// Print data without a record are said; an error the request has shown.
 TEST_F(RentalDocuments, NoDataOrAnErrorPrintsNothing) {
     struct Case {
         const char *name;
@@ -469,19 +470,27 @@ TEST_F(RentalDocuments, NoDataOrAnErrorPrintsNothing) {
             for (const int mode : {0, 1}) {
                 engine->calls.clear();
                 shown.errors.clear();
+                answers.clear();
                 print(5, mode, QString());
                 EXPECT_EQ(engineSteps(), QStringList{"setEngineOption(10,-1)"});
                 EXPECT_EQ(shown.errors.size(), c.errors);
+                EXPECT_EQ(answers.texts(),
+                          std::vector<QString>(
+                              c.errors ? 0 : 1,
+                              QStringLiteral(
+                                  "Der Server hat für diesen Beleg keine Druckdaten geliefert.")));
             }
         }
     }
     service.on(QStringLiteral("MietangebotController"), QStringLiteral("getDruckdaten"),
                ztreply::emptyData());
     engine->calls.clear();
+    answers.clear();
     Druckmodul::druckMietangebot(5, 0);
     EXPECT_EQ(engineSteps(), QStringList{"setEngineOption(10,-1)"});
     EXPECT_TRUE(transactions.received().empty());
-    EXPECT_TRUE(answers.asked().empty());
+    EXPECT_EQ(answers.texts(), std::vector<QString>{QStringLiteral(
+                                   "Der Server hat für diesen Beleg keine Druckdaten geliefert.")});
     EXPECT_TRUE(pdfWindows().empty());
 }
 

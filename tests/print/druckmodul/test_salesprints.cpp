@@ -146,11 +146,17 @@ TEST_F(SalesPrints, FreeOfferWithoutItsDataPrintsNothing) {
         transactions.script("843", c.reply);
         shown.errors.clear();
         engine->calls.clear();
+        answers.clear();
         const size_t sent = transactions.received().size();
         Druckmodul::druckNewsangebot(5, 0);
         EXPECT_EQ(engineSteps(), QStringList{"setEngineOption(10,-1)"});
         EXPECT_TRUE(asked(sent, "300").isEmpty());
         EXPECT_EQ(shown.errors.size(), c.errors);
+        EXPECT_EQ(
+            answers.texts(),
+            std::vector<QString>(
+                c.errors ? 0 : 1,
+                QStringLiteral("Der Server hat für diesen Beleg keine Druckdaten geliefert.")));
     }
 }
 

@@ -138,11 +138,18 @@ TEST_F(VehiclePrints, RepairOrderStopsWithoutItsRowsAndPrintsNothingInOtherModes
         shown.errors.clear();
         const size_t before = service.count();
         answers.push(ZTBox::vbYes);
+        answers.clear();
         engine->calls.clear();
         Druckmodul::druckBestellung(5, 0);
         EXPECT_TRUE(engineSteps().isEmpty());
         EXPECT_EQ(service.count(), before) << "no order request after the rows failed";
         EXPECT_EQ(shown.errors.size(), c.errors);
+        // After the costs question: the missing rows are said, an error was shown.
+        ASSERT_EQ(answers.texts().size(), c.errors ? 1u : 2u);
+        if (!c.errors) {
+            EXPECT_EQ(answers.texts().back(),
+                      "Der Server hat für diesen Beleg keine Druckdaten geliefert.");
+        }
     }
 }
 
