@@ -411,6 +411,28 @@ void Haupt::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
 }
 
+bool Haupt::closeOtherWindows() {
+    const auto others = [this] {
+        QList<QWidget *> open;
+        for (QMdiSubWindow *sub : mdi_->subWindowList())
+            if (sub->isVisible())
+                open << sub;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != this && w->isVisible() && !qobject_cast<QMenu *>(w))
+                open << w;
+        return open;
+    };
+    if (others().isEmpty())
+        return true;
+    if (!closeWithoutQuestion() &&
+        shell::box(QStringLiteral("Wollen Sie Zantor wirklich beenden?"), ZTBox::vbOKCancel,
+                   QStringLiteral("Beenden")) != ZTBox::vbOK)
+        return false;
+    for (QWidget *w : others())
+        w->close();
+    return others().isEmpty();
+}
+
 void Haupt::closeEverything() {
     closing_ = true;
     session().quitRequested = true;

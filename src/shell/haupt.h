@@ -48,6 +48,11 @@ public:
     MainMenu *mainMenu() const { return menu_; }
     // One tick of the hand-off timer.
     void externalListenerTick();
+    // Closes every other window as the end of the program does, after the
+    // program's close question when one is open; each window may still keep
+    // itself open. False when the user or a window kept one open. The main
+    // window and the session stay.
+    bool closeOtherWindows();
 
     // Tests stand in for the process list.
     static void setInstanceCheckForTests(std::function<bool()> check);

@@ -8,6 +8,7 @@
 #include "net/waiting.h"
 #include "platform/http/httpclient.h"
 #include "platform/signature/signature.h"
+#include "shell/haupt.h"
 #include "shell/haupt_services.h"
 
 #include <QApplication>
@@ -50,7 +51,14 @@ void discard(const QString &path) {
         folder.rmdir(folder.absolutePath());
 }
 
-void failure(const QString &description) {
+// A user at work: the update came from the menu (or a login while the main
+// window shows), not from the login that hides it.
+bool working() {
+    HauptInterface *main = mainWindow();
+    return main && main->widget()->isVisible();
+}
+
+void failure(const QString &description, bool atWork) {
     // No path and no advice to run a file by hand: an unverified setup
     // program must not be started at all. Plain: the session's translator
     // may be the very thing the update replaces.
@@ -62,22 +70,11 @@ void failure(const QString &description) {
         http::serverUrl(session().serverHost, QString::fromLatin1(ProgramUpdate::SetupPage));
     if (!page.isEmpty())
         shell::openExternalUrl(QUrl(page));
-
-    // Closing the main window must not end the program while the login
-    // dialog is about to come back.
-    const bool quitOnLast = QApplication::quitOnLastWindowClosed();
-    QApplication::setQuitOnLastWindowClosed(false);
-    // Leaving for the login is no question of ending the program; the flag
-    // is left as the failure found it.
-    const bool quitBefore = session().quitRequested;
-    if (HauptInterface *main = mainWindow()) {
-        session().quitRequested = true;
-        if (main->widget()->isVisible())
-            main->widget()->close();
-    }
-    session().quitRequested = quitBefore;
-    windows::open(QStringLiteral("login"));
-    QApplication::setQuitOnLastWindowClosed(quitOnLast);
+    // An update that did not happen costs no one their session or what they
+    // typed: the main window and its windows stay. From the login, the login
+    // dialog is where the user goes on.
+    if (!atWork)
+        windows::open(QStringLiteral("login"));
 }
 
 } // namespace
@@ -89,30 +86,39 @@ QString ProgramUpdate::setupAddress(const QString &serverHost, const QString &ve
 }
 
 bool ProgramUpdate::runUpdate() {
+    const bool atWork = working();
     const QString address =
         setupAddress(session().serverHost, settingsStore().text(QStringLiteral("Version")));
     if (address.isEmpty()) {
-        failure(QStringLiteral("Ungültige Serveradresse"));
+        failure(QStringLiteral("Ungültige Serveradresse"), atWork);
         return false;
     }
     const QString path =
         FileDownload::downloadFile(address, QStringLiteral("ztsetup.exe"), /*ownFolder=*/true);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        failure(QStringLiteral("Das Setup-Programm konnte nicht heruntergeladen werden."));
+        failure(QStringLiteral("Das Setup-Programm konnte nicht heruntergeladen werden."), atWork);
         return false;
     }
     const signature::Verdict verdict = signature::verifyAuthenticode(path, caBundle());
     if (!verdict.trusted) {
         discard(path);
-        failure(QStringLiteral("Die Signatur des Setup-Programms ist ungültig: ") + verdict.reason);
+        failure(QStringLiteral("Die Signatur des Setup-Programms ist ungültig: ") + verdict.reason,
+                atWork);
         return false;
     }
-    // The transfer window goes before the setup runs; the other windows only
+    // The open windows are asked as at the end of the program before the
+    // setup replaces it; whoever wants to stay keeps the update from running.
+    if (auto *main = dynamic_cast<Haupt *>(mainWindow());
+        atWork && main && !main->closeOtherWindows()) {
+        discard(path);
+        return false;
+    }
+    // The transfer window goes before the setup runs; the main window only
     // once it has started, so that a setup that cannot start leaves the user
-    // where they were.
+    // with the session.
     Waiting::unload();
     if (!startSetup(path)) {
-        failure(QStringLiteral("Das Setup-Programm konnte nicht gestartet werden."));
+        failure(QStringLiteral("Das Setup-Programm konnte nicht gestartet werden."), atWork);
         return false;
     }
     session().quitRequested = true;

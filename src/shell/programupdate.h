@@ -14,9 +14,12 @@ public:
     static constexpr const char *SetupPage = "/zantor/zantweb/setup.html";
 
     // True when the verified setup program was started and every window of
-    // the client was closed. On any failure the user gets the message, the
-    // setup page opens in the browser, and the login dialog is shown again;
-    // a downloaded file that failed the check is deleted, never started.
+    // the client was closed. While the user works, the open windows are
+    // asked first, as when the program ends; keeping one stops the update.
+    // On any failure the user gets the message and the setup page opens in
+    // the browser; the main window and its windows stay, and from the login
+    // the login dialog is shown again. A downloaded file that failed the
+    // check is deleted, never started.
     static bool runUpdate();
 
     // The address of the setup program for the offered version.

@@ -4,21 +4,48 @@
 #include "net/waiting.h"
 #include "shell/haupt.h"
 #include "shell/haupt_services.h"
+#include "shell/mainmenu.h"
 #include "shell/programupdate.h"
+#include "shell/ztwindow.h"
 #include "support/standin_server.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <memory>
 
 namespace {
+
+// A window with input that may keep itself open when it is closed, as a
+// window with unsaved input does.
+class Notepad : public ZTWindow {
+public:
+    Notepad()
+        : ZTWindow(QStringLiteral("Notepad"), {4500, 3000}) {
+        auto *layout = new QVBoxLayout(this);
+        text = new QLineEdit(this);
+        layout->addWidget(text);
+    }
+    QLineEdit *text = nullptr;
+    bool keepOpen = false;
+    int asked = 0;
+
+protected:
+    bool queryClose() override {
+        ++asked;
+        return !keepOpen;
+    }
+};
 
 // Every download of the test lands in a temporary folder of its own, so the
 // test can see whether a setup file was left behind.
@@ -80,7 +107,9 @@ const char *kMessage = "Es trat ein Fehler beim Start der Update-Software auf. B
 
 } // namespace
 
-TEST_F(UpdateTest, FailedDownloadOrSignatureEndsAtTheLoginWithoutStartingAnything) {
+// A failed update starts nothing. From the login the login dialog comes back;
+// a user at work keeps the session and every window with what was typed.
+TEST_F(UpdateTest, FailedDownloadOrSignatureStartsNothingAndKeepsTheSession) {
     struct Case {
         const char *name;
         int status;
@@ -97,38 +126,116 @@ TEST_F(UpdateTest, FailedDownloadOrSignatureEndsAtTheLoginWithoutStartingAnythin
         // A valid signature, but by a CA the workstation does not trust.
         {"signed by an unknown CA", 200, fixture("signed_setup.exe"), "Signatur"},
     };
+    for (const Case &c : cases)
+        for (const bool atWork : {true, false}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(atWork ? "from the menu" : "from the login");
+            server.reply("GET", ProgramUpdate::SetupPath, c.body.toStdString(), c.status,
+                         "application/octet-stream");
+            server.clearRequests();
+            answers.clear();
+            opened.clear();
+            loginShown = 0;
+            QPointer<Notepad> notepad;
+            if (atWork) {
+                haupt->show();
+                notepad = ZTWindow::fresh<Notepad>();
+                notepad->showWindow();
+                QTest::keyClicks(notepad->text, QStringLiteral("Angebot Nord 12"));
+            } else {
+                haupt->hide(); // the login hides the main window
+            }
+
+            EXPECT_FALSE(ProgramUpdate::runUpdate());
+
+            ASSERT_EQ(server.requestCount(), 1u);
+            EXPECT_EQ(server.lastRequest().rawTarget,
+                      "/zantor/update/client/ztsetup.exe?version=7.20.0");
+            ASSERT_EQ(answers.asked().size(), 1u);
+            const QString text = answers.asked()[0].text;
+            EXPECT_TRUE(text.startsWith(QString::fromUtf8(kMessage) + QStringLiteral("\r\n")))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains(QLatin1String(c.reason))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QLatin1String("manuell")));
+            EXPECT_FALSE(text.contains(QLatin1String("ztsetup")));
+            EXPECT_EQ(answers.asked()[0].title, "Hinweis");
+            EXPECT_FALSE(answers.asked()[0].translated);
+            EXPECT_EQ(opened,
+                      QStringList{"http://" + server.hostPort() + "/zantor/zantweb/setup.html"});
+            EXPECT_EQ(loginShown, atWork ? 0 : 1);
+            EXPECT_EQ(haupt->isVisible(), atWork);
+            EXPECT_EQ(session().mandantName, "Muster GmbH");
+            if (atWork) {
+                ASSERT_TRUE(notepad);
+                EXPECT_TRUE(notepad->frame()->isVisible());
+                EXPECT_EQ(notepad->text->text(), "Angebot Nord 12");
+                EXPECT_EQ(notepad->asked, 0) << "nothing was closed";
+                notepad->keepOpen = false;
+                notepad->closeWindow();
+            }
+            EXPECT_FALSE(session().quitRequested);
+            EXPECT_TRUE(started.isEmpty());
+            EXPECT_TRUE(setupFilesLeft().isEmpty()) << setupFilesLeft().join(", ").toStdString();
+        }
+}
+
+// Chosen from the menu while windows are open, the update asks as the end
+// of the program does; whoever wants to stay keeps it from starting.
+TEST_F(UpdateTest, FromTheMenuOpenWindowsAreAskedFirst) {
+    QFile signedSetup(QStringLiteral(ZANTOR_FIXTURES "/update/signed_setup.exe"));
+    ASSERT_TRUE(signedSetup.open(QIODevice::ReadOnly));
+    server.reply("GET", ProgramUpdate::SetupPath, signedSetup.readAll().toStdString(), 200,
+                 "application/octet-stream");
+    const QString previous = ProgramUpdate::setCaBundleForTests(
+        QStringLiteral(ZANTOR_FIXTURES "/update/codesign_ca.pem"));
+    ProgramUpdate::registerOperation();
+    struct Case {
+        const char *name;
+        int answer;    // to "Wollen Sie Zantor wirklich beenden?"
+        bool keepOpen; // the window's own answer
+        bool updates;
+    };
+    const Case cases[] = {
+        {"the user cancels", ZTBox::vbCancel, false, false},
+        {"the window keeps itself open", ZTBox::vbOK, true, false},
+        {"the user and the window agree", ZTBox::vbOK, false, true},
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server.reply("GET", ProgramUpdate::SetupPath, c.body.toStdString(), c.status,
-                     "application/octet-stream");
-        server.clearRequests();
-        answers.clear();
-        opened.clear();
-        loginShown = 0;
         haupt->show();
+        QPointer<Notepad> notepad = ZTWindow::fresh<Notepad>();
+        notepad->showWindow();
+        QTest::keyClicks(notepad->text, QStringLiteral("Angebot Nord 12"));
+        notepad->keepOpen = c.keepOpen;
+        answers.clear();
+        answers.push(c.answer);
+        started.clear();
 
-        EXPECT_FALSE(ProgramUpdate::runUpdate());
+        QAction *entry = haupt->menuItem(QStringLiteral("runUpdate"));
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
 
-        ASSERT_EQ(server.requestCount(), 1u);
-        EXPECT_EQ(server.lastRequest().rawTarget,
-                  "/zantor/update/client/ztsetup.exe?version=7.20.0");
         ASSERT_EQ(answers.asked().size(), 1u);
-        const QString text = answers.asked()[0].text;
-        EXPECT_TRUE(text.startsWith(QString::fromUtf8(kMessage) + QStringLiteral("\r\n")))
-            << text.toStdString();
-        EXPECT_TRUE(text.contains(QLatin1String(c.reason))) << text.toStdString();
-        EXPECT_FALSE(text.contains(QLatin1String("manuell")));
-        EXPECT_FALSE(text.contains(QLatin1String("ztsetup")));
-        EXPECT_EQ(answers.asked()[0].title, "Hinweis");
-        EXPECT_FALSE(answers.asked()[0].translated);
-        EXPECT_EQ(opened,
-                  QStringList{"http://" + server.hostPort() + "/zantor/zantweb/setup.html"});
-        EXPECT_EQ(loginShown, 1);
-        EXPECT_FALSE(haupt->isVisible());
-        EXPECT_FALSE(session().quitRequested);
-        EXPECT_TRUE(started.isEmpty());
-        EXPECT_TRUE(setupFilesLeft().isEmpty()) << setupFilesLeft().join(", ").toStdString();
+        EXPECT_EQ(answers.asked()[0].text, "Wollen Sie Zantor wirklich beenden?");
+        EXPECT_EQ(answers.asked()[0].title, "Beenden");
+        EXPECT_EQ(notepad ? notepad->asked : 1, c.answer == ZTBox::vbOK ? 1 : 0);
+        EXPECT_EQ(started.size(), c.updates ? 1 : 0);
+        EXPECT_EQ(session().quitRequested, c.updates);
+        EXPECT_EQ(haupt->isVisible(), !c.updates);
+        if (c.updates) {
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(notepad.isNull() || !notepad->frame()->isVisible());
+            EXPECT_EQ(setupFilesLeft(), started);
+        } else {
+            ASSERT_TRUE(notepad);
+            EXPECT_TRUE(notepad->frame()->isVisible());
+            EXPECT_EQ(notepad->text->text(), "Angebot Nord 12");
+            EXPECT_TRUE(setupFilesLeft().isEmpty()) << "a setup that will not run is not kept";
+            notepad->keepOpen = false;
+            notepad->closeWindow();
+        }
     }
+    ProgramUpdate::setCaBundleForTests(previous);
 }
 
 TEST_F(UpdateTest, AddressCarriesTheOfferedVersionEncoded) {
