@@ -1,9 +1,13 @@
 #include "platform/ui/uistyle.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionButton>
+
+#include <optional>
+#include <utility>
 
 namespace uistyle {
 namespace {
@@ -41,8 +45,112 @@ public:
             painter->fillRect(option->rect, QColor(220, 235, 252));
             return;
         }
-        QProxyStyle::drawControl(element, option, painter, widget);
+        withSharedPalette(option,
+                          [&] { QProxyStyle::drawControl(element, option, painter, widget); });
     }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override {
+        withSharedPalette(option,
+                          [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); });
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                            QPainter *painter, const QWidget *widget) const override {
+        withSharedPalette(
+            option, [&] { QProxyStyle::drawComplexControl(control, option, painter, widget); });
+    }
+
+    // An icon of the platform style reads its files anew for every call,
+    // and Qt caches what an icon draws under the pictures it read: each
+    // window opened anew filled the pixmap cache with its icons again. Each
+    // call still gets an icon of its own (an icon that was asked for one
+    // size answers another one differently afterwards), made of pictures
+    // read once.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option,
+                       const QWidget *widget) const override {
+        if (option)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        auto known = pictures_.constFind(icon);
+        if (known == pictures_.cend()) {
+            const QIcon made = QProxyStyle::standardIcon(icon, option, widget);
+            // A theme's icons are shared by the theme already.
+            if (!made.name().isEmpty())
+                return made;
+            known = pictures_.insert(icon, picturesOf(made));
+        }
+        QIcon fresh;
+        for (const Picture &p : *known)
+            fresh.addPixmap(p.pixmap, p.mode, p.state);
+        return fresh;
+    }
+
+private:
+    struct Picture {
+        QPixmap pixmap;
+        QIcon::Mode mode;
+        QIcon::State state;
+    };
+    static QList<Picture> picturesOf(const QIcon &icon) {
+        QList<Picture> pictures;
+        for (const QIcon::Mode mode :
+             {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+            for (const QIcon::State state : {QIcon::Off, QIcon::On})
+                for (const QSize &size : icon.availableSizes(mode, state))
+                    pictures.append({icon.pixmap(size, mode, state), mode, state});
+        return pictures;
+    }
+
+    // A widget given a colour gets a palette of its own, and the platform
+    // style caches what it draws under the palette's key: the buttons,
+    // headers and scroll bars of each window opened anew filled Qt's pixmap
+    // cache again. They are drawn with one palette per set of colours.
+    template <class Draw> void withSharedPalette(const QStyleOption *option, Draw draw) const {
+        const std::optional<QPalette> shared =
+            option ? sharedPalette(option->palette) : std::nullopt;
+        if (!shared || shared->cacheKey() == option->palette.cacheKey()) {
+            draw();
+            return;
+        }
+        // The option is the caller's own, lent for the call: it gets its
+        // palette back afterwards.
+        auto *lent = const_cast<QStyleOption *>(option);
+        QPalette same = *shared;
+        same.setCurrentColorGroup(option->palette.currentColorGroup());
+        const QPalette own = std::exchange(lent->palette, same);
+        draw();
+        lent->palette = own;
+    }
+    std::optional<QPalette> sharedPalette(const QPalette &palette) const {
+        // A widget's controls are drawn one after the other with its palette.
+        if (palette.cacheKey() == lastKey_)
+            return lastShared_;
+        lastKey_ = palette.cacheKey();
+        lastShared_ = std::nullopt;
+        size_t hash = 0;
+        for (int group = 0; group < QPalette::NColorGroups; ++group)
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const QBrush &brush =
+                    palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role));
+                if (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush)
+                    return lastShared_;
+                hash = qHashMulti(hash, brush.style(), brush.color().rgba64());
+            }
+        auto it = palettes_.find(hash);
+        if (it == palettes_.end()) {
+            // A few dozen sets of colours at most; should a program ever
+            // make more, the list starts again.
+            if (palettes_.size() >= 256)
+                palettes_.clear();
+            it = palettes_.insert(hash, palette);
+        }
+        if (*it == palette)
+            lastShared_ = *it;
+        return lastShared_;
+    }
+
+    mutable QHash<int, QList<Picture>> pictures_;
+    mutable QHash<size_t, QPalette> palettes_;
+    mutable qint64 lastKey_ = 0;
+    mutable std::optional<QPalette> lastShared_;
 };
 
 } // namespace
