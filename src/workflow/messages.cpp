@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -33,19 +34,27 @@ namespace {
 const QString kSection = QStringLiteral("StartUp");
 const QString kKey = QStringLiteral("Workflow");
 
-// One round icon per priority, most urgent first.
+// One round icon per priority, most urgent first. The pictures are drawn
+// once and kept in Qt's pixmap cache: what an icon draws is cached under its
+// picture, so a list opened again finds it there.
 QList<QIcon> priorityIcons() {
     const QColor colours[] = {QColor(220, 0, 0), QColor(240, 140, 0), QColor(230, 210, 0),
                               QColor(0, 170, 0), QColor(150, 150, 150)};
     QList<QIcon> icons;
     for (const QColor &c : colours) {
-        QPixmap p(16, 16);
-        p.fill(Qt::transparent);
-        QPainter painter(&p);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(c);
-        painter.setPen(c.darker());
-        painter.drawEllipse(2, 2, 12, 12);
+        const QString key = QStringLiteral("zantor-priority-") + c.name();
+        QPixmap p;
+        if (!QPixmapCache::find(key, &p)) {
+            p = QPixmap(16, 16);
+            p.fill(Qt::transparent);
+            QPainter painter(&p);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setBrush(c);
+            painter.setPen(c.darker());
+            painter.drawEllipse(2, 2, 12, 12);
+            painter.end();
+            QPixmapCache::insert(key, p);
+        }
         icons << QIcon(p);
     }
     return icons;

@@ -202,6 +202,23 @@ TEST_F(MessagesTest, PriorityIconOnlyForANumberOfTheImageList) {
         EXPECT_TRUE(list()->topLevelItem(row)->icon(0).isNull()) << row;
 }
 
+// What an icon draws is cached under its picture: a list opened again
+// shows its priorities with the pictures of the one before, and adds none.
+TEST_F(MessagesTest, AListOpenedAgainShowsThePrioritiesOfTheOneBefore) {
+    ASSERT_TRUE(windows::open("messages"));
+    ASSERT_EQ(list()->topLevelItemCount(), 2);
+    const qint64 urgent = list()->topLevelItem(0)->icon(0).pixmap(16).cacheKey();
+    const qint64 next = list()->topLevelItem(1)->icon(0).pixmap(16).cacheKey();
+    EXPECT_NE(urgent, next);
+    window()->closeWindow();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(window(), nullptr);
+    ASSERT_TRUE(windows::open("messages"));
+    ASSERT_EQ(list()->topLevelItemCount(), 2);
+    EXPECT_EQ(list()->topLevelItem(0)->icon(0).pixmap(16).cacheKey(), urgent);
+    EXPECT_EQ(list()->topLevelItem(1)->icon(0).pixmap(16).cacheKey(), next);
+}
+
 TEST_F(MessagesTest, UserRefreshesTheListAndOpensAnItem) {
     record();
     ASSERT_TRUE(windows::open("messages"));
