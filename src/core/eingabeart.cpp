@@ -47,21 +47,6 @@ std::optional<Art> artOfKind(const QString &kind) {
     return std::nullopt;
 }
 
-Eingabe digits(const QString &input) {
-    const QString text = input.trimmed();
-    Eingabe e;
-    e.text = input;
-    if (text.isEmpty())
-        return e;
-    bool all = true;
-    for (const QChar c : text)
-        all = all && c >= u'0' && c <= u'9';
-    const std::optional<qint64> v = all ? readDecimal(text, 4) : std::nullopt;
-    e.status = v ? Eingabe::Status::Betrag : Eingabe::Status::KeinBetrag;
-    e.scaled = v.value_or(0);
-    return e;
-}
-
 } // namespace
 
 void setArt(QLineEdit *box, Art art) {
@@ -116,8 +101,6 @@ bool darfNegativSein(Art art) {
 }
 
 Eingabe lies(Art art, const QString &text) {
-    if (art == Art::Ziffern)
-        return digits(text);
     // A percentage has no thousands: its point is the decimal comma, as typed.
     if (art == Art::Prozent && !text.contains(u',')) {
         Eingabe e = readEingabe(QString(text).replace(u'.', u','));

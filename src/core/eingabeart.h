@@ -50,8 +50,9 @@ bool liestZahl(Art art);
 // Whether a value of the kind may be negative.
 bool darfNegativSein(Art art);
 
-// A text as a box of the kind holds it, read as its number (value * 10000):
-// digits for Ziffern, an amount in the session language's form otherwise.
+// A text as a box of the kind holds it, read as its number (value * 10000)
+// in the session language's form ("1.234,50"; a percentage's point is its
+// decimal comma).
 Eingabe lies(Art art, const QString &text);
 // The box's text read by its kind (a box without a number kind as an amount).
 Eingabe lies(const QLineEdit *box);

@@ -4,6 +4,7 @@
 #include "invoice/showrechnung.h"
 
 #include "core/betraganzeige.h"
+#include "core/eingabeart.h"
 #include "core/module4_amounts.h"
 #include "core/ztbox.h"
 #include "invoice/menge.h"
@@ -109,7 +110,7 @@ void showrechnung::positionUebernehmen() {
     }
     // Read as the user writes it: "1.234,50" is 1234.50; "1.234" could be
     // two amounts and is refused naming both, never guessed.
-    const Module4::Eingabe price = Module4::readEingabe(preis->text());
+    const Module4::Eingabe price = Module4::lies(preis);
     if (!price.ok()) {
         if (price.status != Module4::Eingabe::Status::Mehrdeutig ||
             !price.melde(QStringLiteral("Einzelpreis?")))

@@ -28,6 +28,7 @@ void setIfChanged(QLineEdit *box, const QString &text) {
         box->setText(text);
 }
 
+// The results the totals write, in the program's own form.
 bool isNumber(const QString &text) {
     return Module4::readDecimal(text, 4).has_value();
 }
@@ -86,8 +87,8 @@ constexpr Range kRanges[] = {
 
 // True when the box holds no number (the format checks see to that) or a
 // number within the range.
-bool inRange(const Range &r, const QString &text) {
-    const std::optional<qint64> v = Module4::readDecimal(text, 4);
+bool inRange(const Range &r, const QLineEdit *box) {
+    const std::optional<qint64> v = Module4::lies(box).betrag();
     return !v || (*v >= 0 && (r.max < 0 || *v <= qint64(r.max * 10000)));
 }
 
@@ -107,7 +108,7 @@ const Range *rangeOf(const char *box) {
 bool showrechnung::bereichePruefen() {
     for (const Range &r : kRanges) {
         const auto *box = findChild<QLineEdit *>(QLatin1String(r.box));
-        if (box && !inRange(r, box->text())) {
+        if (box && !inRange(r, box)) {
             refuseRange(r);
             return false;
         }
@@ -177,6 +178,10 @@ void showrechnung::installInputRules() {
     for (QWidget *w : finanzWidgets())
         w->setVisible(false);
 
+    // The purchase price is an amount as the user types it ("12.500,00");
+    // the margin rate a number of the percentage's kind.
+    Module4::setArt(text2_[0], Module4::Art::Betragstext);
+    Module4::setArt(text2_[3], Module4::Art::Prozent);
     for (const LeaveCheck &c : kLeaveChecks) {
         auto *box = findChild<QLineEdit *>(QLatin1String(c.box));
         const bool margin = box == text2_[0] || box == text2_[3];
@@ -184,19 +189,29 @@ void showrechnung::installInputRules() {
         const auto formatOk = [box, c] {
             const QString text = box->text();
             return (c.emptyPasses && text.isEmpty()) ||
-                   (!text.isEmpty() && (c.date ? isDate(text) : isNumber(text)));
+                   (!text.isEmpty() && (c.date ? isDate(text) : Module4::lies(box).ok()));
         };
         FocusGuard::install(
             box, this,
             [this, box, margin, range, formatOk] {
-                const bool ok = formatOk() && (!range || inRange(*range, box->text()));
-                if (ok && margin)
+                const bool ok = formatOk() && (!range || inRange(*range, box));
+                if (ok && margin) {
+                    // Kept in the margin data as the save sends it: "12500,00".
+                    if (const QString plain = Module4::sendetext(box); plain != box->text())
+                        box->setText(plain);
                     differenzUebernehmen();
+                }
                 return ok;
             },
-            [c, range, formatOk] {
-                if (range && formatOk())
+            [box, c, range, formatOk] {
+                if (range && formatOk()) {
                     refuseRange(*range);
+                    return;
+                }
+                // A text that could be two amounts is named with both readings.
+                const Module4::Eingabe e = Module4::lies(box);
+                if (!c.date && e.status == Module4::Eingabe::Status::Mehrdeutig)
+                    e.melde(QString::fromUtf8(c.title));
                 else
                     shell::box(QString::fromUtf8(c.prompt), ZTBox::vbOKOnly,
                                QString::fromUtf8(c.title));
@@ -206,7 +221,7 @@ void showrechnung::installInputRules() {
     for (QLineEdit *box : {text7_[0], text7_[1]}) {
         const Range *range = rangeOf(box == text7_[0] ? "Text7(0)" : "Text7(1)");
         FocusGuard::install(
-            box, this, [box, range] { return inRange(*range, box->text()); },
+            box, this, [box, range] { return inRange(*range, box); },
             [range] { refuseRange(*range); });
     }
 }
@@ -234,7 +249,8 @@ void showrechnung::datumUmschreiben(QLineEdit *box) {
 }
 
 void showrechnung::rabattRegel() {
-    if (inRabattRegel_ || !isNumber(text1(8)) || !isNumber(text1(19)))
+    if (inRabattRegel_ || !isNumber(text1(8)) ||
+        !Module4::lies(static_cast<QLineEdit *>(text1_[19])).ok())
         return;
     inRabattRegel_ = true;
     if (text1(19).contains(u'.'))

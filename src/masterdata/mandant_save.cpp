@@ -3,6 +3,7 @@
 #include "masterdata/mandant.h"
 
 #include "core/betraganzeige.h"
+#include "core/eingabeart.h"
 #include "core/filedialog.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
@@ -70,7 +71,7 @@ void mandant::saveTenant() {
     save->addParameter(QStringLiteral("id_datev_format"),
                        QString::number(datevFormat_->currentIndex()));
     // The rate once more with a decimal point, whatever the workstation writes.
-    if (const std::optional<qint64> rate = Module4::readEingabe(hourlyRate_->text()).betrag())
+    if (const std::optional<qint64> rate = Module4::lies(hourlyRate_).betrag())
         save->addParameter(QStringLiteral("hourly_rate"),
                            Variant::currency(*rate).toString().replace(u',', u'.'));
     save->process();

@@ -5,6 +5,7 @@
 #include "vehicles/fahrzeugverwaltung.h"
 
 #include "core/betraganzeige.h"
+#include "core/eingabeart.h"
 #include "core/keyfilter.h"
 #include "core/module4_amounts.h"
 #include "core/ztbox.h"
@@ -71,14 +72,13 @@ QStringList tyreBoxes() {
     return names;
 }
 
-// A power text as the user's locale reads it, rounded to a whole number
-// with ties to the even one; none beyond 32 bits.
-std::optional<qint32> powerValue(const QString &text) {
-    bool ok = false;
-    const double v = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(v))
+// A power box's number as its kind reads it ("75,5" as a load may bring it),
+// rounded to a whole number with ties to the even one; none beyond 32 bits.
+std::optional<qint32> powerValue(const QLineEdit *box) {
+    const std::optional<qint64> scaled = Module4::lies(box).betrag();
+    if (!scaled)
         return std::nullopt;
-    const double whole = std::nearbyint(v);
+    const double whole = std::nearbyint(double(*scaled) / 10000.0);
     if (whole < std::numeric_limits<qint32>::min() || whole > std::numeric_limits<qint32>::max())
         return std::nullopt;
     return qint32(whole);
@@ -165,7 +165,8 @@ int periodFactor(int from, int to) {
     return kFactors[from][to];
 }
 
-constexpr int kAmountScale = 6;
+// The amounts of the boxes, as their kind reads them: value * 10^4.
+constexpr int kAmountScale = 4;
 
 } // namespace
 
@@ -202,7 +203,7 @@ void Fahrzeugverwaltung::installInputRules() {
     FocusGuard::install(
         netto, this,
         [netto] {
-            const Module4::Eingabe typed = Module4::readEingabe(netto->text());
+            const Module4::Eingabe typed = Module4::lies(netto);
             if (typed.status == Module4::Eingabe::Status::Leer)
                 return true;
             const std::optional<QString> plain = nettoText(typed);
@@ -213,7 +214,7 @@ void Fahrzeugverwaltung::installInputRules() {
             return true;
         },
         [netto] {
-            const Module4::Eingabe typed = Module4::readEingabe(netto->text());
+            const Module4::Eingabe typed = Module4::lies(netto);
             if (typed.status != Module4::Eingabe::Status::Mehrdeutig || !typed.melde())
                 ZTBox().show(QStringLiteral("Bitte geben Sie einen Betrag im Format XXX,XX  ein!"),
                              ZTBox::vbOKOnly, QStringLiteral("Format Fehler"));
@@ -247,7 +248,7 @@ bool Fahrzeugverwaltung::eventFilter(QObject *watched, QEvent *event) {
 void Fahrzeugverwaltung::convertPower(bool kwToPs) {
     auto *from = control<QLineEdit>(kwToPs ? QStringLiteral("kw") : QStringLiteral("ps"));
     auto *to = control<QLineEdit>(kwToPs ? QStringLiteral("ps") : QStringLiteral("kw"));
-    const std::optional<qint32> value = powerValue(from->text());
+    const std::optional<qint32> value = powerValue(from);
     if (!value)
         return;
     const double converted = kwToPs ? double(*value) * 1.36 : double(*value) / 1.36;
@@ -277,8 +278,8 @@ void Fahrzeugverwaltung::sumLfdKosten() {
         auto *box = control<QLineEdit>(QLatin1String(name));
         if (box->text().isEmpty())
             box->setText(QStringLiteral("0"));
-        // A box that holds no number counts as 0.
-        total += Module4::readDecimal(box->text(), 4).value_or(0);
+        // Read as the save reads it ("1.234,50"); a box that holds no amount counts as 0.
+        total += Module4::lies(box).betrag().value_or(0);
     }
     summingCosts_ = false;
     const qint64 whole = total / 10000;
@@ -309,7 +310,7 @@ void Fahrzeugverwaltung::convertLfdKosten() {
             box->setText(QStringLiteral("0"));
     for (const char *name : kRunningCosts) {
         auto *box = control<QLineEdit>(QLatin1String(name));
-        const std::optional<qint64> amount = Module4::readDecimal(box->text(), kAmountScale);
+        const std::optional<qint64> amount = Module4::lies(box).betrag();
         if (!amount)
             continue; // no number: left as typed
         const Decimal product{__int128(*amount) * factor.mantissa, kAmountScale + factor.scale};

@@ -243,6 +243,33 @@ TEST_F(Inputs, AcceptedMarginInputsBecomeTheMarginData) {
     EXPECT_TRUE(answers.asked().empty());
 }
 
+// A purchase price typed as a German user writes it is taken with its value
+// and kept without its thousands point; one that could be two amounts is
+// named with both readings and keeps the focus.
+TEST_F(Inputs, APurchasePriceIsReadAsTyped) {
+    showrechnung *w = shownEditor();
+    appendPosition(control<QTreeWidget>(w, "ListView1"),
+                   {"1", "Fahrzeug", "Sattelzug", "10000,00", "10000,00"});
+    focus(w, "Text2(3)")->setText(QStringLiteral("19"));
+    QLineEdit *ek = focus(w, "Text2(0)");
+    ek->selectAll();
+    QTest::keyClicks(ek, QStringLiteral("10.000,00"));
+    clickTab(w, 0);
+    EXPECT_TRUE(answers.asked().empty());
+    EXPECT_EQ(ek->text(), u"10000,00");
+    EXPECT_EQ(w->state.differenzDaten, u"|*|19|*|10000,00");
+    EXPECT_EQ(text(w, "Text2(2)"), u"1900,00");
+
+    ek = focus(w, "Text2(0)");
+    ek->selectAll();
+    QTest::keyClicks(ek, QStringLiteral("10.000"));
+    clickTab(w, 0);
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_TRUE(answers.asked()[0].text.contains(u"10.000,00 oder 10,000"))
+        << answers.asked()[0].text.toStdString();
+    EXPECT_TRUE(ek->hasFocus());
+}
+
 TEST_F(Inputs, RefusedVatKeepsTabsAndToolbarFromRunning) {
     showrechnung *w = load({invoiceRow()});
     haupt->activateWindow();

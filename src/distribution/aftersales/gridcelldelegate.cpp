@@ -1,6 +1,7 @@
 #include "distribution/aftersales/gridcelldelegate.h"
 
 #include "core/betraganzeige.h"
+#include "core/eingabeart.h"
 #include "platform/widgets/inputguard.h"
 
 #include <QApplication>
@@ -112,7 +113,7 @@ void GridCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
         model->setData(index, box->currentData(), Qt::UserRole);
         model->setData(index, box->currentText(), Qt::DisplayRole);
     } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
-        const Module4::Eingabe typed = Module4::readEingabe(edit->text());
+        const Module4::Eingabe typed = Module4::lies(edit);
         // An amount is shown as every amount is and keeps its value; a text
         // that is none stays as typed, so the save names it.
         if (kind(index.column()) == Kind::Number && typed.ok())

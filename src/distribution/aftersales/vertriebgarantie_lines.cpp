@@ -2,6 +2,7 @@
 // rows to and from the claim's arrays, in-place editing and the sums.
 
 #include "core/betraganzeige.h"
+#include "core/eingabeart.h"
 #include "core/jsonbag.h"
 #include "distribution/aftersales/gridcelldelegate.h"
 #include "distribution/aftersales/vertriebgarantie.h"
@@ -267,7 +268,7 @@ void VertriebGarantie::calculateSums() {
     summing_ = true;
     const auto valueOf = [this](const char *name) {
         const auto *box = findChild<NumberEdit *>(QLatin1String(name));
-        return resttree::amountOfText(box->text()).value_or(0);
+        return Module4::lies(box).betrag().value_or(0);
     };
     const auto released = [](const QTableWidgetItem *label) {
         return label && (label->text() == u"genehmigt" || label->text() == u"angepasst");

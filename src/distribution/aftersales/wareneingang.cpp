@@ -320,7 +320,7 @@ bool Wareneingang::saveReceipt() {
     for (ArticleRow *row : rows()) {
         auto position = std::make_shared<jsonBag>();
         position->setItem("sparepartId", controlTag(row->article));
-        const auto quantity = resttree::amountOfText(row->quantity->text());
+        const auto quantity = Module4::lies(row->quantity).betrag();
         position->setItem("quantity", Variant::currency(quantity.value_or(0)));
         position->setItem("warehouseId", Variant(row->warehouse->currentData().toLongLong()));
         position->setItem("orderNumber", row->orderNumber->text());

@@ -1,5 +1,7 @@
 #include "distribution/sales/amountgrid.h"
 
+#include "core/eingabeart.h"
+
 #include "distribution/resttree.h"
 #include "platform/widgets/inputguard.h"
 
@@ -66,8 +68,7 @@ void AmountDelegate::setEditorData(QWidget *editor, const QModelIndex &index) co
 
 void AmountDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
                                   const QModelIndex &index) const {
-    const std::optional<qint64> a =
-        resttree::amountOfText(static_cast<QLineEdit *>(editor)->text());
+    const std::optional<qint64> a = Module4::lies(static_cast<QLineEdit *>(editor)).betrag();
     model->setData(index, a ? QVariant(*a) : QVariant(), Qt::UserRole);
     model->setData(index, a ? amountgrid::euroText(*a) : QString(), Qt::DisplayRole);
 }

@@ -1,6 +1,7 @@
 #include "distribution/sales/kalkulationpanel.h"
 
 #include "core/betraganzeige.h"
+#include "core/eingabeart.h"
 #include "core/jsonbag.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
@@ -253,7 +254,7 @@ void KalkulationPanel::fillInputs(const std::shared_ptr<jsonBag> &record) {
 }
 
 std::optional<qint64> KalkulationPanel::inputAmount(const NumberEdit *box) const {
-    return box ? resttree::amountOfText(box->text()) : std::nullopt;
+    return box ? Module4::lies(box).betrag() : std::nullopt;
 }
 
 MargenRechnung::Ergebnis KalkulationPanel::ergebnis() const {
@@ -308,7 +309,7 @@ bool KalkulationPanel::writeAmounts(jsonBag &body) const {
         const auto a = inputAmount(in.box);
         if (!a) {
             // A text that could be two amounts names both; any other keeps its message.
-            const Module4::Eingabe typed = Module4::readEingabe(in.box->text());
+            const Module4::Eingabe typed = Module4::lies(in.box);
             if (typed.status != Module4::Eingabe::Status::Mehrdeutig || !typed.melde())
                 ZTBox().show(QStringLiteral("Bitte geben Sie einen gültigen Betrag ein."),
                              ZTBox::vbOKOnly | ZTBox::vbExclamation);

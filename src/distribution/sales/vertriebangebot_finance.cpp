@@ -4,6 +4,7 @@
 #include "distribution/sales/vertriebangebot.h"
 
 #include "core/betraganzeige.h"
+#include "core/eingabeart.h"
 #include "core/jsonbag.h"
 #include "core/windows.h"
 #include "core/ztbox.h"
@@ -206,7 +207,7 @@ bool VertriebAngebot::readFinanceInputs() {
             values.emplace_back(QString::fromLatin1(key), Variant::null());
             return true;
         }
-        const Module4::Eingabe n = Module4::readEingabe(box->text());
+        const Module4::Eingabe n = Module4::lies(box);
         if (!n.ok()) {
             // A text that could be two amounts names both; any other keeps its message.
             if (n.status != Module4::Eingabe::Status::Mehrdeutig || !n.melde())

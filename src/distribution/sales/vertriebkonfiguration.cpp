@@ -1,6 +1,7 @@
 #include "distribution/sales/vertriebkonfiguration.h"
 
 #include "core/betraganzeige.h"
+#include "core/eingabeart.h"
 #include "core/jsonbag.h"
 #include "distribution/resttree.h"
 #include "distribution/sales/amountgrid.h"
@@ -63,7 +64,7 @@ void put(NumberEdit *box, const Variant &v) {
 }
 
 Variant valueOf(const NumberEdit *box) {
-    const auto n = resttree::amountOfText(box->text());
+    const auto n = Module4::lies(box).betrag();
     return n ? Variant::currency(*n) : Variant::null();
 }
 

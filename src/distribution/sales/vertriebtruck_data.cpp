@@ -3,6 +3,7 @@
 #include "distribution/sales/vertriebtruck.h"
 
 #include "core/betraganzeige.h"
+#include "core/eingabeart.h"
 #include "core/jsonbag.h"
 #include "core/module4_amounts.h"
 #include "core/ztbox.h"
@@ -110,7 +111,7 @@ bool VertriebTruck::saveTruck() {
          {std::pair{paymentGuarantee_, &guarantee}, std::pair{sellingPrice_, &price}}) {
         if (box->isNull())
             continue;
-        const Module4::Eingabe typed = Module4::readEingabe(box->text());
+        const Module4::Eingabe typed = Module4::lies(box);
         *out = typed.betrag();
         if (!*out) {
             // A text that could be two amounts names both; any other keeps its message.

@@ -57,6 +57,8 @@ TEST_F(RunningCosts, SwitchingThePeriodConvertsEveryAmount) {
         {2, "100", 3, "200", "100"},
         {0, "2,5", 3, "30", "2,5"},
         {1, "", 2, "0", "0"},
+        // Typed as a German user writes it: converted with its value.
+        {0, "1.234,50", 1, "3703,5", "1234,5"},
     };
     for (const Case &c : cases) {
         ztreply::Row amounts;
@@ -121,6 +123,11 @@ TEST_F(RunningCosts, TheSumFollowsEveryAmount) {
     EXPECT_EQ(text("kalk_lfd_fix"), "0");
     box("kalk_lfd_reifen")->setText(QStringLiteral(","));
     EXPECT_EQ(sum(), "1234,50");
+    // Typed with its thousands point, the amount counts as the save reads it.
+    box("kalk_lfd_reifen")->clear();
+    box("kalk_lfd_reifen")->selectAll();
+    QTest::keyClicks(box("kalk_lfd_reifen"), QStringLiteral("1.000,50"));
+    EXPECT_EQ(sum(), "2235,00");
 }
 
 TEST_F(RunningCosts, AnAmountThatIsNoNumberIsLeftAsItIs) {
