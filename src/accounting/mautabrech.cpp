@@ -493,7 +493,7 @@ void Mautabrech::manuelleVertragszuordnung() {
                             QStringLiteral("Vertragsnummer"), QString());
     if (nr.isEmpty())
         return;
-    if (!Module4::readDecimal(nr, 0)) {
+    if (!Module4::ganzeZahl(nr)) {
         fehler(QStringLiteral("Bitte geben Sie eine gültige Vertragsnummer ein!"));
         return;
     }

@@ -3,6 +3,7 @@
 #include "accounting/accountingui.h"
 #include "accounting/invoicecheck.h"
 #include "accounting/invoicelistmodel.h"
+#include "core/eingabeart.h"
 #include "core/session.h"
 #include "core/today.h"
 #include "net/ztconsumer.h"
@@ -246,7 +247,7 @@ void Tagesabschluss::showPage(int page) {
 }
 
 void Tagesabschluss::changeYear(int by) {
-    year_->setText(QString::number(year_->text().toInt() + by));
+    year_->setText(QString::number(Module4::ganzeZahl(year_->text()).value_or(0) + by));
     export_->setEnabled(false);
     okModel_->clear();
     errorModel_->clear();

@@ -1,6 +1,7 @@
 #include "accounting/invoicecheck.h"
 #include "accounting/knewriter.h"
 #include "accounting/tagesabschluss.h"
+#include "core/eingabeart.h"
 #include "core/module4_amounts.h"
 #include "core/session.h"
 #include "core/ztbox.h"
@@ -95,9 +96,8 @@ private:
 } // namespace
 
 bool Tagesabschluss::monthIsValid() {
-    bool number = false;
-    const int month = month_->text().trimmed().toInt(&number);
-    if (number && month >= 1 && month <= 12)
+    const std::optional<qint64> month = Module4::ganzeZahl(month_->text());
+    if (month && *month >= 1 && *month <= 12)
         return true;
     ZTBox().show(QStringLiteral("Geben Sie bitte einen Monat im Format MM ein, für den der "
                                 "Vorlauf erzeugt werden soll"),
@@ -167,7 +167,7 @@ void Tagesabschluss::writeLocalFile(qint64 batchId) {
     // The period: the boxes, or for a listed batch the one month all its
     // bookings lie in.
     QString yearText = year_->text().trimmed();
-    int month = month_->text().trimmed().toInt();
+    int month = int(Module4::ganzeZahl(month_->text()).value_or(0));
     if (batchId > 0 && !bookings.empty()) {
         const std::optional<QDate> first = bookings.front().date;
         const bool oneMonth =

@@ -116,6 +116,16 @@ Eingabe lies(const QLineEdit *box) {
     return lies(artOf(box).value_or(Art::Betragstext), box->text());
 }
 
+std::optional<qint64> ganzeZahl(const QString &text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 18)
+        return std::nullopt;
+    for (const QChar c : t)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    return t.toLongLong();
+}
+
 std::optional<qint64> frage(const QLineEdit *box, std::optional<qint64> leer) {
     const Eingabe e = lies(box);
     if (e.status == Eingabe::Status::Leer)

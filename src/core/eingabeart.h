@@ -56,6 +56,10 @@ bool darfNegativSein(Art art);
 Eingabe lies(Art art, const QString &text);
 // The box's text read by its kind (a box without a number kind as an amount).
 Eingabe lies(const QLineEdit *box);
+// A whole number typed as digits (a year, a month, a contract number), as
+// the digits' kind reads it: blanks around it go, anything else is none.
+std::optional<qint64> ganzeZahl(const QString &text);
+
 // The box's number, or nullopt after telling the user why it has none; an
 // empty box gives `leer` without a message.
 std::optional<qint64> frage(const QLineEdit *box, std::optional<qint64> leer = 0);

@@ -1,5 +1,6 @@
 #include "sales/kaufverwaltung.h"
 
+#include "core/eingabeart.h"
 #include "core/imagelist.h"
 #include "core/session.h"
 #include "core/today.h"
@@ -141,9 +142,8 @@ QString Kaufverwaltung::text(const char *name) const {
 }
 
 void Kaufverwaltung::stepYear(int delta) {
-    bool ok = false;
-    const int year = year_->text().trimmed().toInt(&ok);
-    year_->setText(QString::number((ok ? year : today().year()) + delta));
+    const qint64 year = Module4::ganzeZahl(year_->text()).value_or(today().year());
+    year_->setText(QString::number(year + delta));
 }
 
 void Kaufverwaltung::kaufvertragSuchen() {

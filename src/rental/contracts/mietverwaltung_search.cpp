@@ -2,6 +2,7 @@
 
 #include "rental/contracts/mietverwaltung.h"
 
+#include "core/eingabeart.h"
 #include "core/session.h"
 #include "core/ztbox.h"
 #include "net/module4_pickers.h"
@@ -37,12 +38,12 @@ void Mietverwaltung::search(int index) {
         c->addParameter(QStringLiteral("kunde"), QString(QChar(u'A' + index - 1)));
     else if (!Text2[3]->text().isEmpty())
         c->addParameter(QStringLiteral("kunde"), Text2[3]->text());
-    bool numeric = false;
-    Text2[10]->text().toLongLong(&numeric);
-    if (numeric)
+    if (Module4::ganzeZahl(Text2[10]->text()))
         c->addParameter(QStringLiteral("vertragsnummer"), Text2[10]->text());
-    const std::pair<const char *, int> free[] = {{"kundennummer", 6}, {"matchcode", 2},
-                                                 {"plz", 4},          {"fahrzeugnummer", 5},
+    const std::pair<const char *, int> free[] = {{"kundennummer", 6},
+                                                 {"matchcode", 2},
+                                                 {"plz", 4},
+                                                 {"fahrzeugnummer", 5},
                                                  {"kennzeichen", 9}};
     for (const auto &[name, i] : free)
         if (!Text2[i]->text().isEmpty())
@@ -64,12 +65,11 @@ void Mietverwaltung::showContractRows(ZTConsumer &reply) {
         ZTBox().show(Variant(QStringLiteral("Kein Mietvertrag gefunden!")));
         return;
     }
-    reply.fillListView(ListView1,
-                    {QStringLiteral("vertragsnr"), QStringLiteral("fznr"),
-                     QStringLiteral("hersteller"), QStringLiteral("modell"),
-                     QStringLiteral("kennzeichen"), QStringLiteral("firma"),
-                     QStringLiteral("mandant"), QStringLiteral("mietbeginn"),
-                     QStringLiteral("mietende"), QStringLiteral("ueberdatum"),
-                     QStringLiteral("rueckdatum")},
-                    QStringLiteral("vertragsnr"));
+    reply.fillListView(
+        ListView1,
+        {QStringLiteral("vertragsnr"), QStringLiteral("fznr"), QStringLiteral("hersteller"),
+         QStringLiteral("modell"), QStringLiteral("kennzeichen"), QStringLiteral("firma"),
+         QStringLiteral("mandant"), QStringLiteral("mietbeginn"), QStringLiteral("mietende"),
+         QStringLiteral("ueberdatum"), QStringLiteral("rueckdatum")},
+        QStringLiteral("vertragsnr"));
 }

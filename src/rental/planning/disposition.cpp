@@ -1,5 +1,6 @@
 #include "rental/planning/disposition.h"
 
+#include "core/eingabeart.h"
 #include "core/haupt_iface.h"
 #include "core/session.h"
 #include "core/windows.h"
@@ -301,7 +302,7 @@ void Disposition::fzdispo(const QString &id) {
     request->addParameter(QStringLiteral("year"), text2_->text());
     request->process();
     bookings_ = request;
-    const int year = text2_->text().toInt();
+    const int year = int(Module4::ganzeZahl(text2_->text()).value_or(0));
     if (request->hasData && request->dataset) {
         Recordset &rs = *request->dataset;
         // The tooltip shows an open end as the year's last day.
@@ -320,14 +321,14 @@ void Disposition::fzdispo(const QString &id) {
 }
 
 void Disposition::previousYear() {
-    const int year = text2_->text().toInt() - 1;
+    const int year = int(Module4::ganzeZahl(text2_->text()).value_or(0)) - 1;
     text2_->setText(QString::number(year));
     if (year > 0 && vehicleLoaded())
         fzdispo(text1_->text());
 }
 
 void Disposition::nextYear() {
-    const int year = text2_->text().toInt() + 1;
+    const int year = int(Module4::ganzeZahl(text2_->text()).value_or(0)) + 1;
     text2_->setText(QString::number(year));
     if (year > 0 && vehicleLoaded())
         fzdispo(text1_->text());
