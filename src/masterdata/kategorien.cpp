@@ -168,15 +168,17 @@ void kategorien::save() {
         sharedConsumer().request(Variant("Kategorien"), Variant("saveKategorie"),
                                  QStringList{QStringLiteral("id"), QStringLiteral("kategorie")},
                                  QStringList{id_->text(), name_->text()});
-    if (!c.hasData)
-        return;
-    // Without the category's number a second save would create another one.
+    // Without the category's number a second save would create another one;
+    // an answer without one is said, unless the request has shown its failure.
     const std::optional<qint64> id =
-        windows::parseId(Variant(c.getValue(Variant("id")).toString().trimmed()));
+        c.hasData ? windows::parseId(Variant(c.getValue(Variant("id")).toString().trimmed()))
+                  : std::nullopt;
     if (!id) {
-        ZTBox().show(Variant(QStringLiteral("Die Kategorie wurde nicht gespeichert: die Antwort "
-                                            "des Servers enthält keine Nummer.")),
-                     ZTBox::vbOKOnly, QStringLiteral("Fehler"));
+        if (!c.failureShown)
+            ZTBox().show(
+                Variant(QStringLiteral("Die Kategorie wurde nicht gespeichert: die Antwort "
+                                       "des Servers enthält keine Nummer.")),
+                ZTBox::vbOKOnly, QStringLiteral("Fehler"));
         return;
     }
     id_->setText(QString::number(*id));

@@ -149,15 +149,18 @@ void MasterTableWindow::speichern() {
     auto save = masterdata::request(table_.module, table_.saveAction);
     save->addParameterFromForm(this);
     save->process();
-    if (!save->hasData)
-        return;
-    // Without the record's number a second save would store it twice.
+    // Without the record's number a second save would store it twice; an
+    // answer without one is said, unless the request has shown its failure.
     const std::optional<qint64> id =
-        windows::parseId(Variant(save->getValue(Variant("id")).toString().trimmed()));
+        save->hasData
+            ? windows::parseId(Variant(save->getValue(Variant("id")).toString().trimmed()))
+            : std::nullopt;
     if (!id) {
-        ZTBox().show(Variant(QStringLiteral("Der Datensatz wurde nicht gespeichert: die Antwort "
-                                            "des Servers enthält keine Nummer.")),
-                     ZTBox::vbOKOnly, QStringLiteral("Fehler"));
+        if (!save->failureShown)
+            ZTBox().show(
+                Variant(QStringLiteral("Der Datensatz wurde nicht gespeichert: die Antwort "
+                                       "des Servers enthält keine Nummer.")),
+                ZTBox::vbOKOnly, QStringLiteral("Fehler"));
         return;
     }
     setShortNameLocked(true);

@@ -155,17 +155,38 @@ TEST_F(SmallTablesTest, AnUnknownRecordAndASaveWithoutNumberAreReported) {
     ASSERT_EQ(answers.asked().size(), 1u);
     EXPECT_EQ(answers.asked()[0].text, "Der Datensatz 5 wurde nicht gefunden.");
 
-    answers.clear();
-    child<QAction>(w, "Neu")->trigger();
-    child<QLineEdit>(w, "label")->setText("VHV");
-    child<QLineEdit>(w, "firma")->setText("VHV Versicherungen");
-    child<QAction>(w, "speichern")->trigger();
-    ASSERT_EQ(answers.asked().size(), 1u);
-    EXPECT_EQ(answers.asked()[0].title, "Fehler");
-    EXPECT_TRUE(answers.asked()[0].text.startsWith("Der Datensatz wurde nicht gespeichert"));
-    // Still a new record: the short name stays writable, no number was taken.
-    EXPECT_FALSE(child<QLineEdit>(w, "label")->isReadOnly());
-    EXPECT_TRUE(child<QLineEdit>(w, "id")->text().isEmpty());
+    // A save answered without the record's number, or without any record,
+    // is said; a refusal the request has shown.
+    struct Case {
+        const char *name;
+        std::string reply;
+        bool said;
+    };
+    const Case cases[] = {
+        {"no number", ztreply::rows({{{"status", "OK"}}}), true},
+        {"no record", ztreply::emptyData(), true},
+        {"refused", ztreply::error(5, QStringLiteral("Kurzname doppelt")), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        service.on("Versicherungen", "doSaveVersicherung", c.reply);
+        answers.clear();
+        shown.errors.clear();
+        child<QAction>(w, "Neu")->trigger();
+        child<QLineEdit>(w, "label")->setText("VHV");
+        child<QLineEdit>(w, "firma")->setText("VHV Versicherungen");
+        child<QAction>(w, "speichern")->trigger();
+        EXPECT_EQ(answers.asked().size(), c.said ? 1u : 0u);
+        EXPECT_EQ(shown.errors.size(), c.said ? 0u : 1u);
+        if (!answers.asked().empty()) {
+            EXPECT_EQ(answers.asked()[0].title, "Fehler");
+            EXPECT_TRUE(
+                answers.asked()[0].text.startsWith("Der Datensatz wurde nicht gespeichert"));
+        }
+        // Still a new record: the short name stays writable, no number was taken.
+        EXPECT_FALSE(child<QLineEdit>(w, "label")->isReadOnly());
+        EXPECT_TRUE(child<QLineEdit>(w, "id")->text().isEmpty());
+    }
 }
 
 TEST_F(SmallTablesTest, LocationTenantAndSave) {
@@ -333,14 +354,20 @@ TEST_F(CategoriesTest, AnUnknownCategoryAndASaveWithoutNumberAreReported) {
         d.loadRow(list->topLevelItem(0));
         ASSERT_EQ(answers.asked().size(), 1u);
         EXPECT_EQ(answers.asked()[0].text, "Die Kategorie Kipper wurde nicht gefunden.");
-        answers.clear();
-        auto *name = d.findChild<QLineEdit *>("Kategorie");
-        name->setText("Tieflader");
-        d.save();
-        ASSERT_EQ(answers.asked().size(), 1u);
-        EXPECT_EQ(answers.asked()[0].title, "Fehler");
-        EXPECT_FALSE(name->isReadOnly()); // still a new category
-        EXPECT_TRUE(d.findChild<QLineEdit *>("id")->text().isEmpty());
+        for (const std::string &reply :
+             {ztreply::rows({{{"kategorie", "Tieflader"}}}), ztreply::emptyData()}) {
+            service.on("Kategorien", "saveKategorie", reply);
+            answers.clear();
+            auto *name = d.findChild<QLineEdit *>("Kategorie");
+            name->setText("Tieflader");
+            d.save();
+            ASSERT_EQ(answers.asked().size(), 1u);
+            EXPECT_EQ(answers.asked()[0].title, "Fehler");
+            EXPECT_TRUE(
+                answers.asked()[0].text.startsWith("Die Kategorie wurde nicht gespeichert"));
+            EXPECT_FALSE(name->isReadOnly()); // still a new category
+            EXPECT_TRUE(d.findChild<QLineEdit *>("id")->text().isEmpty());
+        }
     });
 }
 
