@@ -121,7 +121,8 @@ bool ContractMask::confirmContractSave(ZTConsumer &save) {
             return false;
         save.addParameter(QLatin1String(confirmation), QStringLiteral("1"));
         save.process();
-        return save.hasData;
+        // An answer without a record goes on to the caller's own check.
+        return !save.failureShown;
     };
     return confirm("creditLimitReached",
                    QStringLiteral("Mit diesem Mietvertrag wird das interne Kredit-Limit für "

@@ -97,7 +97,9 @@ void Mietneu::saveClientMietvertrag() {
     save->addParameter(QStringLiteral("confirm_internal_contract"), QStringLiteral("0"));
     save->addParametersFromWebForm(web_mietbausteine);
     save->process();
-    if (!save->hasData)
+    // An answer without a record is said with the missing number below; a
+    // failure the request has shown ends here.
+    if (save->failureShown)
         return;
     if (!confirmContractSave(*save))
         return;

@@ -229,7 +229,9 @@ void Standzeit::save() {
     c.addParameterFromForm(this);
     c.request(QStringLiteral("StandzeitenController"), QStringLiteral("saveStandzeit"),
               QStringList{});
-    if (!c.hasData)
+    // An answer without a record is said with the missing number below; a
+    // failure the request has shown ends here.
+    if (c.failureShown)
         return;
     const std::optional<QString> saved = rentalcontracts::savedNumber(
         c, "id",

@@ -338,7 +338,9 @@ void mietanfrage::anfrageSpeichern() {
                               QStringLiteral("doSaveMietanfrage"));
     request->addParameterFromForm(this);
     request->process();
-    if (!request->hasData)
+    // An answer without a record is said with the missing number below; a
+    // failure the request has shown ends here.
+    if (request->failureShown)
         return;
     const std::optional<QString> id = rentalcontracts::savedNumber(
         *request, "id",

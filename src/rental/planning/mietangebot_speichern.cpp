@@ -161,7 +161,9 @@ void Mietangebot::mietangebotSpeichern() {
     save->addParametersFromWebForm(webMietbausteine_);
     const bool firstSave = text("vertragsnr").isEmpty();
     save->process();
-    if (!save->hasData)
+    // An answer without a record is said with the missing number below; a
+    // failure the request has shown ends here.
+    if (save->failureShown)
         return;
     // Only a real number makes the offer saved.
     const std::optional<QString> number = rentalcontracts::savedNumber(

@@ -72,7 +72,9 @@ bool Reservierung::reservierungSpeichern() {
     auto save = reservationRequest("doSaveReservierung");
     save->addParameterFromForm(this);
     save->process();
-    if (!save->hasData)
+    // An answer without a record is said with the missing number below; a
+    // failure the request has shown ends here.
+    if (save->failureShown)
         return false;
     // Only a reservation number makes the booking saved.
     const std::optional<QString> id = rentalcontracts::savedNumber(

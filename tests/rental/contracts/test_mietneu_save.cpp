@@ -357,13 +357,35 @@ TEST_F(MietneuSave, WithoutAServerNothingIsShownAsSaved) {
 }
 
 TEST_F(MietneuSave, AReplyWithoutNumberIsNotShownAsSaved) {
-    setReplies({row({{"creditLimitReached", "0"}})});
-    Mietneu *w = completeForm();
-    w->saveClientMietvertrag();
-    ASSERT_EQ(answers.asked().size(), 1u);
-    EXPECT_EQ(answers.asked()[0].buttons, ZTBox::vbCritical);
-    EXPECT_EQ(w->vertragsnr->text(), "");
-    EXPECT_FALSE(w->actionMerkliste->isEnabled());
+    struct Case {
+        const char *name;
+        std::vector<std::string> replies;
+        std::vector<int> answers; // to the questions asked before
+    };
+    const Case cases[] = {
+        {"no number", {row({{"creditLimitReached", "0"}})}, {}},
+        {"no record", {ztreply::emptyData()}, {}},
+        {"no record after a confirmed question",
+         {row({{"creditLimitReached", "1"}}), ztreply::emptyData()},
+         {ZTBox::vbOK}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setReplies(c.replies);
+        Mietneu *w = completeForm();
+        for (const int a : c.answers)
+            answers.push(a);
+        answers.clear();
+        w->saveClientMietvertrag();
+        ASSERT_EQ(answers.asked().size(), c.answers.size() + 1);
+        EXPECT_EQ(answers.asked().back().text,
+                  "Der Server hat keine Vertragsnummer zurückgegeben. Der Mietvertrag wurde "
+                  "nicht gespeichert.");
+        EXPECT_EQ(answers.asked().back().buttons, ZTBox::vbCritical);
+        EXPECT_EQ(w->vertragsnr->text(), "");
+        EXPECT_FALSE(w->actionMerkliste->isEnabled());
+        w->closeWindow();
+    }
 }
 
 TEST_F(MietneuSave, TheOwnersCancellationFeesAreAskedForExternalContractsOnForeignVehicles) {

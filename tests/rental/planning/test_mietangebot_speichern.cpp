@@ -406,6 +406,9 @@ TEST_F(OfferSaveTest, AFailedSaveKeepsTheOfferAsItWas) {
                         ztreply::rows({{{"ok", "1"}}}));
          },
          true},
+        {"a reply without a record",
+         [this] { service.on("MietangebotController", "doSaveMietangebot", ztreply::emptyData()); },
+         true},
         {"no server", [this] { serverGone(); }, false},
     };
     for (const Case &c : cases) {

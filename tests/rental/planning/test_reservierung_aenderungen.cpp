@@ -175,11 +175,13 @@ TEST_F(ReservationChangeTest, TheSaveSendsEveryControl) {
 // D16: an answer without a usable number is no saved reservation, and the
 // user is told so.
 TEST_F(ReservationChangeTest, ASaveAnswerWithoutANumberIsReported) {
-    for (const char *number : {"", "0", "R-30"}) {
-        SCOPED_TRACE(number);
-        service.on(
-            "ReservierungController", "doSaveReservierung",
-            ztreply::rows({{{"id", QString::fromLatin1(number)}, {"ablauf", "2026-12-31"}}}));
+    const auto numbered = [](const char *number) {
+        return ztreply::rows({{{"id", QString::fromLatin1(number)}, {"ablauf", "2026-12-31"}}});
+    };
+    for (const std::string &reply :
+         {numbered(""), numbered("0"), numbered("R-30"), ztreply::emptyData()}) {
+        SCOPED_TRACE(reply);
+        service.on("ReservierungController", "doSaveReservierung", reply);
         QPointer<Reservierung> w = readyToSave();
         ZTBoxAnswers answers;
         w->button("Speichern")->trigger();

@@ -139,9 +139,10 @@ TEST_F(StandzeitTest, ANewPeriodIsSavedByNameAndASecondSaveSendsItsId) {
 }
 
 TEST_F(StandzeitTest, ASaveAnswerWithoutANumberIsReportedAndNothingIsShownSaved) {
-    for (const char *number : {"", "0", "x12"}) {
-        SCOPED_TRACE(number);
-        service.on("StandzeitenController", "saveStandzeit", row({{"id", number}}));
+    for (const std::string &reply :
+         {row({{"id", ""}}), row({{"id", "0"}}), row({{"id", "x12"}}), ztreply::emptyData()}) {
+        SCOPED_TRACE(reply);
+        service.on("StandzeitenController", "saveStandzeit", reply);
         Standzeit *w = Standzeit::create();
         w->add("4711");
         w->date_from->setText("2026-12-03");

@@ -304,10 +304,10 @@ TEST_F(RequestTest, AFailedSaveKeepsTheInput) {
 }
 
 TEST_F(RequestTest, ASaveAnswerWithoutANumberIsReported) {
-    for (const char *number : {"", "0", "abc"}) {
-        SCOPED_TRACE(number);
-        service.on("MietanfrageController", "doSaveMietanfrage",
-                   ztreply::rows({{{"id", QString::fromLatin1(number)}}}));
+    for (const std::string &reply : {ztreply::rows({{{"id", ""}}}), ztreply::rows({{{"id", "0"}}}),
+                                     ztreply::rows({{{"id", "abc"}}}), ztreply::emptyData()}) {
+        SCOPED_TRACE(reply);
+        service.on("MietanfrageController", "doSaveMietanfrage", reply);
         mietanfrage *w = fresh();
         combo(w, "id_type")->setCurrentIndex(0);
         w->findChild<QPlainTextEdit *>("firma")->setPlainText("Nordbau GmbH");
