@@ -3,7 +3,7 @@
 
 #include "invoice/showrechnung.h"
 
-#include "core/keyfilter.h"
+#include "core/eingabeart.h"
 #include "net/module4_rights.h"
 #include "platform/widgets/forms.h"
 #include "platform/widgets/plaintextedit.h"
@@ -190,7 +190,7 @@ QWidget *showrechnung::buildKunde() {
     grid->addWidget(stornoBackground_, 0, 0, 1, 4);
 
     rechnungnrFrei_ = lineEdit(frame, QStringLiteral("rechnungnr_frei"));
-    KeyFilter::install(rechnungnrFrei_, QStringLiteral("numeric"));
+    Module4::setArt(rechnungnrFrei_, Module4::Art::Ziffern);
     text1_[0] = lineEdit(frame, indexed("Text1", 0));
     text1_[0]->hide();
     text1_[1] = lineEdit(frame, indexed("Text1", 1));

@@ -6,8 +6,8 @@
 
 #include "common/replyrecords.h"
 #include "core/dialog.h"
+#include "core/eingabeart.h"
 #include "core/haupt_iface.h"
-#include "core/keyfilter.h"
 #include "core/session.h"
 #include "core/windows.h"
 #include "net/module4_pickers.h"
@@ -47,9 +47,9 @@ void kundenform::connectFieldHandlers() {
     connect(command1_, &QToolButton::clicked, this,
             [this] { Module4::pickDateToTextBox(box(QStringLiteral("sepa_gueltig_bis")), true); });
     for (const char *name : {"kredit_limit", "zahlungsziel"})
-        KeyFilter::install(box(QString::fromLatin1(name)), QStringLiteral("numeric"));
+        Module4::setArt(box(QString::fromLatin1(name)), Module4::Art::Ziffern);
     for (const char *name : {"maut_betrag_1", "maut_betrag_2", "maut_betrag_3"})
-        KeyFilter::install(box(QString::fromLatin1(name)), QStringLiteral("0"));
+        Module4::setArt(box(QString::fromLatin1(name)), Module4::Art::Ziffern);
 }
 
 void kundenform::pickMandant() {

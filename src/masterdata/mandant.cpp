@@ -1,9 +1,9 @@
 #include "masterdata/mandant.h"
 #include "common/reportlist.h"
 
+#include "core/eingabeart.h"
 #include "core/haupt_iface.h"
 #include "core/imagelist.h"
-#include "core/keyfilter.h"
 #include "core/session.h"
 #include "net/module4_rights.h"
 #include "platform/widgets/formcontrols.h"
@@ -118,7 +118,7 @@ mandant::mandant()
     connect(idType_, &QComboBox::currentIndexChanged, this, &mandant::typeChanged);
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &mandant::loadTenant);
     for (const char *name : {"kundennr", "sb_haftpflicht", "sb_kasko"})
-        KeyFilter::install(box(QString::fromLatin1(name)), QStringLiteral("numeric"));
+        Module4::setArt(box(QString::fromLatin1(name)), Module4::Art::Ziffern);
 }
 
 void mandant::buildToolbar() {

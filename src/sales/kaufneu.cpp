@@ -2,8 +2,8 @@
 
 #include "common/replyrecords.h"
 #include "core/dialog.h"
+#include "core/eingabeart.h"
 #include "core/imagelist.h"
-#include "core/keyfilter.h"
 #include "core/session.h"
 #include "core/today.h"
 #include "core/windows.h"
@@ -210,7 +210,7 @@ void Kaufneu::buildControls() {
     auto *pg = new QGridLayout(preis);
     QLineEdit *netto = line(preis, "preisnetto", false);
     netto->setAlignment(Qt::AlignRight);
-    KeyFilter::install(netto, QStringLiteral("waehrung"));
+    Module4::setArt(netto, Module4::Art::Waehrung);
     QLineEdit *worte = line(preis, "preisworte", false);
     worte->setAlignment(Qt::AlignRight);
     pg->addWidget(label1(preis, "Preis"), 0, 0);
@@ -232,7 +232,7 @@ void Kaufneu::buildControls() {
     method->setCurrentIndex(0);
     QLineEdit *anzahlung = line(zahlung, "anzahlung", false);
     anzahlung->setAlignment(Qt::AlignRight);
-    KeyFilter::install(anzahlung, QStringLiteral("waehrung"));
+    Module4::setArt(anzahlung, Module4::Art::Waehrung);
     QLineEdit *remark = line(zahlung, "zahlungsbedingungen_text", false);
     QPushButton *paymentText = small(zahlung, "Command8", "...");
     zg->addWidget(method, 0, 0, 1, 2);

@@ -6,7 +6,6 @@
 
 #include "core/betraganzeige.h"
 #include "core/eingabeart.h"
-#include "core/keyfilter.h"
 #include "core/module4_amounts.h"
 #include "core/ztbox.h"
 #include "platform/widgets/focusguard.h"
@@ -26,33 +25,33 @@ namespace {
 
 struct Filter {
     const char *box;
-    const char *kind;
+    Module4::Art kind;
 };
 
 const Filter kFilters[] = {
-    {"fznr", "numeric"},
-    {"km", "numeric"},
-    {"kw", "numeric"},
-    {"ps", "numeric"},
-    {"skl", "skl"},
-    {"anzahlvb", "numeric"},
-    {"tankvolumen", "numeric"},
-    {"tankvolumen_adblue", "numeric"},
-    {"aggregat_betriebsstunden", "numeric"},
-    {"aggregat_betrieb_diesel", "numeric"},
-    {"aggregat_betrieb_elektro", "numeric"},
-    {"sollkonto", "numeric"},
-    {"habenkonto", "numeric"},
-    {"netto", "waehrung"},
-    {"ek", "waehrung"},
-    {"vkhandel", "waehrung"},
-    {"kalk_ek_fzg", "waehrung"},
-    {"kalk_ek_aufbau", "waehrung"},
-    {"kalk_ek_montage", "waehrung"},
-    {"ueberfuehrung", "waehrung"},
-    {"sonstkosten", "waehrung"},
-    {"gesamtek", "waehrung"},
-    {"kalk_restwert", "waehrung"},
+    {"fznr", Module4::Art::Ziffern},
+    {"km", Module4::Art::Ziffern},
+    {"kw", Module4::Art::Ziffern},
+    {"ps", Module4::Art::Ziffern},
+    {"skl", Module4::Art::Emissionsklasse},
+    {"anzahlvb", Module4::Art::Ziffern},
+    {"tankvolumen", Module4::Art::Ziffern},
+    {"tankvolumen_adblue", Module4::Art::Ziffern},
+    {"aggregat_betriebsstunden", Module4::Art::Ziffern},
+    {"aggregat_betrieb_diesel", Module4::Art::Ziffern},
+    {"aggregat_betrieb_elektro", Module4::Art::Ziffern},
+    {"sollkonto", Module4::Art::Ziffern},
+    {"habenkonto", Module4::Art::Ziffern},
+    {"netto", Module4::Art::Waehrung},
+    {"ek", Module4::Art::Waehrung},
+    {"vkhandel", Module4::Art::Waehrung},
+    {"kalk_ek_fzg", Module4::Art::Waehrung},
+    {"kalk_ek_aufbau", Module4::Art::Waehrung},
+    {"kalk_ek_montage", Module4::Art::Waehrung},
+    {"ueberfuehrung", Module4::Art::Waehrung},
+    {"sonstkosten", Module4::Art::Waehrung},
+    {"gesamtek", Module4::Art::Waehrung},
+    {"kalk_restwert", Module4::Art::Waehrung},
 };
 
 const char *const kSearchFields[] = {"fznr", "fznr2",   "fzaufbau",   "kennzeichen",
@@ -172,14 +171,14 @@ constexpr int kAmountScale = 4;
 
 void Fahrzeugverwaltung::installInputRules() {
     for (const Filter &f : kFilters)
-        KeyFilter::install(control<QLineEdit>(QLatin1String(f.box)), QLatin1String(f.kind));
+        Module4::setArt(control<QLineEdit>(QLatin1String(f.box)), f.kind);
     for (const char *name : kRunningCosts)
-        KeyFilter::install(control<QLineEdit>(QLatin1String(name)), QStringLiteral("waehrung"));
+        Module4::setArt(control<QLineEdit>(QLatin1String(name)), Module4::Art::Waehrung);
     const QStringList tyres = tyreBoxes();
     for (const QString &name : tyres) {
         auto *box = control<QLineEdit>(name);
         if (name != u"reifen_reserve1")
-            KeyFilter::install(box, QStringLiteral("reifenlayout"));
+            Module4::setArt(box, Module4::Art::Reifenlayout);
         connect(box, &QLineEdit::textChanged, this, [this] { shadeReifenLayout(); });
     }
     shadeReifenLayout();

@@ -2,7 +2,7 @@
 
 #include "core/betraganzeige.h"
 #include "core/dialog.h"
-#include "core/keyfilter.h"
+#include "core/eingabeart.h"
 #include "core/session.h"
 #include "core/zttranslator.h"
 #include "net/module4_pickers.h"
@@ -82,8 +82,8 @@ void Mietneu::connectHandlers() {
         field->installEventFilter(this);
     // Deductibles are amounts as in the offer: a digits-only box dropped a
     // typed decimal comma, so "500,00" went out as 50000.
-    KeyFilter::install(sb_kasko, QStringLiteral("waehrung"));
-    KeyFilter::install(sb_haftpflicht, QStringLiteral("waehrung"));
+    Module4::setArt(sb_kasko, Module4::Art::Waehrung);
+    Module4::setArt(sb_haftpflicht, Module4::Art::Waehrung);
     // Amounts typed as a German user writes them ("1.234,50"); "1.234" could
     // be two and is refused before the save.
     for (QLineEdit *amount : {mietpreis, kmextra, kaution, wbw})

@@ -1,8 +1,8 @@
 #include "rental/planning/mietangebot.h"
 
 #include "common/replyfields.h"
+#include "core/eingabeart.h"
 #include "core/imagelist.h"
-#include "core/keyfilter.h"
 #include "core/session.h"
 #include "core/sessionuser.h"
 #include "core/windows.h"
@@ -344,9 +344,9 @@ void Mietangebot::buildTermsFrame(QWidget *page) {
         previous = w;
     }
 
-    KeyFilter::install(inclkm, QStringLiteral("numeric"));
+    Module4::setArt(inclkm, Module4::Art::Ziffern);
     for (QLineEdit *amount : {mietpreis, kmextra, kaution, wbw, sbKasko, sbHaftpflicht})
-        KeyFilter::install(amount, QStringLiteral("waehrung"));
+        Module4::setArt(amount, Module4::Art::Waehrung);
 }
 
 void Mietangebot::buildRemarksFrame(QWidget *page) {
