@@ -158,7 +158,8 @@ void fillIdBox(QWidget *box, const QString &name, const QString &value, const Re
         text = rs.text(labelField);
     if (text.isEmpty() && rs.hasField(base))
         text = rs.text(base);
-    if (text.isEmpty())
+    // Id 0 names no record: the box shows nothing rather than a "0".
+    if (text.isEmpty() && value.trimmed() != u"0")
         text = value;
     setBoxText(box, text);
 }
@@ -429,8 +430,8 @@ struct FilledTexts {
 class RowItem : public QTreeWidgetItem {
 public:
     RowItem(std::shared_ptr<const FilledTexts> texts, qsizetype row)
-        : texts_(std::move(texts)),
-          row_(row) {
+        : texts_(std::move(texts))
+        , row_(row) {
         // From the last column on, so the cells are sized once.
         for (qsizetype column = texts_->columns - 1; column >= 0; --column)
             setText(int(column), texts_->at(row_, column));

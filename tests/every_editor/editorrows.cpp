@@ -414,10 +414,14 @@ EditorRow salesOffers() {
         clickButton(w, QStringLiteral("select_truck"));
     };
     r.savedId = [](QWidget *w) { return box(w, QStringLiteral("angebotsnr")); };
-    r.reopen = [](const QString &id) {
-        return fromList(QStringLiteral("verkaufAngebotVerwaltung"),
-                        QStringLiteral("verkaufAngebotVerwaltung"), QStringLiteral("btn_search"),
-                        QStringLiteral("verkaufAngebot"), id);
+    r.reopen = [](const QString &id) -> QWidget * {
+        windows::call(QStringLiteral("verkaufAngebotVerwaltung"), QStringLiteral("doShow"),
+                      Variant());
+        QWidget *list = window(QStringLiteral("verkaufAngebotVerwaltung"));
+        if (!list)
+            return nullptr;
+        clickButton(list, QStringLiteral("btn_search"));
+        return opens(QStringLiteral("verkaufAngebot"), [list, id] { openRowWithKey(list, id); });
     };
     r.leftAlone = {QStringLiteral("angebotsnr"), QStringLiteral("num_notices"),
                    QStringLiteral("num_documents")};
@@ -439,7 +443,7 @@ EditorRow purchaseRequests() {
     r.savedId = [](QWidget *w) { return box(w, QStringLiteral("id")); };
     r.reopen = [](const QString &id) {
         return fromList(QStringLiteral("kaufanfragen_list"), QStringLiteral("kaufanfragen_list"),
-                        QStringLiteral("Suchen"), QStringLiteral("Kaufanfrage"), id);
+                        QStringLiteral("suchen"), QStringLiteral("Kaufanfrage"), id);
     };
     r.leftAlone = {QStringLiteral("id")};
     r.notCompared = {{QStringLiteral("id"), QStringLiteral("the server numbers the request")}};

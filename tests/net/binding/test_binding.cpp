@@ -38,6 +38,9 @@ const FillCase fillCases[] = {
     {{{"id_kunde", "42"}}, "id_kunde", "42|42"},
     {{{"id_kunde", "42"}, {"kunde_label", ""}, {"kunde", ""}}, "id_kunde", "42|42"},
     {{{"id_kunde", "42"}, {"kunde_label", Variant::null()}, {"kunde", "M"}}, "id_kunde", "M|42"},
+    // Id 0 names no record: no "0" in the box as if it were one.
+    {{{"id_kunde", "0"}}, "id_kunde", "|0"},
+    {{{"id_kunde", "0"}, {"kunde_label", ""}}, "id_kunde", "|0"},
     {{{"datum", "0000-00-00"}}, "datum", ""},
     {{{"datum", "2024-05-17"}}, "datum", "2024-05-17"},
     {{{"NAME", "Meier"}}, "name", "Meier"},
