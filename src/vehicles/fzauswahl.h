@@ -5,7 +5,7 @@
 // window's Tag:
 //
 //     fzauswahl::getFahrzeugAuswahl(Variant(1), Variant(false), false);
-//     const QString choice = mainWindow()->tag(); // "M-1001#MAN#...#1"
+//     const QString choice = mainWindow()->tag(); // "1001#MAN#...#1"
 //
 // A choice leaves the id (doreturnID) or the ten parts of transaction 40
 // joined by "#", the id last; cancel, Escape and the close box leave the

@@ -103,7 +103,7 @@ protected:
                       {"plz", "20457"},
                       {"ort", "Hamburg"},
                       {"internefznr", vehicle},
-                      {"fznr", "M-1001"},
+                      {"fznr", "1001"},
                       {"hersteller", "MAN"},
                       {"modell", "TGX"},
                       {"kennzeichen", "HH-ZT 101"},
@@ -130,7 +130,7 @@ TEST_F(DemoStory, ANewContractIsHandedOverAndReturnedAsItsPagesSay) {
     const auto listed = ask("Mietvertrag", "doGetContractList",
                             {{"vertragsnummer", number}, {"status", "0"}, {"intern", "0"}});
     ASSERT_EQ(listed->RecordCount(), 1);
-    EXPECT_EQ(listed->text(QStringLiteral("vehicle")), QStringLiteral("M-1001 MAN TGX"));
+    EXPECT_EQ(listed->text(QStringLiteral("vehicle")), QStringLiteral("1001 MAN TGX"));
     EXPECT_EQ(listed->text(QStringLiteral("zeitraumLabel")), QStringLiteral("Tag"));
     EXPECT_EQ(first("Mietvertrag", "doGetContract", {{"vertragsnummer", number}}, "sachbearbeiter"),
               QStringLiteral("Dora Demo"));
@@ -404,7 +404,7 @@ TEST_F(DemoStory, OtherRecordsOfTheRunPrintThemselves) {
                                    {{"vertragsnr", ""},
                                     {"firma", "Neukunde Nord GmbH"},
                                     {"fzinternid", "1"},
-                                    {"fznr", "M-1001"},
+                                    {"fznr", "1001"},
                                     {"hersteller", "MAN"},
                                     {"km", "184200"},
                                     {"preisnetto", "80000"},
@@ -458,12 +458,12 @@ TEST_F(DemoStory, OtherRecordsOfTheRunPrintThemselves) {
         {"VerkaufsangebotController",
          "popupPrintAngebot",
          salesOffer,
-         {"Angebot", "Neukunde Nord GmbH", "M-1001 MAN TGX", "mit Standklima", "98.500,00 €",
+         {"Angebot", "Neukunde Nord GmbH", "1001 MAN TGX", "mit Standklima", "98.500,00 €",
           "44.000,00 €", "Summe netto 142.500,00 €"}},
         {"ReservierungController",
          "doPrintReservierung",
          reservation,
-         {"Reservierung Nr.", "Neukunde Nord GmbH", "M-1001 MAN TGX", "04.01.2027", "08.01.2027"}},
+         {"Reservierung Nr.", "Neukunde Nord GmbH", "1001 MAN TGX", "04.01.2027", "08.01.2027"}},
         {"StandzeitenController",
          "doPrintStandzeit",
          idle,
@@ -752,7 +752,7 @@ TEST_F(DemoStory, TheRentalListsListTheRunsRecords) {
     EXPECT_EQ(contracts(" where status in (0,1,2) and kundennr = 10001").size(), 1);
     EXPECT_TRUE(contracts(" where kundennr = 10002").isEmpty());
     EXPECT_EQ(contracts(QString()).value(0).section(u'#', 0, 4),
-              contract + QStringLiteral("#M-1001#MAN#TGX#HH-ZT 101"));
+              contract + QStringLiteral("#1001#MAN#TGX#HH-ZT 101"));
 }
 
 // An offer made from a rental request: the request knows it has one, and

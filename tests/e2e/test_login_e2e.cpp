@@ -355,9 +355,9 @@ TEST_F(EndToEnd, AVehicleTypedIntoTheVehicleWindowIsSavedAndFoundAgain) {
     // by its plate in a second window opened it again.
     EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: box \"Bitte bestätigen\"")))
         << run.log.toStdString();
-    EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: vehicle saved as N-1001")))
+    EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: vehicle saved as 51001")))
         << run.log.toStdString();
-    EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: vehicle search found N-1001 HH-E2E 1")))
+    EXPECT_TRUE(run.log.contains(QStringLiteral("zantor: vehicle search found 51001 HH-E2E 1")))
         << run.log.toStdString();
     // The vehicle window is on the picture, its availability in green.
     const QImage picture(vehicleShot);

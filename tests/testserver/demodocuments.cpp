@@ -164,7 +164,7 @@ QString address(const Record &r) {
         .arg(of("firma"), of("strasse"), of("plz"), of("ort"));
 }
 
-// "M-1001 MAN TGX 18.470, HH-ZT 101" of a vehicle id.
+// "1001 MAN TGX 18.470, HH-ZT 101" of a vehicle id.
 QString vehicleLine(DemoData &data, const QString &id) {
     const auto v = data.record(kVehicles, id);
     if (!v)

@@ -17,7 +17,7 @@ QString text(const char *latin) {
 
 constexpr qint64 kDieselCentsPerLitre = 185;
 
-// "M-1001 MAN TGX", the vehicle as the customer form lists it.
+// "1001 MAN TGX", the vehicle as the customer form lists it.
 QString vehicleText(const Record &contract) {
     return QStringList{field(contract, QStringLiteral("fznr")),
                        field(contract, QStringLiteral("hersteller")),

@@ -299,13 +299,13 @@ TEST(VehicleRecord, OneReplyReadsTheSameForEveryWindow) {
     };
     for (const auto &c : cases) {
         ZTConsumer reply;
-        ztreply::Row row = {{"id", "4"}, {"fznr", "M-1004"}};
+        ztreply::Row row = {{"id", "4"}, {"fznr", "1004"}};
         row.insert(row.end(), c.fields.begin(), c.fields.end());
         reply.setResponse(QString::fromStdString(ztreply::rows({row})));
         ASSERT_TRUE(reply.hasData);
         const vehicles::Vehicle v = vehicles::fromRecord(*reply.dataset);
         EXPECT_EQ(v.id, "4");
-        EXPECT_EQ(v.fznr, "M-1004");
+        EXPECT_EQ(v.fznr, "1004");
         EXPECT_EQ(v.fznr2, QString::fromUtf8(c.fznr2));
         EXPECT_EQ(v.replacementValue, QString::fromUtf8(c.replacement));
     }

@@ -35,7 +35,7 @@ Row stored(const char *tenantId, const char *tenant, const char *deleted) {
             {"id_user", "1"},
             {"truck_extern", "0"},
             {"id_fahrzeug", "1"},
-            {"fahrzeug_fznr", "M-1001"},
+            {"fahrzeug_fznr", "1001"},
             {"fahrzeug_hersteller", "MAN"},
             {"fahrzeug_modell", "TGX"},
             {"fahrzeug_typ", "18.470"},
@@ -80,7 +80,7 @@ protected:
         workflow::registerWindows();
         service.on("fahrzeuge", "doGetFahrzeug",
                    ztreply::rows({{{"id", "1"},
-                                   {"fznr", "M-1001"},
+                                   {"fznr", "1001"},
                                    {"hersteller", "MAN"},
                                    {"modell", "TGX"},
                                    {"typ", "18.470"},

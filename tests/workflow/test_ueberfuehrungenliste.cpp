@@ -21,7 +21,7 @@ using ztreply::Row;
 Row transfer(const char *id, const char *number) {
     return {{"id", id},
             {"auftragsnummer", number},
-            {"fznr", "M-1001"},
+            {"fznr", "1001"},
             {"fahrzeug", "MAN TGX"},
             {"kennzeichen", "HH-ZT 101"},
             {"datum", "2026-12-21"},

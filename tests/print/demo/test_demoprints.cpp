@@ -150,7 +150,7 @@ TEST_F(DemoPrints, AContractOfTheRunPrintsItsOwnPapers) {
                                                             {"plz", "20457"},
                                                             {"ort", "Hamburg"},
                                                             {"internefznr", "1"},
-                                                            {"fznr", "M-1001"},
+                                                            {"fznr", "1001"},
                                                             {"hersteller", "MAN"},
                                                             {"modell", "TGX"},
                                                             {"kennzeichen", "HH-ZT 101"},
@@ -281,10 +281,10 @@ TEST_F(DemoPrints, InvoiceRepairOrderAndDataSheetPrintWithTheirLayouts) {
 TEST_F(DemoPrints, ListsAndTheFreeOfferPrintWithTheirLayouts) {
     MietvertragslisteQuelle contracts = MietvertragslisteQuelle::initial();
     contracts.rows = {ListRow{"4711",
-                              {"M-1001", "MAN", "TGX", "HH-ZT 101", "Nordbau Transporte GmbH",
+                              {"1001", "MAN", "TGX", "HH-ZT 101", "Nordbau Transporte GmbH",
                                "Demo Nutzfahrzeuge GmbH", "01.12.2026", "14.12.2026", "2030.00 €"}},
                       ListRow{"4716",
-                              {"M-1001", "MAN", "TGX", "HH-ZT 101", "Elbe Logistik KG",
+                              {"1001", "MAN", "TGX", "HH-ZT 101", "Elbe Logistik KG",
                                "Demo Logistik Nord GmbH", "04.01.2027", "", ""}}};
     contracts.total = QStringLiteral("2030.00 €");
     VormietfzQuelle vehicles = VormietfzQuelle::initial();
@@ -292,7 +292,7 @@ TEST_F(DemoPrints, ListsAndTheFreeOfferPrintWithTheirLayouts) {
     vehicles.rows = {
         ListRow{"Mercedes-Benz",
                 {"Actros", "1845 LS", "Sattelzugmaschine", "HH-ZT 102", "Hamburg", "Standard",
-                 "20.06.2023", "2", "Hamburg", "2023", "20.06.2023", "M-1002"}}};
+                 "20.06.2023", "2", "Hamburg", "2023", "20.06.2023", "1002"}}};
     struct Case {
         const char *name;
         Print print;
@@ -305,7 +305,7 @@ TEST_F(DemoPrints, ListsAndTheFreeOfferPrintWithTheirLayouts) {
           "Elbe Logistik KG", "Umsatz gesamt: 2030.00 €"}},
         {"available vehicles",
          [&] { Druckmodul::druckVormietfz(vehicles, 0); },
-         {"Vorhandene Mietfahrzeuge", "M-1002", "Mercedes-Benz Actros",
+         {"Vorhandene Mietfahrzeuge", "1002", "Mercedes-Benz Actros",
           "der Kategorie Sattelzugmaschine"}},
         {"free offer",
          [] { Druckmodul::druckNewsangebot(5, 0); },

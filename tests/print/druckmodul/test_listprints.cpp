@@ -83,12 +83,12 @@ TEST_F(ListPrints, ContractListSummaryByFilter) {
              q.periodTo = "b";
              q.year = "2026";
              q.customer = "K";
-             q.vehicle = "M-1001";
+             q.vehicle = "1001";
              q.currentTenant = false;
              q.contractKind = 1;
          },
          "Filter:Mietzeitraum a-b | Vertragsdatum 2026 | Kunde K | Vermieter alle | Verträge nur "
-         "extern | Fahrzeug M-1001 | "},
+         "extern | Fahrzeug 1001 | "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,7 +172,7 @@ TEST_F(ListPrints, AvailableVehiclesByMeaning) {
     // fzaufbau, ez, fzid, standort, bj, ez, fznr.
     q.rows = {ListRow{"MAN",
                       {"TGX", "18.470", "Sattelzugmaschine", "HH-ZT 101", "Hamburg", "Standard",
-                       "15.03.2022", "1", "Hamburg", "2022", "15.03.2022", "M-1001"}}};
+                       "15.03.2022", "1", "Hamburg", "2022", "15.03.2022", "1001"}}};
 
     struct Case {
         int mode;
@@ -220,7 +220,7 @@ TEST_F(ListPrints, AvailableVehiclesByMeaning) {
         {"Fahrgestellnr", ""},
         {"Bj", "2022"},
         {"EZ", "15.03.2022"},
-        {"Fahrzeugnummer", "M-1001"},
+        {"Fahrzeugnummer", "1001"},
         {"Kriterien", ""},
     };
     ASSERT_EQ(printed->fieldCount(), int(std::size(fields)));
@@ -269,17 +269,17 @@ TEST_F(ListPrints, SourcesReadTheOpenWindowsByControlName) {
         b->setChecked(i == 2);
     }
     static_cast<QCheckBox *>(add(new QCheckBox, "Check4"))->setChecked(true);
-    static_cast<QLineEdit *>(add(new QLineEdit, "Text2"))->setText("M-1001");
+    static_cast<QLineEdit *>(add(new QLineEdit, "Text2"))->setText("1001");
     static_cast<QLineEdit *>(add(new QLineEdit, "Text3"))->setText("1450.00 €");
     auto *list = static_cast<QTreeWidget *>(add(new QTreeWidget, "ListView1"));
     list->setColumnCount(10);
-    new QTreeWidgetItem(list, {"4711", "M-1001", "MAN", "TGX", "HH-ZT 101", "Nordbau", "Demo",
+    new QTreeWidgetItem(list, {"4711", "1001", "MAN", "TGX", "HH-ZT 101", "Nordbau", "Demo",
                                "01.12.2026", "14.12.2026", "1450.00 €"});
 
     const MietvertragslisteQuelle read = MietvertragslisteQuelle::current();
     EXPECT_EQ(Druckmodul::mietvertragslisteKriterien(read),
               "Filter:Mietzeitraum 2026-02-01-2026-02-28 | Vermieter alle | Verträge nur intern | "
-              "Fahrzeug M-1001 | ");
+              "Fahrzeug 1001 | ");
     EXPECT_EQ(read.total, "1450.00 €");
     ASSERT_EQ(read.rows.size(), 1);
     EXPECT_EQ(read.rows[0].text, "4711");

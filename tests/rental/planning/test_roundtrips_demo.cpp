@@ -122,7 +122,7 @@ TEST_F(RoundTrip, EveryFieldOfASavedOfferComesBack) {
         {"kundennr", QStringLiteral("10001")},
         {"freiekdnr", QStringLiteral("K-1001")},
         {"internefznr", QStringLiteral("2")},
-        {"fznr", QStringLiteral("M-1002")},
+        {"fznr", QStringLiteral("1002")},
         {"hersteller", QStringLiteral("Mercedes-Benz")},
         {"kennzeichen", QStringLiteral("HH-ZT 102")},
         {"id_tarif", QStringLiteral("Standard")},
@@ -149,7 +149,7 @@ TEST_F(RoundTrip, EveryFieldOfASavedReservationComesBack) {
     QPointer<Reservierung> w = Reservierung::create();
     w->res_neu(0);
     ZTBoxAnswers answers;
-    vehicleAnswer = QStringLiteral("M-1002#Mercedes-Benz#Actros#1845 LS#####x#2");
+    vehicleAnswer = QStringLiteral("1002#Mercedes-Benz#Actros#1845 LS#####x#2");
     click(w, "select_truck");
     customerAnswer = QStringLiteral("10001#Nordbau Transporte GmbH");
     click(w, "btn_select_kunde");
@@ -193,7 +193,7 @@ TEST_F(RoundTrip, EveryFieldOfASavedReservationComesBack) {
         {"datum", datum},
         {"ablauf", QStringLiteral("2027-01-31")},
         {"fzintern", QStringLiteral("2")},
-        {"fahrzeug_nummer", QStringLiteral("M-1002")},
+        {"fahrzeug_nummer", QStringLiteral("1002")},
         {"fahrzeug_hersteller", QStringLiteral("Mercedes-Benz")},
         {"fahrzeug_kennzeichen", QStringLiteral("HH-ZT 102")},
         {"id_kunde", QStringLiteral("10001")},

@@ -80,7 +80,7 @@ TEST_F(SalesDemoTest, ASavedOfferIsListedAndOpensWithItsRows) {
     ASSERT_EQ(text(w, "truck_id(0)"), "1");
     customerAnswer = QStringLiteral("10001#Nordbau Transporte GmbH");
     button(w, "btn_select_kunde")->click();
-    vehicleAnswer = QStringLiteral("M-1003#Schmitz Cargobull#3");
+    vehicleAnswer = QStringLiteral("1003#Schmitz Cargobull#3");
     button(w, "select_truck")->click();
     edit(w, "truck_price(1)")->setText("44000");
     button(w, "btn_save")->click();
@@ -152,11 +152,11 @@ TEST_F(SalesDemoTest, FreeOffersOfAYearOpenWithTheirPrices) {
     button(w, "Command2")->click();
     auto *offers = w->findChild<QTreeWidget *>("ListView3");
     EXPECT_EQ(column(offers, 0), (QStringList{"7001", "7002", "7003"}));
-    EXPECT_EQ(column(offers, 2).value(0), "M-1001,M-1002,M-1003");
+    EXPECT_EQ(column(offers, 2).value(0), "1001,1002,1003");
     offers->setCurrentItem(offers->topLevelItem(0));
     offers->itemDoubleClicked(offers->currentItem(), 0);
     auto *vehicles = w->findChild<QTreeWidget *>("ListView4");
-    EXPECT_EQ(column(vehicles, 0), (QStringList{"M-1001", "M-1002", "M-1003"}));
+    EXPECT_EQ(column(vehicles, 0), (QStringList{"1001", "1002", "1003"}));
     EXPECT_EQ(column(vehicles, newsAngebotver::kPriceColumn),
               (QStringList{"96500", "101000", "45500"}));
     EXPECT_EQ(column(vehicles, 4).value(2), "Kühlkoffer");
@@ -171,7 +171,7 @@ TEST_F(SalesDemoTest, ASavedContractIsListedAndShownWithItsInvoices) {
                               Variant("1")));
     QPointer<Kaufneu> w = haupt->findChild<Kaufneu *>();
     ASSERT_TRUE(w);
-    EXPECT_EQ(text(w, "fznr"), "M-1001");
+    EXPECT_EQ(text(w, "fznr"), "1001");
     customerAnswer = QStringLiteral("10001#Nordbau Transporte GmbH");
     button(w, "Command2")->click();
     w->button("Speichern")->trigger();
@@ -266,7 +266,7 @@ TEST_F(SalesDemoTest, SalesOfferKeepsHeaderAndRowsThroughSaveAndReopen) {
     w->newAngebot(1);
     customerAnswer = QStringLiteral("10001#Nordbau Transporte GmbH");
     button(w, "btn_select_kunde")->click();
-    vehicleAnswer = QStringLiteral("M-1003#Schmitz Cargobull#3");
+    vehicleAnswer = QStringLiteral("1003#Schmitz Cargobull#3");
     button(w, "select_truck")->click();
     ASSERT_EQ(w->visibleRows(), (std::vector<int>{0, 1}));
     pickCalendarDate(QDate(QDate::currentDate().year(), 5, 2));
@@ -314,7 +314,7 @@ TEST_F(SalesDemoTest, PurchaseRequestKeepsEveryFieldThroughSaveAndReopen) {
     w->createKaufanfrage();
     customerAnswer = QStringLiteral("10001#Nordbau Transporte GmbH");
     button(w, "Command2")->click();
-    vehicleAnswer = QStringLiteral("M-1003#Schmitz Cargobull#3");
+    vehicleAnswer = QStringLiteral("1003#Schmitz Cargobull#3");
     button(w, "Command4")->click();
     chooseDialogRow(1);
     button(w, "Command3")->click();

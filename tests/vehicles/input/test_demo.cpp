@@ -413,7 +413,7 @@ TEST_F(VehicleRoundTrip, EveryFieldOfANewVehicleComesBackAfterSaveAndReopen) {
     const QString id = box("id")->text();
     ASSERT_FALSE(id.isEmpty());
     const QString number = box("fznr")->text();
-    EXPECT_EQ(number, "N-" + id);
+    EXPECT_EQ(number, "5" + id);
     ASSERT_TRUE(w->closeWindow());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

@@ -204,12 +204,12 @@ TEST_F(VehicleSave, NewVehicleSendsAnEmptyIdAndThenItsOwn) {
     Fahrzeugverwaltung *w = loaded("7");
     w->findChild<QLineEdit *>("id")->clear();
     w->findChild<QLineEdit *>("fznr")->clear();
-    answerSave("1001", "M-1001");
+    answerSave("1001", "1001");
     ASSERT_TRUE(w->saveVehicle());
     ASSERT_EQ(saves().size(), 1u);
     EXPECT_EQ(recorded::last(saves()).param("id_fahrzeug"), "");
     EXPECT_EQ(w->findChild<QLineEdit *>("id")->text(), "1001");
-    EXPECT_EQ(w->findChild<QLineEdit *>("fznr")->text(), "M-1001");
+    EXPECT_EQ(w->findChild<QLineEdit *>("fznr")->text(), "1001");
     EXPECT_TRUE(w->findChild<QLineEdit *>("fznr")->isReadOnly());
     EXPECT_TRUE(w->toolbarKey("Kopieren")->isEnabled());
     ASSERT_TRUE(w->saveVehicle());
@@ -278,7 +278,7 @@ protected:
         });
         rest.script("POST", "/api/documents/fahrzeuge/1001", json(200, "{}"));
         rest.script("GET", "/api/quindara/qdm/trucks/1001/events/create", json(200, "{}"));
-        answerSave("1001", "M-1001");
+        answerSave("1001", "1001");
     }
     void TearDown() override {
         filedialog::setTestHook({});

@@ -110,7 +110,7 @@ TEST_F(ContractsDemoTest, ASavedIdlePeriodOpensAgainAndCanBeCancelled) {
 }
 
 TEST_F(ContractsDemoTest, ASavedPriceSheetIsWhatTheNextOpeningShows) {
-    haupt->setTag("M-1001;1;2");
+    haupt->setTag("1001;1;2");
     mietpreisForm::setShowHook([](mietpreisForm &d) {
         EXPECT_EQ(d.Text1[0]->text(), "95");
         d.Text1[12]->setText("88");

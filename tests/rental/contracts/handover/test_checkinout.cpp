@@ -99,7 +99,7 @@ protected:
 };
 
 const ztreply::Row kContract = {
-    {"vertragsnr", "4711"}, {"fznr", "M-1001"},           {"Hersteller", "MAN"},
+    {"vertragsnr", "4711"}, {"fznr", "1001"},           {"Hersteller", "MAN"},
     {"Modell", "TGX"},      {"Kennzeichen", "HH-ZT 101"}, {"firma", "Nordbau"},
     {"mandant", "Demo"},    {"mietbeginn", "2026-12-01"}, {"mietende", "2026-12-14"}};
 
@@ -155,13 +155,13 @@ TEST_F(CheckinoutTest, SearchSendsTheModeAndOnlyTheFieldsThatHoldText) {
              w->search_plz->setText("20095");
              w->search_kunde->setText("Nordbau");
              w->search_kennzeichen->setText("HH-ZT 101");
-             w->search_fahrzeugnummer->setText("M-1001");
+             w->search_fahrzeugnummer->setText("1001");
              w->search_kundennummer->setText("10001");
              w->search_vertragsnummer->setText("4711");
              w->Command1->click();
          },
          {"status=1", "intern=0", "vertragsnummer=4711", "kundennummer=10001",
-          "fahrzeugnummer=M-1001", "kennzeichen=HH-ZT 101", "kunde=Nordbau", "plz=20095", date,
+          "fahrzeugnummer=1001", "kennzeichen=HH-ZT 101", "kunde=Nordbau", "plz=20095", date,
           "id_check_standort=1"}},
     };
     for (const Case &c : cases) {

@@ -24,7 +24,7 @@ inline const ztreply::Row kShownContract = {
     {"bank", "Hamburger Sparkasse"}, {"konto", "DE12200505501234567890"},
     {"blz", "HASPDEHHXXX"},          {"cc_typ", "1"},
     {"cc_nummer", "4111111111111111"}, {"cc_valid", "12/29"},
-    {"internefznr", "1"},            {"fznr", "M-1001"},
+    {"internefznr", "1"},            {"fznr", "1001"},
     {"hersteller", "MAN"},           {"modell", "TGX"},
     {"typ", "18.470"},               {"kennzeichen", "HH-ZT 101"},
     {"mietbeginn", "2026-12-01"},    {"mietende", "2026-12-14"},

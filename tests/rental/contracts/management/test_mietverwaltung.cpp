@@ -94,7 +94,7 @@ TEST_F(MietverwaltungTest, SearchParametersInTheirOrder) {
          [](Mietverwaltung *w) {
              w->Text2[10]->setText("47a1");
              w->Text2[9]->setText("HH-ZT 101");
-             w->Text2[5]->setText("M-1001");
+             w->Text2[5]->setText("1001");
              w->Text2[4]->setText("20457");
              w->Text2[2]->setText("NORDBAU");
              w->Text2[6]->setText("10001");
@@ -103,7 +103,7 @@ TEST_F(MietverwaltungTest, SearchParametersInTheirOrder) {
              setControlTag(w->search_standort, "1");
              w->Command2[0]->click();
          },
-         {"kundennummer=10001", "matchcode=NORDBAU", "plz=20457", "fahrzeugnummer=M-1001",
+         {"kundennummer=10001", "matchcode=NORDBAU", "plz=20457", "fahrzeugnummer=1001",
           "kennzeichen=HH-ZT 101", "id_standort=1", "mandant=" + kForeign, "status=0,1,2",
           "intern=0"}},
         {"a cleared location",

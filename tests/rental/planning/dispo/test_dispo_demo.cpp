@@ -14,7 +14,7 @@ TEST_F(DispoDemo, TheVehicleFormsChartOpensFilled) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     const auto *header = w->findChild<QTableWidget *>("auto");
-    EXPECT_EQ(header->item(1, 0)->text(), "M-1001");
+    EXPECT_EQ(header->item(1, 0)->text(), "1001");
     EXPECT_EQ(header->item(1, 5)->text(), "HH-ZT 101");
     std::set<int> rows;
     for (const auto &s : w->chart().segments)
