@@ -39,6 +39,7 @@ const QSet<QString> &alwaysReadOnly() {
                                         QStringLiteral("standort"),
                                         QStringLiteral("mandant"),
                                         QStringLiteral("id_versicherung"),
+                                        QStringLiteral("id_bodymanufacturer"),
                                         QStringLiteral("leasing_bank"),
                                         QStringLiteral("leasing_end_date"),
                                         QStringLiteral("id_cab"),

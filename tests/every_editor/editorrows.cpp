@@ -273,7 +273,7 @@ EditorRow suppliers() {
             return nullptr;
         clickKey(w, QStringLiteral("Neu"));
         // The user searches by the beginning of the company.
-        type(w, QStringLiteral("Text1(0)"), QStringLiteral("Grüße"));
+        type(w, QStringLiteral("Text1(0)"), QStringLiteral("Zeile"));
         clickKey(w, QStringLiteral("Suchen"));
         return openRowWithKey(w, id) && box(w, QStringLiteral("Text1(16)")) == id ? w : nullptr;
     };
@@ -595,7 +595,9 @@ std::vector<EditorRow> everyEditor() {
             rentalOffers(),
             reservations(),
             contracts(),
-            purchaseContracts()};
+            purchaseContracts(),
+            suppliers(),
+            vehicles()};
 }
 
 // Rows still being brought to green.

@@ -612,6 +612,41 @@ void EditorWalk::fillEveryField(QWidget *editor, const EditorRow &row) {
             groups.insert(parsed.base);
             reach(last, editor);
             QTest::mouseClick(last, Qt::LeftButton, {}, QPoint(4, last->height() / 2));
+        } else if (auto *list = qobject_cast<QListWidget *>(c)) {
+            // A list of choices (rights, tenants, industries): the second
+            // and the last entry marked, as the user clicks them.
+            if (list->count() < 2 || list->selectionMode() == QAbstractItemView::NoSelection)
+                continue;
+            const bool several = list->selectionMode() == QAbstractItemView::MultiSelection ||
+                                 list->selectionMode() == QAbstractItemView::ExtendedSelection;
+            for (int i : {1, list->count() - 1}) {
+                QListWidgetItem *item = list->item(i);
+                list->scrollToItem(item);
+                const QRect at = list->visualItemRect(item);
+                if (item->data(Qt::CheckStateRole).isValid())
+                    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked
+                                                                          : Qt::Checked);
+                else
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton,
+                                      several && list->selectionMode() ==
+                                                     QAbstractItemView::ExtendedSelection
+                                          ? Qt::ControlModifier
+                                          : Qt::KeyboardModifiers(),
+                                      at.center());
+                if (!several)
+                    break;
+            }
+        } else if (auto *tree = qobject_cast<QTreeWidget *>(c)) {
+            // Rows with a check mark are choices; other lists are no input.
+            bool checkable = false;
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                if (tree->topLevelItem(i)->data(0, Qt::CheckStateRole).isValid()) {
+                    tree->topLevelItem(i)->setCheckState(
+                        0, i % 2 ? Qt::Checked : tree->topLevelItem(i)->checkState(0));
+                    checkable = true;
+                }
+            if (!checkable)
+                continue;
         } else if (auto *combo = qobject_cast<QComboBox *>(c)) {
             if (combo->count() < 2 && !combo->isEditable())
                 continue;

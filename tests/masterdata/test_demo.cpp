@@ -92,8 +92,9 @@ TEST_F(DemoTest, SmallMasterTablesOpenFilledAndSave) {
     suppliers->showRow(list->topLevelItem(1));
     EXPECT_EQ(suppliers->fieldText(0), "Nord-Ost Reifendienst");
     EXPECT_EQ(suppliers->fieldText(Lieferanten::kNumber), "1002");
+    // Saved again it stays the same supplier.
     suppliers->speichern();
-    EXPECT_EQ(suppliers->fieldText(Lieferanten::kNumber), "1003");
+    EXPECT_EQ(suppliers->fieldText(Lieferanten::kNumber), "1002");
 
     ASSERT_TRUE(windows::open("Versicherungen"));
     auto *insurers = ZTWindow::sharedIfOpen<Versicherungen>();

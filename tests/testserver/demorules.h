@@ -105,6 +105,9 @@ std::optional<qint64> wholeNumber(const QString &text);
 void installRentalRules(DemoRules &rules);
 void installInvoiceRules(DemoRules &rules);
 void installListRules(DemoRules &rules);
+// Suppliers, leasing banks and rights of the numbered transactions
+// (demotransactions.cpp).
+void installTransactionRules(DemoRules &rules);
 // The documents of the run's records (demodocuments.cpp) and their print
 // data for the report projects (demoprintdata.cpp).
 void installDocumentRules(DemoRules &rules);

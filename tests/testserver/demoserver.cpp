@@ -62,6 +62,7 @@ DemoServer::DemoServer(QString root)
     installRentalRules(rules_);
     installInvoiceRules(rules_);
     installListRules(rules_);
+    installTransactionRules(rules_);
     installDocumentRules(rules_);
     installPrintDataRules(rules_);
 }
@@ -734,9 +735,13 @@ void DemoServer::transaction(const httplib::Request &req, httplib::Response &res
             text = withArguments(QString::fromUtf8(one.readAll()).trimmed());
         else if (f.open(QIODevice::ReadOnly))
             text = withArguments(QString::fromUtf8(f.readAll()).trimmed());
-        if (const DemoRules::Transaction *rule = rules_.transactionFor(transid); rule && text) {
+        // A rule answers also where no file does (a record of the run).
+        if (const DemoRules::Transaction *rule = rules_.transactionFor(transid)) {
+            QString worked = text.value_or(QString());
             std::lock_guard lock(data_.mutex);
-            (*rule)(data_, {first, second, third}, *text);
+            (*rule)(data_, {first, second, third}, worked);
+            if (text || !worked.isEmpty())
+                text = worked;
         }
         if (text)
             payload = cp1252::encode(*text);

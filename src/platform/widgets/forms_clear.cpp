@@ -132,12 +132,22 @@ void FreshState::take(QWidget *form) {
 }
 
 void FreshState::restore(QWidget *form, const QList<QWidget *> &leave) const {
+    // First as a user's changes, so that what hangs on a control follows it
+    // (a frame shown, a box unlocked); then once more quietly, so that every
+    // control shows exactly what the new form showed, also where a handler
+    // of another control wrote into it.
+    apply(form, leave, false);
+    apply(form, leave, true);
+}
+
+void FreshState::apply(QWidget *form, const QList<QWidget *> &leave, bool quietly) const {
     std::set<const QWidget *> known(leave.begin(), leave.end());
     for (const Control &c : controls_) {
         QWidget *w = c.widget.data();
         if (!w || leave.contains(w))
             continue;
         known.insert(w);
+        const QSignalBlocker quiet(quietly ? w : nullptr);
         // A date control goes back quietly: its handler would write the date
         // into the box it feeds, which a new form shows as it was made.
         if (auto *d = qobject_cast<DateTimePicker *>(w)) {
@@ -198,11 +208,15 @@ void FreshState::restore(QWidget *form, const QList<QWidget *> &leave) const {
     // Options last: choosing one unchooses the others of its group.
     for (const Control &c : controls_)
         if (auto *r = qobject_cast<QRadioButton *>(c.widget.data());
-            r && c.state && !leave.contains(r))
+            r && c.state && !leave.contains(r)) {
+            const QSignalBlocker quiet(quietly ? r : nullptr);
             setOption(r, true);
+        }
     for (QWidget *w : formControls(form))
-        if (!known.count(w) && !w->objectName().isEmpty())
+        if (!known.count(w) && !w->objectName().isEmpty()) {
+            const QSignalBlocker quiet(quietly ? w : nullptr);
             clearOne(w);
+        }
 }
 
 } // namespace forms

@@ -33,6 +33,7 @@ public:
     void restore(QWidget *form, const QList<QWidget *> &leave = {}) const;
 
 private:
+    void apply(QWidget *form, const QList<QWidget *> &leave, bool quietly) const;
     struct Control {
         QPointer<QWidget> widget;
         QString text;
