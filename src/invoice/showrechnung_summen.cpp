@@ -178,10 +178,8 @@ void showrechnung::installInputRules() {
     for (QWidget *w : finanzWidgets())
         w->setVisible(false);
 
-    // The purchase price is an amount as the user types it ("12.500,00");
-    // the margin rate a number of the percentage's kind.
+    // The purchase price is an amount as the user types it ("12.500,00").
     Module4::setArt(text2_[0], Module4::Art::Betragstext);
-    Module4::setArt(text2_[3], Module4::Art::Prozent);
     for (const LeaveCheck &c : kLeaveChecks) {
         auto *box = findChild<QLineEdit *>(QLatin1String(c.box));
         const bool margin = box == text2_[0] || box == text2_[3];

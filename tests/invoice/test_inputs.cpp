@@ -53,6 +53,13 @@ TEST_F(Inputs, PercentBoxesTakeOneCommaAndDigits) {
         QTest::keyClicks(box, QStringLiteral("-"));
         EXPECT_EQ(box->text(), u"-12,53") << name;
     }
+    // The margin boxes filter no key; their checks come on leaving them.
+    for (const char *name : {"Text2(0)", "Text2(3)"}) {
+        auto *box = control(w, QLatin1String(name));
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("1a2.5"));
+        EXPECT_EQ(box->text(), u"1a2.5") << name;
+    }
 }
 
 TEST_F(Inputs, FreeInvoiceNumberTakesDigitsOnly) {
