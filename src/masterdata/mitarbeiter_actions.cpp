@@ -233,8 +233,13 @@ void Mitarbeiter::setUserActive(bool active) {
     auto change = request(active ? "activateMitarbeiter" : "deleteMitarbeiter");
     change->addParameter(QStringLiteral("id_user"), QString::number(*id));
     change->process();
-    if (!change->hasData)
+    if (!change->hasData) {
+        if (!change->failureShown)
+            ZTBox().show(Variant(QStringLiteral("Der Server hat die Änderung nicht bestätigt. Der "
+                                                "Benutzer ist unverändert.")),
+                         ZTBox::vbExclamation, QStringLiteral("Fehler"));
         return;
+    }
     showMitarbeiter(Variant(QString::number(*id)));
     ZTBox().show(Variant(active ? QStringLiteral("Der Benutzer wurde aktiviert")
                                 : QStringLiteral("Der Benutzer wurde deaktiviert")),

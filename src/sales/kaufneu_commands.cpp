@@ -90,8 +90,13 @@ void Kaufneu::stornieren() {
     request.request(Variant(QStringLiteral("KaufvertragController")),
                     Variant(QStringLiteral("doStorno")), QStringList{QStringLiteral("id")},
                     {QString::number(*id)});
-    if (!request.hasData)
+    if (!request.hasData) {
+        if (!request.failureShown)
+            ZTBox().show(QStringLiteral("Der Server hat die Stornierung nicht bestätigt. Der "
+                                        "Kaufvertrag ist nicht storniert."),
+                         ZTBox::vbExclamation, QStringLiteral("Kaufvertrag stornieren"));
         return;
+    }
     setButtons({"Speichern", "Rechnung", "Proforma", "zusatzrechnung", "Drucken", "storno"}, false);
     ZTBox().show(QStringLiteral("Der Kaufvertrag wurde erfolgreich storniert"), 0,
                  QStringLiteral("Erfolgreich"));

@@ -263,6 +263,12 @@ TEST_F(MitarbeiterTest, GuardsOfTheButtonsThatNeedAnEmployee) {
     QTest::mouseClick(child<QPushButton>(w, "btn_activate"), Qt::LeftButton);
     EXPECT_EQ(lastSent("activateMitarbeiter").param("id_user"), "8");
     EXPECT_EQ(answers.texts().back(), "Der Benutzer wurde aktiviert");
+    // An answer without a record is no change.
+    service.on("MitarbeiterController", "activateMitarbeiter", ztreply::emptyData());
+    answers.push(ZTBox::vbOK);
+    QTest::mouseClick(child<QPushButton>(w, "btn_activate"), Qt::LeftButton);
+    EXPECT_EQ(answers.texts().back(),
+              "Der Server hat die Änderung nicht bestätigt. Der Benutzer ist unverändert.");
 
     w->showMitarbeiter(Variant("12")); // active
     answers.clear();

@@ -370,6 +370,21 @@ TEST_F(ContractTest, CancelAfterYes) {
               "Speichern- storno- Drucken- Rechnung- zusatzrechnung- Proforma- Notizen+");
 }
 
+TEST_F(ContractTest, ACancellationTheServerDoesNotConfirmIsSaid) {
+    service.on("KaufvertragController", "doStorno", ztreply::emptyData());
+    QPointer<Kaufneu> w = shownContract("4711");
+    const QString before = states(w);
+    ZTBoxAnswers boxes;
+    boxes.push(ZTBox::vbYes);
+    w->button("storno")->trigger();
+    ASSERT_EQ(requestsOf("KaufvertragController", "doStorno").size(), 1u);
+    ASSERT_EQ(boxes.asked().size(), 2u);
+    EXPECT_EQ(boxes.asked()[1].text,
+              "Der Server hat die Stornierung nicht bestätigt. Der Kaufvertrag ist nicht "
+              "storniert.");
+    EXPECT_EQ(states(w), before) << "the commands stay as for the contract shown";
+}
+
 TEST_F(ContractTest, PrintsByTheChosenEntry) {
     struct Case {
         int entry;

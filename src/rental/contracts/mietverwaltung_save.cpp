@@ -88,8 +88,13 @@ void Mietverwaltung::mietvertragAbschliessen() {
     ZTConsumer c;
     c.request(QStringLiteral("Mietvertrag"), QStringLiteral("setStatusAbgeschlossen"),
               QStringList{QStringLiteral("id_mietvertrag")}, {vertragsnr->text()});
-    if (!c.hasData)
+    if (!c.hasData) {
+        if (!c.failureShown)
+            ZTBox().show(QStringLiteral("Der Server hat den Abschluss nicht bestätigt. Der "
+                                        "Mietvertrag ist nicht abgeschlossen."),
+                         ZTBox::vbExclamation, QStringLiteral("Mietvertrag abschliessen"));
         return;
+    }
     status[3]->setEnabled(true);
     status[3]->setChecked(true);
     status[2]->setEnabled(false);

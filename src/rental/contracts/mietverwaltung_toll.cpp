@@ -121,8 +121,14 @@ void Mietverwaltung::makeMautRechnung() {
     ZTConsumer c;
     c.request(QStringLiteral("MautController"), QStringLiteral("getOpenSumForContract"),
               QStringList{QStringLiteral("id_mietvertrag")}, {vertragsnr->text()});
-    if (!c.hasData)
+    if (!c.hasData) {
+        // Without the open sum neither the run nor the invoice can be chosen.
+        if (!c.failureShown)
+            ZTBox().show(QStringLiteral("Die offene Mautsumme des Mietvertrags konnte nicht "
+                                        "ermittelt werden: Der Server hat keine Daten geliefert."),
+                         ZTBox::vbExclamation, QStringLiteral("Mautrechnung"));
         return;
+    }
     if (leadingAmount(c.getValue(QStringLiteral("summe")).toString()) != 0) {
         if (!windows::hasOperation(runWindow, runOperation)) {
             shell::notAvailable(QStringLiteral("Rechnungslauf"));

@@ -177,8 +177,16 @@ void Reservierung::reservierungVerlaengern() {
     request->addParameter(QStringLiteral("ablauf"), chosen);
     request->addParameter(QStringLiteral("id"), nr);
     request->process();
-    if (!request->hasData)
+    // Only the server's date makes the reservation longer; without one the
+    // date shown stays.
+    if (!request->hasData || request->dataset->text(QStringLiteral("ablauf")).isEmpty()) {
+        rentalcontracts::reportNotFound(
+            *request,
+            QStringLiteral("Der Server hat die Verlängerung nicht "
+                           "bestätigt. Die Reservierung ist unverändert."),
+            QStringLiteral("Verlängern"));
         return;
+    }
     setText("ablauf", request->dataset->text(QStringLiteral("ablauf")));
     if (chosen != text("ablauf"))
         ZTBox().show(

@@ -316,6 +316,19 @@ TEST_F(ReservationChangeTest, ExtensionTakesTheServersDate) {
               "Das gewählte Gültigkeitsdatum war ungültig und wurde korrigiert.");
     EXPECT_EQ(answers.asked()[0].title, "Ungültig");
 
+    // An answer without the server's date leaves the date shown, and says so.
+    for (const std::string &reply :
+         {ztreply::emptyData(), ztreply::rows({{{"id", "17"}, {"ablauf", ""}}})}) {
+        service.on("ReservierungController", "doLongerReservierung", reply);
+        answers.clear();
+        w->toolbarClick("longer");
+        EXPECT_EQ(text(w, "ablauf"), "2099-06-28");
+        ASSERT_EQ(answers.asked().size(), 1u);
+        EXPECT_EQ(answers.asked()[0].text,
+                  "Der Server hat die Verlängerung nicht bestätigt. Die Reservierung ist "
+                  "unverändert.");
+    }
+
     // An empty expiry and a cleared choice send nothing.
     edit(w, "ablauf")->clear();
     const size_t before = service.count();

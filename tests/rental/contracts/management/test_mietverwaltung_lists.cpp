@@ -258,12 +258,16 @@ TEST_F(MietverwaltungLists, TheTollInvoiceButton) {
         }
         w->closeWindow();
     }
-    // No reply, no window.
+    // No reply, no window, and the user is told.
     calls.clear();
+    answers.clear();
     service.on("MautController", "getOpenSumForContract", ztreply::emptyData());
     Mietverwaltung *w = displayed(kShownContract);
     w->btnMakeMautRechnung->click();
     EXPECT_TRUE(calls.empty());
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_EQ(answers.asked()[0].title, "Mautrechnung");
+    EXPECT_TRUE(answers.asked()[0].text.startsWith("Die offene Mautsumme des Mietvertrags"));
 }
 
 TEST_F(MietverwaltungLists, TransfersOfTheContract) {

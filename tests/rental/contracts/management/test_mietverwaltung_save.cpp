@@ -218,11 +218,17 @@ TEST_F(MietverwaltungSave, ClosingAReturnedContract) {
     ASSERT_EQ(answers.asked().size(), 1u);
     EXPECT_EQ(answers.asked()[0].title, "Mietvertrag abschliessen?");
 
+    // Not confirmed: the contract stays returned, and the user is told.
     service.on("Mietvertrag", "setStatusAbgeschlossen", ztreply::emptyData());
     answers.push(ZTBox::vbOK);
+    answers.clear();
     w->toolbarClick("abschluss");
     EXPECT_TRUE(w->status[2]->isChecked());
     EXPECT_TRUE(w->actionAbschluss->isEnabled());
+    ASSERT_EQ(answers.asked().size(), 2u);
+    EXPECT_EQ(answers.asked()[1].text,
+              "Der Server hat den Abschluss nicht bestätigt. Der Mietvertrag ist nicht "
+              "abgeschlossen.");
 
     service.on("Mietvertrag", "setStatusAbgeschlossen", row({{"id", "4711"}}));
     answers.push(ZTBox::vbOK);
