@@ -94,6 +94,43 @@ QString plateOf(DemoData &data, const DemoInvoice &in) {
 }
 
 // One row per position; each carries the header (getRechnung).
+// An invoice the demo's lists show but whose positions no file gives: its
+// header as the lists give it, and one position of its net sum, so that
+// every invoice a list shows can be opened.
+std::vector<Record> listedInvoice(DemoData &data, const QString &id) {
+    if (id.isEmpty())
+        return {};
+    Record head;
+    for (const auto &[module, action] :
+         {std::pair{"RechnungController", "getList"}, std::pair{"Mietvertrag", "doGetInvoiceList"},
+          std::pair{"KaufvertragController", "doGetInvoiceList"}})
+        for (const Record &r : data.fixtureRows(QLatin1String(module), QLatin1String(action)))
+            if (field(r, QStringLiteral("rechnungsnr")).trimmed() == id)
+                for (const auto &[name, value] : r)
+                    if (!hasField(head, name) || field(head, name).isEmpty())
+                        setField(head, name, value);
+    if (head.empty())
+        return {};
+    const qint64 gross = centsOf(field(head, QStringLiteral("endbetrag"))).value_or(0);
+    qint64 net = centsOf(field(head, QStringLiteral("netto"))).value_or(0);
+    if (!hasField(head, QStringLiteral("netto")))
+        net = (gross * 100 + 59) / 119;
+    if (!hasField(head, QStringLiteral("mwstsatz")))
+        setField(head, QStringLiteral("mwstsatz"),
+                 net == gross ? QStringLiteral("0") : QStringLiteral("19"));
+    if (!hasField(head, QStringLiteral("id_rechnungstyp")))
+        setField(head, QStringLiteral("id_rechnungstyp"), QStringLiteral("0"));
+    setField(head, QStringLiteral("is_deleted"), QStringLiteral("0"));
+    setField(head, QStringLiteral("anzahl"), QStringLiteral("1"));
+    setField(head, QStringLiteral("stueckelung"), QStringLiteral("Pauschal"));
+    setField(head, QStringLiteral("beschreibung"),
+             field(head, QStringLiteral("art")).isEmpty() ? QStringLiteral("Leistung laut Rechnung")
+                                                          : field(head, QStringLiteral("art")));
+    setField(head, QStringLiteral("ep"), serverAmount(net));
+    setField(head, QStringLiteral("gp"), serverAmount(net));
+    return {head};
+}
+
 void invoiceRows(DemoAsk &ask, std::vector<Record> &rows) {
     const QString id = ask.param(QStringLiteral("id_rechnung"));
     const Store &s = ask.data.store(text(kInvoices));
@@ -162,6 +199,13 @@ void invoiceRows(DemoAsk &ask, std::vector<Record> &rows) {
             setField(row, QStringLiteral("gp"), serverAmount(p.gesamt));
             rows.push_back(row);
         }
+    }
+    // The file's rows are all still here: the search by the id comes after.
+    if (std::none_of(rows.begin(), rows.end(), [&](const Record &r) {
+            return field(r, QStringLiteral("rechnungsnr")).trimmed() == id.trimmed();
+        })) {
+        const std::vector<Record> listed = listedInvoice(ask.data, id.trimmed());
+        rows.insert(rows.end(), listed.begin(), listed.end());
     }
 }
 

@@ -18,6 +18,11 @@ protected:
         const int port = http.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { http.listen_after_bind(); });
         session().serverHost = QStringLiteral("127.0.0.1:%1").arg(port);
+        // The demo user and its own tenant, as the demo's login gives them.
+        session().idMandant = 1;
+        session().mandantName = QStringLiteral("Demo Nutzfahrzeuge GmbH");
+        session().userId = QStringLiteral("1");
+        settingsStore().set(QStringLiteral("User:mitarbeiterid"), Variant("1"));
         rentalplanning::registerWindows();
     }
     void TearDown() override {

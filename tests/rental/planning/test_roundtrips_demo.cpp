@@ -128,7 +128,7 @@ TEST_F(RoundTrip, EveryFieldOfASavedOfferComesBack) {
         {"id_tarif", QStringLiteral("Standard")},
         {"id_standort", standort},
         {"id_mitarbeiter", QStringLiteral("Dora Demo")},
-        {"mandant", QStringLiteral("Muster Vermietung GmbH")},
+        {"mandant", QStringLiteral("Demo Nutzfahrzeuge GmbH")},
     };
     for (const auto &[name, value] : kept)
         EXPECT_EQ(text(again, name), value) << name;
@@ -198,7 +198,7 @@ TEST_F(RoundTrip, EveryFieldOfASavedReservationComesBack) {
         {"fahrzeug_kennzeichen", QStringLiteral("HH-ZT 102")},
         {"id_kunde", QStringLiteral("10001")},
         {"id_standort", standort},
-        {"mandant", QStringLiteral("Muster Vermietung GmbH")},
+        {"mandant", QStringLiteral("Demo Nutzfahrzeuge GmbH")},
         {"id_mid", QStringLiteral("Dora Demo")},
     };
     for (const auto &[name, value] : kept)

@@ -92,7 +92,7 @@ TEST_F(RequestsDemo, EveryFieldOfASavedRequestComesBack) {
     EXPECT_EQ(controlTag(edit(again, "id_kunde")), "10001");
     EXPECT_EQ(text(again, "freiekdnr"), "K-1001");
     EXPECT_EQ(text(again, "id_mandant"), "Demo Nutzfahrzeuge GmbH");
-    EXPECT_EQ(controlTag(edit(again, "id_mandant")), "3");
+    EXPECT_EQ(controlTag(edit(again, "id_mandant")), "1");
     EXPECT_EQ(text(again, "id_mitarbeiter"), "Dora Demo");
     EXPECT_EQ(again->findChild<QComboBox *>("id_type")->currentIndex(), 4);
     EXPECT_EQ(again->findChild<QComboBox *>("crm_status")->currentIndex(), 1);
