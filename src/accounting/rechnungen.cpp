@@ -316,8 +316,6 @@ void Rechnungen::gruppenSchalten() {
 
 void Rechnungen::rechverwaltung(const Variant &kind) {
     showWindow();
-    if (QMdiSubWindow *sub = subWindow())
-        sub->installEventFilter(this);
     proForma_ = kind.toString().trimmed() == u"20";
     // Set as it stands: the caption is not translated.
     setWindowTitle(proForma_ ? QStringLiteral("Rechnungsverwaltung Pro-Forma-Rechnungen")
@@ -336,10 +334,13 @@ bool Rechnungen::eventFilter(QObject *watched, QEvent *event) {
             return true;
         }
     }
-    // The list window comes up at the same place of the main window each time.
-    if (event->type() == QEvent::WindowActivate && watched == subWindow())
-        subWindow()->move(Module4::twipsToPixelX(200), Module4::twipsToPixelY(200));
     return ZTWindow::eventFilter(watched, event);
+}
+
+void Rechnungen::placeOnShow() {
+    // The list window comes up at the same place of the main window each time.
+    if (QMdiSubWindow *sub = subWindow())
+        sub->move(Module4::twipsToPixelX(200), Module4::twipsToPixelY(200));
 }
 
 void Rechnungen::druckSchalten() {

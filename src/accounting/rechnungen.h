@@ -36,6 +36,7 @@ public:
 
 protected:
     void onLoad() override;
+    void placeOnShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 namespace windowrules {
 namespace {
@@ -58,14 +59,8 @@ void fitTitle(QWidget *window) {
     if (window->windowTitle().isEmpty() || window->isMaximized() ||
         qobject_cast<QMessageBox *>(window))
         return;
-    QFont bold = QApplication::font();
-    bold.setBold(true);
-    const Qt::WindowFlags flags = window->windowFlags();
-    const int buttons = 1 + (flags.testFlag(Qt::WindowMinimizeButtonHint) ? 1 : 0) +
-                        (flags.testFlag(Qt::WindowMaximizeButtonHint) ? 1 : 0);
     const int decoration = window->frameGeometry().width() - window->width();
-    const int needed = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 40 +
-                       34 * buttons + 20 - decoration;
+    const int needed = uistyle::titleBarWidth(window, window->windowTitle()) - decoration;
     if (window->width() >= needed)
         return;
     if (window->minimumWidth() == window->maximumWidth())
@@ -172,24 +167,36 @@ bool downIntoList(QLineEdit *edit) {
     return true;
 }
 
-// A modal window hands the window that asked back its activation when it
-// goes: the desktop does not always give it back, and without it the next
-// key or click reaches nothing.
-class AskerBack : public QObject {
+// A modal window stands in front of the window that asked: the desktop keeps
+// it above that window (one made without an owner could go behind the main
+// window) and it has the keys. When it goes, it hands the asker back its
+// activation: the desktop does not always, and without it the next key or
+// click reaches nothing.
+class ModalInFront : public QObject {
 public:
-    AskerBack(QWidget *modal, QWidget *asker)
+    ModalInFront(QWidget *modal, QWidget *asker)
         : QObject(modal)
+        , modal_(modal)
         , asker_(asker) {
         setObjectName(name());
         modal->installEventFilter(this);
     }
-    static QString name() { return QStringLiteral("zt_askerBack"); }
+    static QString name() { return QStringLiteral("zt_modalInFront"); }
+
+    // At its show event, before the desktop maps it.
     static void watch(QWidget *modal) {
-        QWidget *asker = QApplication::activeWindow();
-        if (!asker || asker == modal ||
-            modal->findChild<QObject *>(name(), Qt::FindDirectChildrenOnly))
+        if (modal->findChild<QObject *>(name(), Qt::FindDirectChildrenOnly))
             return;
-        new AskerBack(modal, asker);
+        // Shown while nothing is active (one modal right after another): the
+        // main window asked.
+        QWidget *asker = QApplication::activeWindow();
+        if (!asker || asker == modal || !asker->isVisible())
+            asker = mainFrame() && mainFrame()->isVisible() ? mainFrame() : nullptr;
+        if (QWindow *handle = modal->windowHandle();
+            handle && !handle->transientParent() && asker && asker != modal)
+            handle->setTransientParent(asker->windowHandle());
+        auto *self = new ModalInFront(modal, asker);
+        QTimer::singleShot(0, self, [self] { self->activate(); });
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override {
@@ -207,6 +214,15 @@ public:
     }
 
 private:
+    void activate() {
+        if (modal_ && modal_->isVisible() && QApplication::activeModalWidget() == modal_ &&
+            QApplication::activeWindow() != modal_) {
+            modal_->raise();
+            modal_->activateWindow();
+        }
+    }
+
+    QPointer<QWidget> modal_;
     QPointer<QWidget> asker_;
 };
 
@@ -241,7 +257,7 @@ private:
         if (!w->isWindow() || !dialogLike(w) || w == mainFrame())
             return;
         if (w->windowModality() != Qt::NonModal)
-            AskerBack::watch(w);
+            ModalInFront::watch(w);
         placeLater(w);
         if (!qobject_cast<QDialog *>(w))
             closeOnEscape(w);

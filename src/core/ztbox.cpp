@@ -4,6 +4,7 @@
 #include "core/haupt_iface.h"
 #include "core/session.h"
 #include "core/zttranslator.h"
+#include "platform/ui/uistyle.h"
 #include "platform/widgets/inputguard.h"
 
 #include <QApplication>
@@ -150,12 +151,10 @@ std::unique_ptr<QMessageBox> ZTBox::makeBox(const ZTBoxRequest &request, QWidget
     box->setDefaultButton(standardButton(defaultAnswer(buttons)));
     if (std::find(set.begin(), set.end(), int(vbCancel)) != set.end())
         box->setEscapeButton(QMessageBox::Cancel);
-    // The desktop's title bar (a bold title beside the icon and the close
-    // button) shows the whole title: the box is at least that wide.
+    // The desktop's title bar shows the whole title: the box is at least
+    // that wide (it sizes itself on every layout pass, so through its layout).
     if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
-        QFont bold = box->font();
-        bold.setBold(true);
-        const int title = QFontMetrics(bold).horizontalAdvance(request.title) + 40 + 34 + 20;
+        const int title = uistyle::titleBarWidth(box.get(), request.title);
         grid->addItem(new QSpacerItem(title, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
@@ -209,14 +208,20 @@ QString ZTBox::ask(const ZTBoxRequest &request) {
         return answer.button == vbCancel ? QString() : request.defaultText;
     }
 
-    QInputDialog dialog(ownerWindow());
-    dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setWindowTitle(request.title);
-    dialog.setLabelText(request.text);
-    dialog.setTextValue(request.defaultText);
-    if (dialog.exec() != QDialog::Accepted)
+    const std::unique_ptr<QInputDialog> dialog = makeInputBox(request, ownerWindow());
+    if (dialog->exec() != QDialog::Accepted)
         return QString();
-    return dialog.textValue();
+    return dialog->textValue();
+}
+
+std::unique_ptr<QInputDialog> ZTBox::makeInputBox(const ZTBoxRequest &request, QWidget *owner) {
+    auto dialog = std::make_unique<QInputDialog>(owner);
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setWindowTitle(request.title);
+    dialog->setLabelText(request.text);
+    dialog->setTextValue(request.defaultText);
+    dialog->setMinimumWidth(uistyle::titleBarWidth(dialog.get(), request.title));
+    return dialog;
 }
 
 ZTBoxAnswers::ZTBoxAnswers() {

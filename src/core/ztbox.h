@@ -27,6 +27,7 @@
 #include <optional>
 #include <vector>
 
+class QInputDialog;
 class QMessageBox;
 class QWidget;
 
@@ -103,6 +104,8 @@ public:
     // The message box a request shows, made but not shown (a test hook can
     // show and measure it).
     static std::unique_ptr<QMessageBox> makeBox(const ZTBoxRequest &request, QWidget *owner);
+    // The same for the input box of an input request.
+    static std::unique_ptr<QInputDialog> makeInputBox(const ZTBoxRequest &request, QWidget *owner);
 
     using TestHook = std::function<ZTBoxAnswer(const ZTBoxRequest &)>;
     // Replaces the modal boxes by the hook (an empty hook restores them) and

@@ -1,5 +1,6 @@
 #include "print/pdfprinter.h"
 
+#include "core/childplacement.h"
 #include "core/filedialog.h"
 #include "core/haupt_iface.h"
 #include "core/imagelist.h"
@@ -118,7 +119,6 @@ PDFPrinter::PDFPrinter() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(toolbar_);
     layout->addWidget(viewer_, 1);
-    resize(800, 900);
 
     // A click is the user's: setting the box while filling the controls is not.
     connect(briefpapier_, &QCheckBox::clicked, this, [this] { letterheadClicked(); });
@@ -175,14 +175,19 @@ void PDFPrinter::showWindow() {
                                                 Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                                 Qt::WindowCloseButtonHint);
             sub_->setAttribute(Qt::WA_DeleteOnClose);
+            sub_->resize(openingSize());
+            childplacement::centreInArea(sub_, childplacement::Shrink::UnlessFixed);
         } else {
             setWindowFlags(Qt::Tool);
+            resize(openingSize());
         }
     }
     QWidget *frame = sub_ ? static_cast<QWidget *>(sub_) : this;
     frame->show();
     frame->raise();
     frame->activateWindow();
+    if (sub_)
+        sub_->mdiArea()->setActiveSubWindow(sub_);
 }
 
 void PDFPrinter::fillControls(const QString &caption) {

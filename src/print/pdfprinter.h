@@ -13,6 +13,7 @@
 
 #include "core/variant.h"
 
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -63,6 +64,9 @@ public:
     // The workstation's document language: the code at the index of
     // Options/zantor_language, "de" when it is empty or no index.
     static QString defaultLanguageCode();
+    // The frame's size when it opens: a page's whole width and as much of
+    // its height as the main window's area has room for.
+    static QSize openingSize() { return {840, 1200}; }
     // Registers ("PDFPrinter", "openControllerActionPdf") for the page links.
     static void registerOperations();
 

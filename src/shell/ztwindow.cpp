@@ -6,11 +6,13 @@
 #include "net/module4_rights.h"
 #include "shell/haupt_services.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
+#include <QTimer>
 
 ZTWindow::ZTWindow(const QString &objectName, QSize twips, QWidget *parent)
     : QWidget(parent)
@@ -26,7 +28,7 @@ QPointer<ZTWindow> &ZTWindow::sharedSlot(std::type_index type) {
 void ZTWindow::setTwipsSize(QSize twips) {
     twips_ = twips;
     if (embedded_)
-        frame()->resize(startSize());
+        frame()->resize(openingSize());
 }
 
 void ZTWindow::ensureLoaded() {
@@ -44,10 +46,8 @@ QWidget *ZTWindow::frame() {
     return sub_ ? static_cast<QWidget *>(sub_.data()) : this;
 }
 
-// The outer size the twips give, grown to what the layout needs so that no
-// text is cut.
-QSize ZTWindow::startSize() const {
-    QSize size(Module4::twipsToPixelX(twips_.width()), Module4::twipsToPixelY(twips_.height()));
+// The outer size the layout needs, so that no text is cut.
+QSize ZTWindow::neededSize() const {
     QSize needed = layout() ? layout()->totalMinimumSize() : minimumSizeHint();
     if (sub_) {
         // The frame's title bar and borders come on top of the contents.
@@ -56,7 +56,46 @@ QSize ZTWindow::startSize() const {
             sub_->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub_);
         needed += QSize(2 * border, title + border);
     }
-    return size.expandedTo(needed);
+    return needed;
+}
+
+QSize ZTWindow::openingSize() const {
+    const QSize size(Module4::twipsToPixelX(twips_.width()),
+                     Module4::twipsToPixelY(twips_.height()));
+    return size.expandedTo(neededSize());
+}
+
+bool ZTWindow::event(QEvent *event) {
+    // Controls shown or filled after the window opened may need more room
+    // than it has: it grows (once for a burst of changes), never shrinks.
+    if (event->type() == QEvent::LayoutRequest && embedded_ && !growPending_) {
+        growPending_ = true;
+        QTimer::singleShot(0, this, &ZTWindow::growToLayout);
+    }
+    return QWidget::event(event);
+}
+
+void ZTWindow::growToLayout() {
+    growPending_ = false;
+    QWidget *f = frame();
+    if (!f->isVisible() || f->isMaximized() || f->isMinimized())
+        return;
+    const QSize needed = neededSize();
+    if (f->width() >= needed.width() && f->height() >= needed.height())
+        return;
+    const QSize grown = f->size().expandedTo(needed);
+    if (fixedBorder_)
+        f->setFixedSize(grown);
+    else
+        f->resize(grown);
+    if (!sub_)
+        return;
+    // Still whole inside the area: back from its right and bottom edges as
+    // far as needed, and shrunk to it only when larger.
+    const QSize area = sub_->mdiArea()->viewport()->size();
+    sub_->move(qMax(0, qMin(sub_->x(), area.width() - sub_->width())),
+               qMax(0, qMin(sub_->y(), area.height() - sub_->height())));
+    childplacement::keepInArea(sub_);
 }
 
 void ZTWindow::embed() {
@@ -85,7 +124,7 @@ void ZTWindow::embed() {
         setAttribute(Qt::WA_DeleteOnClose);
     }
     QWidget *f = frame();
-    f->resize(startSize());
+    f->resize(openingSize());
     if (fixedBorder_)
         f->setFixedSize(f->size());
     if (sub_)
@@ -107,6 +146,25 @@ void ZTWindow::showWindow() {
     placeOnShow();
     if (sub_)
         childplacement::keepInArea(sub_);
+    // Once the operation that showed it has filled it: a control that had
+    // the focus may have been hidden or disabled meanwhile.
+    QTimer::singleShot(0, this, &ZTWindow::keepFocus);
+}
+
+void ZTWindow::keepFocus() {
+    QWidget *f = frame();
+    const bool active =
+        sub_ ? sub_->mdiArea()->activeSubWindow() == sub_ : QApplication::activeWindow() == this;
+    QWidget *focus = QApplication::focusWidget();
+    if (!active || !f->isVisible() || (focus && (focus == f || f->isAncestorOf(focus))))
+        return;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    f->setFocus(Qt::OtherFocusReason);
 }
 
 void ZTWindow::loadWindow() {

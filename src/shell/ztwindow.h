@@ -65,6 +65,9 @@ public:
     // Starting size in twips (15 per pixel at 96 dpi); the layout may ask
     // for more, never less.
     QSize twipsSize() const { return twips_; }
+    // The frame's size when it opens, before the area shrinks it to fit:
+    // the twips size grown to what the layout and the frame need.
+    QSize openingSize() const;
     void setTwipsSize(QSize twips);
     // A window whose border the user may not drag.
     void setFixedBorder(bool fixed) { fixedBorder_ = fixed; }
@@ -132,16 +135,21 @@ protected:
     virtual void onUnload() {}
 
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     static QPointer<ZTWindow> &sharedSlot(std::type_index type);
     void embed();
-    QSize startSize() const;
+    // The focus into the shown window when it is nowhere in it.
+    void keepFocus();
+    QSize neededSize() const;
+    void growToLayout();
 
     QPointer<QMdiSubWindow> sub_;
     QSize twips_;
     bool loaded_ = false;
     bool embedded_ = false;
+    bool growPending_ = false;
     bool fixedBorder_ = false;
     bool translateOnLoad_ = true;
     bool keepsFresh_ = false;

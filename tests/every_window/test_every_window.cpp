@@ -1,8 +1,11 @@
 // Every window of the program as a new user meets it, logged in as the demo
-// user, at two sizes of the main window: nothing cut, nothing out of reach,
-// no empty toolbar, Qt's own texts in the session language, every dialog
-// closes on Escape. Each window leaves a picture in the build folder; the
-// whole list of findings goes to a report beside it.
+// user, at two sizes of the main window: in front with the focus when it
+// opens, nothing cut on any of its pages, nothing out of reach, no empty
+// toolbar, Qt's own texts in the session language, every dialog closes on
+// Escape and every window on its own cancel button; after each of its
+// pickers it is where it was and in front again. Each window leaves a
+// picture in the build folder; the whole list of findings goes to a report
+// beside it.
 
 #include "everywindow_fixture.h"
 #include "knownfindings.h"
@@ -59,6 +62,8 @@ TEST(EveryWindow, EachWindowAtBothSizesShowsNoFaultBeyondTheKnownOnes) {
     const std::vector<WindowCase> cases = everyWindow(scratch.path());
     for (const QSize size : {QSize(1280, 800), QSize(1600, 1000)}) {
         walk.setSize(size);
+        // Where a window stands after its pickers does not depend on the size.
+        walk.setProbePickers(size == QSize(1280, 800));
         walk.runOnShown(QStringLiteral("start-up"));
         for (const WindowCase &c : cases)
             walk.run(c.name, c.open);

@@ -3,12 +3,14 @@
 #include "support/windowcheck.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -63,10 +65,18 @@ QString whyNotInFront(QMdiSubWindow *sub) {
 }
 
 QString whyDialogNotInFront(QWidget *dialog) {
+    QPointer<QWidget> guard(dialog);
+    QElapsedTimer clock;
+    clock.start();
+    while (guard && QApplication::activeWindow() != dialog && clock.elapsed() < 1000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!guard)
+        return QStringLiteral("it closed by itself");
     QStringList wrong;
     if (QApplication::activeWindow() != dialog)
         wrong << QStringLiteral("it is not the active window");
-    if (!dialog->parentWidget())
+    const QWindow *handle = dialog->windowHandle();
+    if (!handle || !handle->transientParent())
         wrong << QStringLiteral("it has no owner window to stay in front of");
     return wrong.join(QStringLiteral("; "));
 }

@@ -24,7 +24,8 @@ QString windowInFront(QMdiArea *area);
 // main window, and the focus is in it.
 QString whyNotInFront(QMdiSubWindow *sub);
 
-// The dialog is the active window and has an owner it stays above.
+// The dialog is the active window (within a moment: a large one takes a
+// while to show) and has an owner it stays above.
 QString whyDialogNotInFront(QWidget *dialog);
 
 // A click on the sub-window's close box, where its title bar draws it.

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -60,6 +62,7 @@ void WindowWalk::setSize(QSize size) {
     main_->move(0, 0);
     main_->resize(size);
     settle();
+    pickersSeen_.clear();
     QDir().mkpath(pictures_ + u'/' + size_);
 }
 
@@ -110,22 +113,35 @@ void WindowWalk::walk(const QString &caseName, const std::function<void()> &open
     settle();
     modalTimer_.stop();
 
-    QList<QPointer<QWidget>> opened;
+    QList<QMdiSubWindow *> subs;
     for (QMdiSubWindow *sub : area->subWindowList())
-        if (!subsBefore.contains(sub) && sub->isVisible() && sub->widget()) {
-            inspect(sub, sub->widget(), false);
-            opened << sub;
-        }
-    // Inspecting one window may close another (Escape, a close handler).
+        if (!subsBefore.contains(sub) && sub->isVisible() && sub->widget())
+            subs << sub;
     QList<QPointer<QWidget>> tops;
     for (QWidget *w : QApplication::topLevelWidgets())
-        tops << w;
+        if (w->isVisible() && w != main_ && !contains(before, w) && !qobject_cast<QMenu *>(w) &&
+            !contains(modalsSeen_, w))
+            tops << w;
+    // Before anything is raised or clicked: where the case left them.
+    if (!takeShown)
+        checkFront(subs, tops);
+    checkOnceEach(subs);
+    probed_.clear();
+
+    // Inspecting one window may close another (Escape, a close handler).
+    QList<QPointer<QWidget>> opened;
+    for (QMdiSubWindow *sub : subs)
+        opened << sub;
     for (const QPointer<QWidget> &w : tops)
-        if (w && w->isVisible() && w != main_ && !contains(before, w) &&
-            !qobject_cast<QMenu *>(w.data()) && !contains(modalsSeen_, w)) {
+        opened << w;
+    for (const QPointer<QWidget> &w : opened) {
+        if (!w || !w->isVisible())
+            continue;
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w.data()))
+            inspect(sub, sub->widget(), false);
+        else
             inspect(w, w, true);
-            opened << w;
-        }
+    }
     if (opened.isEmpty() && modalsSeen_.isEmpty())
         notes << QStringLiteral("%1 (%2): no window opened").arg(case_, size_);
     closeAll(opened);
@@ -147,6 +163,10 @@ void WindowWalk::closeAll(const QList<QPointer<QWidget>> &opened) {
 
 void WindowWalk::inspect(QWidget *frame, QWidget *content, bool topLevel) {
     ++windowsSeen;
+    QPointer<QWidget> guard(frame);
+    auto *sub = qobject_cast<QMdiSubWindow *>(frame);
+    if (sub)
+        checkOpeningSize(sub, content);
     frame->raise();
     settle();
     if (visit) {
@@ -163,26 +183,53 @@ void WindowWalk::inspect(QWidget *frame, QWidget *content, bool topLevel) {
             found.push_back(f);
     for (const WindowFinding &f : c.checkGrown(frame, content))
         found.push_back(f);
-    picture(frame, WindowCheck::nameOf(content));
-    if (topLevel && dialogLike(frame)) {
-        QPointer<QWidget> guard(frame);
-        const QString name = WindowCheck::nameOf(content);
-        if (!closesOnEscape(frame))
-            found.push_back({name, QStringLiteral("Escape"), QStringLiteral("escape"),
-                             QStringLiteral("the dialog stays open on Escape")});
-    }
     note(found);
+    picture(frame, WindowCheck::nameOf(content));
+    const bool modal = topLevel && frame->windowModality() != Qt::NonModal;
+    visitPages(frame, content);
+    if (guard && sub && probePickers_) {
+        probePickers(sub, content);
+        if (guard)
+            comeBack(sub, content);
+    }
+    if (!guard)
+        return;
+    if (topLevel && dialogLike(frame)) {
+        if (!closesOnEscape(frame))
+            finding(content, QStringLiteral("Escape"), QStringLiteral("escape"),
+                    QStringLiteral("the dialog stays open on Escape"));
+    } else if (!modal) {
+        probeCloseButton(frame, content);
+    }
 }
 
 void WindowWalk::modalTick() {
+    // A picker's choice list is a popup menu; a page that waits for its
+    // answer is no modal dialog: both give way as a user's Escape would.
+    if (probing_)
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            popup->close();
+            return;
+        }
     QWidget *modal = QApplication::activeModalWidget();
+    if (!modal && probing_)
+        closeNew();
     if (!modal || !modal->isVisible() || contains(modalsSeen_, modal) ||
         modal->property("zt_measured").toBool())
         return;
     modalsSeen_ << modal;
     modalTimer_.stop();
     QPointer<QWidget> guard(modal);
-    inspect(modal, modal, true);
+    const QString why = whyDialogNotInFront(modal);
+    if (!why.isEmpty())
+        finding(modal, QStringLiteral("frame"), QStringLiteral("front"), why);
+    // A picker of many windows is looked at in full once at a size.
+    const bool probing = std::exchange(probing_, false);
+    if (!probing || !pickersSeen_.contains(WindowCheck::nameOf(modal))) {
+        pickersSeen_.insert(WindowCheck::nameOf(modal));
+        inspect(modal, modal, true);
+    }
+    probing_ = probing;
     // What Escape did not close, the close box does; a dialog that still
     // waits is ended.
     if (guard && guard->isVisible())
@@ -196,21 +243,33 @@ void WindowWalk::modalTick() {
     modalTimer_.start();
 }
 
-ZTBoxAnswer WindowWalk::messageBox(const ZTBoxRequest &request) {
-    if (request.kind == ZTBoxRequest::Kind::Input)
-        return {ZTBox::vbCancel, std::nullopt};
-    std::unique_ptr<QMessageBox> box = ZTBox::makeBox(request, ZTBox::ownerWindow());
+void WindowWalk::inspectBox(QWidget *box, const QString &name) {
     box->setProperty("zt_measured", true);
     box->show();
     settle();
     ++windowsSeen;
-    std::vector<WindowFinding> found = check().runMessageBox(box.get());
-    const QString name = QStringLiteral("message box '%1'").arg(request.title);
+    ++boxesShown_;
+    std::vector<WindowFinding> found = check().run(box, box);
+    const QString why = whyDialogNotInFront(box);
+    if (!why.isEmpty())
+        found.push_back({name, QStringLiteral("frame"), QStringLiteral("front"), why});
     for (WindowFinding &f : found)
         f.window = name;
-    picture(box.get(), name);
+    picture(box, name);
     box->hide();
     note(found);
+}
+
+ZTBoxAnswer WindowWalk::messageBox(const ZTBoxRequest &request) {
+    if (request.kind == ZTBoxRequest::Kind::Input) {
+        inspectBox(ZTBox::makeInputBox(request, ZTBox::ownerWindow()).get(),
+                   QStringLiteral("input box '%1'").arg(request.title));
+        notes << QStringLiteral("%1 (%2): input box '%3': %4")
+                     .arg(case_, size_, request.title, request.text);
+        return {ZTBox::vbCancel, std::nullopt};
+    }
+    inspectBox(ZTBox::makeBox(request, ZTBox::ownerWindow()).get(),
+               QStringLiteral("message box '%1'").arg(request.title));
     notes << QStringLiteral("%1 (%2): message box '%3': %4")
                  .arg(case_, size_, request.title,
                       QString(request.text).replace(QLatin1String("\r\n"), QLatin1String(" ")));
@@ -230,6 +289,11 @@ void WindowWalk::note(const std::vector<WindowFinding> &found) {
         if (!again)
             findings.push_back({f, size_, case_});
     }
+}
+
+void WindowWalk::finding(const QWidget *content, const QString &control, const QString &kind,
+                         const QString &detail) {
+    note({{WindowCheck::nameOf(content), control, kind, detail}});
 }
 
 void WindowWalk::picture(QWidget *frame, const QString &name) {

@@ -1,5 +1,6 @@
 #include "support/windowcheck.h"
 
+#include "platform/ui/uistyle.h"
 #include "support/layoutcheck.h"
 
 #include <QAbstractButton>
@@ -78,13 +79,8 @@ void checkTitle(const QWidget *frame, const QWidget *window, const QString &titl
                    .width();
         needs = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title);
     } else {
-        QFont bold = QApplication::font();
-        bold.setBold(true);
-        const Qt::WindowFlags flags = frame->windowFlags();
-        const int buttons = 1 + (flags.testFlag(Qt::WindowMinimizeButtonHint) ? 1 : 0) +
-                            (flags.testFlag(Qt::WindowMaximizeButtonHint) ? 1 : 0);
-        room = frame->frameGeometry().width() - 32 - 32 * buttons - 16;
-        needs = QFontMetrics(bold).horizontalAdvance(title);
+        room = frame->frameGeometry().width();
+        needs = uistyle::titleBarWidth(frame, title);
     }
     if (needs > room)
         add(out, window, QStringLiteral("window title"), QStringLiteral("cut"),

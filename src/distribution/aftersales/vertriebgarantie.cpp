@@ -210,7 +210,9 @@ QWidget *VertriebGarantie::repairPage() {
                            {QStringLiteral("Teile-Nummer"), QStringLiteral("Beschreibung"),
                             QStringLiteral("Anzahl"), QStringLiteral("Einzelpreis"),
                             QStringLiteral("Status"), QStringLiteral("id")},
-                           {1100, 6000, 900, 900, 900}, PartStatus);
+                           // The status as wide as in the labour grid: "genehmigt"
+                           // does not fit the 900 twips of the other numbers.
+                           {1100, 6000, 900, 900, 1100}, PartStatus);
     partDelegate_ = qobject_cast<GridCellDelegate *>(spareParts_->itemDelegate());
     v->addWidget(addWork, 0, Qt::AlignLeft);
     v->addWidget(worktime_, 1);

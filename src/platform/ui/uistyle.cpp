@@ -1,6 +1,7 @@
 #include "platform/ui/uistyle.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
 #include <QProxyStyle>
@@ -154,6 +155,18 @@ private:
 };
 
 } // namespace
+
+int titleBarWidth(const QWidget *window, const QString &title) {
+    QFont font = QApplication::font();
+    font.setBold(true);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() + 2);
+    const Qt::WindowFlags flags = window->windowFlags();
+    const int buttons = 1 + (flags.testFlag(Qt::WindowMinimizeButtonHint) ? 1 : 0) +
+                        (flags.testFlag(Qt::WindowMaximizeButtonHint) ? 1 : 0);
+    constexpr int icon = 32, button = 34, margins = 24;
+    return QFontMetrics(font).horizontalAdvance(title) + icon + button * buttons + margins;
+}
 
 void install() {
     if (!qApp || qobject_cast<ProgramStyle *>(QApplication::style()))

@@ -8,8 +8,16 @@
 //
 //   uistyle::install(); // once, after the QApplication
 
+class QString;
+class QWidget;
+
 namespace uistyle {
 
 void install();
+
+// The outer width a desktop title bar needs to show a window's whole title:
+// the title in the bold title font (desktops draw it larger than the
+// program's own font), the window icon and the frame's buttons.
+int titleBarWidth(const QWidget *window, const QString &title);
 
 } // namespace uistyle

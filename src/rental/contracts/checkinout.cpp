@@ -386,7 +386,12 @@ void Checkinout::toolbarClick(const QString &key) {
     if (key == u"Speichern")
         save();
     else if (key == u"Abbrechen") {
-        // The page goes unsaved; the search and its list stay as they were.
+        // On a hand-over page: the page goes unsaved, the search and its
+        // list come back as they were. On the search: the window closes.
+        if (!showsPage()) {
+            closeWindow();
+            return;
+        }
         web->navigate(QUrl(QStringLiteral("about:blank")));
         showPagePanel(false);
         actionSpeichern->setEnabled(false);

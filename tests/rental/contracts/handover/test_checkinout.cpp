@@ -13,9 +13,11 @@
 #include <gmock/gmock.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -285,6 +287,12 @@ TEST_F(CheckinoutTest, DoubleClickOpensThePageOfTheModeAndSaveSubmitsIt) {
     EXPECT_FALSE(w->showsPage());
     EXPECT_EQ(w->ListView1->topLevelItemCount(), 1);
     EXPECT_FALSE(w->actionSpeichern->isEnabled());
+
+    // Cancel on the search closes the window.
+    QPointer<Checkinout> open(w);
+    w->actionAbbrechen->trigger();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(open.isNull() || !open->isVisible());
 }
 
 TEST_F(CheckinoutTest, TheMenuEntrySwitchesAShownPageToItsModeAndEmptiesTheList) {
