@@ -220,7 +220,12 @@ std::unique_ptr<QInputDialog> ZTBox::makeInputBox(const ZTBoxRequest &request, Q
     dialog->setWindowTitle(request.title);
     dialog->setLabelText(request.text);
     dialog->setTextValue(request.defaultText);
-    dialog->setMinimumWidth(uistyle::titleBarWidth(dialog.get(), request.title));
+    // Its layout, made when it is first measured, sets its size on every
+    // pass: the title's room goes into it.
+    dialog->sizeHint();
+    if (QLayout *layout = dialog->layout())
+        layout->addItem(new QSpacerItem(uistyle::titleBarWidth(dialog.get(), request.title), 0,
+                                        QSizePolicy::Minimum, QSizePolicy::Fixed));
     return dialog;
 }
 

@@ -1,6 +1,7 @@
 #include "core/session.h"
 #include "core/ztbox.h"
 #include "core/zttranslator.h"
+#include "platform/ui/uistyle.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,38 @@ TEST_F(ZTBoxTest, RealInputBoxReturnsTextOrEmptyOnCancel) {
         timer->start(0);
         EXPECT_EQ(box.Dialog("Fahrgestellnummer", "Hinweis", "ABC"), accept ? "XYZ" : "");
     }
+}
+
+TEST_F(ZTBoxTest, MessageAndInputBoxesAreAsWideAsTheirWholeTitle) {
+    // A short text under a long title, as a refused paste shows it.
+    const QString title = QStringLiteral("Eingabe nicht übernommen");
+    int messageWidth = 0, messageNeeds = 0, inputWidth = 0, inputNeeds = 0;
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [&] {
+        QWidget *shown = QApplication::activeModalWidget();
+        if (!shown || !shown->isVisible())
+            return;
+        const int width = shown->frameGeometry().width();
+        const int needs = uistyle::titleBarWidth(shown, shown->windowTitle());
+        if (auto *message = qobject_cast<QMessageBox *>(shown)) {
+            messageWidth = width;
+            messageNeeds = needs;
+            message->accept();
+        } else if (auto *input = qobject_cast<QInputDialog *>(shown)) {
+            inputWidth = width;
+            inputNeeds = needs;
+            input->reject();
+        }
+    });
+    timer->start(0);
+    box.show(QStringLiteral("Nur Ziffern"), ZTBox::vbOKOnly | ZTBox::vbExclamation, title,
+             QStringLiteral("\"x\""));
+    box.Dialog(QStringLiteral("VIN"), title + QStringLiteral(" beim Abfragen"), QString());
+    delete timer;
+    EXPECT_GT(messageNeeds, 0);
+    EXPECT_GE(messageWidth, messageNeeds);
+    EXPECT_GT(inputNeeds, 0);
+    EXPECT_GE(inputWidth, inputNeeds);
 }
 
 } // namespace

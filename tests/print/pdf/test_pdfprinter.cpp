@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPdfDocument>
 #include <QToolBar>
@@ -430,4 +431,20 @@ TEST_F(PdfWindowFixture, TheWindowCanBeClosedFromItsFrame) {
     auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
     ASSERT_NE(sub, nullptr);
     EXPECT_TRUE(hasCloseButton(sub));
+}
+
+TEST_F(PdfWindowFixture, OpensWholeInsideTheAreaAsLargeAsItAllowsAndInFront) {
+    haupt->resize(1000, 700);
+    QApplication::processEvents();
+    openInvoice();
+    PDFPrinter *w = openInvoice();
+    auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    QApplication::processEvents();
+    // The status bar is below the area: whole inside it means above the bar.
+    const QRect area(QPoint(0, 0), haupt->mdiArea()->viewport()->size());
+    EXPECT_TRUE(area.contains(sub->geometry()))
+        << sub->x() << "," << sub->y() << " " << sub->width() << "x" << sub->height();
+    EXPECT_EQ(sub->size(), PDFPrinter::openingSize().boundedTo(area.size()));
+    EXPECT_EQ(haupt->mdiArea()->activeSubWindow(), sub);
 }

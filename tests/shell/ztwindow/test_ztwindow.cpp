@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -135,6 +136,7 @@ TEST_F(ZTWindowTest, OpenersByNameKind) {
                                            EXPECT_EQ(w->loads, 1);
                                            EXPECT_EQ(id.toString(), QStringLiteral("40000"));
                                            ++ran;
+                                           w->showWindow(); // the main window owns it
                                        });
 
     EXPECT_TRUE(windows::open(QStringLiteral("Probe")));
@@ -186,6 +188,39 @@ TEST_F(ZTWindowTest, SizeFromTwipsGrowsToTheLayoutAndStaysInsideTheArea) {
     EXPECT_LE(huge->subWindow()->height(), area.height());
     EXPECT_GE(huge->subWindow()->x(), 0);
     EXPECT_GE(huge->subWindow()->y(), 0);
+}
+
+TEST_F(ZTWindowTest, GrowsWhenItsControlsNeedMoreRoomAfterItOpened) {
+    Probe *w = ZTWindow::fresh<Probe>();
+    w->showWindow();
+    QMdiSubWindow *sub = w->subWindow();
+    const QSize opened = sub->size();
+    // The window's own steps fill in a long text once it is open.
+    w->label->setText(QString(50, u'W'));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_GT(sub->width(), opened.width());
+    EXPECT_GE(w->width(), w->layout()->totalMinimumSize().width());
+    const QRect visible(QPoint(0, 0), haupt->mdiArea()->viewport()->size());
+    EXPECT_TRUE(visible.contains(sub->geometry()))
+        << sub->x() << "," << sub->y() << " " << sub->width() << "x" << sub->height();
+}
+
+TEST_F(ZTWindowTest, TheShownWindowHasTheFocusAlsoWhenTheControlThatHadItIsGone) {
+    Probe *w = ZTWindow::fresh<Probe>();
+    auto *first = new QLineEdit(w);
+    auto *second = new QLineEdit(w);
+    w->layout()->addWidget(first);
+    w->layout()->addWidget(second);
+    haupt->activateWindow();
+    QApplication::processEvents();
+    // The operation that shows it builds its rows anew right after.
+    w->showWindow();
+    first->setFocus();
+    delete first;
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), second);
 }
 
 TEST_F(ZTWindowTest, WithoutMainWindowItIsATopLevelWindowThatCanBeClosed) {
