@@ -413,6 +413,7 @@ EditorRow salesOffers() {
         clickButton(w, QStringLiteral("btn_select_kunde"));
         clickButton(w, QStringLiteral("select_truck"));
     };
+    r.noNew = QStringLiteral("a new sales offer opens a window of its own");
     r.savedId = [](QWidget *w) { return box(w, QStringLiteral("angebotsnr")); };
     r.reopen = [](const QString &id) -> QWidget * {
         windows::call(QStringLiteral("verkaufAngebotVerwaltung"), QStringLiteral("doShow"),
@@ -440,6 +441,7 @@ EditorRow purchaseRequests() {
                           Variant());
         });
     };
+    r.noNew = QStringLiteral("the list's \"Neu\" opens a window of its own for each request");
     r.savedId = [](QWidget *w) { return box(w, QStringLiteral("id")); };
     r.reopen = [](const QString &id) {
         return fromList(QStringLiteral("kaufanfragen_list"), QStringLiteral("kaufanfragen_list"),
@@ -465,6 +467,7 @@ EditorRow transfers() {
                             [list] { clickButton(list, QStringLiteral("btnNeu")); })
                     : nullptr;
     };
+    r.noNew = QStringLiteral("the list's \"Neu\" opens a window of its own for each order");
     r.savedId = [](QWidget *w) { return box(w, QStringLiteral("id")); };
     r.reopen = [](const QString &id) -> QWidget * {
         windows::call(QStringLiteral("UeberfuehrungenListe"), QStringLiteral("Init"), Variant());
@@ -491,6 +494,28 @@ EditorRow repairs() {
                           Variant("1"));
         });
     };
+    // The supplier comes from the supplier window, which the picker opens
+    // beside the order: searched, opened and taken over.
+    r.fill = [](QWidget *w) {
+        clickButton(w, QStringLiteral("btnLieferant"));
+        QWidget *suppliers = window(QStringLiteral("Lieferanten"));
+        if (!suppliers)
+            return;
+        type(suppliers, QStringLiteral("Text1(0)"), QStringLiteral("Meier"));
+        clickKey(suppliers, QStringLiteral("Suchen"));
+        openRowWithKey(suppliers, QStringLiteral("1001"));
+        clickKey(suppliers, QStringLiteral("Weiter"));
+    };
+    r.minimal = [fill = r.fill](QWidget *w) {
+        fill(w);
+        typeAll(w, {{"title", "Bremsen prüfen"}});
+    };
+    // The overview opens an order in a window of its own; the vehicle's
+    // "Reparaturauftrag erfassen" makes the next one in the shared window.
+    r.pressNew = [](QWidget *) {
+        windows::call(QStringLiteral("reparatur"), QStringLiteral("addNewRepair"), Variant("1"));
+    };
+    r.newOnSaved = true;
     r.savedId = [](QWidget *w) { return box(w, QStringLiteral("auftragsnr")); };
     r.reopen = [](const QString &id) {
         return fromList(QStringLiteral("Reparaturuebersicht"),
@@ -512,16 +537,24 @@ EditorRow invoices() {
             windows::call(QStringLiteral("showrechnung"), QStringLiteral("makerechneu"), Variant());
         });
     };
+    // A list opens an invoice in a window of its own, which has no "Neu":
+    // the menu's "Rechnung › neu" makes the next one in the shared editor.
     r.pressNew = [](QWidget *) {
         windows::call(QStringLiteral("showrechnung"), QStringLiteral("makerechneu"), Variant());
     };
+    r.newOnSaved = true;
+    r.first = [](QWidget *w) { clickButton(w, QStringLiteral("Command9")); };
     // A position as the user adds it on the positions page.
-    r.fill = r.minimal = [](QWidget *w) {
+    r.fill = [](QWidget *w) {
         typeAll(w, {{"Text6(0)", "2"}, {"Text6(1)", "Miete für Groß"}, {"Text6(2)", "1234,50"}});
         if (auto *unit = w->findChild<QComboBox *>(QStringLiteral("Combo1"));
             unit && unit->lineEdit())
             typeText(unit->lineEdit(), QStringLiteral("Tag"));
         clickButton(w, QStringLiteral("Command8"));
+    };
+    r.minimal = [fill = r.fill](QWidget *w) {
+        clickButton(w, QStringLiteral("Command9"));
+        fill(w);
     };
     r.leftAlone = {QStringLiteral("Text6(0)"), QStringLiteral("Text6(1)"),
                    QStringLiteral("Text6(2)"), QStringLiteral("Combo1")};
@@ -536,12 +569,17 @@ EditorRow invoices() {
             }
         });
     };
-    r.leftAlone << QStringLiteral("Text1(0)");
-    r.notCompared = {{QStringLiteral("Text1(0)"), QStringLiteral("the server numbers the invoice")},
-                     {QStringLiteral("Text6(0)"), QStringLiteral("the entry of the next position")},
-                     {QStringLiteral("Text6(1)"), QStringLiteral("the entry of the next position")},
-                     {QStringLiteral("Text6(2)"), QStringLiteral("the entry of the next position")},
-                     {QStringLiteral("Combo1"), QStringLiteral("the entry of the next position")}};
+    r.leftAlone << QStringLiteral("Text1(0)") << QStringLiteral("rechnungnr_frei")
+                << QStringLiteral("is_printed");
+    r.notCompared = {
+        {QStringLiteral("Text1(0)"), QStringLiteral("the server numbers the invoice")},
+        {QStringLiteral("rechnungnr_frei"),
+         QStringLiteral("the server gives the free number when none is typed")},
+        {QStringLiteral("is_printed"), QStringLiteral("the server marks a printed invoice")},
+        {QStringLiteral("Text6(0)"), QStringLiteral("the entry of the next position")},
+        {QStringLiteral("Text6(1)"), QStringLiteral("the entry of the next position")},
+        {QStringLiteral("Text6(2)"), QStringLiteral("the entry of the next position")},
+        {QStringLiteral("Combo1"), QStringLiteral("the entry of the next position")}};
     return r;
 }
 
@@ -592,18 +630,23 @@ std::vector<EditorRow> everyEditor() {
             masterTable("StandortEdit", "ListView2"),
             employees(),
             tenants(),
+            suppliers(),
+            vehicles(),
             rentalOffers(),
+            rentalRequests(),
             reservations(),
             contracts(),
+            invoices(),
             purchaseContracts(),
-            suppliers(),
-            vehicles()};
+            salesOffers(),
+            purchaseRequests(),
+            transfers(),
+            repairs()};
 }
 
 // Rows still being brought to green.
 std::vector<EditorRow> editorsInProgress() {
-    return {suppliers(),   vehicles(),         rentalRequests(), invoices(),
-            salesOffers(), purchaseRequests(), transfers(),      repairs()};
+    return {};
 }
 
 std::vector<EditorSkip> editorsNotWalked() {

@@ -143,8 +143,10 @@ QAbstractButton *pickerOf(QLineEdit *box) {
         }
         auto *b = qobject_cast<QAbstractButton *>(o);
         if (after && b && !qobject_cast<QCheckBox *>(b) && !qobject_cast<QRadioButton *>(b)) {
+            // The picker's "..." or a picture button (a calendar) beside it.
             const QString caption = b->text().trimmed();
-            return caption == u"..." || caption == QStringLiteral("…") ? b : nullptr;
+            const bool picture = caption.isEmpty() && !b->icon().isNull();
+            return caption == u"..." || caption == QStringLiteral("…") || picture ? b : nullptr;
         }
     }
     return nullptr;
@@ -354,24 +356,27 @@ void choose(QWidget *window, const QString &name, int index) {
 }
 
 bool openRowWithKey(QWidget *window, const QString &key) {
-    for (QTreeWidget *rows : window->findChildren<QTreeWidget *>()) {
-        if (!rows->isVisible())
-            continue;
-        for (int i = 0; i < rows->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *item = rows->topLevelItem(i);
-            bool hit = itemTag(item) == key;
-            for (int c = 0; c < rows->columnCount() && !hit; ++c)
-                hit = item->text(c).trimmed() == key;
-            if (!hit)
+    // The row's id first, then its first cell, then any: a number may stand
+    // in another row's column (a vehicle number 1001 beside order 1001).
+    for (int pass = 0; pass < 3; ++pass)
+        for (QTreeWidget *rows : window->findChildren<QTreeWidget *>()) {
+            if (!rows->isVisible())
                 continue;
-            rows->scrollToItem(item);
-            const QPoint at(10, rows->visualItemRect(item).center().y());
-            QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, at);
-            settle();
-            return true;
+            for (int i = 0; i < rows->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *item = rows->topLevelItem(i);
+                bool hit = pass == 0 ? itemTag(item) == key : item->text(0).trimmed() == key;
+                for (int c = 1; pass == 2 && c < rows->columnCount() && !hit; ++c)
+                    hit = item->text(c).trimmed() == key;
+                if (!hit)
+                    continue;
+                rows->scrollToItem(item);
+                const QPoint at(10, rows->visualItemRect(item).center().y());
+                QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, at);
+                settle();
+                return true;
+            }
         }
-    }
     return false;
 }
 
@@ -398,7 +403,7 @@ bool pressSave(QWidget *window) {
     for (const char *key : {"Speichern", "speichern", "save"})
         if (!window->findChildren<QAction *>(QLatin1String(key)).isEmpty())
             return clickKey(window, QLatin1String(key));
-    for (const char *name : {"btn_save", "Speichern", "save"})
+    for (const char *name : {"btn_save", "btnSpeichern", "Speichern", "save"})
         if (window->findChild<QAbstractButton *>(QLatin1String(name)))
             return clickButton(window, QLatin1String(name));
     return false;
@@ -565,8 +570,9 @@ void EditorWalk::fillEveryField(QWidget *editor, const EditorRow &row) {
                                      QString::number(n % 10)};
                 // A box that means a number by its name, whatever it lets in.
                 static const QRegularExpression numberName(
-                    QStringLiteral("km|preis|betrag|kaution|^sb_|wbw|menge|anzahl|summe|netto|"
-                                   "brutto|rabatt|prozent|gewicht|kosten"),
+                    QStringLiteral(
+                        "km|preis|price|betrag|kaution|^sb_|wbw|menge|anzahl|summe|netto|"
+                        "brutto|rabatt|prozent|gewicht|kosten"),
                     QRegularExpression::CaseInsensitiveOption);
                 if (dateBox)
                     tries.prepend(QDate::currentDate().toString(Qt::ISODate));
@@ -678,7 +684,9 @@ EditorWalk::Shown EditorWalk::snapshot(QWidget *editor, const EditorRow &row) co
     Shown out;
     for (QWidget *c : formControls(editor)) {
         const QString name = c->objectName();
-        if (name.isEmpty() || row.notCompared.contains(name) ||
+        // A box the window keeps hidden is no field the user sees (its
+        // tag goes with the save, which the check of "Neu" watches).
+        if (name.isEmpty() || c->isHidden() || row.notCompared.contains(name) ||
             row.notCompared.contains(parseControlName(name).base))
             continue;
         const QString value = shownValue(c);

@@ -88,8 +88,12 @@ TEST_F(DemoTest, SmallMasterTablesOpenFilledAndSave) {
     Lieferanten *suppliers = ZTWindow::sharedIfOpen<Lieferanten>();
     suppliers->suchen();
     auto *list = child<QTreeWidget>(suppliers, "ListView1");
-    ASSERT_EQ(list->topLevelItemCount(), 2);
-    suppliers->showRow(list->topLevelItem(1));
+    // The suppliers of the supplier window and those the order windows take.
+    ASSERT_EQ(list->topLevelItemCount(), 4);
+    const QList<QTreeWidgetItem *> nordOst =
+        list->findItems(QStringLiteral("1002"), Qt::MatchExactly);
+    ASSERT_EQ(nordOst.size(), 1);
+    suppliers->showRow(nordOst[0]);
     EXPECT_EQ(suppliers->fieldText(0), "Nord-Ost Reifendienst");
     EXPECT_EQ(suppliers->fieldText(Lieferanten::kNumber), "1002");
     // Saved again it stays the same supplier.

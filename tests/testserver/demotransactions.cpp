@@ -8,6 +8,8 @@
 #include "democondition.h"
 #include "demorules.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -26,24 +28,51 @@ const QString kSuppliers = QStringLiteral("lieferanten");
 const QString kBanks = QStringLiteral("leasingbanken");
 const QString kRights = QStringLiteral("rechte");
 
-// The rows of a payload "a#b#;c#d#;" (a part without "#" is none).
-std::vector<QStringList> payloadRows(const QString &payload) {
-    std::vector<QStringList> rows;
-    for (const QString &part : payload.split(u';')) {
-        if (!part.contains(u'#'))
-            continue;
-        QStringList cells = part.split(u'#');
-        cells.removeLast(); // what follows the last "#" is no cell
-        rows.push_back(cells);
-    }
-    return rows;
-}
-
 QString rowText(const QStringList &cells) {
     QStringList clean;
     for (const QString &c : cells)
         clean << QString(c).replace(u'#', u' ').replace(u';', u',');
     return clean.join(u'#') + u'#';
+}
+
+Record *stored(Store &store, const QString &idField, const QString &id);
+
+// Every supplier the demo knows, one store for all windows: those the order
+// windows take over (LieferantController/getLieferant), those of the
+// supplier window (transactions/791/<id>.txt), then the run's, a supplier
+// saved again in its place.
+std::vector<Record> allSuppliers(DemoData &data) {
+    std::vector<Record> all;
+    const auto put = [&all](const Record &r) {
+        const QString id = field(r, QStringLiteral("id"));
+        for (Record &known : all)
+            if (field(known, QStringLiteral("id")) == id) {
+                known = r;
+                return;
+            }
+        all.push_back(r);
+    };
+    for (const Record &r :
+         data.fixtureRows(QStringLiteral("LieferantController"), QStringLiteral("getLieferant"))) {
+        Record s;
+        for (const char *name : kSupplierFields)
+            setField(s, QLatin1String(name), field(r, QLatin1String(name)));
+        setField(s, QStringLiteral("id"), field(r, QStringLiteral("lieferantid")));
+        setField(s, QStringLiteral("telefon"), field(r, QStringLiteral("tel")));
+        put(s);
+    }
+    const QDir files(data.root() + QStringLiteral("/transactions/791"));
+    for (const QFileInfo &f : files.entryInfoList({QStringLiteral("*.txt")}, QDir::Files)) {
+        const QStringList values = readText(f.filePath()).trimmed().split(u';');
+        Record s;
+        for (int i = 0; i < int(std::size(kSupplierFields)); ++i)
+            setField(s, QLatin1String(kSupplierFields[i]), values.value(i));
+        setField(s, QStringLiteral("id"), f.completeBaseName());
+        put(s);
+    }
+    for (const Record &r : data.store(kSuppliers).records)
+        put(r);
+    return all;
 }
 
 Record *stored(Store &store, const QString &idField, const QString &id) {
@@ -75,32 +104,22 @@ void saveSupplier(DemoData &data, const QStringList &args, QString &payload) {
     payload = id;
 }
 
-// 791: a supplier saved in the run as its values, ";"-joined.
+// 791: a supplier as its values, ";"-joined.
 void loadSupplier(DemoData &data, const QStringList &args, QString &payload) {
-    Record *r = stored(data.store(kSuppliers), QStringLiteral("id"), args.value(0).trimmed());
-    if (!r)
-        return;
-    QStringList values;
-    for (const char *name : kSupplierFields)
-        values << field(*r, QLatin1String(name));
-    payload = values.join(u';');
+    for (const Record &r : allSuppliers(data)) {
+        if (field(r, QStringLiteral("id")) != args.value(0).trimmed())
+            continue;
+        QStringList values;
+        for (const char *name : kSupplierFields)
+            values << field(r, QLatin1String(name));
+        payload = values.join(u';');
+    }
 }
 
-// 792: the file's suppliers, those saved again replaced, and the run's
-// new ones, each when it meets the condition.
+// 792: every supplier that meets the condition.
 void searchSuppliers(DemoData &data, const QStringList &args, QString &payload) {
-    std::vector<Record> all;
-    Store &store = data.store(kSuppliers);
-    for (const QStringList &cells : payloadRows(payload)) {
-        Record r;
-        for (int i = 0; i < int(std::size(kSupplierRow)); ++i)
-            setField(r, QLatin1String(kSupplierRow[i]), cells.value(i));
-        if (!stored(store, QStringLiteral("id"), field(r, QStringLiteral("id"))))
-            all.push_back(r);
-    }
-    all.insert(all.end(), store.records.begin(), store.records.end());
     payload.clear();
-    for (const Record &r : all) {
+    for (const Record &r : allSuppliers(data)) {
         if (conditionHolds(args.value(0), r) != true)
             continue;
         QStringList cells;
@@ -154,6 +173,19 @@ void loadRights(DemoData &data, const QStringList &args, QString &payload) {
     payload = rows.join(u';');
 }
 
+// getLieferant: the same suppliers, as the order windows read them.
+void supplierRows(DemoAsk &ask, std::vector<Record> &rows) {
+    rows.clear();
+    for (const Record &r : allSuppliers(ask.data)) {
+        Record row;
+        for (const char *name : {"firma", "strasse", "plz", "ort", "land", "fax", "email"})
+            setField(row, QLatin1String(name), field(r, QLatin1String(name)));
+        setField(row, QStringLiteral("tel"), field(r, QStringLiteral("telefon")));
+        setField(row, QStringLiteral("lieferantid"), field(r, QStringLiteral("id")));
+        rows.push_back(row);
+    }
+}
+
 const QString kAccess = QStringLiteral("mitarbeiter_mandanten");
 
 // saveMandanten: the tenants sent as "mandanten[<id>]" become the
@@ -194,6 +226,8 @@ void loadAccess(DemoAsk &ask, std::vector<Record> &rows) {
 } // namespace
 
 void installTransactionRules(DemoRules &rules) {
+    rules.answer(QStringLiteral("LieferantController"), QStringLiteral("getLieferant"),
+                 supplierRows);
     rules.answer(QStringLiteral("MitarbeiterController"), QStringLiteral("saveMandanten"),
                  saveAccess);
     rules.answer(QStringLiteral("MitarbeiterController"), QStringLiteral("getMandanten"),

@@ -417,7 +417,7 @@ void mietanfrage::mandantClicked() {
     setIdBox(mandant, id, SelectionArray::label(choice));
     // Another tenant's request has none of its employees in charge yet.
     if (id != before)
-        setIdBox(box("id_mitarbeiter"), QStringLiteral("0"), QStringLiteral("0"));
+        setIdBox(box("id_mitarbeiter"), QStringLiteral("0"), QString());
 }
 
 void mietanfrage::mitarbeiterClicked() {

@@ -280,8 +280,10 @@ TEST_F(SalesDemoTest, SalesOfferKeepsHeaderAndRowsThroughSaveAndReopen) {
     typeInto(w->findChild<QWidget *>("truck_notice(1)"), QStringLiteral("Kühlaggregat geprüft"));
 
     // The badges and the hidden detail ids are the server's; the number comes with the save.
-    QStringList leftOut = {"angebotsnr", "num_notices", "num_documents", "angebot_detail_id(0)",
-                           "angebot_detail_id(1)"};
+    // A new offer shows the user's surname as the clerk; the server names the
+    // clerk of a stored one with the whole name.
+    QStringList leftOut = {"angebotsnr",     "num_notices",          "num_documents",
+                           "id_mitarbeiter", "angebot_detail_id(0)", "angebot_detail_id(1)"};
     // The demo server answers a saved offer's rows with what was sent only (vehicle id,
     // price, remark), not with the vehicle's own fields; asked for on the board.
     for (int row = 0; row < 2; ++row)

@@ -340,7 +340,8 @@ TEST_F(RequestTest, TheTenantPickerResetsTheEmployeeOnlyForAnotherTenant) {
     w->findChild<QPushButton *>("Command1")->click();
     EXPECT_EQ(text(w, "id_mandant"), "Demo Logistik Nord GmbH");
     EXPECT_EQ(controlTag(edit(w, "id_mandant")), "4");
-    EXPECT_EQ(text(w, "id_mitarbeiter"), "0");
+    // No employee in charge: an empty box, as a loaded request with none shows.
+    EXPECT_EQ(text(w, "id_mitarbeiter"), "");
     EXPECT_EQ(controlTag(edit(w, "id_mitarbeiter")), "0");
 
     chooseDialogRow(0);
